@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/base/CCObject.h"
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class CCArray;
+class CCString;
+
+// A string-keyed map that retains its values and keeps the order in which
+// keys were first set (replacing a value keeps its key's place).
+class CCDictionary : public CCObject {
+public:
+    CCDictionary() = default;
+    ~CCDictionary() override;
+
+    static CCDictionary* create();
+    // A property-list file as nested dictionaries, arrays and strings, or null
+    // when the file is missing, unreadable or its root is not a dict.
+    static CCDictionary* createWithContentsOfFile(const std::string& path);
+    // Writes this dictionary as a property list. False when the file could not be written.
+    bool writeToFile(const std::string& path) const;
+
+    unsigned int count() const { return static_cast<unsigned int>(m_entries.size()); }
+    CCObject* objectForKey(const std::string& key) const;
+    // The string under the key; the empty string when missing or not a string.
+    const CCString* valueForKey(const std::string& key) const;
+    // Typed look-ups: null when missing or of another type.
+    CCDictionary* dictionaryForKey(const std::string& key) const;
+    CCArray* arrayForKey(const std::string& key) const;
+    CCString* stringForKey(const std::string& key) const;
+
+    void setObject(CCObject* object, const std::string& key);
+    void removeObjectForKey(const std::string& key);
+    void removeAllObjects();
+    // A new autoreleased array of the keys as strings, in order.
+    CCArray* allKeys() const;
+    std::vector<std::string> keys() const;
+
+    using Entry = std::pair<std::string, CCObject*>;
+    std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
+    std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
+
+private:
+    std::vector<Entry> m_entries;
+    std::unordered_map<std::string, size_t> m_index;
+};
+
+} // namespace engine

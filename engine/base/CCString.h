@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/base/CCGeometry.h"
+#include "engine/base/CCObject.h"
+
+#include <string>
+
+namespace engine {
+
+// An immutable-by-convention engine string with the number conversions the
+// project files rely on. Every conversion reads the C locale.
+class CCString : public CCObject {
+public:
+    explicit CCString(std::string text = std::string()) : m_sString(std::move(text)) {}
+
+    static CCString* create(const std::string& text);
+    static CCString* createWithFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+    const char* getCString() const { return m_sString.c_str(); }
+    const std::string& string() const { return m_sString; }
+    size_t length() const { return m_sString.size(); }
+    bool isEqual(const CCString* other) const { return other && m_sString == other->m_sString; }
+    int compare(const char* text) const { return m_sString.compare(text); }
+
+    // Leading integer digits, 0 for empty or non-numeric text; values wrap to
+    // 32 bits, so "-1" and "4294967295" read alike through either getter.
+    int intValue() const;
+    unsigned int uintValue() const;
+    float floatValue() const;
+    double doubleValue() const;
+    // False for "", "0" and "false"; true otherwise.
+    bool boolValue() const;
+    // "{x,y}", "{w,h}", "{{x,y},{w,h}}"; zero when the text does not parse.
+    CCPoint pointValue() const;
+    CCSize sizeValue() const;
+    CCRect rectValue() const;
+
+    std::string m_sString;
+};
+
+CCPoint CCPointFromString(const std::string& text);
+CCSize CCSizeFromString(const std::string& text);
+CCRect CCRectFromString(const std::string& text);
+
+} // namespace engine
