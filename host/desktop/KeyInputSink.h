@@ -1,0 +1,25 @@
+#pragma once
+
+class KeyBindings;
+
+// Where the keyboard router delivers a key. The desktop shell implements it
+// over the input-action hub, the running screen and the general settings;
+// tests use a fake.
+class KeyInputSink {
+public:
+    virtual ~KeyInputSink() = default;
+
+    // Presses (releases) the running screen's buttons bound to the key;
+    // true when at least one button took it.
+    virtual bool pressBoundButtons(int editorKey) = 0;
+    virtual bool releaseBoundButtons(int editorKey) = 0;
+
+    // The general settings' keys; false when the store has no general settings.
+    virtual bool keyBindings(KeyBindings& out) = 0;
+
+    virtual void actionBegin(int action) = 0;
+    virtual void actionEnd(int action) = 0;
+
+    // The platform's back key, for a key that nothing else took.
+    virtual void backRequested() = 0;
+};

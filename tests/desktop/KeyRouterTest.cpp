@@ -1,0 +1,154 @@
+#include "host/desktop/KeyBindings.h"
+#include "host/desktop/KeyInputSink.h"
+#include "host/desktop/KeyRouter.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSpace = 0x39, kReturn = 0x1C, kEscape = 0x01, kLeft = 0xCB, kA = 0x1E;
+
+class FakeSink : public KeyInputSink {
+public:
+    bool pressBoundButtons(int key) override
+    {
+        calls.push_back("press " + std::to_string(key));
+        return boundKeys.count(key) != 0;
+    }
+    bool releaseBoundButtons(int key) override
+    {
+        calls.push_back("release " + std::to_string(key));
+        return boundKeys.count(key) != 0;
+    }
+    bool keyBindings(KeyBindings& out) override
+    {
+        if (!hasSettings) return false;
+        out = KeyBindings::fromLookup([this](const char* name) {
+            const auto it = codes.find(name);
+            return it == codes.end() ? 0 : it->second;
+        });
+        return true;
+    }
+    void actionBegin(int action) override { calls.push_back("begin " + std::to_string(action)); }
+    void actionEnd(int action) override { calls.push_back("end " + std::to_string(action)); }
+    void backRequested() override { calls.push_back("back"); }
+
+    std::set<int> boundKeys;
+    std::map<std::string, int> codes;
+    bool hasSettings = true;
+    std::vector<std::string> calls;
+};
+
+} // namespace
+
+TEST(KeyBindings, FirstSlotInOrderWins)
+{
+    FakeSink sink;
+    sink.codes = {{"Jump Key", 0x20}, {"Shoot Key", 0x20}};
+    KeyBindings bindings;
+    ASSERT_TRUE(sink.keyBindings(bindings));
+    EXPECT_EQ(bindings.actionFor(0x20), 8); // shoot comes before jump
+}
+
+TEST(KeyBindings, SlotOrderAndActions)
+{
+    const auto& slots = KeyBindings::slots();
+    const char* names[] = {"Move Up Key", "Move Down Key", "Move Left Key", "Move Right Key", "Motor CW Key",
+        "Motor CCW Key", "Rotate Left Key", "Rotate Right Key", "Shoot Key", "Jump Key"};
+    const int actions[] = {1, 2, 4, 3, 9, 10, 6, 7, 8, 5};
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        EXPECT_STREQ(slots[i].attribute, names[i]);
+        EXPECT_EQ(slots[i].action, actions[i]);
+    }
+}
+
+TEST(KeyBindings, ZeroIsNoKeyAndNeverMatches)
+{
+    KeyBindings unset; // every slot reads 0, like a Key attribute without a value
+    EXPECT_EQ(unset.actionFor(0), 0);
+}
+
+TEST(KeyRouter, BoundButtonsTakeTheKeyBeforeAnyAction)
+{
+    FakeSink sink;
+    sink.boundKeys = {0x20};
+    sink.codes = {{"Jump Key", 0x20}};
+    KeyRouter router(sink);
+    EXPECT_EQ(router.keyPressed(kSpace), KeyRouter::Outcome::Buttons);
+    EXPECT_EQ(router.keyReleased(kSpace), KeyRouter::Outcome::Buttons);
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"press 32", "release 32"}));
+}
+
+TEST(KeyRouter, UnboundKeyRaisesTheSettingsAction)
+{
+    FakeSink sink;
+    sink.codes = {{"Move Left Key", 0x01000012}};
+    KeyRouter router(sink);
+    EXPECT_EQ(router.keyPressed(kLeft), KeyRouter::Outcome::Action);
+    EXPECT_EQ(router.keyReleased(kLeft), KeyRouter::Outcome::Action);
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"press 16777234", "begin 4", "release 16777234", "end 4"}));
+}
+
+TEST(KeyRouter, ReturnReachesNothingEvenWithUnsetSlots)
+{
+    FakeSink sink; // every slot unset: all read 0
+    sink.boundKeys = {0};
+    KeyRouter router(sink);
+    EXPECT_EQ(router.keyPressed(kReturn), KeyRouter::Outcome::Nothing);
+    EXPECT_EQ(router.keyReleased(kReturn), KeyRouter::Outcome::Nothing);
+    EXPECT_TRUE(sink.calls.empty());
+}
+
+TEST(KeyRouter, WithoutGeneralSettingsOnlyButtonsReact)
+{
+    FakeSink sink;
+    sink.hasSettings = false;
+    KeyRouter router(sink);
+    EXPECT_EQ(router.keyPressed(kA), KeyRouter::Outcome::Nothing);
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"press 65"}));
+}
+
+TEST(KeyRouter, RepeatedPressOfAHeldKeyIsIgnored)
+{
+    FakeSink sink;
+    sink.codes = {{"Jump Key", 0x20}};
+    KeyRouter router(sink);
+    router.keyPressed(kSpace);
+    EXPECT_EQ(router.keyPressed(kSpace), KeyRouter::Outcome::Ignored);
+    EXPECT_TRUE(router.isDown(kSpace));
+    router.keyReleased(kSpace);
+    EXPECT_FALSE(router.isDown(kSpace));
+    EXPECT_EQ(router.keyPressed(kSpace), KeyRouter::Outcome::Action);
+    EXPECT_EQ(sink.calls,
+        (std::vector<std::string>{"press 32", "begin 5", "release 32", "end 5", "press 32", "begin 5"}));
+}
+
+TEST(KeyRouter, EscapeIsBackOnlyWhenNothingElseTakesIt)
+{
+    {
+        FakeSink sink;
+        KeyRouter router(sink);
+        EXPECT_EQ(router.keyPressed(kEscape), KeyRouter::Outcome::Back);
+        EXPECT_EQ(router.keyReleased(kEscape), KeyRouter::Outcome::Nothing);
+        EXPECT_EQ(sink.calls, (std::vector<std::string>{"press 16777216", "back", "release 16777216"}));
+    }
+    {
+        FakeSink sink;
+        sink.boundKeys = {0x01000000};
+        KeyRouter router(sink);
+        EXPECT_EQ(router.keyPressed(kEscape), KeyRouter::Outcome::Buttons);
+        EXPECT_EQ(sink.calls, (std::vector<std::string>{"press 16777216"}));
+    }
+    {
+        FakeSink sink;
+        sink.codes = {{"Shoot Key", 0x01000000}};
+        KeyRouter router(sink);
+        EXPECT_EQ(router.keyPressed(kEscape), KeyRouter::Outcome::Action);
+        EXPECT_EQ(sink.calls, (std::vector<std::string>{"press 16777216", "begin 8"}));
+    }
+}
