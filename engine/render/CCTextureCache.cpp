@@ -1,0 +1,101 @@
+#include "engine/render/CCTextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/ResourcePath.h"
+
+namespace engine {
+
+namespace {
+CCTextureCache* g_shared = nullptr;
+}
+
+CCTextureCache* CCTextureCache::sharedTextureCache()
+{
+    if (!g_shared) g_shared = new CCTextureCache();
+    return g_shared;
+}
+
+void CCTextureCache::purgeSharedTextureCache()
+{
+    delete g_shared;
+    g_shared = nullptr;
+}
+
+CCTextureCache::~CCTextureCache()
+{
+    removeAllTextures();
+}
+
+CCTexture2D* CCTextureCache::addImage(const std::string& path)
+{
+    if (path.empty()) return nullptr;
+    if (CCTexture2D* cached = textureForKey(path)) return cached;
+    const std::string fullPath = resolveResourcePath(path);
+    auto* texture = new CCTexture2D();
+    if (!texture->initWithImageFile(fullPath)) {
+        debugLog("[CCTextureCache] cannot load image \"%s\"", path.c_str());
+        texture->release();
+        return nullptr;
+    }
+    m_textures[path] = texture; // the cache keeps the creation reference
+    return texture;
+}
+
+void CCTextureCache::addTexture(CCTexture2D* texture, const std::string& key)
+{
+    if (!texture) return;
+    texture->retain();
+    auto it = m_textures.find(key);
+    if (it != m_textures.end()) {
+        it->second->release();
+        it->second = texture;
+    } else {
+        m_textures[key] = texture;
+    }
+}
+
+CCTexture2D* CCTextureCache::textureForKey(const std::string& key) const
+{
+    auto it = m_textures.find(key);
+    return it == m_textures.end() ? nullptr : it->second;
+}
+
+void CCTextureCache::removeTexture(CCTexture2D* texture)
+{
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second == texture) {
+            it->second->release();
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CCTextureCache::removeTextureForKey(const std::string& key)
+{
+    auto it = m_textures.find(key);
+    if (it == m_textures.end()) return;
+    it->second->release();
+    m_textures.erase(it);
+}
+
+void CCTextureCache::removeAllTextures()
+{
+    for (auto& entry : m_textures) entry.second->release();
+    m_textures.clear();
+}
+
+void CCTextureCache::removeUnusedTextures()
+{
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->isSingleReference()) {
+            it->second->release();
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace engine

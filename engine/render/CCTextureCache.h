@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/render/CCTexture2D.h"
+
+namespace engine {
+
+// Textures by key (the file name as given, or a caller's key), retained while cached.
+class CCTextureCache {
+public:
+    static CCTextureCache* sharedTextureCache();
+    static void purgeSharedTextureCache();
+
+    ~CCTextureCache();
+
+    // The cached texture for `path`, or a new one read from the resource folder;
+    // null (and a log line) when the file is missing or unreadable.
+    CCTexture2D* addImage(const std::string& path);
+    // Caches `texture` under `key` (replacing an older one).
+    void addTexture(CCTexture2D* texture, const std::string& key);
+    // Null when nothing is cached under `key`.
+    CCTexture2D* textureForKey(const std::string& key) const;
+
+    void removeTexture(CCTexture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    void removeAllTextures();
+    // Drops textures that nobody else holds.
+    void removeUnusedTextures();
+    size_t count() const { return m_textures.size(); }
+
+private:
+    std::map<std::string, CCTexture2D*> m_textures;
+};
+
+} // namespace engine

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "engine/render/RenderTypes.h"
+
+namespace engine {
+
+class CCGLProgram;
+class CCTexture2D;
+
+// The one drawing interface of the engine. Sprites, labels and particles submit
+// quads in their node space; the renderer transforms them on the CPU by the
+// current model-view matrix (MatrixStack::top()) and gathers consecutive quads
+// with the same texture, shader and blend into one draw call.
+//
+// Two backends: gl/ (OpenGL 2.1, needs a current context) and headless/
+// (records the draw calls and uploads nothing). Without an installed renderer,
+// `current()` is a process-wide headless one, so scenes can be built, measured
+// and drawn in tests without a window.
+class Renderer {
+public:
+    using Mat4 = std::array<float, 16>; // column-major, like OpenGL
+
+    static Renderer* current();
+    // Installs a renderer (not owned); null puts the shared headless one back.
+    static void setCurrent(Renderer* renderer);
+
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    virtual bool isHeadless() const = 0;
+
+    // Textured quads; a null program means the sprite shader, a null texture a white one.
+    void drawQuads(CCTexture2D* texture, CCGLProgram* program, const ccBlendFunc& blend,
+                   const ccV3F_C4B_T2F_Quad* quads, size_t count);
+
+    // Geometry that objects draw themselves with a uniform-colour program
+    // ("ShaderPosition_uColor" or "ShaderPositionTexture_uColor"): the colour is
+    // the program's "u_color" value at the time of the call. Positions are in
+    // node space (transformed like quads); texCoords may be null. Never batched.
+    void drawPrimitives(PrimitiveMode mode, CCTexture2D* texture, CCGLProgram* program,
+                        const ccBlendFunc& blend, const ccVertex2F* positions, const ccTex2F* texCoords,
+                        size_t count);
+
+    // Sends the pending batch out.
+    void flush();
+
+    // Frame bracket: beginFrame resets the draw-call counter; endFrame flushes.
+    void beginFrame();
+    void endFrame();
+
+    // Draw calls issued since the last beginFrame (or reset).
+    unsigned int drawCallCount() const { return m_drawCalls; }
+    void resetDrawCallCount() { m_drawCalls = 0; }
+
+    // Clears the current target (window or render texture) to a premultiplied colour.
+    void clear(float r, float g, float b, float a);
+
+    // Projection applied after the model-view transform (world -> clip space).
+    void setProjection(const Mat4& projection);
+    const Mat4& projection() const { return m_projection; }
+    // An orthographic projection with (0, 0) at the bottom-left and (w, h) at the top-right.
+    static Mat4 orthographic(float width, float height);
+
+    // The pixel rectangle of the current target that the projection maps onto.
+    void setViewport(int x, int y, int width, int height);
+    std::array<int, 4> viewport() const { return m_viewport; }
+
+    // Render-texture passes: draws go into `target` until the matching pop; the
+    // projection and viewport are saved by push and restored by pop.
+    void pushRenderTarget(CCTexture2D* target);
+    void popRenderTarget();
+    CCTexture2D* renderTarget() const { return m_targets.empty() ? nullptr : m_targets.back().texture; }
+
+    // For programs that set up their own draw (`CCGLProgram::use` and
+    // `setUniformsForBuiltins`): the pending batch goes out first.
+    void useProgram(CCGLProgram* program, bool withBuiltins);
+
+    // The model-view matrix (MatrixStack::top()) times the projection.
+    Mat4 modelViewProjection() const;
+
+protected:
+    Renderer();
+
+    struct BatchKey {
+        CCTexture2D* texture = nullptr;
+        CCGLProgram* program = nullptr;
+        ccBlendFunc blend;
+    };
+
+    // One draw call of `quadCount` quads (4 vertices each, world space).
+    virtual void drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* vertices, size_t quadCount) = 0;
+    // One draw call of uniform-colour geometry (world space).
+    virtual void drawGeometry(PrimitiveMode mode, const BatchKey& key, const ccVertex3F* positions,
+                              const ccTex2F* texCoords, size_t count) = 0;
+    virtual void doClear(float r, float g, float b, float a) = 0;
+    virtual void applyViewport() {}
+    virtual void bindTarget(CCTexture2D* /*target, null = window*/) {}
+    virtual void doUseProgram(CCGLProgram* /*program*/, bool /*withBuiltins*/) {}
+
+    void countDrawCall() { ++m_drawCalls; }
+
+private:
+    struct SavedTarget {
+        CCTexture2D* texture;
+        Mat4 projection;
+        std::array<int, 4> viewport;
+    };
+
+    void setPendingKey(const BatchKey& key);
+    void releasePendingKey();
+
+    Mat4 m_projection;
+    std::array<int, 4> m_viewport{{0, 0, 0, 0}};
+    std::vector<SavedTarget> m_targets;
+    BatchKey m_pendingKey;
+    bool m_hasPendingKey = false;
+    std::vector<ccV3F_C4B_T2F> m_pending;
+    std::vector<ccVertex3F> m_scratchPositions;
+    unsigned int m_drawCalls = 0;
+};
+
+} // namespace engine

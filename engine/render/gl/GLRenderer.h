@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// The OpenGL 2.1 backend. Construct it with the context current (GLEW
+// initialised); everything GL it makes belongs to that context.
+class GLRenderer : public Renderer {
+public:
+    GLRenderer();
+    ~GLRenderer() override;
+
+    bool isHeadless() const override { return false; }
+
+    // RGBA bytes of a rectangle of the current target, rows from the top.
+    std::vector<uint8_t> readPixels(int x, int y, int width, int height);
+
+protected:
+    void drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* vertices, size_t quadCount) override;
+    void drawGeometry(PrimitiveMode mode, const BatchKey& key, const ccVertex3F* positions, const ccTex2F* texCoords,
+                      size_t count) override;
+    void doClear(float r, float g, float b, float a) override;
+    void applyViewport() override;
+    void bindTarget(CCTexture2D* target) override;
+    void doUseProgram(CCGLProgram* program, bool withBuiltins) override;
+
+private:
+    bool prepare(const BatchKey& key, bool projectionOnly);
+    unsigned int whiteTexture();
+
+    std::vector<uint16_t> m_indices;
+    unsigned int m_whiteTexture = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// Records what would be drawn and uploads nothing: the backend of tests, of
+// benchmarks and of every run without a window.
+class HeadlessRenderer : public Renderer {
+public:
+    enum class CallKind { Quads, Geometry, Clear };
+
+    struct DrawCall {
+        CallKind kind = CallKind::Quads;
+        // Identity only: these may be gone by the time a test reads the record.
+        const CCTexture2D* texture = nullptr;
+        const CCGLProgram* program = nullptr;
+        const CCTexture2D* target = nullptr; // null: the window
+        ccBlendFunc blend;
+        PrimitiveMode mode = PrimitiveMode::Triangles;
+        size_t vertexCount = 0;
+        std::array<float, 4> color{}; // clear colour or "u_color"
+        std::vector<ccV3F_C4B_T2F> vertices; // world space; kept only while recording vertices
+    };
+
+    HeadlessRenderer() = default;
+    bool isHeadless() const override { return true; }
+
+    const std::vector<DrawCall>& calls() const { return m_calls; }
+    void clearCalls() { m_calls.clear(); }
+    // Vertices are kept only when asked for (they cost memory in benchmarks).
+    void setRecordVertices(bool record) { m_recordVertices = record; }
+    // At most this many calls are kept (older ones are dropped); 0 keeps none.
+    void setCallLimit(size_t limit) { m_callLimit = limit; }
+
+protected:
+    void drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* vertices, size_t quadCount) override;
+    void drawGeometry(PrimitiveMode mode, const BatchKey& key, const ccVertex3F* positions, const ccTex2F* texCoords,
+                      size_t count) override;
+    void doClear(float r, float g, float b, float a) override;
+
+private:
+    void record(DrawCall&& call);
+
+    std::vector<DrawCall> m_calls;
+    bool m_recordVertices = false;
+    size_t m_callLimit = 4096;
+};
+
+} // namespace engine
