@@ -1,0 +1,191 @@
+#pragma once
+
+#include "engine/base/CCAffineTransform.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCGeometry.h"
+#include "engine/base/CCObject.h"
+#include "engine/platform/CCScheduler.h"
+
+namespace engine {
+
+class CCAction;
+class CCActionManager;
+
+constexpr int kCCNodeTagInvalid = -1;
+
+// A node of the scene graph: a transform (position, anchor point, scale,
+// rotation in degrees clockwise), children kept ordered by z order and then
+// by the order they were added or reordered, a tag, visibility, a retained
+// user object, and its scheduled callbacks and actions.
+//
+// Removed children stay alive until the current frame ends (they are
+// autoreleased on the way out), so a walk that removes a node - the node
+// itself or a sibling, in `update`, a callback or `onExit` - never touches
+// freed memory.
+class CCNode : public CCObject {
+public:
+    CCNode();
+    ~CCNode() override;
+
+    static CCNode* create();
+    virtual bool init();
+
+    // --- children
+    virtual void addChild(CCNode* child);
+    virtual void addChild(CCNode* child, int zOrder);
+    virtual void addChild(CCNode* child, int zOrder, int tag);
+    CCNode* getChildByTag(int tag) const;
+    // Ordered by z order, then order of arrival. Null while there are none.
+    CCArray* getChildren() const { return m_children; }
+    unsigned int getChildrenCount() const;
+    CCNode* getParent() const { return m_parent; }
+    void setParent(CCNode* parent) { m_parent = parent; }
+
+    void removeFromParent();
+    virtual void removeFromParentAndCleanup(bool cleanup);
+    void removeChild(CCNode* child);
+    virtual void removeChild(CCNode* child, bool cleanup);
+    void removeChildByTag(int tag);
+    virtual void removeChildByTag(int tag, bool cleanup);
+    void removeAllChildren();
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    // Gives the child a new z order; it goes after the children already at that z.
+    virtual void reorderChild(CCNode* child, int zOrder);
+    // Children are always kept sorted; kept for callers that expect it.
+    virtual void sortAllChildren() {}
+
+    // --- properties
+    int getTag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    int getZOrder() const { return m_zOrder; }
+    virtual void setZOrder(int zOrder);
+    unsigned int getOrderOfArrival() const { return m_orderOfArrival; }
+    bool isVisible() const { return m_visible; }
+    virtual void setVisible(bool visible) { m_visible = visible; }
+
+    const CCPoint& getPosition() const { return m_position; }
+    virtual void setPosition(const CCPoint& position);
+    void setPosition(float x, float y) { setPosition(CCPoint(x, y)); }
+    float getPositionX() const { return m_position.x; }
+    float getPositionY() const { return m_position.y; }
+    void setPositionX(float x) { setPosition(CCPoint(x, m_position.y)); }
+    void setPositionY(float y) { setPosition(CCPoint(m_position.x, y)); }
+
+    const CCPoint& getAnchorPoint() const { return m_anchorPoint; }
+    virtual void setAnchorPoint(const CCPoint& anchorPoint);
+    const CCPoint& getAnchorPointInPoints() const { return m_anchorPointInPoints; }
+    bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchorPointForPosition; }
+    // When true the position names the node's lower-left corner, whatever its anchor.
+    virtual void ignoreAnchorPointForPosition(bool ignore);
+
+    const CCSize& getContentSize() const { return m_contentSize; }
+    virtual void setContentSize(const CCSize& size);
+
+    // getScale is scaleX; callers that use it set both the same.
+    float getScale() const { return m_scaleX; }
+    virtual void setScale(float scale);
+    float getScaleX() const { return m_scaleX; }
+    virtual void setScaleX(float scaleX);
+    float getScaleY() const { return m_scaleY; }
+    virtual void setScaleY(float scaleY);
+    // Degrees, clockwise.
+    float getRotation() const { return m_rotation; }
+    virtual void setRotation(float degrees);
+
+    CCObject* getUserObject() const { return m_userObject; }
+    // Retained until replaced or the node goes.
+    void setUserObject(CCObject* object);
+    void* getUserData() const { return m_userData; }
+    void setUserData(void* data) { m_userData = data; }
+
+    // --- transforms
+    virtual CCAffineTransform nodeToParentTransform() const;
+    CCAffineTransform parentToNodeTransform() const;
+    CCAffineTransform nodeToWorldTransform() const;
+    CCAffineTransform worldToNodeTransform() const;
+    CCPoint convertToNodeSpace(const CCPoint& worldPoint) const;
+    CCPoint convertToWorldSpace(const CCPoint& nodePoint) const;
+    // The same, measured from the anchor point.
+    CCPoint convertToNodeSpaceAR(const CCPoint& worldPoint) const;
+    CCPoint convertToWorldSpaceAR(const CCPoint& nodePoint) const;
+    // The content rectangle in the parent's space.
+    CCRect boundingBox() const;
+
+    // --- life cycle
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    virtual void onExit();
+    bool isRunning() const { return m_running; }
+    // Stops actions and callbacks of this node and all its children.
+    virtual void cleanup();
+
+    // --- drawing
+    virtual void draw() {}
+    // Visible nodes only: pushes the matrix stack, applies the node's
+    // transform, visits children with z < 0, draws, visits the rest, pops.
+    virtual void visit();
+
+    // --- scheduling (on the node's scheduler; paused while not running)
+    CCScheduler* getScheduler() const { return m_scheduler; }
+    virtual void setScheduler(CCScheduler* scheduler);
+    void scheduleUpdate();
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    void schedule(SEL_SCHEDULE selector);
+    void schedule(SEL_SCHEDULE selector, float interval);
+    void schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);
+    void scheduleOnce(SEL_SCHEDULE selector, float delay);
+    void unschedule(SEL_SCHEDULE selector);
+    // Update and every selector of this node.
+    void unscheduleAllSelectors();
+    void pauseSchedulerAndActions();
+    void resumeSchedulerAndActions();
+
+    // --- actions (on the node's action manager)
+    CCActionManager* getActionManager() const { return m_actionManager; }
+    virtual void setActionManager(CCActionManager* actionManager);
+    CCAction* runAction(CCAction* action);
+    void stopAllActions();
+    void stopAction(CCAction* action);
+    void stopActionByTag(int tag);
+    CCAction* getActionByTag(int tag) const;
+    unsigned int numberOfRunningActions() const;
+
+protected:
+    void markTransformDirty() { m_transformDirty = true; }
+
+private:
+    void insertChild(CCNode* child, int zOrder);
+    void detachChild(CCNode* child, bool doCleanup);
+    // The children as they are now, for walks that may change the list.
+    std::vector<CCNode*> childrenSnapshot() const;
+
+    CCPoint m_position;
+    CCPoint m_anchorPoint;
+    CCPoint m_anchorPointInPoints;
+    CCSize m_contentSize;
+    float m_scaleX = 1.0f;
+    float m_scaleY = 1.0f;
+    float m_rotation = 0.0f;
+    bool m_ignoreAnchorPointForPosition = false;
+    mutable CCAffineTransform m_transform;
+    mutable bool m_transformDirty = true;
+
+    int m_zOrder = 0;
+    int m_tag = kCCNodeTagInvalid;
+    unsigned int m_orderOfArrival = 0;
+    bool m_visible = true;
+    bool m_running = false;
+    bool m_beingRemoved = false;
+
+    CCArray* m_children = nullptr;
+    CCNode* m_parent = nullptr; // not retained
+    CCObject* m_userObject = nullptr;
+    void* m_userData = nullptr;
+
+    CCScheduler* m_scheduler = nullptr;
+    CCActionManager* m_actionManager = nullptr;
+};
+
+} // namespace engine
