@@ -1,0 +1,1 @@
+"""Project generator: models, atlases, fonts and sounds of exported projects."""

@@ -1,0 +1,244 @@
+"""The demo's pictures, drawn with flat shapes (small PNGs, no randomness
+beyond fixed seeds). Every function returns a new RGBA image."""
+
+import math
+import os
+import random
+
+from PIL import Image, ImageDraw, ImageFont
+
+DEJAVU = "/usr/share/fonts/truetype/dejavu"
+
+INK = (24, 24, 40, 255)
+WHITE = (255, 255, 255, 255)
+
+
+def _font(size, face="DejaVuSans-Bold.ttf"):
+    return ImageFont.truetype(os.path.join(DEJAVU, face), size)
+
+
+def _new(w, h):
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    return img, ImageDraw.Draw(img)
+
+
+def runner(body, accent, frame, jumping=False, defeated=False):
+    """A round-headed runner, 64 x 84, in one of four running poses."""
+    img, d = _new(64, 84)
+    swing = [0, 10, 0, -10][frame % 4] if not jumping else 12
+    bob = [0, -2, 0, -2][frame % 4] if not jumping else -3
+    if defeated:
+        d.ellipse((10, 54, 54, 82), fill=body, outline=INK, width=3)
+        d.line((20, 62, 28, 70), fill=INK, width=3)
+        d.line((28, 62, 20, 70), fill=INK, width=3)
+        d.line((36, 62, 44, 70), fill=INK, width=3)
+        d.line((44, 62, 36, 70), fill=INK, width=3)
+        return img
+    # legs
+    d.line((28, 58 + bob, 28 - swing, 80), fill=INK, width=7)
+    d.line((36, 58 + bob, 36 + swing, 80), fill=INK, width=7)
+    # body and head
+    d.rounded_rectangle((18, 30 + bob, 46, 62 + bob), 8, fill=body, outline=INK, width=3)
+    d.ellipse((14, 2 + bob, 50, 36 + bob), fill=body, outline=INK, width=3)
+    d.rectangle((30, 14 + bob, 48, 22 + bob), fill=accent)
+    d.ellipse((38, 13 + bob, 44, 19 + bob), fill=WHITE)
+    # arm
+    d.line((32, 40 + bob, 32 + swing, 52 + bob), fill=INK, width=6)
+    return img
+
+
+def robot(body, accent, frame, jumping=False, defeated=False):
+    """A boxy robot on one wheel, 64 x 84."""
+    img, d = _new(64, 84)
+    bob = [0, -2, 0, -2][frame % 4] if not jumping else -3
+    if defeated:
+        d.rectangle((8, 60, 56, 82), fill=body, outline=INK, width=3)
+        d.line((16, 66, 48, 76), fill=INK, width=3)
+        return img
+    d.ellipse((20, 60, 44, 84), fill=INK)
+    spoke = frame * math.pi / 4
+    d.line((32, 72, 32 + 10 * math.cos(spoke), 72 + 10 * math.sin(spoke)), fill=accent, width=3)
+    d.rectangle((14, 24 + bob, 50, 62 + bob), fill=body, outline=INK, width=3)
+    d.rectangle((18, 4 + bob, 46, 26 + bob), fill=body, outline=INK, width=3)
+    d.rectangle((30, 10 + bob, 44, 18 + bob), fill=accent)
+    d.line((32, 4 + bob, 32, -2 + bob + 4), fill=INK, width=2)
+    d.rectangle((22, 34 + bob, 42, 44 + bob), fill=accent)
+    return img
+
+
+def locked(picture):
+    """A dark silhouette of a picture with a padlock on it."""
+    alpha = picture.split()[3]
+    img = Image.new("RGBA", picture.size, (40, 40, 60, 255))
+    img.putalpha(alpha)
+    d = ImageDraw.Draw(img)
+    w, h = picture.size
+    cx, cy = w // 2, h // 2
+    d.arc((cx - 10, cy - 22, cx + 10, cy - 2), 180, 360, fill=(250, 210, 60, 255), width=4)
+    d.rectangle((cx - 14, cy - 12, cx + 14, cy + 12), fill=(250, 210, 60, 255), outline=INK, width=2)
+    d.ellipse((cx - 3, cy - 4, cx + 3, cy + 2), fill=INK)
+    return img
+
+
+def ground_tile():
+    img, d = _new(128, 64)
+    d.rectangle((0, 0, 127, 63), fill=(139, 94, 60, 255))
+    d.rectangle((0, 0, 127, 14), fill=(88, 176, 72, 255))
+    for x in range(0, 128, 16):
+        d.polygon(((x, 14), (x + 8, 22), (x + 16, 14)), fill=(88, 176, 72, 255))
+    for x, y in ((20, 36), (70, 44), (100, 30), (44, 54)):
+        d.ellipse((x, y, x + 8, y + 6), fill=(110, 72, 44, 255))
+    d.rectangle((0, 0, 127, 63), outline=INK, width=2)
+    return img
+
+
+def ledge():
+    img, d = _new(160, 24)
+    d.rounded_rectangle((0, 0, 159, 23), 6, fill=(176, 132, 84, 255), outline=INK, width=2)
+    for x in range(20, 160, 40):
+        d.line((x, 4, x, 19), fill=(130, 94, 58, 255), width=2)
+    return img
+
+
+def spikes():
+    img, d = _new(64, 36)
+    d.rectangle((0, 28, 63, 35), fill=(90, 90, 110, 255))
+    for x in range(0, 64, 16):
+        d.polygon(((x, 29), (x + 8, 0), (x + 16, 29)), fill=(200, 200, 215, 255), outline=INK)
+    return img
+
+
+def crawler(frame):
+    img, d = _new(64, 44)
+    lift = 3 if frame % 2 else 0
+    d.ellipse((4, 6 - lift, 60, 40 - lift), fill=(200, 60, 80, 255), outline=INK, width=3)
+    d.ellipse((12, 14 - lift, 24, 26 - lift), fill=WHITE)
+    d.ellipse((14, 18 - lift, 20, 24 - lift), fill=INK)
+    for i, x in enumerate((14, 30, 46)):
+        off = 3 if (i + frame) % 2 else -3
+        d.line((x, 36 - lift, x + off, 43), fill=INK, width=4)
+    return img
+
+
+def coin(frame):
+    img, d = _new(36, 36)
+    half = [16, 11, 4, 11][frame % 4]
+    d.ellipse((18 - half, 2, 18 + half, 34), fill=(250, 204, 40, 255), outline=(160, 110, 10, 255), width=3)
+    if half > 6:
+        d.line((18, 10, 18, 26), fill=(190, 140, 20, 255), width=3)
+    return img
+
+
+def magnet():
+    img, d = _new(44, 44)
+    d.arc((4, 4, 40, 40), 180, 360, fill=(220, 40, 50, 255), width=10)
+    d.rectangle((4, 22, 14, 36), fill=(220, 40, 50, 255))
+    d.rectangle((30, 22, 40, 36), fill=(220, 40, 50, 255))
+    d.rectangle((4, 34, 14, 42), fill=(220, 220, 230, 255), outline=INK)
+    d.rectangle((30, 34, 40, 42), fill=(220, 220, 230, 255), outline=INK)
+    return img
+
+
+def flag(raised):
+    img, d = _new(48, 96)
+    d.rectangle((6, 4, 10, 95), fill=(90, 90, 110, 255))
+    colour = (60, 200, 120, 255) if raised else (170, 170, 180, 255)
+    top = 6 if raised else 52
+    d.polygon(((10, top), (46, top + 14), (10, top + 28)), fill=colour, outline=INK)
+    return img
+
+
+def sky(w=256, h=320):
+    img = Image.new("RGBA", (w, h))
+    d = ImageDraw.Draw(img)
+    top, bottom = (70, 140, 230), (180, 220, 250)
+    for y in range(h):
+        t = y / (h - 1)
+        d.line((0, y, w, y), fill=tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)) + (255,))
+    return img
+
+
+def hills(w, h, colour, seed, peaks):
+    rng = random.Random(seed)
+    img, d = _new(w, h)
+    points = [(0, h)]
+    for i in range(peaks + 1):
+        x = int(i * w / peaks)
+        y = int(h * rng.uniform(0.15, 0.55)) if 0 < i < peaks else int(h * 0.35)
+        points.append((x, y))
+    points.append((w, h))
+    d.polygon(points, fill=colour)
+    return img
+
+
+def clouds(w, h, seed):
+    rng = random.Random(seed)
+    img, d = _new(w, h)
+    for i in range(5):
+        x = int(i * w / 5 + rng.uniform(0, w / 10))
+        y = int(rng.uniform(10, h - 60))
+        for j in range(3):
+            d.ellipse((x + j * 26, y - (10 if j == 1 else 0), x + j * 26 + 50, y + 34),
+                      fill=(255, 255, 255, 230))
+    return img
+
+
+def text_button(text, w, h, fill, pressed=False):
+    img, d = _new(w, h)
+    shade = tuple(max(0, c - 50) for c in fill[:3]) + (255,)
+    top = 6 if pressed else 0
+    d.rounded_rectangle((0, 6, w - 1, h - 1), 16, fill=shade)
+    d.rounded_rectangle((0, top, w - 1, h - 7 + top), 16, fill=fill, outline=INK, width=3)
+    font = _font(int(h * 0.42))
+    d.text((w / 2, (h - 6) / 2 + top), text, font=font, anchor="mm", fill=WHITE,
+           stroke_width=2, stroke_fill=INK)
+    return img
+
+
+def icon_button(kind, pressed=False, off=False, size=72):
+    img, d = _new(size, size)
+    fill = (80, 150, 230, 255) if not pressed else (60, 120, 200, 255)
+    d.ellipse((2, 2, size - 3, size - 3), fill=fill, outline=INK, width=3)
+    c = size / 2
+    if kind == "pause":
+        d.rectangle((c - 14, c - 16, c - 5, c + 16), fill=WHITE)
+        d.rectangle((c + 5, c - 16, c + 14, c + 16), fill=WHITE)
+    elif kind == "music":
+        d.line((c + 8, c - 18, c + 8, c + 10), fill=WHITE, width=5)
+        d.line((c - 10, c - 12, c - 10, c + 14), fill=WHITE, width=5)
+        d.line((c - 10, c - 14, c + 8, c - 20), fill=WHITE, width=6)
+        d.ellipse((c - 20, c + 6, c - 6, c + 18), fill=WHITE)
+        d.ellipse((c - 2, c + 2, c + 12, c + 14), fill=WHITE)
+    elif kind == "effects":
+        d.polygon(((c - 18, c - 8), (c - 8, c - 8), (c + 4, c - 18), (c + 4, c + 18),
+                   (c - 8, c + 8), (c - 18, c + 8)), fill=WHITE)
+        d.arc((c - 4, c - 14, c + 18, c + 14), 300, 60, fill=WHITE, width=4)
+    if off:
+        d.line((c - 22, c - 22, c + 22, c + 22), fill=(230, 50, 50, 255), width=7)
+    return img
+
+
+def panel(w, h):
+    img, d = _new(w, h)
+    d.rounded_rectangle((0, 0, w - 1, h - 1), 28, fill=(20, 24, 48, 210), outline=WHITE, width=4)
+    return img
+
+
+def unlock_badge():
+    img, d = _new(150, 56)
+    d.rounded_rectangle((0, 0, 149, 55), 14, fill=(250, 190, 40, 255), outline=INK, width=3)
+    d.ellipse((10, 12, 42, 44), fill=(250, 224, 90, 255), outline=(160, 110, 10, 255), width=3)
+    d.text((96, 28), "25", font=_font(30), anchor="mm", fill=WHITE, stroke_width=2, stroke_fill=INK)
+    return img
+
+
+def splash(w=1136, h=640):
+    img = sky(w, h).convert("RGBA")
+    img.alpha_composite(hills(w, 260, (96, 160, 110, 255), 7, 6), (0, h - 260))
+    img.alpha_composite(hills(w, 170, (70, 130, 80, 255), 8, 9), (0, h - 170))
+    d = ImageDraw.Draw(img)
+    d.text((w / 2, h * 0.36), "SKY DASH", font=_font(120), anchor="mm", fill=WHITE,
+           stroke_width=6, stroke_fill=INK)
+    d.text((w / 2, h * 0.56), "loading...", font=_font(36, "DejaVuSans.ttf"), anchor="mm",
+           fill=WHITE, stroke_width=2, stroke_fill=INK)
+    return img.convert("RGB")

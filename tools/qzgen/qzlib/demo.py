@@ -1,0 +1,356 @@
+"""Sky Dash: the bundled demo game, a side-scrolling runner.
+
+Splash -> main menu (title, play, music and effects switches, a character
+selector with a second character locked behind 25 coins) -> the game field
+with a HUD overlay (distance, coins, pause on Escape), a pause overlay
+(resume, restart, menu) and a game-over overlay reached by a "kGameOver"
+event observer. The field streams level sections by distance: platforms,
+one-way ledges, spikes that kill, a crawling enemy, coins, a magnet, a
+checkpoint, and three background layers scrolling in parallax.
+"""
+
+import os
+
+from . import art, bmfont, sound
+from . import classes as c
+from .atlas import Atlas, Container, png_bytes
+from .model import box_points, pt, flt, enum, boolean, ref, sound_ref, shape_entry
+from .project import Project, SPLIT, write_bytes
+
+FIRST_ID = 10001   # well above the ids that models made while playing draw
+TILE = 128
+GROUND_Y = 32      # centre of the ground row; its top is at 64
+SECTION_WIDTH = 2304.0
+
+MENU_KEY = "QZPScreenMainMenu"
+
+
+class Demo:
+    def __init__(self):
+        self.p = Project(FIRST_ID)
+        self.counts = {}
+
+    # ---- resources ----
+
+    def build_resources(self):
+        p = self.p
+        self.settings = c.general_settings(p)
+        self.snd = {}
+        for name in ("Music", "Jump", "Coin", "Powerup", "Hit", "Click"):
+            self.snd[name] = c.sound(p, name)
+        self.font = c.font(p, "Default Font")
+
+        game = Atlas(p, 1024, 1024, padding=2, name="Game")
+        self.atlases = [game]
+
+        def picture(images, name, speed=1.0, atlas=game):
+            return Container(p, [atlas.add(i, name) for i in images], name, speed)
+
+        g = self.g = {}
+        red, blue = (236, 96, 64, 255), (70, 120, 230, 255)
+        g["runner_run"] = picture([art.runner(red, (255, 230, 120, 255), f) for f in range(4)], "Runner Run", 0.5)
+        g["runner_jump"] = picture([art.runner(red, (255, 230, 120, 255), 0, jumping=True)], "Runner Jump")
+        g["runner_down"] = picture([art.runner(red, (255, 230, 120, 255), 0, defeated=True)], "Runner Down")
+        g["robot_run"] = picture([art.robot(blue, (120, 240, 255, 255), f) for f in range(4)], "Robot Run", 0.5)
+        g["robot_jump"] = picture([art.robot(blue, (120, 240, 255, 255), 0, jumping=True)], "Robot Jump")
+        g["robot_down"] = picture([art.robot(blue, (120, 240, 255, 255), 0, defeated=True)], "Robot Down")
+        g["robot_locked"] = picture([art.locked(art.robot(blue, (120, 240, 255, 255), 0))], "Robot Locked")
+        g["ground"] = picture([art.ground_tile()], "Ground")
+        g["ledge"] = picture([art.ledge()], "Ledge")
+        g["spikes"] = picture([art.spikes()], "Spikes")
+        g["crawler"] = picture([art.crawler(f) for f in range(2)], "Crawler", 0.2)
+        g["coin"] = picture([art.coin(f) for f in range(4)], "Coin", 0.3)
+        g["magnet"] = picture([art.magnet()], "Magnet")
+        g["flag_down"] = picture([art.flag(False)], "Flag Down")
+        g["flag_up"] = picture([art.flag(True)], "Flag Up")
+        g["play"] = picture([art.text_button("PLAY", 240, 96, (60, 190, 90, 255))], "Play")
+        g["play_sel"] = picture([art.text_button("PLAY", 240, 96, (60, 190, 90, 255), True)], "Play Pressed")
+        for text in ("RESUME", "RESTART", "MENU"):
+            g[text] = picture([art.text_button(text, 260, 80, (80, 150, 230, 255))], text.title())
+            g[text + "_sel"] = picture([art.text_button(text, 260, 80, (80, 150, 230, 255), True)],
+                                       text.title() + " Pressed")
+        g["pause"] = picture([art.icon_button("pause")], "Pause")
+        g["pause_sel"] = picture([art.icon_button("pause", True)], "Pause Pressed")
+        for kind in ("music", "effects"):
+            g[kind + "_on"] = picture([art.icon_button(kind)], kind.title() + " On")
+            g[kind + "_off"] = picture([art.icon_button(kind, off=True)], kind.title() + " Off")
+        g["panel"] = picture([art.panel(560, 440)], "Panel")
+        g["unlock"] = picture([art.unlock_badge()], "Unlock")
+
+        scenery = Atlas(p, 1024, 1024, padding=2, name="Scenery")
+        self.atlases.append(scenery)
+        g["sky"] = picture([art.sky()], "Sky", atlas=scenery)
+        g["far"] = picture([art.hills(1016, 300, (150, 190, 220, 255), 3, 7)], "Far Hills", atlas=scenery)
+        g["near"] = picture([art.hills(1016, 220, (90, 160, 100, 255), 5, 5)], "Near Hills", atlas=scenery)
+        g["clouds"] = picture([art.clouds(1016, 160, 11)], "Clouds", atlas=scenery)
+        for atlas in self.atlases:
+            atlas.pack()
+
+    def anim(self, key, looped=True):
+        return c.animation(self.p, [self.g[key]], self.g[key].name, looped=looped)
+
+    # ---- assets ----
+
+    def build_assets(self):
+        p, s = self.p, self.snd
+        a = self.a = {}
+        a["runner_run"] = self.anim("runner_run")
+        a["runner_jump"] = self.anim("runner_jump", looped=False)
+        a["runner_down"] = self.anim("runner_down", looped=False)
+        a["robot_run"] = self.anim("robot_run")
+        a["robot_jump"] = self.anim("robot_jump", looped=False)
+        a["robot_down"] = self.anim("robot_down", looped=False)
+        a["robot_locked"] = self.anim("robot_locked")
+        for k in ("ground", "ledge", "spikes", "crawler", "coin", "magnet", "flag_down",
+                  "flag_up", "unlock"):
+            a[k] = self.anim(k)
+
+        def character(name, run, jump, down, locked_icon, max_speed, jump_force, price):
+            settings = c.component(p, "QZModelComponentCharacterGameplaySettings", {
+                "Max Speed": pt(*max_speed),
+                "Jump Force": pt(*jump_force),
+                "Jump Timeout": flt(0.2),
+                "Jump Counter": flt(2),
+                "Jump From Ground": boolean(True),
+                "Fixed Rotation": boolean(True),
+            })
+            health = c.component(p, "QZModelComponentHealth",
+                                 {"Lives": flt(3), "Death Delay": flt(0.5)},
+                                 {"Taking Damage Sound": sound_ref(s["Hit"])})
+            icon_links = {"Regular Icon": ref(run)}
+            if locked_icon is not None:
+                icon_links["Locked Icon"] = ref(locked_icon)
+            icon = c.component(p, "QZModelComponentCharacterIcon", {}, icon_links)
+            return c.character_asset(p, name, run, c.polygon_shape(p, 40, 80, 0, 2),
+                                     jump_anim=jump, defeated_anim=down, jump_sound=s["Jump"],
+                                     defeated_sound=s["Hit"], price=price,
+                                     components=[settings, health, icon])
+
+        self.runner = character("Runner", a["runner_run"], a["runner_jump"], a["runner_down"],
+                                None, (14, 0), (0, 16), 0)
+        self.robot = character("Robot", a["robot_run"], a["robot_jump"], a["robot_down"],
+                               a["robot_locked"], (16, 0), (0, 14), 25)
+
+        self.ground = c.obstacle_asset(p, "Ground", a["ground"], c.polygon_shape(p, TILE, 64))
+        self.ledge = c.obstacle_asset(p, "Ledge", a["ledge"],
+                                      c.polygon_shape(p, 160, 24, one_way=(0.0, 1.0)))
+        self.spikes = c.obstacle_asset(p, "Spikes", a["spikes"], c.polygon_shape(p, 56, 24, 0, 4))
+        self.crawler = c.obstacle_asset(p, "Crawler", a["crawler"], c.polygon_shape(p, 52, 32, 0, 2),
+                                        death_sound=s["Hit"])
+        self.coin = c.powerup_asset(p, "Coin", "kPowerupCoin", a["coin"], c.circle_shape(p, 16),
+                                    start_sound=s["Coin"], coins=1, points=1, duration=0.1)
+        self.magnet = c.powerup_asset(p, "Magnet", "kPowerupMagnet", a["magnet"],
+                                      c.circle_shape(p, 22), start_sound=s["Powerup"],
+                                      points=10, duration=8)
+        self.checkpoint = c.powerup_asset(p, "Checkpoint", "kPowerupCheckpoint", a["flag_down"],
+                                          c.polygon_shape(p, 40, 96), start_sound=s["Powerup"])
+        self.checkpoint.link("Start Animation", ref(a["flag_up"]))
+
+    # ---- level ----
+
+    def ground_row(self, start_x, end_x, gaps=()):
+        """Ground tiles from start_x to end_x (tile centres), leaving the gaps
+        (pairs of x ranges) open."""
+        tiles = []
+        x = start_x
+        while x <= end_x:
+            if not any(lo <= x <= hi for lo, hi in gaps):
+                tiles.append(c.unit(self.p, self.ground, (x, GROUND_Y), z=1))
+            x += TILE
+        return tiles
+
+    def coins(self, points):
+        return [c.placed_powerup(self.p, self.coin, xy) for xy in points]
+
+    def coin_arc(self, x0, x1, y, rise, n=5):
+        pts = []
+        for i in range(n):
+            t = i / (n - 1)
+            pts.append((x0 + (x1 - x0) * t, y + rise * 4 * t * (1 - t)))
+        return self.coins(pts)
+
+    def ledge_at(self, x, y):
+        return c.unit(self.p, self.ledge, (x, y), z=2)
+
+    def spike_row(self, x, count):
+        return [c.unit(self.p, self.spikes, (x + 64 * i, 64 + 18), destroy="kDestroyCollision", z=2)
+                for i in range(count)]
+
+    def enemy(self, x, speed=-2.0):
+        return c.unit(self.p, self.crawler, (x, 64 + 22), object_type="kEnemyObjectType",
+                      velocity=(speed, 0), destroy="kDestroyCollision", z=3)
+
+    def build_level(self, scene):
+        p = self.p
+        end = SECTION_WIDTH - TILE / 2
+        sections = []
+
+        start = self.ground_row(64, end)
+        start.append(c.placed_character(p, self.runner, (260, 150)))
+        start += self.coin_arc(900, 1300, 120, 120)
+        start.append(self.ledge_at(1750, 220))
+        start += self.coins([(1690, 270), (1750, 270), (1810, 270)])
+        sections.append(c.level_section(p, "Start", scene, start, width=SECTION_WIDTH, init=True))
+
+        gaps = self.ground_row(64, end, gaps=[(560, 700), (1460, 1600)])
+        gaps += self.coin_arc(520, 760, 140, 130)
+        gaps += self.coin_arc(1420, 1660, 140, 130)
+        gaps.append(c.placed_powerup(p, self.magnet, (1050, 200)))
+        gaps += self.spike_row(1950, 2)
+        sections.append(c.level_section(p, "Gaps", scene, gaps, start=1000, width=SECTION_WIDTH))
+
+        ledges = self.ground_row(64, end, gaps=[(1180, 1460)])
+        ledges += [self.ledge_at(700, 200), self.ledge_at(1000, 300), self.ledge_at(1320, 220)]
+        ledges += self.coins([(700, 250), (1000, 350), (1320, 270)])
+        ledges.append(self.enemy(1900))
+        ledges += self.coin_arc(1700, 2100, 130, 140)
+        sections.append(c.level_section(p, "Ledges", scene, ledges, start=2500, width=SECTION_WIDTH))
+
+        spikes = self.ground_row(64, end)
+        spikes.append(c.placed_powerup(p, self.checkpoint, (200, 64 + 48)))
+        spikes += self.spike_row(640, 3)
+        spikes.append(self.ledge_at(710, 230))
+        spikes += self.coins([(650, 280), (710, 280), (770, 280)])
+        spikes += self.spike_row(1400, 2)
+        spikes.append(self.enemy(1800, -2.5))
+        spikes += self.coin_arc(1340, 1560, 140, 120)
+        sections.append(c.level_section(p, "Spikes", scene, spikes, start=4500, width=SECTION_WIDTH,
+                                        cooldown=1))
+
+        gauntlet = self.ground_row(64, end, gaps=[(820, 960), (1700, 1860)])
+        gauntlet += self.spike_row(400, 2)
+        gauntlet.append(self.ledge_at(890, 240))
+        gauntlet += self.coins([(890, 290)])
+        gauntlet.append(self.enemy(1300, -3.0))
+        gauntlet.append(c.placed_powerup(p, self.magnet, (1500, 220)))
+        gauntlet += self.coin_arc(1660, 1900, 150, 140)
+        gauntlet += self.spike_row(2100, 2)
+        sections.append(c.level_section(p, "Gauntlet", scene, gauntlet, start=7000,
+                                        width=SECTION_WIDTH, cooldown=1))
+        return sections
+
+    # ---- screens ----
+
+    def build_screens(self):
+        p, g, s, f = self.p, self.g, self.snd, self.font
+        click = s["Click"]
+
+        splash = c.screen(p, "Splash", "QZPScreenStart", [
+            c.loading_bar(p, (568, 110), (4.0, 0.25)),
+            c.label(p, f, (568, 170), action="kLoadingCounter", alignment="kCCTextAlignmentCenter",
+                    scale=(0.8, 0.8), name="Progress"),
+        ], open_frames=0, idle_frames=0)
+
+        menu_children = [
+            c.image(p, g["sky"], (568, 320), "Sky", scale=(4.5, 2.05), z=-10),
+            c.image(p, g["far"], (568, 150), "Hills", scale=(1.12, 1.0), z=-9),
+            c.label(p, f, (568, 545), "SKY DASH", scale=(2.0, 2.0), name="Title", size=(330, 52)),
+            c.character_selector(p, f, (568, 340), unlock_anim=self.a["unlock"], yes=s["Coin"],
+                                 no=s["Hit"]),
+            c.button(p, "Play", g["play"], g["play_sel"], (568, 130), click=click,
+                     key_code=c.KEY_RETURN),
+            c.sound_button(p, "Music", g["music_on"], g["music_off"], (980, 580),
+                           "kMuteBackgroundMusic", click),
+            c.sound_button(p, "Effects", g["effects_on"], g["effects_off"], (1070, 580),
+                           "kMuteSoundEffects", click),
+            c.image(p, g["coin"], (50, 592), "Coin Icon"),
+            c.label(p, f, (80, 592), action="kScoreVector", world="kGlobal", score_type="kScoreCoins",
+                    amount="kScoreTotal", alignment="kCCTextAlignmentLeft", scale=(0.8, 0.8),
+                    name="Coins"),
+        ]
+        menu = c.screen(p, "Main Menu", MENU_KEY, menu_children, music=s["Music"])
+
+        forced = c.component(p, "QZModelComponentForcedMovement", {
+            "Froce Min": flt(4), "Force Max": flt(8), "Force Increase": flt(0.02)})
+        backgrounds = [
+            c.background(p, g["sky"], 0.0, (568, 320), (4.5, 2.05), z=-100, name="Sky"),
+            c.background(p, g["clouds"], 0.1, (568, 520), (1.2, 1.0), z=-95, name="Clouds"),
+            c.background(p, g["far"], 0.25, (568, 230), (1.2, 1.2), z=-90, name="Far Hills"),
+            c.background(p, g["near"], 0.5, (568, 140), (1.2, 1.0), z=-80, name="Near Hills"),
+        ]
+        field = c.scene_screen(p, "Field", "QZPScreenField", backgrounds, components=[forced])
+        self.sections = self.build_level(field)
+
+        hud = c.screen(p, "HUD", "QZPScreenHud", [
+            c.label(p, f, (30, 600), action="kScoreVector", world="kCurrentWorld",
+                    score_type="kScoreDistance", amount="kScoreCurrent",
+                    alignment="kCCTextAlignmentLeft", scale=(0.9, 0.9), name="Distance"),
+            c.image(p, g["coin"], (44, 545), "Coin Icon"),
+            c.label(p, f, (72, 545), action="kScoreVector", world="kCurrentWorld",
+                    score_type="kScoreCoins", amount="kScoreCurrent",
+                    alignment="kCCTextAlignmentLeft", scale=(0.8, 0.8), name="Coins"),
+            c.button(p, "Pause", g["pause"], g["pause_sel"], (1080, 585), action="kPauseButton",
+                     click=click, key_code=c.KEY_ESCAPE),
+            c.event_observer(p, "Game Over", (568, 320)),
+        ], music=s["Music"], open_frames=10)
+
+        def overlay_buttons(first):
+            buttons = []
+            y = 330
+            for text, action, code in first:
+                kwargs = {"back_to": MENU_KEY} if action == "kBackToButton" else {}
+                buttons.append(c.button(p, text.title(), g[text], g[text + "_sel"], (568, y),
+                                        action=action, click=click, key_code=code, **kwargs))
+                y -= 100
+            return buttons
+
+        pause = c.screen(p, "Pause", "QZPScreenPause", [
+            c.image(p, g["panel"], (568, 320), "Panel", z=-1),
+            c.label(p, f, (568, 470), "PAUSED", scale=(1.4, 1.4), name="Title", size=(190, 46)),
+        ] + overlay_buttons([("RESUME", "kBackButton", c.KEY_ESCAPE),
+                             ("RESTART", "kRestartButton", ord("R")),
+                             ("MENU", "kBackToButton", ord("M"))]), open_frames=8)
+
+        over = c.screen(p, "Game Over", "QZPScreenGameOver", [
+            c.image(p, g["panel"], (568, 320), "Panel", z=-1),
+            c.label(p, f, (568, 480), "GAME OVER", scale=(1.4, 1.4), name="Title", size=(270, 46)),
+            c.label(p, f, (568, 410), action="kScoreVector", world="kCurrentWorld",
+                    score_type="kScoreDistance", amount="kScoreCurrent",
+                    alignment="kCCTextAlignmentCenter", name="Score"),
+            c.label(p, f, (568, 360), action="kScoreVector", world="kCurrentWorld",
+                    score_type="kScoreDistance", amount="kScoreBest",
+                    alignment="kCCTextAlignmentCenter", scale=(0.6, 0.6), name="Best"),
+        ] + [c.button(p, "Restart", g["RESTART"], g["RESTART_sel"], (568, 260),
+                      action="kRestartButton", click=click, key_code=c.KEY_RETURN),
+             c.button(p, "Menu", g["MENU"], g["MENU_sel"], (568, 160), action="kBackToButton",
+                      click=click, key_code=ord("M"), back_to=MENU_KEY)], open_frames=12)
+
+        start = c.Node(p, "QZNodeUIStart", "Start", splash, (0, 0))
+        menu_node = c.Node(p, "QZNodeUI", "Main Menu", menu, (200, 0))
+        scene_node = c.Node(p, "QZNodeScene", "Field", field, (400, 0))
+        hud_node = c.Node(p, "QZNodeUI", "HUD", hud, (600, 0))
+        pause_node = c.Node(p, "QZNodeUI", "Pause", pause, (800, -100))
+        over_node = c.Node(p, "QZNodeUI", "Game Over", over, (800, 100))
+        start.connect("Load", menu_node)
+        menu_node.connect("Play", scene_node)
+        scene_node.connect("UI", hud_node)
+        hud_node.connect("Pause", pause_node)
+        hud_node.connect("Game Over", over_node)
+
+    # ---- output ----
+
+    def build(self):
+        self.build_resources()
+        self.build_assets()
+        self.build_screens()
+        c.finish_settings(self.p, self.settings)
+        return self
+
+    def write(self, root):
+        data = os.path.join(root, "data")
+        self.p.write(data, SPLIT)
+        for atlas in self.atlases:
+            atlas.write(data)
+        bmfont.render(self.font.id, data)
+        makers = {"Music": sound.music, "Jump": sound.jump, "Coin": sound.coin,
+                  "Powerup": sound.powerup, "Hit": sound.hit, "Click": sound.click}
+        for name, model in self.snd.items():
+            write_bytes(os.path.join(data, "sounds", "QZModelSound_ID%d.wav" % model.id),
+                        makers[name]())
+        write_bytes(os.path.join(root, "Default.png"), png_bytes(art.splash()))
+
+
+def generate(root):
+    demo = Demo().build()
+    demo.write(root)
+    return demo
