@@ -1,0 +1,24 @@
+#pragma once
+
+class LoadingSteps;
+
+// The loading sequence that the splash runs once per frame: one project
+// file per call; when all are in, the end-of-loading work and the first
+// screen. A project whose first screen cannot be opened logs the error once
+// and stops there: the splash stays, and the project is not read again.
+class LoadingSequence {
+public:
+    enum class State { Loading, Opened, Failed };
+
+    explicit LoadingSequence(LoadingSteps& steps) : m_steps(steps) {}
+
+    // One call per frame.
+    void step();
+    State state() const { return m_state; }
+
+private:
+    void finish();
+
+    LoadingSteps& m_steps;
+    State m_state = State::Loading;
+};

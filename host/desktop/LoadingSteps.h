@@ -1,0 +1,23 @@
+#pragma once
+
+// The work of one loading step and of the end of loading, as the loading
+// sequence asks for it. The application delegate implements it over the
+// model store, the services and the navigator; tests use a fake.
+class LoadingSteps {
+public:
+    virtual ~LoadingSteps() = default;
+
+    virtual void setAutoRefresh(bool on, bool refreshNow) = 0;
+    // Reads the next project file; true when the project is complete.
+    virtual bool loadStep() = 0;
+
+    virtual void loadProgress() = 0;
+    virtual void setUpPlatformServices() = 0; // platform services, then the ad networks
+    virtual void loadAtlases() = 0;
+    virtual void resetPurchaseVisits() = 0;
+    virtual void resetHealthLives() = 0;
+    virtual void startSplashMusic() = 0;
+    // The destination section's scene, else the start node's "Load" as a
+    // scene, else as a UI screen; false when none works.
+    virtual bool openFirstScreen() = 0;
+};

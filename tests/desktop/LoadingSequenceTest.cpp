@@ -1,0 +1,81 @@
+#include "host/desktop/LoadingSequence.h"
+#include "host/desktop/LoadingSteps.h"
+
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class FakeSteps : public LoadingSteps {
+public:
+    void setAutoRefresh(bool on, bool refreshNow) override
+    {
+        autoRefresh = on;
+        calls.push_back(std::string("auto ") + (on ? "on" : "off") + (refreshNow ? " refresh" : ""));
+    }
+    bool loadStep() override
+    {
+        EXPECT_FALSE(autoRefresh) << "auto refresh must be off while a file loads";
+        ++filesRead;
+        calls.push_back("step");
+        return filesRead >= files;
+    }
+    void loadProgress() override { calls.push_back("progress"); }
+    void setUpPlatformServices() override { calls.push_back("services"); }
+    void loadAtlases() override { calls.push_back("atlases"); }
+    void resetPurchaseVisits() override { calls.push_back("purchases"); }
+    void resetHealthLives() override { calls.push_back("lives"); }
+    void startSplashMusic() override { calls.push_back("music"); }
+    bool openFirstScreen() override
+    {
+        calls.push_back("open");
+        return opens;
+    }
+
+    int files = 3;
+    int filesRead = 0;
+    bool autoRefresh = true;
+    bool opens = true;
+    std::vector<std::string> calls;
+};
+
+using Calls = std::vector<std::string>;
+
+} // namespace
+
+TEST(LoadingSequence, OneFilePerStepThenTheEndOfLoadingOnce)
+{
+    FakeSteps steps;
+    LoadingSequence sequence(steps);
+    sequence.step();
+    sequence.step();
+    EXPECT_EQ(steps.calls, (Calls{"auto off refresh", "step", "auto off refresh", "step"}));
+    EXPECT_EQ(sequence.state(), LoadingSequence::State::Loading);
+    steps.calls.clear();
+    sequence.step();
+    EXPECT_EQ(steps.calls, (Calls{"auto off refresh", "step", "auto on refresh", "progress", "services", "atlases",
+                               "purchases", "lives", "music", "open"}));
+    EXPECT_EQ(sequence.state(), LoadingSequence::State::Opened);
+    steps.calls.clear();
+    sequence.step();
+    EXPECT_TRUE(steps.calls.empty());
+}
+
+TEST(LoadingSequence, AStartLeadingNowhereLogsOnceAndStopsReloading)
+{
+    testing_support::LogCapture log;
+    FakeSteps steps;
+    steps.files = 1;
+    steps.opens = false;
+    LoadingSequence sequence(steps);
+    for (int frame = 0; frame < 5; ++frame) sequence.step();
+    EXPECT_EQ(sequence.state(), LoadingSequence::State::Failed);
+    EXPECT_EQ(steps.filesRead, 1);
+    EXPECT_EQ(log.count("ERROR! Failed to find ScreenScene attached to Start scene"), 1);
+    EXPECT_TRUE(log.contains("End loading XML"));
+    EXPECT_TRUE(log.contains("loading screens"));
+}
