@@ -4,8 +4,8 @@
 
 namespace engine {
 
-// The path to open for a resource name: absolute paths stay as they are,
-// others are looked up in the resource folder.
+// The path to open for a resource name below the resource folder; empty when
+// the name is refused (absolute, or climbing out of the folder).
 std::string resolveResourcePath(const std::string& name);
 
 } // namespace engine
