@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/base/CCObject.h"
+#include "model/framework/QZPAttribute.h"
+
+#include <string>
+
+namespace engine {
+class CCArray;
+class CCDictionary;
+}
+
+class QZModelCompound;
+class QZModelController;
+class QZPAttributeGroup;
+class QZPAttributeString;
+
+// Base of every project model: a class name, an id and an ordered list of
+// typed attributes, read from and written to an attributes dictionary
+// (values) and a connections dictionary (links by id). The model store owns
+// registered models; a new model holds the one reference the store takes.
+class QZModel : public engine::CCObject {
+public:
+    QZModel(const std::string& className, const std::string& name);
+    ~QZModel() override;
+
+    // Virtual operations, in slot order.
+    void update(float dt) override;
+    virtual void loadAttributes(engine::CCDictionary* dictionary);
+    // New autoreleased dictionaries.
+    virtual engine::CCDictionary* attributesDictionary();
+    virtual engine::CCDictionary* connectionsDictionary();
+    virtual void loadConnections(engine::CCDictionary* dictionary);
+    virtual void setExcluded(bool excluded) { m_excluded = excluded; }
+    virtual void unregister();
+    // A registered copy (owned by the store).
+    virtual QZModel* duplicate();
+    virtual void copyAttributes(QZModel* source);
+    virtual void attributeChanged(QZPAttribute* /*attribute*/) {}
+    virtual void attributeShown(QZPAttribute* /*attribute*/) {}
+    virtual void attributeHidden(QZPAttribute* /*attribute*/) {}
+
+    // The parent link of component models (QZModelComponent overrides both);
+    // compounds keep it in step with their child lists.
+    virtual QZModelCompound* parentCompound() const { return nullptr; }
+    virtual void setParentCompound(QZModelCompound* /*parent*/) {}
+
+    // Attribute list. addAttribute returns null (and adds nothing) for a kind
+    // without a class.
+    QZPAttribute* addAttribute(const std::string& name, int kind, int option = 0, QZPAttributeGroup* group = nullptr,
+                               int linkDirection = kQZPLinkInput);
+    // Typed form: `addAttributeOf<QZPAttributeFloat>("Speed", kQZPAttributeFloat)`.
+    template <class T>
+    T* addAttributeOf(const std::string& name, int kind, int option = 0, QZPAttributeGroup* group = nullptr,
+                      int linkDirection = kQZPLinkInput)
+    {
+        return dynamic_cast<T*>(addAttribute(name, kind, option, group, linkDirection));
+    }
+    QZPAttribute* attributeAt(int index) const;
+    QZPAttribute* attributeByName(const std::string& name) const;
+    // The named attribute when it is of class T, else null.
+    template <class T> T* attributeNamed(const std::string& name) const
+    {
+        return dynamic_cast<T*>(attributeByName(name));
+    }
+    int attributeCount() const;
+    int indexOfAttribute(const QZPAttribute* attribute) const;
+    void moveAttribute(QZPAttribute* attribute, int index);
+
+    unsigned int id() const { return m_id; }
+    std::string className() const { return m_className; }
+    const std::string& classNameRef() const { return m_className; }
+    bool isClass(const std::string& name) const { return m_className == name; }
+    std::string name() const;
+    QZPAttributeString* nameAttribute() const { return m_nameAttribute; }
+    float time() const { return m_time; }
+    void setTime(float time) { m_time = time; }
+    bool isExcluded() const { return m_excluded; }
+
+protected:
+    engine::CCArray* attributes() const { return m_attributes; }
+
+private:
+    friend class QZModelController;
+
+    QZPAttributeString* m_nameAttribute = nullptr;
+    std::string m_className;
+    engine::CCArray* m_attributes;
+    unsigned int m_id;
+    float m_time = 0;
+    bool m_excluded = false;
+};

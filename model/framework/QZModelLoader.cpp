@@ -1,0 +1,108 @@
+// The project loader of the model store: one file per step, two passes.
+#include "engine/base/Base.h"
+#include "model/framework/QZModel.h"
+#include "model/framework/QZModelController.h"
+#include "model/framework/QZModelFiles.h"
+
+using namespace engine;
+
+int QZModelController::loadData(const std::string& path, int passFlag)
+{
+    if (!QZModelFiles::exists(path)) return 1;
+    debugLog("[QZModelController] load data(%d) for class from file: %s", passFlag, path.c_str());
+    RefPtr<CCDictionary> root(CCDictionary::createWithContentsOfFile(QZModelFiles::fullPath(path)));
+    if (!root) {
+        debugLog("[QZModelController] load data - fail");
+        m_lastError = "Unable to load data";
+        return 2;
+    }
+    readDictionary(root.get(), passFlag, path);
+    return 0;
+}
+
+void QZModelController::readDictionary(CCDictionary* root, int passFlag, const std::string& path)
+{
+    CCObject* rootEntry = root->objectForKey("ROOT");
+    if (!rootEntry) return;
+    auto* elements = dynamic_cast<CCArray*>(rootEntry);
+    if (!elements) {
+        debugLog("[QZModelController] skipped ROOT of %s: not an array", path.c_str());
+        return;
+    }
+    // Hold the elements: loading may autorelease and drain nothing, but a
+    // model's reading must never see the array change under it.
+    RefPtr<CCArray> hold(elements);
+    unsigned int index = 0;
+    for (CCObject* object : *elements) {
+        auto* element = dynamic_cast<CCDictionary*>(object);
+        if (!element) {
+            debugLog("[QZModelController] skipped element %u of %s: not a dictionary", index, path.c_str());
+        } else if (passFlag == 0) {
+            loadModelElement(element, path);
+        } else {
+            if (QZModel* model = modelById(element->valueForKey("id")->uintValue())) model->loadConnections(element);
+        }
+        ++index;
+    }
+}
+
+void QZModelController::loadModelElement(CCDictionary* element, const std::string& path)
+{
+    const CCString* className = element->valueForKey("className");
+    if (!element->objectForKey("className")) return;
+    const unsigned int id = element->valueForKey("id")->uintValue();
+    if (QZModel* holder = modelById(id)) {
+        // The first model that a project file gave this id wins.
+        if (m_fileIds.count(id)) return;
+        // A model that the system made itself holds the file's id: it moves to
+        // a free id, so the file's model is neither dropped nor shadowed.
+        const unsigned int freeId = nextId();
+        const unsigned int oldId = holder->id();
+        holder->m_id = freeId;
+        changeModelId(holder, oldId);
+        debugLog("[QZModelController] moved %s from id %u to %u for the model of %s", holder->classNameRef().c_str(),
+                 oldId, freeId, path.c_str());
+    }
+    if (!hasCreator(className->string())) return;
+    QZModel* model = constructModel(className->string());
+    if (!model) return;
+    model->loadAttributes(element);
+    addModel(model, -1);
+    if (isRegistered(model)) {
+        m_fileIds.insert(model->id());
+    } else {
+        // Only when reading the element gave the model an id that a model
+        // registered meanwhile took: nothing owns it, so let it go.
+        debugLog("[QZModelController] skipped %s %u of %s: id taken", model->classNameRef().c_str(), model->id(),
+                 path.c_str());
+        model->release();
+    }
+}
+
+bool QZModelController::loadStep(const std::string& folder)
+{
+    QZModelLoadCursor& cursor = *m_loadCursor;
+    if (cursor.pass == QZModelLoadCursor::kPassComplete) clean();
+
+    const double classes = static_cast<double>(m_classOrder.size());
+    cursor.progress = saturatingInt(
+        (classes > 0 ? static_cast<double>(cursor.finishedClasses.size()) / classes * 50.0 : 0.0) + cursor.pass * 50);
+
+    const int passFlag = cursor.pass != 0 ? 1 : 0;
+    int result = loadData(folder + "/" + cursor.fileName(false), passFlag);
+    if (result != 0) result = loadData(folder + "/" + cursor.fileName(true), passFlag);
+    if (result == 0) {
+        ++cursor.fileIndex;
+        return false;
+    }
+
+    cursor.finishedClasses.insert(cursor.className);
+    for (const std::string& name : m_classOrder) {
+        if (cursor.finishedClasses.count(name)) continue;
+        cursor.className = name;
+        cursor.fileIndex = 0;
+        return false;
+    }
+    cursor.nextPass();
+    return cursor.pass == QZModelLoadCursor::kPassComplete;
+}

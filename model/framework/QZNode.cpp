@@ -1,0 +1,143 @@
+#include "model/framework/QZNode.h"
+
+#include "engine/base/Base.h"
+#include "model/framework/QZModelController.h"
+#include "model/framework/QZModelLinks.h"
+#include "model/framework/QZPAttributeAction.h"
+#include "model/framework/QZPAttributePoint.h"
+
+using namespace engine;
+
+namespace {
+
+void refreshLabels()
+{
+    const auto& hook = QZModelController::refreshHooks().labelRefreshAll;
+    if (hook) hook();
+}
+
+std::vector<QZModel*> screenChildrenOfClass(QZModel* screen, const std::string& className)
+{
+    // A screen model without the catalogue's screen class lists no objects.
+    if (auto* link = dynamic_cast<QZScreenModelLink*>(screen)) return link->childrenOfClass(className);
+    return {};
+}
+
+bool isNavigationButton(QZModel* button)
+{
+    if (auto* link = dynamic_cast<QZNavigationButtonLink*>(button)) return link->isNavigationButton();
+    return button->isClass("QZModelObjectLockButton");
+}
+
+} // namespace
+
+QZNode::QZNode(const std::string& className, const std::string& name) : QZModel(className, name)
+{
+    m_positionAttribute = addAttributeOf<QZPAttributePoint>("Position", kQZPAttributePoint);
+    m_inputAttribute = addAttributeOf<QZPAttributeAction>("Input", kQZPAttributeAction, 0, nullptr, kQZPLinkInput);
+}
+
+QZNode::~QZNode() = default;
+
+bool QZNode::isScreenModel(const QZModel* model)
+{
+    return model && (model->isClass("QZModelScreen") || model->isClass("QZModelScreenScene"));
+}
+
+CCDictionary* QZNode::connectionsDictionary()
+{
+    CCDictionary* result = QZModel::connectionsDictionary();
+    if (m_screenModel)
+        result->setObject(CCString::createWithFormat("%d", static_cast<int>(m_screenModel->id())), "modelId");
+    result->setObject(CCString::createWithFormat("%d", attributeCount()), "attributesCount");
+    return result;
+}
+
+void QZNode::loadConnections(CCDictionary* dictionary)
+{
+    QZModel::loadConnections(dictionary);
+    if (!dictionary) return;
+
+    const int modelId = dictionary->valueForKey("modelId")->intValue();
+    if (modelId >= 1) {
+        QZModel* screen = QZModelController::sharedInstance()->modelById(static_cast<unsigned int>(modelId));
+        if (screen && !isScreenModel(screen)) {
+            debugLog("[QZNode] skipped modelId %d of %u: %s is not a screen", modelId, id(),
+                     screen->classNameRef().c_str());
+            screen = nullptr;
+        }
+        m_screenModel = screen;
+        refreshLabels();
+    }
+
+    const int storedCount = dictionary->valueForKey("attributesCount")->intValue();
+    if (storedCount != attributeCount()) {
+        const std::vector<std::string> keys = dictionary->keys();
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+            if (attributeByName(*it)) continue;
+            auto* entry = dynamic_cast<CCDictionary*>(dictionary->objectForKey(*it));
+            if (!entry || !entry->valueForKey("isAction")->length()) continue;
+            auto* output = addAttributeOf<QZPAttributeAction>(*it, kQZPAttributeAction, 0, nullptr, kQZPLinkOutput);
+            if (output) output->loadLinks(entry);
+        }
+    }
+    rebuildOutputs();
+}
+
+QZPAttributeAction* QZNode::outputNamed(const std::string& name) const
+{
+    for (int i = 0; i < attributeCount(); ++i) {
+        auto* action = dynamic_cast<QZPAttributeAction*>(attributeAt(i));
+        if (action && action->isOutput() && action->nameRef() == name) return action;
+    }
+    return nullptr;
+}
+
+void QZNode::addOutputIfMissing(const std::string& name)
+{
+    if (outputNamed(name)) return;
+    addAttribute(name, kQZPAttributeAction, 0, nullptr, kQZPLinkOutput);
+}
+
+void QZNode::rebuildOutputs()
+{
+    if (!m_screenModel) return;
+    for (const char* buttonClass : {"QZModelObjectButton", "QZModelObjectLockButton"})
+        for (QZModel* button : screenChildrenOfClass(m_screenModel, buttonClass))
+            if (isNavigationButton(button)) addOutputIfMissing(button->name());
+    for (QZModel* jump : screenChildrenOfClass(m_screenModel, "QZModelObjectAssetScreenJump"))
+        addOutputIfMissing(jump->name());
+    for (QZModel* observer : screenChildrenOfClass(m_screenModel, "QZModelObjectEventObserver"))
+        addOutputIfMissing(observer->name());
+}
+
+void QZNode::unregister()
+{
+    if (m_screenModel) m_screenModel->unregister();
+    QZModel::unregister();
+}
+
+QZNode* QZNode::makeSameClass() const { return new QZNode("QZNode", "QZNode"); }
+
+QZModel* QZNode::duplicate()
+{
+    QZNode* copy = makeSameClass();
+    QZModelController* store = QZModelController::sharedInstance();
+    store->addModel(copy, -1);
+    if (!store->isRegistered(copy)) copy->autorelease();
+    copy->copyAttributes(this);
+    return copy;
+}
+
+void QZNode::copyAttributes(QZModel* source)
+{
+    auto* node = dynamic_cast<QZNode*>(source);
+    if (node && node->m_screenModel) {
+        m_screenModel = node->m_screenModel->duplicate();
+        refreshLabels();
+        rebuildOutputs();
+        for (int i = 0; i < node->attributeCount(); ++i)
+            if (QZPAttribute* mine = attributeByName(node->attributeAt(i)->nameRef())) moveAttribute(mine, i);
+    }
+    QZModel::copyAttributes(source);
+}

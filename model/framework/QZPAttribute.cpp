@@ -1,0 +1,112 @@
+#include "model/framework/QZPAttribute.h"
+
+#include "engine/base/Base.h"
+#include "model/framework/QZAnimationCurve.h"
+#include "model/framework/QZModel.h"
+
+using namespace engine;
+
+QZPAttribute::QZPAttribute(QZModel* model, int kind, int option) : m_model(model), m_kind(kind), m_option(option) {}
+
+QZPAttribute::~QZPAttribute() = default;
+
+void QZPAttribute::update(float /*dt*/) {}
+
+void QZPAttribute::loadValues(CCDictionary* entry)
+{
+    if (!entry) return;
+    const CCString* visible = entry->valueForKey("visible");
+    m_visible = visible->length() == 0 ? true : visible->boolValue();
+}
+
+void QZPAttribute::loadLinks(CCDictionary* /*entry*/) {}
+
+CCDictionary* QZPAttribute::valuesDictionary() const
+{
+    CCDictionary* result = CCDictionary::create();
+    if (m_enabled && !m_visible) result->setObject(CCString::createWithFormat("%d", 0), "visible");
+    return result;
+}
+
+CCDictionary* QZPAttribute::linksDictionary() const { return m_enabled ? CCDictionary::create() : nullptr; }
+
+void QZPAttribute::unlinkAll() {}
+
+void QZPAttribute::valueChanged() {}
+
+void QZPAttribute::notifyShown()
+{
+    if (m_model) m_model->attributeShown(this);
+}
+
+void QZPAttribute::notifyHidden()
+{
+    if (m_model) m_model->attributeHidden(this);
+}
+
+void QZPAttribute::copyFrom(const QZPAttribute* source)
+{
+    if (!source) return;
+    m_option = source->m_option;
+    m_visible = source->m_visible;
+    m_enabled = source->m_enabled;
+    m_kind = source->m_kind;
+}
+
+void QZPAttribute::show() { m_visible = true; }
+
+void QZPAttribute::hide() { m_visible = false; }
+
+void QZPAttribute::debugPrint() const {}
+
+std::vector<int> QZPAttribute::curvePoints(unsigned int /*state*/) const { return {}; }
+
+std::vector<QZAnimationCurve*> QZPAttribute::curves(unsigned int /*state*/) const { return {}; }
+
+void QZPAttribute::setCurves(const std::vector<QZAnimationCurve*>& /*curves*/, unsigned int /*state*/) {}
+
+QZCurveMap QZPAttribute::curvesFromArray(const CCArray* array)
+{
+    QZCurveMap map;
+    if (!array) return map;
+    for (CCObject* object : *array) {
+        auto* element = dynamic_cast<CCDictionary*>(object);
+        if (!element) continue; // not a dictionary: no curve
+        const unsigned int state = element->valueForKey("state")->uintValue();
+        auto* animation = dynamic_cast<CCDictionary*>(element->objectForKey("animation"));
+        if (!animation) continue;
+        auto curve = std::make_unique<QZAnimationCurve>();
+        curve->initWithDictionary(animation);
+        map[state] = std::move(curve);
+    }
+    return map;
+}
+
+QZCurveMap QZPAttribute::copyCurveMap(const QZCurveMap& map)
+{
+    QZCurveMap result;
+    for (const auto& [state, curve] : map)
+        if (curve) result[state].reset(curve->copy());
+    return result;
+}
+
+CCArray* QZPAttribute::curvesToArray(const QZCurveMap& map)
+{
+    if (map.empty()) return nullptr;
+    CCArray* array = CCArray::create();
+    for (const auto& [state, curve] : map) {
+        if (!curve) continue;
+        CCDictionary* entry = CCDictionary::create();
+        entry->setObject(CCString::createWithFormat("%u", state), "state");
+        entry->setObject(curve->dictionary(), "animation");
+        array->addObject(entry);
+    }
+    return array;
+}
+
+CCDictionary* QZPAttribute::mergeDictionary(CCDictionary* target, const CCDictionary* source)
+{
+    if (!target || !source) return nullptr;
+    for (const auto& [key, value] : *source) target->setObject(value, key);
+    return target;
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "engine/base/CCObject.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class CCArray;
+class CCDictionary;
+}
+
+class QZModel;
+class QZAnimationCurve;
+
+// Kind codes of the project files. 3 and 4 are not used.
+enum QZPAttributeKind : int {
+    kQZPAttributeFloat = 0,
+    kQZPAttributePoint = 1,
+    kQZPAttributeSprite = 2,
+    kQZPAttributeAction = 5,
+    kQZPAttributeString = 6,
+    kQZPAttributeEnum = 7,
+    kQZPAttributeShape = 8,
+    kQZPAttributeAnimation = 9,
+    kQZPAttributePath = 10,
+    kQZPAttributeAsset = 11,
+    kQZPAttributeGroup = 12,
+    kQZPAttributeColor = 13,
+    kQZPAttributeBoolean = 14,
+    kQZPAttributeSound = 15,
+    kQZPAttributeKey = 16,
+    kQZPAttributeGradient = 17,
+    kQZPAttributeParticlesEmitters = 18,
+};
+
+// Link direction of an attribute (only action links give it meaning).
+enum QZPAttributeLinkDirection : int { kQZPLinkInput = 0, kQZPLinkOutput = 1 };
+
+// Per-state curves: object state number to its curve (owned).
+using QZCurveMap = std::map<unsigned int, std::unique_ptr<QZAnimationCurve>>;
+
+// One named, typed value of a model. The model owns its attributes; an
+// attribute only points back at its model.
+class QZPAttribute : public engine::CCObject {
+public:
+    QZPAttribute(QZModel* model, int kind, int option);
+    ~QZPAttribute() override;
+
+    // A new autoreleased attribute of the class of the kind code, or null for
+    // codes without a class (3, 4, anything above 18 or below 0).
+    static QZPAttribute* createOfKind(QZModel* model, int kind, int option);
+
+    QZModel* model() const { return m_model; }
+    std::string name() const { return m_name; }
+    const std::string& nameRef() const { return m_name; }
+    void setName(const std::string& name) { m_name = name; }
+    // The editor's display label; kept nowhere.
+    void setDisplayName(const std::string& /*label*/) {}
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible) { m_visible = visible; }
+    int linkDirection() const { return m_linkDirection; }
+    void setLinkDirection(int direction) { m_linkDirection = direction; }
+    int kind() const { return m_kind; }
+    int option() const { return m_option; }
+    void setOption(int option) { m_option = option; }
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+
+    // Virtual operations, in slot order (the engine's `update` comes first).
+    void update(float dt) override;
+    virtual void loadValues(engine::CCDictionary* entry);
+    virtual void loadLinks(engine::CCDictionary* entry);
+    // A new autoreleased dictionary of the values.
+    virtual engine::CCDictionary* valuesDictionary() const;
+    // A new autoreleased dictionary of the links; null while disabled.
+    virtual engine::CCDictionary* linksDictionary() const;
+    virtual void unlinkAll();
+    virtual void valueChanged();
+    virtual void notifyShown();
+    virtual void notifyHidden();
+    // `source` is an attribute of the same kind (models pair attributes by index).
+    virtual void copyFrom(const QZPAttribute* source);
+    virtual void show();
+    virtual void hide();
+    virtual void debugPrint() const;
+    virtual std::vector<int> curvePoints(unsigned int state) const;
+    // Borrowed pointers, valid until the attribute changes its curves.
+    virtual std::vector<QZAnimationCurve*> curves(unsigned int state) const;
+    // Installs exact clones of the given curves for the state.
+    virtual void setCurves(const std::vector<QZAnimationCurve*>& curves, unsigned int state);
+
+    // Curve lists of the project files ("state" and "animation" per entry).
+    static QZCurveMap curvesFromArray(const engine::CCArray* array);
+    static QZCurveMap copyCurveMap(const QZCurveMap& map);
+    // Null when the map has no entries.
+    static engine::CCArray* curvesToArray(const QZCurveMap& map);
+
+    // Sets every entry of `source` into `target`; null when either is missing.
+    static engine::CCDictionary* mergeDictionary(engine::CCDictionary* target, const engine::CCDictionary* source);
+
+private:
+    QZModel* m_model;
+    std::string m_name;
+    bool m_visible = true;
+    int m_linkDirection = kQZPLinkInput;
+    int m_kind;
+    int m_option;
+    bool m_enabled = true;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "model/framework/QZPAttribute.h"
+
+// The item key of a selected choice ("kNoAds"); the item list itself is not kept.
+class QZPAttributeEnum : public QZPAttribute {
+public:
+    QZPAttributeEnum(QZModel* model, int option);
+
+    std::string value() const { return m_value; }
+    const std::string& valueRef() const { return m_value; }
+    void setValue(const std::string& key);
+    // Selects the key only while nothing is selected; the label is not kept.
+    void addItem(const std::string& label, const std::string& key);
+
+    void loadValues(engine::CCDictionary* entry) override;
+    engine::CCDictionary* valuesDictionary() const override;
+    void copyFrom(const QZPAttribute* source) override;
+
+private:
+    std::string m_value;
+};
