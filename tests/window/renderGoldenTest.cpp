@@ -1,0 +1,229 @@
+// Golden images of a small scene drawn by the OpenGL backend in a real X11
+// window (the runner runs under Xvfb). QZ_UPDATE_GOLDEN=1 rewrites the PNGs
+// in tests/golden/engine instead of comparing.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/base/CCPoolManager.h"
+#include "engine/platform/CCDirector.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/render/CCShaderCache.h"
+#include "engine/render/CCSpriteFrameCache.h"
+#include "engine/render/CCTextureCache.h"
+#include "engine/render/MatrixStack.h"
+#include "engine/render/gl/GLRenderer.h"
+#include "engine/scene/CCNode.h"
+#include "engine/scene/CCRenderTexture.h"
+#include "engine/scene/CCSprite.h"
+#include "engine/window/CCEGLView.h"
+#include "engine/window/SDLDirectorBackend.h"
+#include "tests/engine/render/RenderTestImages.h"
+#include "tests/support/TempDir.h"
+
+using namespace engine;
+using render_test::Rgba;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+// Channels may differ by this much (rasterisers round differently)...
+constexpr int kChannelTolerance = 8;
+// ...and this share of pixels may differ more (edges of rotated quads).
+constexpr double kOutlierShare = 0.002;
+
+std::string goldenPath(const std::string& name)
+{
+    return std::string(QZ_GOLDEN_DIR) + "/engine/" + name + ".png";
+}
+
+// Compares with the committed image, or rewrites it in update mode.
+void expectMatchesGolden(const std::string& name, const std::vector<uint8_t>& actual)
+{
+    const std::string path = goldenPath(name);
+    const char* update = std::getenv("QZ_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(render_test::writePng(path, kWidth, kHeight, actual)) << path;
+        return;
+    }
+    int w = 0, h = 0;
+    std::vector<uint8_t> expected;
+    const std::string actualPath = (std::filesystem::temp_directory_path() / (name + ".actual.png")).string();
+    if (!render_test::readPng(path, w, h, expected)) {
+        render_test::writePng(actualPath, kWidth, kHeight, actual);
+        FAIL() << "no golden image " << path << " (actual image written to " << actualPath
+               << "; run with QZ_UPDATE_GOLDEN=1 to create it)";
+    }
+    ASSERT_EQ(w, kWidth);
+    ASSERT_EQ(h, kHeight);
+    size_t outliers = 0;
+    int worst = 0;
+    for (size_t i = 0; i < expected.size(); i += 4) {
+        int diff = 0;
+        for (size_t c = 0; c < 3; ++c) diff = std::max(diff, std::abs(int(expected[i + c]) - int(actual[i + c])));
+        worst = std::max(worst, diff);
+        if (diff > kChannelTolerance) ++outliers;
+    }
+    const double share = double(outliers) / (kWidth * kHeight);
+    if (share > kOutlierShare) render_test::writePng(actualPath, kWidth, kHeight, actual);
+    EXPECT_LE(share, kOutlierShare) << name << ": " << outliers << " pixels differ (worst channel " << worst
+                                    << "); actual image in " << actualPath;
+}
+
+class RenderGoldenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_oldRoot = CCFileUtils::sharedFileUtils()->getResourceRoot();
+        CCFileUtils::sharedFileUtils()->setResourceRoot(dir.path());
+        view = CCEGLView::sharedOpenGLView();
+        ASSERT_TRUE(view->createWindow("render golden", kWidth, kHeight)) << "needs an X11 display (xvfb-run)";
+        view->setFrameSize(kWidth, kHeight);
+        view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
+        writeAtlas();
+    }
+
+    void TearDown() override
+    {
+        CCPoolManager::sharedPoolManager()->finalize();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCTextureCache::purgeSharedTextureCache();
+        CCShaderCache::purgeSharedShaderCache();
+        CCEGLView::purgeSharedOpenGLView();
+        CCDirector::purgeDirector();
+        CCPoolManager::sharedPoolManager()->finalize();
+        CCFileUtils::sharedFileUtils()->setResourceRoot(m_oldRoot);
+        MatrixStack::reset();
+    }
+
+    // A 64 x 64 sheet: red, green and blue 16 x 16 squares in the top row, a
+    // 16 x 32 yellow-over-magenta frame stored rotated at (0, 16) (32 wide, 16
+    // high on the sheet) and a trimmed 8 x 8 white frame at (48, 0).
+    void writeAtlas()
+    {
+        ASSERT_TRUE(render_test::writePng(dir.file("sheet.png"), 64, 64, [](int x, int y) -> Rgba {
+            if (y < 16) {
+                if (x < 16) return {255, 0, 0, 255};
+                if (x < 32) return {0, 255, 0, 255};
+                if (x < 48) return {0, 0, 255, 255};
+                if (x < 56 && y < 8) return {255, 255, 255, 255};
+                return {0, 0, 0, 0};
+            }
+            if (y < 32 && x < 32) return x < 16 ? Rgba{255, 0, 255, 255} : Rgba{255, 255, 0, 255};
+            return {0, 0, 0, 0};
+        }));
+        dir.write("sheet.plist",
+                  "<plist><dict><key>frames</key><dict>"
+                  "<key>red</key><dict><key>frame</key><string>{{0,0},{16,16}}</string></dict>"
+                  "<key>green</key><dict><key>frame</key><string>{{16,0},{16,16}}</string></dict>"
+                  "<key>blue</key><dict><key>frame</key><string>{{32,0},{16,16}}</string></dict>"
+                  "<key>turned</key><dict><key>frame</key><string>{{0,16},{16,32}}</string>"
+                  "<key>rotated</key><true/></dict>"
+                  "<key>trimmed</key><dict><key>frame</key><string>{{48,0},{8,8}}</string>"
+                  "<key>offset</key><string>{4,4}</string><key>sourceSize</key><string>{16,16}</string></dict>"
+                  "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                  "<key>textureFileName</key><string>sheet.png</string></dict></dict></plist>");
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("sheet.plist");
+    }
+
+    static CCSprite* frameSprite(const char* name, float x, float y, float scale = 3)
+    {
+        CCSprite* sprite = CCSprite::createWithSpriteFrameName(name);
+        EXPECT_NE(sprite, nullptr) << name;
+        if (!sprite) return CCSprite::create();
+        sprite->setPosition(x, y);
+        sprite->setScale(scale);
+        return sprite;
+    }
+
+    // Draws one frame of `root` the way the director does and reads it back.
+    std::vector<uint8_t> renderFrame(CCNode* root, const std::function<void()>& beforeScene = {})
+    {
+        SDLDirectorBackend backend(view);
+        backend.pollEvents();
+        backend.beginFrame();
+        Renderer::current()->clear(0.2f, 0.2f, 0.3f, 1);
+        if (beforeScene) beforeScene();
+        root->visit();
+        Renderer::current()->flush();
+        std::vector<uint8_t> pixels = view->renderer()->readPixels(0, 0, kWidth, kHeight);
+        backend.endFrame();
+        return pixels;
+    }
+
+    testing_support::TempDir dir;
+    CCEGLView* view = nullptr;
+
+private:
+    std::string m_oldRoot;
+};
+
+TEST_F(RenderGoldenTest, WindowRunsOnX11WithAWindowId)
+{
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    EXPECT_NE(view->getX11WindowId(), 0u);
+    view->setViewName("Player");
+    EXPECT_STREQ(SDL_GetWindowTitle(view->getWindowHandle()), "Player");
+    EXPECT_FALSE(Renderer::current()->isHeadless());
+}
+
+TEST_F(RenderGoldenTest, AtlasSpritesFadingSpriteAndRenderTexture)
+{
+    CCNode* root = CCNode::create();
+    root->addChild(frameSprite("red", 40, 200));
+    root->addChild(frameSprite("green", 100, 200));
+    root->addChild(frameSprite("blue", 160, 200));
+    // The rotated frame stands upright: yellow above magenta, 48 x 96.
+    root->addChild(frameSprite("turned", 230, 170));
+    CCSprite* trimmed = frameSprite("trimmed", 290, 200);
+    root->addChild(trimmed);
+    CCSprite* flipped = frameSprite("turned", 290, 110, 2);
+    flipped->setFlipX(true);
+    root->addChild(flipped);
+
+    // A half-faded blue square over a red one, and a tinted rotated green one.
+    root->addChild(frameSprite("red", 40, 110, 4));
+    CCSprite* fading = frameSprite("blue", 70, 110, 4);
+    fading->setOpacity(128);
+    root->addChild(fading);
+    CCSprite* tinted = frameSprite("green", 160, 110, 3);
+    tinted->setRotation(30);
+    tinted->setColor(ccc3(255, 128, 128));
+    root->addChild(tinted);
+
+    // A render texture holding two small squares, shown at the bottom.
+    CCRenderTexture* canvas = CCRenderTexture::create(96, 48);
+    ASSERT_NE(canvas, nullptr);
+    canvas->setPosition(160, 35);
+    root->addChild(canvas);
+    CCSprite* inner1 = frameSprite("red", 16, 24, 2);
+    CCSprite* inner2 = frameSprite("blue", 72, 16, 1);
+
+    const std::vector<uint8_t> pixels = renderFrame(root, [&] {
+        canvas->beginWithClear(1, 1, 1, 1);
+        inner1->visit();
+        inner2->visit();
+        canvas->end();
+    });
+    expectMatchesGolden("scene", pixels);
+}
+
+TEST_F(RenderGoldenTest, NoBorderDesignResolutionFillsTheWindow)
+{
+    // A 160 x 160 design in a 320 x 240 frame: scale 2, the top and bottom 20 points cut off.
+    view->setDesignResolutionSize(160, 160, kResolutionNoBorder);
+    CCNode* root = CCNode::create();
+    root->addChild(frameSprite("red", 8, 24, 1));     // lower-left: its lower half is cut off
+    root->addChild(frameSprite("green", 80, 80, 2));  // centre
+    root->addChild(frameSprite("blue", 152, 140, 1)); // near the top-right of the visible part
+    expectMatchesGolden("noborder", renderFrame(root));
+}
+
+} // namespace
