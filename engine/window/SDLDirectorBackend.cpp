@@ -37,8 +37,9 @@ float SDLDirectorBackend::nextFrameDelta(double animationInterval)
         m_lastFrameTime = animationInterval;
         return static_cast<float>(animationInterval);
     }
-    if (!m_vsync && !Clock::isManual()) {
-        // Without vsync the swap does not wait: pace the frames ourselves.
+    if ((!m_vsync || !m_swapped) && !Clock::isManual()) {
+        // Without vsync (or without a swap, while the director's animation is
+        // stopped) nothing waits for the display: pace the frames ourselves.
         const double due = m_lastFrameStart + animationInterval;
         if (due > t) SDL_Delay(static_cast<Uint32>((due - t) * 1000.0));
         t = now();
@@ -47,6 +48,7 @@ float SDLDirectorBackend::nextFrameDelta(double animationInterval)
     m_lastFrameStart = t;
     if (dt < 0) dt = 0;
     m_lastFrameTime = dt;
+    m_swapped = false;
     return static_cast<float>(dt);
 }
 
@@ -62,7 +64,10 @@ void SDLDirectorBackend::beginFrame()
 void SDLDirectorBackend::endFrame()
 {
     Renderer::current()->endFrame();
-    if (m_view && m_view->getWindowHandle()) SDL_GL_SwapWindow(m_view->getWindowHandle());
+    if (m_view && m_view->getWindowHandle()) {
+        SDL_GL_SwapWindow(m_view->getWindowHandle());
+        m_swapped = true;
+    }
 }
 
 } // namespace engine

@@ -28,6 +28,7 @@ private:
     double m_lastFrameStart = -1;
     double m_lastFrameTime = 0;
     bool m_vsync = false;
+    bool m_swapped = false; // a buffer swap (which waits for vsync) since the last frame began
 };
 
 } // namespace engine
