@@ -14,6 +14,8 @@ public:
     virtual void placeWindow(bool fullscreen, const WindowRect& rect) = 0;
     virtual WindowRect clientRect() = 0;
     virtual bool isMaximized() = 0;
+    // The window system reports that the window was maximised or left that state.
+    virtual void noteMaximized(bool maximized) = 0;
     virtual void showNormal() = 0;
     virtual void showMaximized() = 0;
 

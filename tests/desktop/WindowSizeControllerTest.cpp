@@ -1,4 +1,3 @@
-#include "host/desktop/WindowPort.h"
 #include "host/desktop/WindowSizeController.h"
 
 #include <gtest/gtest.h>
@@ -6,46 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/desktop/FakeWindow.h"
+
 namespace {
-
-class FakeWindow : public WindowPort {
-public:
-    WindowRect monitorRect() override { return monitor; }
-    void placeWindow(bool fullscreen, const WindowRect& rect) override
-    {
-        calls.push_back(std::string(fullscreen ? "place fullscreen " : "place windowed ") + describe(rect));
-        client = {0, 0, rect.width, rect.height};
-    }
-    WindowRect clientRect() override { return client; }
-    bool isMaximized() override { return maximized; }
-    void showNormal() override
-    {
-        maximized = false;
-        calls.push_back("show normal");
-    }
-    void showMaximized() override
-    {
-        maximized = true;
-        calls.push_back("show maximized");
-    }
-    void setFrameSize(int w, int h) override { calls.push_back("frame " + std::to_string(w) + "x" + std::to_string(h)); }
-    void setDesignResolution(const DesignSize& s) override
-    {
-        calls.push_back("design " + std::to_string(int(s.width)) + "x" + std::to_string(int(s.height)));
-    }
-    void saveProgress() override { calls.push_back("save"); }
-
-    static std::string describe(const WindowRect& r)
-    {
-        return std::to_string(r.width) + "x" + std::to_string(r.height) + "@" + std::to_string(r.x) + "," +
-               std::to_string(r.y);
-    }
-
-    WindowRect monitor{0, 0, 1920, 1080};
-    WindowRect client;
-    bool maximized = false;
-    std::vector<std::string> calls;
-};
 
 using Calls = std::vector<std::string>;
 const DesignSize kLandscape{1136, 640};

@@ -1,0 +1,62 @@
+#include "host/desktop/WindowEventHook.h"
+
+#include "host/desktop/PostedEvents.h"
+#include "host/desktop/WindowPort.h"
+#include "host/desktop/WindowSizeController.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+WindowEventHook::WindowEventHook(WindowSizeController& controller, WindowPort& port, std::function<void()> closing,
+                                 std::function<void()> endRun)
+    : m_controller(controller), m_port(port), m_closing(std::move(closing)), m_endRun(std::move(endRun))
+{
+}
+
+bool WindowEventHook::handle(const SDL_Event& event)
+{
+    if (event.type == PostedEvents::modeRequestType()) {
+        m_controller.modeRequested(event.user.code != 0);
+        return true;
+    }
+    if (event.type == PostedEvents::closeRequestType()) {
+        if (m_closing) m_closing();
+        if (m_endRun) m_endRun();
+        return true;
+    }
+    if (event.type == SDL_QUIT) {
+        // The view ends the loop itself.
+        if (m_closing) m_closing();
+        return false;
+    }
+    if (event.type == SDL_WINDOWEVENT) windowEvent(event);
+    return false;
+}
+
+void WindowEventHook::windowEvent(const SDL_Event& event)
+{
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        if (m_closing) m_closing();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        m_controller.sizeChanged(event.window.data1, event.window.data2);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        m_controller.systemCommand(true);
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        m_port.noteMaximized(true);
+        m_controller.systemCommand(false);
+        m_controller.sizeMaximized();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        m_controller.systemCommand(false);
+        if (!m_controller.restoreMaximized()) m_port.noteMaximized(false);
+        m_controller.sizeRestored();
+        break;
+    default:
+        break;
+    }
+}
