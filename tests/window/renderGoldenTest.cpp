@@ -12,8 +12,10 @@
 #include "engine/base/CCPoolManager.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCFileUtils.h"
+#include "engine/render/CCGLProgram.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCSpriteFrameCache.h"
+#include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/MatrixStack.h"
 #include "engine/render/gl/GLRenderer.h"
@@ -224,6 +226,46 @@ TEST_F(RenderGoldenTest, NoBorderDesignResolutionFillsTheWindow)
     root->addChild(frameSprite("green", 80, 80, 2));  // centre
     root->addChild(frameSprite("blue", 152, 140, 1)); // near the top-right of the visible part
     expectMatchesGolden("noborder", renderFrame(root));
+}
+
+TEST_F(RenderGoldenTest, SelfDrawnGeometryWithTheColourPrograms)
+{
+    // What the light, trail and physics debug drawing use: a textured fan and
+    // strip with "ShaderPositionTexture_uColor", outlines with "ShaderPosition_uColor".
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage("sheet.png");
+    ASSERT_NE(texture, nullptr);
+    CCGLProgram* textured = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor);
+    CCGLProgram* plain = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_Position_uColor);
+    const int texturedColor = textured->getUniformLocationForName("u_color");
+    const int plainColor = plain->getUniformLocationForName("u_color");
+
+    CCNode* root = CCNode::create();
+    const std::vector<uint8_t> pixels = renderFrame(root, [&] {
+        Renderer* r = Renderer::current();
+        // A fan over the red/green top row of the sheet, half transparent (premultiplied).
+        const ccVertex2F fan[] = {{80, 120}, {20, 60}, {140, 60}, {140, 180}, {20, 180}, {20, 60}};
+        const ccTex2F fanUV[] = {{0.25f, 0.125f}, {0, 0.25f}, {0.5f, 0.25f}, {0.5f, 0}, {0, 0}, {0, 0.25f}};
+        textured->setUniformLocationWith4f(texturedColor, 0.5f, 0.5f, 0.5f, 0.5f);
+        r->drawPrimitives(PrimitiveMode::TriangleFan, texture, textured, kCCBlendFuncPremultiplied, fan, fanUV, 6);
+
+        // A strip, moved by the matrix stack.
+        MatrixStack::push();
+        MatrixStack::translate(170, 40, 0);
+        const ccVertex2F strip[] = {{0, 0}, {0, 40}, {60, 10}, {60, 30}, {120, 0}, {120, 40}};
+        const ccTex2F stripUV[] = {{0.5f, 0.25f}, {0.5f, 0}, {0.6f, 0.25f}, {0.6f, 0}, {0.74f, 0.25f}, {0.74f, 0}};
+        textured->setUniformLocationWith4f(texturedColor, 1, 1, 1, 1);
+        r->drawPrimitives(PrimitiveMode::TriangleStrip, texture, textured, kCCBlendFuncPremultiplied, strip, stripUV,
+                          6);
+        MatrixStack::pop();
+
+        // A yellow outline and a solid half-transparent white box.
+        const ccVertex2F box[] = {{180, 120}, {300, 120}, {300, 200}, {180, 200}};
+        plain->setUniformLocationWith4f(plainColor, 0.5f, 0.5f, 0.5f, 0.5f);
+        r->drawPrimitives(PrimitiveMode::TriangleFan, nullptr, plain, kCCBlendFuncPremultiplied, box, nullptr, 4);
+        plain->setUniformLocationWith4f(plainColor, 1, 1, 0, 1);
+        r->drawPrimitives(PrimitiveMode::LineLoop, nullptr, plain, kCCBlendFuncPremultiplied, box, nullptr, 4);
+    });
+    expectMatchesGolden("primitives", pixels);
 }
 
 } // namespace
