@@ -5,6 +5,7 @@
 #include "engine/render/MatrixStack.h"
 #include "engine/scene/CCNode.h"
 #include "engine/scene/CCSprite.h"
+#include "engine/scene/CCSpriteBatchNode.h"
 #include "tests/engine/render/RenderFixture.h"
 
 using namespace engine;
@@ -128,6 +129,18 @@ TEST_F(BatchingTest, PrimitivesUseTheColourUniformAndBreakBatches)
     ASSERT_EQ(call.vertices.size(), 2u);
     EXPECT_FLOAT_EQ(call.vertices[1].vertices.x, 15);
     EXPECT_FLOAT_EQ(call.vertices[1].vertices.y, 5);
+}
+
+TEST_F(BatchingTest, BatchNodeKeepsItsTextureAndItsSpritesBatch)
+{
+    CCSpriteBatchNode* batch = CCSpriteBatchNode::create("a.png");
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey("a.png"));
+    for (int i = 0; i < 10; ++i) batch->addChild(CCSprite::createWithTexture(batch->getTexture()));
+    root->addChild(batch);
+    drawFrame();
+    EXPECT_EQ(renderer.drawCallCount(), 1u);
+    EXPECT_EQ(CCSpriteBatchNode::create("missing.png"), nullptr);
 }
 
 } // namespace
