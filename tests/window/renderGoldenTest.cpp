@@ -174,6 +174,14 @@ TEST_F(RenderGoldenTest, WindowRunsOnX11WithAWindowId)
     view->setViewName("Player");
     EXPECT_STREQ(SDL_GetWindowTitle(view->getWindowHandle()), "Player");
     EXPECT_FALSE(Renderer::current()->isHeadless());
+
+    // The frame follows the window, never the other way round.
+    view->setFrameSize(100, 80);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(view->getWindowHandle(), &w, &h);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    EXPECT_EQ(view->getFrameSize(), CCSize(100, 80));
 }
 
 TEST_F(RenderGoldenTest, AtlasSpritesFadingSpriteAndRenderTexture)
