@@ -239,6 +239,7 @@ def damaged_missing_files(folder):
 def damaged_bad_links(folder):
     p, m = _damaged_base()
     missing = "987654"
+    m["settings"].links["Icon"] = {"value": "%d" % m["sound"].id}         # sprite -> a sound
     m["button"].links["Image"] = {"value": "%d" % m["sound"].id}          # sprite -> a sound
     m["button"].links["Image Selected"] = {"value": missing}
     m["button"].links["Click Sound"] = {"value": "%d" % m["sprite"].id}   # sound -> a sprite
