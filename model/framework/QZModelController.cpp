@@ -91,6 +91,12 @@ bool QZModelController::hasCreator(const std::string& className) const
     return it != m_creators.end() && it->second;
 }
 
+QZModelCreator QZModelController::creatorOf(const std::string& className) const
+{
+    const auto it = m_creators.find(className);
+    return it == m_creators.end() ? QZModelCreator() : it->second;
+}
+
 QZModel* QZModelController::constructModel(const std::string& className) const
 {
     const auto it = m_creators.find(className);

@@ -53,6 +53,8 @@ public:
     void registerClass(const std::string& className, QZModelCreator creator);
     void registerCreators();
     bool hasCreator(const std::string& className) const;
+    // The creator registered under the name (empty when none).
+    QZModelCreator creatorOf(const std::string& className) const;
     const std::vector<std::string>& registeredClassNames() const { return m_classOrder; }
     size_t registeredClassCount() const { return m_classOrder.size(); }
     // A new unregistered model with one reference for the caller, or null.
