@@ -1,0 +1,100 @@
+#include "engine/base/CCPoolManager.h"
+#include "host/services/QZPModelStoreFacts.h"
+#include "model/framework/QZModel.h"
+#include "model/framework/QZModelCompound.h"
+#include "model/framework/QZModelController.h"
+#include "model/framework/QZModelGeneralSettings.h"
+#include "engine/base/CCString.h"
+#include "model/framework/QZPAttributeEnum.h"
+#include "model/framework/QZPAttributeFloat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ModelStoreFactsTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        QZModelController::destroySharedInstance();
+        engine::CCPoolManager::sharedPoolManager()->finalize();
+    }
+    static QZModelController* store() { return QZModelController::sharedInstance(); }
+    static QZModel* modelWithEnum(const std::string& className, const std::string& name, const std::string& value)
+    {
+        QZModel* model = store()->createModel(className);
+        auto* attribute = model->attributeNamed<QZPAttributeEnum>(name);
+        if (!attribute) attribute = model->addAttributeOf<QZPAttributeEnum>(name, kQZPAttributeEnum);
+        attribute->setValue(value);
+        return model;
+    }
+    static QZModel* powerupButton(QZModel* powerup, int maxRefill)
+    {
+        QZModel* button = modelWithEnum("QZModelObjectButtonPowerup", "Powerup Selection",
+                                        powerup ? std::to_string(powerup->id()) : "kNoAction");
+        auto* refill = button->attributeNamed<QZPAttributeFloat>("Max Refill");
+        if (!refill) refill = button->addAttributeOf<QZPAttributeFloat>("Max Refill", kQZPAttributeFloat);
+        refill->setValue(static_cast<float>(maxRefill));
+        return button;
+    }
+
+    QZPModelStoreFacts facts;
+};
+
+TEST_F(ModelStoreFactsTest, CharacterMethodsInStoreOrder)
+{
+    modelWithEnum("QZModelAssetCharacter", "Purchase Method", "kInGameCurrency");
+    modelWithEnum("QZModelAssetCharacter", "Purchase Method", "kFree");
+    EXPECT_EQ(facts.characterPurchaseMethods(), (std::vector<std::string>{"kInGameCurrency", "kFree"}));
+}
+
+TEST_F(ModelStoreFactsTest, RefillsOfPowerupButtonsOnScreens)
+{
+    QZModel* powerup = store()->createModel("QZModelAssetPowerup");
+    auto* screen = dynamic_cast<QZModelCompound*>(store()->createModel("QZModelScreen"));
+    ASSERT_NE(screen, nullptr);
+    QZModel* placed = powerupButton(powerup, 4);
+    QZModel* empty = powerupButton(powerup, 0);
+    QZModel* noPowerup = powerupButton(nullptr, 2);
+    powerupButton(powerup, 5); // on no screen
+    screen->addChild(placed);
+    screen->addChild(empty);
+    screen->addChild(noPowerup);
+    const auto refills = facts.powerupRefills();
+    ASSERT_EQ(refills.size(), 1u);
+    EXPECT_EQ(refills[0].powerupId, powerup->id());
+    EXPECT_EQ(refills[0].maxRefill, 4);
+}
+
+TEST_F(ModelStoreFactsTest, AdKeysOfEveryScreen)
+{
+    QZModel* screen = modelWithEnum("QZModelScreen", "Ad Banner", "kAdMob");
+    auto* interstitial = screen->attributeNamed<QZPAttributeEnum>("Ad Interstitial");
+    if (!interstitial) interstitial = screen->addAttributeOf<QZPAttributeEnum>("Ad Interstitial", kQZPAttributeEnum);
+    interstitial->setValue("kChartboost");
+    const auto ads = facts.screenAds();
+    ASSERT_EQ(ads.size(), 1u);
+    EXPECT_EQ(ads[0].banner, "kAdMob");
+    EXPECT_EQ(ads[0].interstitial, "kChartboost");
+}
+
+TEST_F(ModelStoreFactsTest, WithoutSettingsNoVersion)
+{
+    ASSERT_EQ(QZModelGeneralSettings::instance(), nullptr);
+    EXPECT_EQ(facts.projectVersion(), "");
+    EXPECT_EQ(facts.scoreType(), "");
+    EXPECT_TRUE(facts.initialCharacterPositions().empty());
+    QZPModelStoreFacts::initialCharacterPositionsSource() = [] { return std::vector<engine::CCPoint>{{1, 2}}; };
+    EXPECT_EQ(facts.initialCharacterPositions().size(), 1u);
+    QZPModelStoreFacts::initialCharacterPositionsSource() = nullptr;
+}
+
+TEST_F(ModelStoreFactsTest, VersionAndScoreTypeOfTheSettings)
+{
+    auto* settings = new QZModelGeneralSettings();
+    EXPECT_EQ(facts.projectVersion(), settings->jwVersion()->string());
+    EXPECT_EQ(facts.scoreType(), "Distance");
+    settings->release();
+}
+
+} // namespace
