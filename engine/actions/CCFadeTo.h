@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/actions/CCAction.h"
+#include "engine/scene/CCTypes.h"
+
+namespace engine {
+
+// Changes the target's opacity (a CCRGBAProtocol node) from what it is at
+// the start to a given value, linearly over the duration.
+class CCFadeTo : public CCActionInterval {
+public:
+    static CCFadeTo* create(float duration, GLubyte opacity);
+    bool initWithDuration(float duration, GLubyte opacity);
+
+    void startWithTarget(CCNode* target) override;
+    void update(float time) override;
+
+protected:
+    GLubyte m_toOpacity = 0;
+    GLubyte m_fromOpacity = 0;
+};
+
+} // namespace engine
