@@ -23,6 +23,7 @@ struct CCScheduler::Timer {
     float elapsed = 0;
     bool useDelay = false;
     bool marked = false;
+    unsigned long long frameAdded = 0; // a frame's own additions wait for the next one
 };
 
 struct CCScheduler::TimerTarget {
@@ -39,7 +40,9 @@ void CCScheduler::update(float dt)
 {
     if (m_timeScale != 1.0f) dt *= m_timeScale;
     purgeMarked();
+    ++m_frame;
     m_updating = true;
+    const size_t targetCount = m_timerTargets.size();
 
     for (auto& bucket : m_updates) {
         auto& entries = bucket.second;
@@ -50,14 +53,13 @@ void CCScheduler::update(float dt)
         }
     }
 
-    const size_t targetCount = m_timerTargets.size();
     for (size_t i = 0; i < targetCount; ++i) {
         TimerTarget* timerTarget = m_timerTargets[i].get();
         const size_t timerCount = timerTarget->timers.size();
         for (size_t j = 0; j < timerCount; ++j) {
             if (timerTarget->marked || timerTarget->paused) break;
             Timer* timer = timerTarget->timers[j].get();
-            if (!timer->marked) tickTimer(timerTarget, timer, dt);
+            if (!timer->marked && timer->frameAdded != m_frame) tickTimer(timerTarget, timer, dt);
         }
     }
 
@@ -146,6 +148,7 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, floa
     timer->delay = delay;
     timer->repeat = repeat;
     timer->useDelay = delay > 0.0f;
+    if (m_updating) timer->frameAdded = m_frame;
     timerTarget->timers.push_back(std::move(timer));
 }
 

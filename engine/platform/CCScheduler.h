@@ -88,6 +88,7 @@ private:
     float m_timeScale = 1.0f;
     bool m_updating = false;
     bool m_needsPurge = false;
+    unsigned long long m_frame = 0;
 };
 
 } // namespace engine

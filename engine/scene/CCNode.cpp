@@ -147,7 +147,9 @@ void CCNode::detachChild(CCNode* child, bool doCleanup)
     // Alive until the frame ends, whoever walks over it now.
     child->retain();
     child->autorelease();
-    if (m_running) {
+    // The child's own state decides: a parent in the middle of its own
+    // onExit is no longer running, yet its children still are.
+    if (child->m_running) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
@@ -173,7 +175,7 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup)
     }
     for (CCNode* child : leaving) {
         if (child->m_parent != this) continue;
-        if (m_running) {
+        if (child->m_running) {
             child->onExitTransitionDidStart();
             child->onExit();
         }
