@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-namespace qz {
 namespace QZPolygonCheck {
 
 namespace {
@@ -108,4 +107,4 @@ bool hasCloseVertices(const b2Vec2* vertices, int count)
 }
 
 } // namespace QZPolygonCheck
-} // namespace qz
+

@@ -2,8 +2,6 @@
 
 #include <box2d/b2_math.h>
 
-namespace qz {
-
 // Box2D 2.4 aborts inside b2PolygonShape::Set (and later in the mass
 // computation) when the outline is degenerate. This check runs the same
 // welding, hull and area steps without asserting, so callers can turn a bad
@@ -20,4 +18,4 @@ bool isAcceptedByBox2D(const b2Vec2* vertices, int count);
 bool hasCloseVertices(const b2Vec2* vertices, int count);
 
 } // namespace QZPolygonCheck
-} // namespace qz
+

@@ -2,13 +2,11 @@
 
 #include <vector>
 
-namespace qz {
+RectPackNode::RectPackNode(double width, double height) : RectPackNode(0, 0, width, height) {}
 
-RectPackNode::RectPackNode(int width, int height) : RectPackNode(0, 0, width, height) {}
+RectPackNode::RectPackNode(double x1, double y1, double x2, double y2) : m_area{x1, y1, x2, y2} {}
 
-RectPackNode::RectPackNode(int x1, int y1, int x2, int y2) : m_area{x1, y1, x2, y2} {}
-
-std::optional<RectPackNode::Cell> RectPackNode::insert(int w, int h)
+std::optional<RectPackNode::Cell> RectPackNode::insert(double w, double h)
 {
     // Iterative descent: a sheet full of tiny sprites makes a deep tree.
     std::vector<RectPackNode*> pending{this};
@@ -21,7 +19,7 @@ std::optional<RectPackNode::Cell> RectPackNode::insert(int w, int h)
             continue;
         }
         const Cell& a = node->m_area;
-        if (static_cast<long long>(a.x2) - a.x1 < w || static_cast<long long>(a.y2) - a.y1 < h) continue;
+        if (a.x2 - a.x1 < w || a.y2 - a.y1 < h) continue;
         node->m_left = std::make_unique<RectPackNode>(a.x1 + w, a.y1, a.x2, a.y1 + h);
         node->m_right = std::make_unique<RectPackNode>(a.x1, a.y1 + h, a.x2, a.y2);
         return Cell{a.x1, a.y1, a.x1 + w, a.y1 + h};
@@ -29,4 +27,3 @@ std::optional<RectPackNode::Cell> RectPackNode::insert(int w, int h)
     return std::nullopt;
 }
 
-} // namespace qz

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-using qz::QZPolygonCheck::hasCloseVertices;
-using qz::QZPolygonCheck::isAcceptedByBox2D;
+using QZPolygonCheck::hasCloseVertices;
+using QZPolygonCheck::isAcceptedByBox2D;
 
 namespace {
 

@@ -6,7 +6,7 @@ namespace {
 
 TEST(RectPackNode, FillsRowsFromTheTopLeft)
 {
-    qz::RectPackNode sheet(100, 100);
+    RectPackNode sheet(100, 100);
     auto a = sheet.insert(40, 30);
     auto b = sheet.insert(40, 20);
     auto c = sheet.insert(40, 30);
@@ -23,7 +23,7 @@ TEST(RectPackNode, FillsRowsFromTheTopLeft)
 
 TEST(RectPackNode, NothingFitsTooLargeItems)
 {
-    qz::RectPackNode sheet(64, 64);
+    RectPackNode sheet(64, 64);
     EXPECT_FALSE(sheet.insert(65, 10));
     EXPECT_FALSE(sheet.insert(10, 65));
     EXPECT_TRUE(sheet.insert(64, 64));

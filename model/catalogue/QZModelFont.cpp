@@ -1,0 +1,33 @@
+#include "model/catalogue/QZModelFont.h"
+
+#include "engine/base/CLocale.h"
+#include "model/framework/QZPAttributeBoolean.h"
+#include "model/framework/QZPAttributeColor.h"
+#include "model/framework/QZPAttributeFloat.h"
+#include "model/framework/QZPAttributePoint.h"
+#include "model/framework/QZPAttributeString.h"
+
+QZModelFont::QZModelFont(const std::string& name) : QZModel("QZModelFont", name)
+{
+    addAttributeOf<QZPAttributeString>("Font name", kQZPAttributeString)->setValueAndDefault("Arial");
+    auto* size = addAttributeOf<QZPAttributeFloat>("Font size", kQZPAttributeFloat);
+    size->setValueAndDefault(60);
+    size->setMin(1);
+    size->setMax(300);
+    addAttributeOf<QZPAttributePoint>("Shadow Offset", kQZPAttributePoint)->setValueAndDefault(engine::CCPoint(3, -3));
+    addAttributeOf<QZPAttributePoint>("Canvas size", kQZPAttributePoint)->setValueAndDefault(engine::CCPoint(512, 512));
+    addAttributeOf<QZPAttributeFloat>("Padding", kQZPAttributeFloat)->setValueAndDefault(4);
+    addAttributeOf<QZPAttributeFloat>("Stroke Width", kQZPAttributeFloat)->setValueAndDefault(1);
+    addAttributeOf<QZPAttributeColor>("Main Color", kQZPAttributeColor)->setValueSilently({200, 200, 200, 255});
+    addAttributeOf<QZPAttributeColor>("Gradient Color", kQZPAttributeColor)->setValueSilently({100, 100, 100, 255});
+    addAttributeOf<QZPAttributeColor>("Stroke Color", kQZPAttributeColor)->setValueSilently({255, 255, 255, 255});
+    addAttributeOf<QZPAttributeColor>("Shadow Color", kQZPAttributeColor)->setValueSilently({0, 0, 0, 125});
+    addAttributeOf<QZPAttributeBoolean>("Draw Shadow", kQZPAttributeBoolean)->setValueAndDefault(false);
+    addAttributeOf<QZPAttributeBoolean>("Draw Stroke", kQZPAttributeBoolean)->setValueAndDefault(false);
+    addAttributeOf<QZPAttributeBoolean>("Draw Gradient", kQZPAttributeBoolean)->setValueAndDefault(true);
+}
+
+std::string QZModelFont::fontFile() const
+{
+    return engine::formatC("data/fonts/QZModelFont_ID%d.fnt", static_cast<int>(id()));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "model/framework/QZModel.h"
+
+namespace engine {
+class CCLabelBMFont;
+}
+
+// A bitmap font of the project, "data/fonts/QZModelFont_ID<id>.fnt". Its
+// attributes describe how the editor drew the font; the label's look comes
+// from the font file alone.
+class QZModelFont : public QZModel {
+public:
+    explicit QZModelFont(const std::string& name = "Default Font");
+
+    std::string fontFile() const;
+};
