@@ -8,6 +8,7 @@
 #include "host/services/QZPProgressTexts.h"
 #include "host/services/QZPProjectFacts.h"
 #include "host/services/QZPWallClock.h"
+#include "model/framework/QZModel.h"
 
 #include <algorithm>
 #include <charconv>
@@ -270,18 +271,28 @@ bool QZPSettingsController::isCharacterUnlocked(unsigned int index)
 
 void QZPSettingsController::unlockCharacter(unsigned int index) { m_unlockedCharacters[index] = true; }
 
-int QZPSettingsController::inventoryAmount(unsigned int modelId) const
+int QZPSettingsController::inventoryAmount(const QZModel* model) const
+{
+    return model ? inventoryAmountOfId(model->id()) : 0;
+}
+
+void QZPSettingsController::setInventoryAmount(const QZModel* model, int amount)
+{
+    if (model) setInventoryAmountOfId(model->id(), amount);
+}
+
+int QZPSettingsController::inventoryAmountOfId(unsigned int modelId) const
 {
     const auto found = m_inventory.find(modelId);
     return found == m_inventory.end() ? 0 : found->second;
 }
 
-void QZPSettingsController::setInventoryAmount(unsigned int modelId, int amount) { m_inventory[modelId] = amount; }
+void QZPSettingsController::setInventoryAmountOfId(unsigned int modelId, int amount) { m_inventory[modelId] = amount; }
 
 void QZPSettingsController::startRefill(unsigned int powerupId, int minutes, int target)
 {
     if (m_refills.count(powerupId)) return;
-    if (inventoryAmount(powerupId) >= target) return;
+    if (inventoryAmountOfId(powerupId) >= target) return;
     QZPPowerupRefill refill;
     refill.start = QZPWallClock::now();
     refill.durationSeconds = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(minutes) * 60, 0, INT_MAX));
@@ -310,7 +321,7 @@ void QZPSettingsController::update(float /*dt*/)
     }
     for (const QZPPowerupRefill& refill : done) {
         m_refills.erase(refill.powerupId);
-        if (inventoryAmount(refill.powerupId) < refill.target)
+        if (inventoryAmountOfId(refill.powerupId) < refill.target)
             startRefill(refill.powerupId, refill.durationSeconds / 60, refill.target);
     }
 }

@@ -8,6 +8,7 @@
 namespace engine {
 class CCScheduler;
 }
+class QZModel;
 #include <string>
 
 // The player's progress between runs, kept in the engine's user store: the
@@ -55,9 +56,12 @@ public:
     bool isMusicMuted() const { return m_musicMuted; }
     void setMusicMuted(bool muted) { m_musicMuted = muted; }
 
-    // Inventory by model id (0 when absent).
-    int inventoryAmount(unsigned int modelId) const;
-    void setInventoryAmount(unsigned int modelId, int amount);
+    // Inventory of a model: 0 for none or when absent; setting for none does nothing.
+    int inventoryAmount(const QZModel* model) const;
+    void setInventoryAmount(const QZModel* model, int amount);
+    // The same by model id.
+    int inventoryAmountOfId(unsigned int modelId) const;
+    void setInventoryAmountOfId(unsigned int modelId, int amount);
 
     void startRefill(unsigned int powerupId, int minutes, int target);
     // Seconds until the next unit; 0 without a refill of that power-up.

@@ -8,6 +8,8 @@
 #include "tests/services/support/FakeProjectFacts.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "model/framework/QZModel.h"
+#include "model/framework/QZModelController.h"
 
 #include <gtest/gtest.h>
 
@@ -75,20 +77,20 @@ TEST_F(SettingsControllerTest, RefillsAreNumberedByPowerupId)
 TEST_F(SettingsControllerTest, RefillAddsUnitsUntilItsTarget)
 {
     QZPSettingsController* store = freshLoadedStore();
-    store->setInventoryAmount(7, 1);
+    store->setInventoryAmountOfId(7, 1);
     store->startRefill(7, 2, 3);
     EXPECT_EQ(store->refillSecondsLeft(7), 120);
     QZPWallClock::advance(119);
     store->update(1);
-    EXPECT_EQ(store->inventoryAmount(7), 1);
+    EXPECT_EQ(store->inventoryAmountOfId(7), 1);
     EXPECT_EQ(store->refillSecondsLeft(7), 1);
     QZPWallClock::advance(1);
     store->update(1);
-    EXPECT_EQ(store->inventoryAmount(7), 2);
+    EXPECT_EQ(store->inventoryAmountOfId(7), 2);
     EXPECT_EQ(store->refillSecondsLeft(7), 120); // the next unit counts from now
     QZPWallClock::advance(120);
     store->update(1);
-    EXPECT_EQ(store->inventoryAmount(7), 3);
+    EXPECT_EQ(store->inventoryAmountOfId(7), 3);
     EXPECT_TRUE(store->refills().empty());
     EXPECT_EQ(store->refillSecondsLeft(7), 0);
 }
@@ -100,9 +102,9 @@ TEST_F(SettingsControllerTest, RefillTimerRunsOnTheScheduler)
     QZPWallClock::advance(60);
     engine::CCScheduler* scheduler = engine::CCDirector::sharedDirector()->getScheduler();
     scheduler->update(0.5f);
-    EXPECT_EQ(store->inventoryAmount(7), 0);
+    EXPECT_EQ(store->inventoryAmountOfId(7), 0);
     scheduler->update(0.5f);
-    EXPECT_EQ(store->inventoryAmount(7), 1);
+    EXPECT_EQ(store->inventoryAmountOfId(7), 1);
     QZPSettingsController::purge(); // leaves the scheduler
     scheduler->update(1.0f);
 }
@@ -110,7 +112,7 @@ TEST_F(SettingsControllerTest, RefillTimerRunsOnTheScheduler)
 TEST_F(SettingsControllerTest, RefillAtTargetDoesNothing)
 {
     QZPSettingsController* store = freshLoadedStore();
-    store->setInventoryAmount(7, 3);
+    store->setInventoryAmountOfId(7, 3);
     store->startRefill(7, 1, 3);
     EXPECT_TRUE(store->refills().empty());
 }
@@ -218,7 +220,7 @@ TEST_F(SettingsControllerTest, EverythingRoundTripsThroughTheUserStore)
     checkpointRecordFor("W;2").sectionId = 4;
     store->unlockCharacter(1);
     store->setSelectedCharacter(1);
-    store->setInventoryAmount(31, 4);
+    store->setInventoryAmountOfId(31, 4);
     store->setAdsRemoved(true);
     store->setFullscreen(true);
     store->setMusicMuted(true);
@@ -236,7 +238,7 @@ TEST_F(SettingsControllerTest, EverythingRoundTripsThroughTheUserStore)
     EXPECT_EQ(gCheckpoints.at("W;2").sectionId, 4);
     EXPECT_TRUE(store->isCharacterUnlocked(1));
     EXPECT_EQ(store->selectedCharacter(), 1);
-    EXPECT_EQ(store->inventoryAmount(31), 4);
+    EXPECT_EQ(store->inventoryAmountOfId(31), 4);
     EXPECT_TRUE(store->isAdsRemoved());
     EXPECT_TRUE(store->isFullscreen());
     EXPECT_TRUE(store->isMusicMuted());
@@ -260,8 +262,8 @@ TEST_F(SettingsControllerTest, InventoryMapFillsFromPowerupButtons)
     facts.refills = {{31, 3}, {32, 0}};
     testing_support::LogCapture log;
     QZPSettingsController* store = QZPSettingsController::shared();
-    EXPECT_EQ(store->inventoryAmount(31), 3);
-    EXPECT_EQ(store->inventoryAmount(32), 0);
+    EXPECT_EQ(store->inventoryAmountOfId(31), 3);
+    EXPECT_EQ(store->inventoryAmountOfId(32), 0);
     EXPECT_TRUE(log.contains("[QZPSettingsController] - refill - 3"));
 }
 
@@ -297,8 +299,8 @@ TEST_P(CorruptProgressTest, BadEntriesAreSkipped)
     // The good entries were read; nothing else changed.
     EXPECT_TRUE(store->isCharacterUnlocked(0)) << c.name;
     EXPECT_TRUE(store->isCharacterUnlocked(1)) << c.name;
-    EXPECT_EQ(store->inventoryAmount(20), 2) << c.name;
-    EXPECT_EQ(store->inventoryAmount(0), 0) << c.name;
+    EXPECT_EQ(store->inventoryAmountOfId(20), 2) << c.name;
+    EXPECT_EQ(store->inventoryAmountOfId(0), 0) << c.name;
     for (const auto& item : store->refills()) {
         EXPECT_LE(item.second.start, kNow) << c.name;
         EXPECT_GE(item.second.durationSeconds, 0) << c.name;
@@ -350,8 +352,25 @@ TEST_F(SettingsControllerTest, HostileRefillIsBoundedAndCompletes)
     EXPECT_EQ(store->refillSecondsLeft(20), INT_MAX);
     EXPECT_EQ(store->refills().at(21).durationSeconds, 0);
     store->update(1);
-    EXPECT_EQ(store->inventoryAmount(21), 1);
+    EXPECT_EQ(store->inventoryAmountOfId(21), 1);
     EXPECT_EQ(store->refills().count(21), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingsControllerTest, InventoryOfAModel)
+{
+    QZPSettingsController* store = QZPSettingsController::shared();
+    QZModel* powerup = QZModelController::sharedInstance()->createModel("QZModelAssetPowerup");
+    EXPECT_EQ(store->inventoryAmount(nullptr), 0);
+    store->setInventoryAmount(nullptr, 5);
+    EXPECT_EQ(store->inventoryAmountOfId(0), 0);
+    store->setInventoryAmount(powerup, 2);
+    EXPECT_EQ(store->inventoryAmount(powerup), 2);
+    EXPECT_EQ(store->inventoryAmountOfId(powerup->id()), 2);
+    QZModelController::destroySharedInstance();
 }
 
 } // namespace
