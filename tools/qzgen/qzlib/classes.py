@@ -12,7 +12,6 @@ from .model import (Model, action_link, boolean, box_points, enum, flt, hidden,
 KEY_ESCAPE = 0x01000000
 KEY_LEFT, KEY_UP, KEY_RIGHT, KEY_DOWN = 0x01000012, 0x01000013, 0x01000014, 0x01000015
 KEY_SPACE = 32
-KEY_RETURN = 0x01000004
 
 
 def general_settings(p, name="Sky Dash", version="2.0.0", jump_key=KEY_SPACE, shoot_key=ord("F")):

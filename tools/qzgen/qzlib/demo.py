@@ -6,7 +6,11 @@ with a HUD overlay (distance, coins, pause on Escape), a pause overlay
 (resume, restart, menu) and a game-over overlay reached by a "kGameOver"
 event observer. The field streams level sections by distance: platforms,
 one-way ledges, spikes that kill, a crawling enemy, coins, a magnet, a
-checkpoint, and three background layers scrolling in parallax.
+checkpoint, and four background layers scrolling in parallax.
+
+Keys: arrows move, Space jumps (twice in the air) and starts from the menu,
+Escape pauses and resumes, R restarts, M goes back to the menu. The player's
+key table has no main Return key, so no button is bound to it.
 """
 
 import os
@@ -248,7 +252,7 @@ class Demo:
             c.character_selector(p, f, (568, 340), unlock_anim=self.a["unlock"], yes=s["Coin"],
                                  no=s["Hit"]),
             c.button(p, "Play", g["play"], g["play_sel"], (568, 130), click=click,
-                     key_code=c.KEY_RETURN),
+                     key_code=c.KEY_SPACE),
             c.sound_button(p, "Music", g["music_on"], g["music_off"], (980, 580),
                            "kMuteBackgroundMusic", click),
             c.sound_button(p, "Effects", g["effects_on"], g["effects_off"], (1070, 580),
@@ -311,7 +315,7 @@ class Demo:
                     score_type="kScoreDistance", amount="kScoreBest",
                     alignment="kCCTextAlignmentCenter", scale=(0.6, 0.6), name="Best"),
         ] + [c.button(p, "Restart", g["RESTART"], g["RESTART_sel"], (568, 260),
-                      action="kRestartButton", click=click, key_code=c.KEY_RETURN),
+                      action="kRestartButton", click=click, key_code=ord("R")),
              c.button(p, "Menu", g["MENU"], g["MENU_sel"], (568, 160), action="kBackToButton",
                       click=click, key_code=ord("M"), back_to=MENU_KEY)], open_frames=12)
 
