@@ -1,0 +1,188 @@
+#include "engine/base/Base.h"
+#include "model/framework/QZModelCompound.h"
+#include "model/framework/QZModelController.h"
+#include "model/framework/QZModelGeneralSettings.h"
+#include "model/framework/QZPAttributeBoolean.h"
+#include "model/framework/QZPAttributeFloat.h"
+#include "model/framework/QZPAttributePoint.h"
+#include "objects/QZPGameplaySettings.h"
+
+#include <gtest/gtest.h>
+
+using engine::CCPoint;
+
+namespace {
+
+class GameplaySettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset()
+    {
+        QZPGameplaySettings::purge();
+        QZModelController::sharedInstance()->clean();
+        engine::CCPoolManager::sharedPoolManager()->finalize();
+    }
+    static QZModelController* store() { return QZModelController::sharedInstance(); }
+
+    template <class T> static T* attribute(QZModel* model, const char* name, int kind)
+    {
+        if (auto* existing = model->attributeNamed<T>(name)) return existing;
+        return model->addAttributeOf<T>(name, kind);
+    }
+    static void setFloat(QZModel* model, const char* name, float value)
+    {
+        attribute<QZPAttributeFloat>(model, name, kQZPAttributeFloat)->setValue(value);
+    }
+    static void setPoint(QZModel* model, const char* name, CCPoint value)
+    {
+        attribute<QZPAttributePoint>(model, name, kQZPAttributePoint)->setValue(value);
+    }
+};
+
+TEST_F(GameplaySettingsTest, FirstLayerComesFromTheGeneralSettings)
+{
+    auto* general = dynamic_cast<QZModelGeneralSettings*>(store()->createModel("QZModelGeneralSettings"));
+    general->attributeNamed<QZPAttributePoint>("Gravity")->setValue(CCPoint(0, -20));
+    general->attributeNamed<QZPAttributeFloat>("Game Speed Current")->setValue(4);
+    QZPGameplaySettings* live = QZPGameplaySettings::instance();
+    EXPECT_EQ(live->gravity(), CCPoint(0, -20));
+    EXPECT_EQ(live->upForce(), CCPoint(0, 5));
+    EXPECT_FLOAT_EQ(live->currentGameSpeed(), 4);
+    EXPECT_FLOAT_EQ(live->velocityScale(), 0); // 1 minus the default 1
+    EXPECT_FLOAT_EQ(live->backDeletionThreshold(), 300);
+    EXPECT_TRUE(live->forcedMovement());
+    EXPECT_EQ(live->snapshotDepth(), 0);
+    EXPECT_EQ(live->snapshot()->count(), 0u);
+    EXPECT_FLOAT_EQ(live->gameDirectionVector().x, 1);
+    EXPECT_NEAR(live->gameDirectionVector().y, 0, 1e-6);
+    EXPECT_EQ(QZPGameplaySettings::instance(), live);
+}
+
+TEST_F(GameplaySettingsTest, WithoutGeneralSettingsTheirDefaultsApply)
+{
+    QZPGameplaySettings* live = QZPGameplaySettings::instance();
+    EXPECT_EQ(live->gravity(), CCPoint(0, -50));
+    EXPECT_FLOAT_EQ(live->gameSpeedMax(), 10);
+    EXPECT_FLOAT_EQ(live->sidesDeletionThreshold(), 550);
+}
+
+TEST_F(GameplaySettingsTest, LoadingTheGeneralSettingsDropsTheRecord)
+{
+    QZModel* general = store()->createModel("QZModelGeneralSettings");
+    QZPGameplaySettings::instance()->setGravity(CCPoint(1, 1));
+    engine::CCDictionary* file = engine::CCDictionary::create();
+    file->setObject(engine::CCString::create(std::to_string(general->id())), "id");
+    general->loadAttributes(file);
+    EXPECT_EQ(QZPGameplaySettings::instance()->gravity(), CCPoint(0, -50));
+}
+
+TEST_F(GameplaySettingsTest, SceneLayerAndItsComponents)
+{
+    store()->createModel("QZModelGeneralSettings");
+    auto* scene = dynamic_cast<QZModelCompound*>(store()->createModel("QZModelScreenScene"));
+    ASSERT_NE(scene, nullptr);
+    setPoint(scene, "Gravity", CCPoint(0, -10));
+    setFloat(scene, "Time Warp", 0.5f);
+    setFloat(scene, "Velocity Drag", 1);
+    setFloat(scene, "Bounce", 0.3f);
+    setFloat(scene, "Game Direction", 90);
+    setFloat(scene, "Game Speed Min", 1);
+    setFloat(scene, "Game Speed Max", 2);
+    setFloat(scene, "Speed Increase", 0.5f);
+    setFloat(scene, "Back Deletion Threshold", 111);
+    setFloat(scene, "Sides Deletion Threshold", 222);
+
+    QZPGameplaySettings* live = QZPGameplaySettings::instance();
+    live->loadFromScene(scene);
+    EXPECT_EQ(live->gravity(), CCPoint(0, -10));
+    EXPECT_FLOAT_EQ(live->simulationTimeScale(), 0.5f);
+    EXPECT_FLOAT_EQ(live->velocityScale(), 1);
+    EXPECT_FLOAT_EQ(live->restitution(), 0.3f);
+    EXPECT_FLOAT_EQ(live->gameSpeedMin(), 1);
+    EXPECT_FLOAT_EQ(live->gameSpeedIncrease(), 0.5f);
+    EXPECT_FLOAT_EQ(live->backDeletionThreshold(), 111);
+    EXPECT_NEAR(live->gameDirectionVector().y, -1, 1e-6);
+
+    // With the components, the game speeds and thresholds come from them.
+    QZModel* forced = store()->createModel("QZModelComponentForcedMovement");
+    setFloat(forced, "Froce Min", 6);
+    setFloat(forced, "Force Max", 9);
+    setFloat(forced, "Force Increase", 0.25f);
+    QZModel* thresholds = store()->createModel("QZModelComponentDeletionThreshold");
+    setFloat(thresholds, "Back Deletion Threshold", 10);
+    setFloat(thresholds, "Sides Deletion Threshold", 20);
+    scene->addChild(forced);
+    scene->addChild(thresholds);
+    live->loadFromScene(scene);
+    EXPECT_FLOAT_EQ(live->gameSpeedMin(), 6);
+    EXPECT_FLOAT_EQ(live->gameSpeedMax(), 9);
+    EXPECT_FLOAT_EQ(live->gameSpeedIncrease(), 0.25f);
+    EXPECT_FLOAT_EQ(live->backDeletionThreshold(), 10);
+    EXPECT_FLOAT_EQ(live->sidesDeletionThreshold(), 20);
+}
+
+TEST_F(GameplaySettingsTest, CharacterLayer)
+{
+    QZPGameplaySettings* live = QZPGameplaySettings::instance();
+    live->loadFromCharacter(nullptr); // no component: nothing changes
+    EXPECT_EQ(live->moveSpeed(), CCPoint(0, 0));
+    QZModel* component = store()->createModel("QZModelComponentCharacterGameplaySettings");
+    setPoint(component, "Max Speed", CCPoint(27, 0));
+    setPoint(component, "Air Drag", CCPoint(0.5f, 0.5f));
+    setFloat(component, "Rotation Drag", 0.9f);
+    attribute<QZPAttributeBoolean>(component, "Direct Movement", kQZPAttributeBoolean)->setValue(true);
+    live->loadFromCharacter(component);
+    EXPECT_EQ(live->moveSpeed(), CCPoint(27, 0));
+    EXPECT_EQ(live->characterFriction(), CCPoint(0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(live->rotationScale(), 0.9f);
+    EXPECT_TRUE(live->fixedPosition());
+}
+
+TEST_F(GameplaySettingsTest, NestedSnapshotRestoresTheOutermostValues)
+{
+    QZPGameplaySettings* live = QZPGameplaySettings::instance();
+    live->setGravity(CCPoint(0, -30));
+    live->setFriction(0.25f);
+    live->setCurrentGameSpeed(5);
+    live->save();
+    live->setGravity(CCPoint(0, -5));
+    live->save();
+    live->setFriction(0.9f);
+    live->setCurrentGameSpeed(8); // not part of the snapshot
+    live->restore();
+    EXPECT_EQ(live->gravity(), CCPoint(0, -5)); // the middle restore changes nothing
+    EXPECT_EQ(live->snapshotDepth(), 1);
+    live->restore();
+    EXPECT_EQ(live->gravity(), CCPoint(0, -30));
+    EXPECT_FLOAT_EQ(live->friction(), 0.25f);
+    EXPECT_FLOAT_EQ(live->currentGameSpeed(), 8);
+    EXPECT_EQ(live->snapshot()->count(), 22u);
+    EXPECT_EQ(live->snapshot()->valueForKey("gravity")->string(), "{0.000,-30.000}");
+}
+
+TEST_F(GameplaySettingsTest, RestoreWithoutSaveAndDepthReset)
+{
+    QZPGameplaySettings* live = QZPGameplaySettings::instance();
+    live->setGravity(CCPoint(3, 3));
+    live->restore();
+    EXPECT_EQ(live->gravity(), CCPoint(3, 3));
+    EXPECT_EQ(live->snapshotDepth(), 0);
+    live->save();
+    live->resetSnapshotDepth();
+    live->restore(); // depth 0: nothing
+    EXPECT_EQ(live->snapshotDepth(), 0);
+    EXPECT_EQ(live->snapshot()->count(), 22u);
+}
+
+TEST_F(GameplaySettingsTest, PurgeStartsAFreshRecord)
+{
+    QZPGameplaySettings::instance()->save();
+    QZPGameplaySettings::purge();
+    QZPGameplaySettings::purge(); // nothing left: nothing happens
+    QZPGameplaySettings* fresh = QZPGameplaySettings::instance();
+    EXPECT_EQ(fresh->snapshotDepth(), 0);
+    EXPECT_EQ(fresh->snapshot()->count(), 0u);
+}
+
+} // namespace
