@@ -1,0 +1,266 @@
+#include "engine/audio/sdlmixer/SdlMixerBackend.h"
+
+#include "engine/base/Log.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace engine {
+
+namespace {
+// The mixer takes a plain function as its finish hook.
+std::atomic<SdlMixerBackend*> g_active{nullptr};
+
+constexpr int kInitialChannels = 32;
+constexpr int kMaxChannels = 256;
+
+int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+} // namespace
+
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open()
+{
+    if (g_active.load()) return nullptr; // one device per process
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        debugLog("[AudioDevice] - SDL audio unavailable: %s", SDL_GetError());
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG); // WAV needs no decoder; a missing one fails per file
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        debugLog("[AudioDevice] - cannot open audio device: %s", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&backend->m_frequency, &format, &channels) != 0)
+        backend->m_bytesPerFrame = std::max(1, (SDL_AUDIO_BITSIZE(format) / 8) * channels);
+    backend->m_channelOwner.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), -1);
+    g_active.store(backend.get());
+    Mix_ChannelFinished(&SdlMixerBackend::channelFinished);
+    return backend;
+}
+
+SdlMixerBackend::~SdlMixerBackend()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_channelMutex);
+        std::fill(m_channelOwner.begin(), m_channelOwner.end(), -1); // stopping reports nothing
+    }
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    Mix_ChannelFinished(nullptr);
+    g_active.store(nullptr);
+    for (auto& entry : m_chunks) Mix_FreeChunk(entry.second);
+    for (auto& entry : m_music) Mix_FreeMusic(entry.second);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMixerBackend::channelFinished(int channel)
+{
+    if (SdlMixerBackend* backend = g_active.load()) backend->onChannelFinished(channel);
+}
+
+void SdlMixerBackend::onChannelFinished(int channel)
+{
+    int owner = -1;
+    {
+        std::lock_guard<std::mutex> lock(m_channelMutex);
+        if (channel < 0 || channel >= static_cast<int>(m_channelOwner.size())) return;
+        owner = m_channelOwner[static_cast<size_t>(channel)];
+        m_channelOwner[static_cast<size_t>(channel)] = -1;
+    }
+    if (owner >= 0) reportFinished(owner);
+}
+
+Mix_Chunk* SdlMixerBackend::chunkFor(const std::string& path)
+{
+    auto it = m_chunks.find(path);
+    if (it != m_chunks.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        debugLog("[AudioEngine] - cannot load \"%s\": %s", path.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    m_chunks[path] = chunk;
+    return chunk;
+}
+
+Mix_Music* SdlMixerBackend::musicFor(const std::string& path)
+{
+    auto it = m_music.find(path);
+    if (it != m_music.end()) return it->second;
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (!music) {
+        debugLog("[SimpleAudioEngine] - cannot load \"%s\": %s", path.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    m_music[path] = music;
+    return music;
+}
+
+// Our own table decides which channel is free, so an id owns its channel
+// before the mixer can report anything about it.
+int SdlMixerBackend::reserveChannel(int audioId)
+{
+    std::lock_guard<std::mutex> lock(m_channelMutex);
+    for (size_t c = 0; c < m_channelOwner.size(); ++c) {
+        if (m_channelOwner[c] < 0) {
+            m_channelOwner[c] = audioId;
+            return static_cast<int>(c);
+        }
+    }
+    const int count = static_cast<int>(m_channelOwner.size());
+    if (count >= kMaxChannels) return -1;
+    const int grown = Mix_AllocateChannels(std::min(kMaxChannels, count * 2)); // adding channels halts none
+    m_channelOwner.resize(static_cast<size_t>(grown), -1);
+    if (grown <= count) return -1;
+    m_channelOwner[static_cast<size_t>(count)] = audioId;
+    return count;
+}
+
+void SdlMixerBackend::releaseChannel(int channel)
+{
+    std::lock_guard<std::mutex> lock(m_channelMutex);
+    if (channel >= 0 && channel < static_cast<int>(m_channelOwner.size()))
+        m_channelOwner[static_cast<size_t>(channel)] = -1;
+}
+
+const SdlMixerBackend::Voice* SdlMixerBackend::voice(int audioId) const
+{
+    auto it = m_voices.find(audioId);
+    return it == m_voices.end() ? nullptr : &it->second;
+}
+
+Uint32 SdlMixerBackend::passLength(const Mix_Chunk* chunk) const
+{
+    const Uint64 frames = chunk->alen / static_cast<Uint32>(m_bytesPerFrame);
+    return static_cast<Uint32>(frames * 1000 / static_cast<Uint64>(std::max(1, m_frequency)));
+}
+
+bool SdlMixerBackend::playEffect(int audioId, const std::string& path, bool loop, float volume)
+{
+    Mix_Chunk* chunk = chunkFor(path);
+    if (!chunk) return false;
+    // A looping effect switched on again after its last pass keeps its id.
+    if (const Voice* old = voice(audioId)) releaseChannel(old->channel);
+    m_voices.erase(audioId);
+    const int channel = reserveChannel(audioId);
+    if (channel < 0) {
+        debugLog("[AudioEngine] - no free channel for \"%s\"", path.c_str());
+        return false;
+    }
+    Mix_Volume(channel, mixerVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        releaseChannel(channel);
+        debugLog("[AudioEngine] - cannot play \"%s\": %s", path.c_str(), Mix_GetError());
+        return false;
+    }
+    m_voices[audioId] = Voice{channel, SDL_GetTicks(), 0, passLength(chunk)};
+    return true;
+}
+
+void SdlMixerBackend::stopEffect(int audioId)
+{
+    const Voice* v = voice(audioId);
+    if (!v) return;
+    const int channel = v->channel;
+    m_voices.erase(audioId);
+    int owner = -1;
+    {
+        std::lock_guard<std::mutex> lock(m_channelMutex);
+        owner = m_channelOwner[static_cast<size_t>(channel)];
+        if (owner == audioId) m_channelOwner[static_cast<size_t>(channel)] = -1; // a stop reports nothing
+    }
+    if (owner == audioId) Mix_HaltChannel(channel);
+}
+
+void SdlMixerBackend::pauseEffect(int audioId)
+{
+    auto it = m_voices.find(audioId);
+    if (it == m_voices.end() || it->second.pausedTicks != 0) return;
+    it->second.pausedTicks = std::max<Uint32>(1, SDL_GetTicks());
+    Mix_Pause(it->second.channel);
+}
+
+void SdlMixerBackend::resumeEffect(int audioId)
+{
+    auto it = m_voices.find(audioId);
+    if (it == m_voices.end() || it->second.pausedTicks == 0) return;
+    it->second.startTicks += SDL_GetTicks() - it->second.pausedTicks;
+    it->second.pausedTicks = 0;
+    Mix_Resume(it->second.channel);
+}
+
+void SdlMixerBackend::setEffectVolume(int audioId, float volume)
+{
+    if (const Voice* v = voice(audioId)) Mix_Volume(v->channel, mixerVolume(volume));
+}
+
+void SdlMixerBackend::setEffectLoop(int audioId, bool loop)
+{
+    const Voice* v = voice(audioId);
+    // Switching a loop on mid-pass is finished by the player: it plays the
+    // effect again when this pass reports its end.
+    if (!v || loop) return;
+    // The mixer cannot change a channel's loop count, so the channel is told
+    // to end where the current pass ends.
+    const Uint32 now = v->pausedTicks != 0 ? v->pausedTicks : SDL_GetTicks();
+    const Uint32 elapsed = now - v->startTicks;
+    const Uint32 left = v->passMs == 0 ? 1 : v->passMs - elapsed % v->passMs;
+    Mix_ExpireChannel(v->channel, static_cast<int>(std::max<Uint32>(1, left)));
+}
+
+bool SdlMixerBackend::preloadEffect(const std::string& path) { return chunkFor(path) != nullptr; }
+
+void SdlMixerBackend::uncacheEffect(const std::string& path)
+{
+    auto it = m_chunks.find(path);
+    if (it == m_chunks.end()) return;
+    Mix_FreeChunk(it->second);
+    m_chunks.erase(it);
+}
+
+void SdlMixerBackend::uncacheAllEffects()
+{
+    for (auto& entry : m_chunks) Mix_FreeChunk(entry.second);
+    m_chunks.clear();
+}
+
+bool SdlMixerBackend::playMusic(const std::string& path, bool loop)
+{
+    Mix_Music* music = musicFor(path);
+    if (!music) return false;
+    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+        debugLog("[SimpleAudioEngine] - cannot play \"%s\": %s", path.c_str(), Mix_GetError());
+        return false;
+    }
+    m_musicPath = path;
+    return true;
+}
+
+void SdlMixerBackend::stopMusic(bool releaseData)
+{
+    Mix_HaltMusic();
+    if (releaseData && !m_musicPath.empty()) {
+        auto it = m_music.find(m_musicPath);
+        if (it != m_music.end()) {
+            Mix_FreeMusic(it->second);
+            m_music.erase(it);
+        }
+        m_musicPath.clear();
+    }
+}
+
+void SdlMixerBackend::pauseMusic() { Mix_PauseMusic(); }
+void SdlMixerBackend::resumeMusic() { Mix_ResumeMusic(); }
+bool SdlMixerBackend::isMusicPlaying() const { return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0; }
+bool SdlMixerBackend::preloadMusic(const std::string& path) { return musicFor(path) != nullptr; }
+void SdlMixerBackend::setMusicVolume(float volume) { Mix_VolumeMusic(mixerVolume(volume)); }
+
+} // namespace engine

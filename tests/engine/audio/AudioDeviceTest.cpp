@@ -1,0 +1,147 @@
+#include "AudioTestSupport.h"
+
+#include "engine/audio/silent/SilentBackend.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+using namespace engine;
+using audio_test::AudioTest;
+
+namespace {
+
+class AudioDeviceTest : public AudioTest {
+protected:
+    // A real mixer on SDL's dummy driver (CTest sets it too): no sound hardware needed.
+    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+
+    // Runs frames until `done` or a generous limit; the dummy driver plays in real time.
+    template <class Done> bool runFramesUntil(Done done)
+    {
+        for (int i = 0; i < 500 && !done(); ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    }
+
+    testing_support::TempDir m_dir;
+};
+
+} // namespace
+
+TEST_F(AudioDeviceTest, AShortEffectEndsAndItsCallbackComesOnTheMainThread)
+{
+    m_dir.write("blip.wav", audio_test::silentWav(30));
+    const std::string path = m_dir.file("blip.wav");
+    ASSERT_STREQ("sdlmixer", AudioDevice::backend().name());
+
+    int calls = 0;
+    std::thread::id thread;
+    const int id = AudioEngine::play2d(path);
+    ASSERT_GE(id, 0);
+    AudioEngine::setFinishCallback(id, [&](int finishedId, const std::string& finishedPath) {
+        EXPECT_EQ(id, finishedId);
+        EXPECT_EQ(path, finishedPath);
+        thread = std::this_thread::get_id();
+        ++calls;
+    });
+    ASSERT_TRUE(runFramesUntil([&] { return calls > 0; }));
+    EXPECT_EQ(std::this_thread::get_id(), thread);
+    frame();
+    EXPECT_EQ(1, calls);
+}
+
+TEST_F(AudioDeviceTest, AStoppedEffectNeverCallsBack)
+{
+    m_dir.write("blip.wav", audio_test::silentWav(20));
+    const int id = AudioEngine::play2d(m_dir.file("blip.wav"));
+    ASSERT_GE(id, 0);
+    int calls = 0;
+    AudioEngine::setFinishCallback(id, [&](int, const std::string&) { ++calls; });
+    // Let the effect end on the audio thread, then stop it before a frame delivers the news.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    AudioEngine::stop(id);
+    const int other = AudioEngine::play2d(m_dir.file("blip.wav"));
+    int otherCalls = 0;
+    AudioEngine::setFinishCallback(other, [&](int, const std::string&) { ++otherCalls; });
+    ASSERT_TRUE(runFramesUntil([&] { return otherCalls > 0; }));
+    EXPECT_EQ(0, calls);
+}
+
+TEST_F(AudioDeviceTest, LoopingEffectPlaysUntilStoppedAndMusicReportsItsState)
+{
+    m_dir.write("loop.wav", audio_test::silentWav(20));
+    const std::string path = m_dir.file("loop.wav");
+    const int id = AudioEngine::play2d(path, true);
+    ASSERT_GE(id, 0);
+    for (int i = 0; i < 10; ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(AudioEngine::isPlaying(id));
+    AudioEngine::stop(id);
+    EXPECT_FALSE(AudioEngine::isPlaying(id));
+
+    SimpleAudioEngine* music = SimpleAudioEngine::sharedEngine();
+    music->playBackgroundMusic(path.c_str(), true);
+    EXPECT_TRUE(music->isBackgroundMusicPlaying());
+    music->pauseBackgroundMusic();
+    EXPECT_FALSE(music->isBackgroundMusicPlaying());
+    music->resumeBackgroundMusic();
+    EXPECT_TRUE(music->isBackgroundMusicPlaying());
+    music->stopBackgroundMusic(true);
+    EXPECT_FALSE(music->isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioDeviceTest, ALoopSwitchedOffEndsAfterItsCurrentPass)
+{
+    m_dir.write("loop.wav", audio_test::silentWav(40));
+    const int id = AudioEngine::play2d(m_dir.file("loop.wav"), true);
+    ASSERT_GE(id, 0);
+    int calls = 0;
+    AudioEngine::setFinishCallback(id, [&](int, const std::string&) { ++calls; });
+    for (int i = 0; i < 5; ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(0, calls);
+    AudioEngine::setLoop(id, false);
+    ASSERT_TRUE(runFramesUntil([&] { return calls > 0; }));
+    EXPECT_FALSE(AudioEngine::isPlaying(id));
+}
+
+TEST_F(AudioDeviceTest, MissingAndBrokenFilesLogTheirPathAndPlayNothing)
+{
+    m_dir.write("broken.wav", "RIFF this is not a sound");
+    testing_support::LogCapture log;
+    EXPECT_EQ(-1, AudioEngine::play2d(m_dir.file("nothing.mp3")));
+    EXPECT_EQ(-1, AudioEngine::play2d(m_dir.file("broken.wav")));
+    SimpleAudioEngine::sharedEngine()->playBackgroundMusic(m_dir.file("nothing.ogg").c_str(), true);
+    EXPECT_FALSE(SimpleAudioEngine::sharedEngine()->isBackgroundMusicPlaying());
+    EXPECT_TRUE(log.contains(m_dir.file("nothing.mp3")));
+    EXPECT_TRUE(log.contains(m_dir.file("broken.wav")));
+    EXPECT_TRUE(log.contains(m_dir.file("nothing.ogg")));
+}
+
+TEST_F(AudioDeviceTest, WithoutADeviceEffectsEndAtOnceAndMissingFilesStillFail)
+{
+    AudioDevice::install(std::make_unique<SilentBackend>());
+    m_dir.write("blip.wav", audio_test::silentWav(20));
+    testing_support::LogCapture log;
+    int calls = 0;
+    const int id = AudioEngine::play2d(m_dir.file("blip.wav"));
+    ASSERT_GE(id, 0);
+    AudioEngine::setFinishCallback(id, [&](int, const std::string&) { ++calls; });
+    const int looping = AudioEngine::play2d(m_dir.file("blip.wav"), true);
+    frame();
+    EXPECT_EQ(1, calls);
+    EXPECT_TRUE(AudioEngine::isPlaying(looping));
+    EXPECT_EQ(-1, AudioEngine::play2d(m_dir.file("gone.wav")));
+    EXPECT_TRUE(log.contains(m_dir.file("gone.wav")));
+    SimpleAudioEngine::sharedEngine()->playBackgroundMusic(m_dir.file("blip.wav").c_str(), false);
+    EXPECT_TRUE(SimpleAudioEngine::sharedEngine()->isBackgroundMusicPlaying());
+}

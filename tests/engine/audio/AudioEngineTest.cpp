@@ -1,0 +1,146 @@
+#include "AudioTestSupport.h"
+
+
+#include <thread>
+
+using namespace engine;
+using audio_test::AudioTest;
+using audio_test::FakeBackend;
+
+namespace {
+
+struct Finished {
+    std::vector<int> ids;
+    std::vector<std::string> paths;
+    std::vector<std::thread::id> threads;
+
+    AudioEngine::FinishCallback callback()
+    {
+        return [this](int id, const std::string& path) {
+            ids.push_back(id);
+            paths.push_back(path);
+            threads.push_back(std::this_thread::get_id());
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(AudioTest, FinishCallbacksWaitForTheFrameAndRunOnTheMainThread)
+{
+    FakeBackend* fake = installFake();
+    Finished finished;
+    const int id = AudioEngine::play2d("data/sounds/a.wav");
+    ASSERT_GE(id, 0);
+    AudioEngine::setFinishCallback(id, finished.callback());
+    std::thread audioThread([fake, id] { fake->finish(id); });
+    audioThread.join();
+    EXPECT_TRUE(finished.ids.empty()); // queued, not called on the audio thread
+    frame();
+    ASSERT_EQ((std::vector<int>{id}), finished.ids);
+    EXPECT_EQ("data/sounds/a.wav", finished.paths[0]);
+    EXPECT_EQ(std::this_thread::get_id(), finished.threads[0]);
+    EXPECT_FALSE(AudioEngine::isPlaying(id));
+    frame();
+    EXPECT_EQ(1u, finished.ids.size()); // once only
+}
+
+TEST_F(AudioTest, StoppingOrUncachingDropsAPendingCallback)
+{
+    FakeBackend* fake = installFake();
+    Finished finished;
+    const int stopped = AudioEngine::play2d("a.wav");
+    const int uncached = AudioEngine::play2d("b.wav");
+    const int all = AudioEngine::play2d("c.wav");
+    const int kept = AudioEngine::play2d("d.wav");
+    for (int id : {stopped, uncached, all, kept}) AudioEngine::setFinishCallback(id, finished.callback());
+    for (int id : {stopped, uncached, kept}) fake->finish(id);
+    AudioEngine::stop(stopped);
+    AudioEngine::uncache("b.wav");
+    frame();
+    EXPECT_EQ((std::vector<int>{kept}), finished.ids);
+    EXPECT_EQ((std::vector<std::string>{"b.wav"}), fake->uncached);
+
+    fake->finish(all);
+    AudioEngine::uncacheAll();
+    frame();
+    EXPECT_EQ((std::vector<int>{kept}), finished.ids);
+    EXPECT_TRUE(fake->voices.empty());
+}
+
+TEST_F(AudioTest, StopAllSilencesEveryEffectWithoutCallbacks)
+{
+    FakeBackend* fake = installFake();
+    Finished finished;
+    const int a = AudioEngine::play2d("a.wav", true);
+    const int b = AudioEngine::play2d("b.wav");
+    AudioEngine::setFinishCallback(a, finished.callback());
+    AudioEngine::setFinishCallback(b, finished.callback());
+    fake->finish(b);
+    AudioEngine::stopAll();
+    frame();
+    EXPECT_TRUE(finished.ids.empty());
+    EXPECT_TRUE(fake->voices.empty());
+    EXPECT_FALSE(AudioEngine::isPlaying(a));
+}
+
+TEST_F(AudioTest, PauseResumeLoopAndVolumeReachTheDevice)
+{
+    FakeBackend* fake = installFake();
+    const int a = AudioEngine::play2d("a.wav", true, 0.5f);
+    const int b = AudioEngine::play2d("b.wav");
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(AudioEngine::isLoop(a));
+    EXPECT_FLOAT_EQ(0.5f, AudioEngine::getVolume(a));
+    AudioEngine::setVolume(a, 3.0f);
+    EXPECT_FLOAT_EQ(1.0f, fake->voices[a].volume); // clamped
+    AudioEngine::pauseAll();
+    EXPECT_TRUE(fake->voices[a].paused && fake->voices[b].paused);
+    AudioEngine::resumeAll();
+    EXPECT_FALSE(fake->voices[a].paused || fake->voices[b].paused);
+    AudioEngine::setLoop(a, false);
+    EXPECT_FALSE(fake->voices[a].loop);
+    EXPECT_FLOAT_EQ(0.0f, AudioEngine::getVolume(12345));
+}
+
+TEST_F(AudioTest, LoopSwitchedOnDuringThePassPlaysAgainInsteadOfFinishing)
+{
+    FakeBackend* fake = installFake();
+    Finished finished;
+    const int id = AudioEngine::play2d("a.wav");
+    AudioEngine::setFinishCallback(id, finished.callback());
+    AudioEngine::setLoop(id, true);
+    fake->finish(id); // the pass that was started without a loop ends
+    frame();
+    EXPECT_TRUE(finished.ids.empty());
+    EXPECT_TRUE(AudioEngine::isPlaying(id));
+    EXPECT_EQ(2, fake->plays);
+    AudioEngine::setLoop(id, false); // as a sound model's stopLooping does
+    fake->finish(id);
+    frame();
+    EXPECT_EQ((std::vector<int>{id}), finished.ids);
+}
+
+TEST_F(AudioTest, AFileThatCannotPlayGivesMinusOne)
+{
+    installFake();
+    EXPECT_EQ(AudioEngine::INVALID_AUDIO_ID, AudioEngine::play2d("missing.wav"));
+    EXPECT_EQ(AudioEngine::INVALID_AUDIO_ID, AudioEngine::play2d(""));
+    AudioEngine::setFinishCallback(-1, [](int, const std::string&) { FAIL(); });
+    frame();
+}
+
+TEST_F(AudioTest, MusicPlaysPausesResumesAndStops)
+{
+    FakeBackend* fake = installFake();
+    SimpleAudioEngine* music = SimpleAudioEngine::sharedEngine();
+    music->playBackgroundMusic("data/sounds/m.ogg", true);
+    EXPECT_EQ("data/sounds/m.ogg", fake->music);
+    EXPECT_TRUE(music->isBackgroundMusicPlaying());
+    music->pauseBackgroundMusic();
+    EXPECT_FALSE(music->isBackgroundMusicPlaying());
+    music->resumeBackgroundMusic();
+    EXPECT_TRUE(music->isBackgroundMusicPlaying());
+    music->stopBackgroundMusic(true);
+    EXPECT_FALSE(music->isBackgroundMusicPlaying());
+}

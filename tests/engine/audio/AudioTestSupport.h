@@ -1,0 +1,117 @@
+#pragma once
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/base/Base.h"
+#include "engine/platform/CCDirector.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace audio_test {
+
+// A mono 16-bit PCM WAV of `milliseconds` of silence.
+inline std::string silentWav(int milliseconds, int rate = 22050)
+{
+    const uint32_t samples = static_cast<uint32_t>(rate) * static_cast<uint32_t>(milliseconds) / 1000;
+    const uint32_t dataBytes = samples * 2;
+    std::string wav;
+    auto u32 = [&wav](uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    auto u16 = [&wav](uint16_t v) {
+        wav.push_back(static_cast<char>(v & 0xFF));
+        wav.push_back(static_cast<char>(v >> 8));
+    };
+    wav += "RIFF";
+    u32(36 + dataBytes);
+    wav += "WAVEfmt ";
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(static_cast<uint32_t>(rate));
+    u32(static_cast<uint32_t>(rate) * 2);
+    u16(2);
+    u16(16);
+    wav += "data";
+    u32(dataBytes);
+    wav.append(dataBytes, '\0');
+    return wav;
+}
+
+// Records what the players ask of the device; the test decides when an effect ends.
+class FakeBackend : public engine::AudioBackend {
+public:
+    struct Voice {
+        std::string path;
+        bool loop = false;
+        float volume = 1;
+        bool paused = false;
+    };
+
+    const char* name() const override { return "fake"; }
+    bool playEffect(int id, const std::string& path, bool loop, float volume) override
+    {
+        ++plays;
+        if (path.find("missing") != std::string::npos) return false;
+        voices[id] = Voice{path, loop, volume, false};
+        return true;
+    }
+    void stopEffect(int id) override { voices.erase(id); }
+    void pauseEffect(int id) override { voices[id].paused = true; }
+    void resumeEffect(int id) override { voices[id].paused = false; }
+    void setEffectVolume(int id, float v) override { voices[id].volume = v; }
+    void setEffectLoop(int id, bool loop) override { voices[id].loop = loop; }
+    bool preloadEffect(const std::string&) override { return true; }
+    void uncacheEffect(const std::string& path) override { uncached.push_back(path); }
+    void uncacheAllEffects() override { uncached.push_back("*"); }
+    bool playMusic(const std::string& path, bool) override
+    {
+        music = path;
+        musicPlaying = true;
+        return true;
+    }
+    void stopMusic(bool) override { musicPlaying = false; }
+    void pauseMusic() override { musicPlaying = false; }
+    void resumeMusic() override { musicPlaying = !music.empty(); }
+    bool isMusicPlaying() const override { return musicPlaying; }
+    bool preloadMusic(const std::string&) override { return true; }
+    void setMusicVolume(float) override {}
+
+    // What the audio thread does when an effect runs out.
+    void finish(int id) { reportFinished(id); }
+
+    std::map<int, Voice> voices;
+    std::vector<std::string> uncached;
+    std::string music;
+    bool musicPlaying = false;
+    int plays = 0;
+};
+
+class AudioTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        engine::SimpleAudioEngine::end();
+        engine::CCDirector::purgeDirector();
+        engine::CCPoolManager::sharedPoolManager()->finalize();
+    }
+
+    FakeBackend* installFake()
+    {
+        auto fake = std::make_unique<FakeBackend>();
+        FakeBackend* raw = fake.get();
+        engine::AudioDevice::install(std::move(fake));
+        return raw;
+    }
+
+    static void frame() { engine::CCDirector::sharedDirector()->mainLoop(1.0f / 60.0f); }
+};
+
+} // namespace audio_test
