@@ -14,6 +14,7 @@ key table has no main Return key, so no button is bound to it.
 """
 
 import os
+import shutil
 
 from . import art, bmfont, sound
 from . import classes as c
@@ -355,6 +356,11 @@ class Demo:
 
 
 def generate(root):
+    """Writes the game into root ("data/..." and "Default.png"), replacing
+    what an earlier run wrote there, so no stale file survives."""
     demo = Demo().build()
+    shutil.rmtree(os.path.join(root, "data"), ignore_errors=True)
+    if os.path.exists(os.path.join(root, "Default.png")):
+        os.remove(os.path.join(root, "Default.png"))
     demo.write(root)
     return demo
