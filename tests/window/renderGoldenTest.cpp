@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/actions/CCActionManager.h"
+#include "engine/actions/CCFadeTo.h"
 #include "engine/base/CCPoolManager.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCFileUtils.h"
@@ -201,7 +203,6 @@ TEST_F(RenderGoldenTest, AtlasSpritesFadingSpriteAndRenderTexture)
     // A half-faded blue square over a red one, and a tinted rotated green one.
     root->addChild(frameSprite("red", 40, 110, 4));
     CCSprite* fading = frameSprite("blue", 70, 110, 4);
-    fading->setOpacity(128);
     root->addChild(fading);
     CCSprite* tinted = frameSprite("green", 160, 110, 3);
     tinted->setRotation(30);
@@ -216,12 +217,22 @@ TEST_F(RenderGoldenTest, AtlasSpritesFadingSpriteAndRenderTexture)
     CCSprite* inner1 = frameSprite("red", 16, 24, 2);
     CCSprite* inner2 = frameSprite("blue", 72, 16, 1);
 
+    // Half-way through a one-second fade out.
+    root->onEnter();
+    fading->runAction(CCFadeTo::create(1.0f, 0));
+    CCActionManager* actions = fading->getActionManager();
+    actions->update(0);
+    actions->update(0.5f);
+    EXPECT_NEAR(fading->getOpacity(), 128, 1);
+
     const std::vector<uint8_t> pixels = renderFrame(root, [&] {
         canvas->beginWithClear(1, 1, 1, 1);
         inner1->visit();
         inner2->visit();
         canvas->end();
     });
+    root->onExit();
+    root->cleanup();
     expectMatchesGolden("scene", pixels);
 }
 
