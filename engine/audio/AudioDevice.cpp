@@ -4,6 +4,7 @@
 #include "engine/audio/sdlmixer/SdlMixerBackend.h"
 #include "engine/audio/silent/SilentBackend.h"
 #include "engine/base/Log.h"
+#include "engine/platform/CCFileUtils.h"
 
 namespace engine {
 
@@ -27,6 +28,13 @@ AudioBackend& AudioDevice::backend()
         install(std::move(opened));
     }
     return *slot;
+}
+
+std::string AudioDevice::resolve(const std::string& path, const char* player)
+{
+    const std::string fullPath = path.empty() ? std::string() : CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
+    if (fullPath.empty()) debugLog("[%s] - cannot play \"%s\": not a file below the resource folder", player, path.c_str());
+    return fullPath;
 }
 
 bool AudioDevice::isOpen() { return current() != nullptr; }

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioBackend.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -15,6 +16,10 @@ public:
     static bool isOpen();
     // Replaces the backend (tests use a fake); null closes the device.
     static void install(std::unique_ptr<AudioBackend> backend);
+    // The file to open for a sound named below the resource folder; empty
+    // (after a log line naming `player` and the path) when the name is empty
+    // or refused.
+    static std::string resolve(const std::string& path, const char* player);
     // Closes the device; the next use opens it again.
     static void close() { install(nullptr); }
 };

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioFramePump.h"
 #include "engine/base/Log.h"
+#include "engine/platform/CCFileUtils.h"
 
 #include <algorithm>
 #include <map>
@@ -14,7 +15,8 @@ namespace engine {
 namespace {
 
 struct Effect {
-    std::string path;
+    std::string path;     // as the caller gave it
+    std::string fullPath; // below the resource folder
     bool loop = false;
     float volume = 1.0f;
     AudioEngine::FinishCallback callback;
@@ -49,17 +51,15 @@ void dropPending(int audioId)
 
 int AudioEngine::play2d(const std::string& path, bool loop, float volume)
 {
-    if (path.empty()) {
-        debugLog("[AudioEngine] - play2d: empty file path");
-        return INVALID_AUDIO_ID;
-    }
+    const std::string fullPath = AudioDevice::resolve(path, "AudioEngine");
+    if (fullPath.empty()) return INVALID_AUDIO_ID;
     AudioBackend& backend = AudioDevice::backend();
     AudioFramePump::ensureScheduled();
     const int audioId = g_nextAudioId++;
     if (g_nextAudioId < 0) g_nextAudioId = 0; // ids stay non-negative after wrapping
     volume = std::clamp(volume, 0.0f, 1.0f);
-    effects()[audioId] = Effect{path, loop, volume, {}};
-    if (!backend.playEffect(audioId, path, loop, volume)) {
+    effects()[audioId] = Effect{path, fullPath, loop, volume, {}};
+    if (!backend.playEffect(audioId, fullPath, loop, volume)) {
         effects().erase(audioId);
         dropPending(audioId);
         return INVALID_AUDIO_ID;
@@ -139,7 +139,8 @@ void AudioEngine::setFinishCallback(int audioId, FinishCallback callback)
 
 bool AudioEngine::preload(const std::string& path)
 {
-    return !path.empty() && AudioDevice::backend().preloadEffect(path);
+    const std::string fullPath = AudioDevice::resolve(path, "AudioEngine");
+    return !fullPath.empty() && AudioDevice::backend().preloadEffect(fullPath);
 }
 
 void AudioEngine::uncache(const std::string& path)
@@ -149,7 +150,8 @@ void AudioEngine::uncache(const std::string& path)
     for (const auto& entry : effects())
         if (entry.second.path == path) ids.push_back(entry.first);
     for (int id : ids) stop(id);
-    AudioDevice::backend().uncacheEffect(path);
+    const std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
+    if (!fullPath.empty()) AudioDevice::backend().uncacheEffect(fullPath);
 }
 
 void AudioEngine::uncacheAll()
@@ -170,7 +172,7 @@ void AudioEngine::dispatchFinishCallbacks()
         // A callback may stop or uncache later ids of this batch: look each up afresh.
         Effect* effect = find(id);
         if (!effect) continue;
-        if (effect->loop && AudioDevice::backend().playEffect(id, effect->path, true, effect->volume))
+        if (effect->loop && AudioDevice::backend().playEffect(id, effect->fullPath, true, effect->volume))
             continue; // looping was switched on during the last pass
         FinishCallback callback = std::move(effect->callback);
         const std::string path = effect->path;

@@ -14,7 +14,7 @@ public:
     using FinishCallback = std::function<void(int audioId, const std::string& path)>;
 
     // The id of the new effect, or -1 when the file cannot be played (its
-    // path is logged).
+    // path is logged). Paths name files below the resource folder.
     static int play2d(const std::string& path, bool loop = false, float volume = 1.0f);
     static void stop(int audioId);
     static void stopAll();

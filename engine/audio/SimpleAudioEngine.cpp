@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 
 #include <algorithm>
 
@@ -23,19 +22,18 @@ void SimpleAudioEngine::end()
 
 void SimpleAudioEngine::preloadBackgroundMusic(const char* path)
 {
-    if (path && *path) AudioDevice::backend().preloadMusic(path);
+    const std::string fullPath = AudioDevice::resolve(path ? path : "", "SimpleAudioEngine");
+    if (!fullPath.empty()) AudioDevice::backend().preloadMusic(fullPath);
 }
 
 void SimpleAudioEngine::playBackgroundMusic(const char* path, bool loop)
 {
-    if (!path || !*path) {
-        debugLog("[SimpleAudioEngine] - playBackgroundMusic: empty file path");
-        return;
-    }
+    const std::string fullPath = AudioDevice::resolve(path ? path : "", "SimpleAudioEngine");
+    if (fullPath.empty()) return;
     AudioBackend& backend = AudioDevice::backend();
     backend.setMusicVolume(m_volume);
-    if (backend.playMusic(path, loop)) {
-        m_path = path;
+    if (backend.playMusic(fullPath, loop)) {
+        m_path = fullPath;
         m_loop = loop;
     }
 }

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-// The background-music player: one piece at a time. Shares the sound device
-// with `AudioEngine`.
+// The background-music player: one piece at a time, named by its path below
+// the resource folder. Shares the sound device with `AudioEngine`.
 class SimpleAudioEngine {
 public:
     static SimpleAudioEngine* sharedEngine();
@@ -27,7 +27,7 @@ public:
 private:
     SimpleAudioEngine() = default;
 
-    std::string m_path;
+    std::string m_path; // full path of the current piece
     bool m_loop = false;
     float m_volume = 1.0f;
 };

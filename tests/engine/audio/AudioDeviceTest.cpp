@@ -16,7 +16,11 @@ namespace {
 class AudioDeviceTest : public AudioTest {
 protected:
     // A real mixer on SDL's dummy driver (CTest sets it too): no sound hardware needed.
-    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        CCFileUtils::sharedFileUtils()->setResourceRoot(m_dir.path());
+    }
 
     // Runs frames until `done` or a generous limit; the dummy driver plays in real time.
     template <class Done> bool runFramesUntil(Done done)
@@ -36,7 +40,7 @@ protected:
 TEST_F(AudioDeviceTest, AShortEffectEndsAndItsCallbackComesOnTheMainThread)
 {
     m_dir.write("blip.wav", audio_test::silentWav(30));
-    const std::string path = m_dir.file("blip.wav");
+    const std::string path = "blip.wav";
     ASSERT_STREQ("sdlmixer", AudioDevice::backend().name());
 
     int calls = 0;
@@ -58,14 +62,14 @@ TEST_F(AudioDeviceTest, AShortEffectEndsAndItsCallbackComesOnTheMainThread)
 TEST_F(AudioDeviceTest, AStoppedEffectNeverCallsBack)
 {
     m_dir.write("blip.wav", audio_test::silentWav(20));
-    const int id = AudioEngine::play2d(m_dir.file("blip.wav"));
+    const int id = AudioEngine::play2d("blip.wav");
     ASSERT_GE(id, 0);
     int calls = 0;
     AudioEngine::setFinishCallback(id, [&](int, const std::string&) { ++calls; });
     // Let the effect end on the audio thread, then stop it before a frame delivers the news.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     AudioEngine::stop(id);
-    const int other = AudioEngine::play2d(m_dir.file("blip.wav"));
+    const int other = AudioEngine::play2d("blip.wav");
     int otherCalls = 0;
     AudioEngine::setFinishCallback(other, [&](int, const std::string&) { ++otherCalls; });
     ASSERT_TRUE(runFramesUntil([&] { return otherCalls > 0; }));
@@ -75,7 +79,7 @@ TEST_F(AudioDeviceTest, AStoppedEffectNeverCallsBack)
 TEST_F(AudioDeviceTest, LoopingEffectPlaysUntilStoppedAndMusicReportsItsState)
 {
     m_dir.write("loop.wav", audio_test::silentWav(20));
-    const std::string path = m_dir.file("loop.wav");
+    const std::string path = "loop.wav";
     const int id = AudioEngine::play2d(path, true);
     ASSERT_GE(id, 0);
     for (int i = 0; i < 10; ++i) {
@@ -100,7 +104,7 @@ TEST_F(AudioDeviceTest, LoopingEffectPlaysUntilStoppedAndMusicReportsItsState)
 TEST_F(AudioDeviceTest, ALoopSwitchedOffEndsAfterItsCurrentPass)
 {
     m_dir.write("loop.wav", audio_test::silentWav(40));
-    const int id = AudioEngine::play2d(m_dir.file("loop.wav"), true);
+    const int id = AudioEngine::play2d("loop.wav", true);
     ASSERT_GE(id, 0);
     int calls = 0;
     AudioEngine::setFinishCallback(id, [&](int, const std::string&) { ++calls; });
@@ -118,13 +122,13 @@ TEST_F(AudioDeviceTest, MissingAndBrokenFilesLogTheirPathAndPlayNothing)
 {
     m_dir.write("broken.wav", "RIFF this is not a sound");
     testing_support::LogCapture log;
-    EXPECT_EQ(-1, AudioEngine::play2d(m_dir.file("nothing.mp3")));
-    EXPECT_EQ(-1, AudioEngine::play2d(m_dir.file("broken.wav")));
-    SimpleAudioEngine::sharedEngine()->playBackgroundMusic(m_dir.file("nothing.ogg").c_str(), true);
+    EXPECT_EQ(-1, AudioEngine::play2d("nothing.mp3"));
+    EXPECT_EQ(-1, AudioEngine::play2d("broken.wav"));
+    SimpleAudioEngine::sharedEngine()->playBackgroundMusic("nothing.ogg", true);
     EXPECT_FALSE(SimpleAudioEngine::sharedEngine()->isBackgroundMusicPlaying());
-    EXPECT_TRUE(log.contains(m_dir.file("nothing.mp3")));
-    EXPECT_TRUE(log.contains(m_dir.file("broken.wav")));
-    EXPECT_TRUE(log.contains(m_dir.file("nothing.ogg")));
+    EXPECT_TRUE(log.contains("nothing.mp3"));
+    EXPECT_TRUE(log.contains("broken.wav"));
+    EXPECT_TRUE(log.contains("nothing.ogg"));
 }
 
 TEST_F(AudioDeviceTest, WithoutADeviceEffectsEndAtOnceAndMissingFilesStillFail)
@@ -133,15 +137,15 @@ TEST_F(AudioDeviceTest, WithoutADeviceEffectsEndAtOnceAndMissingFilesStillFail)
     m_dir.write("blip.wav", audio_test::silentWav(20));
     testing_support::LogCapture log;
     int calls = 0;
-    const int id = AudioEngine::play2d(m_dir.file("blip.wav"));
+    const int id = AudioEngine::play2d("blip.wav");
     ASSERT_GE(id, 0);
     AudioEngine::setFinishCallback(id, [&](int, const std::string&) { ++calls; });
-    const int looping = AudioEngine::play2d(m_dir.file("blip.wav"), true);
+    const int looping = AudioEngine::play2d("blip.wav", true);
     frame();
     EXPECT_EQ(1, calls);
     EXPECT_TRUE(AudioEngine::isPlaying(looping));
-    EXPECT_EQ(-1, AudioEngine::play2d(m_dir.file("gone.wav")));
-    EXPECT_TRUE(log.contains(m_dir.file("gone.wav")));
-    SimpleAudioEngine::sharedEngine()->playBackgroundMusic(m_dir.file("blip.wav").c_str(), false);
+    EXPECT_EQ(-1, AudioEngine::play2d("gone.wav"));
+    EXPECT_TRUE(log.contains("gone.wav"));
+    SimpleAudioEngine::sharedEngine()->playBackgroundMusic("blip.wav", false);
     EXPECT_TRUE(SimpleAudioEngine::sharedEngine()->isBackgroundMusicPlaying());
 }

@@ -59,7 +59,7 @@ TEST_F(AudioTest, StoppingOrUncachingDropsAPendingCallback)
     AudioEngine::uncache("b.wav");
     frame();
     EXPECT_EQ((std::vector<int>{kept}), finished.ids);
-    EXPECT_EQ((std::vector<std::string>{"b.wav"}), fake->uncached);
+    EXPECT_EQ((std::vector<std::string>{FakeBackend::full("b.wav")}), fake->uncached);
 
     fake->finish(all);
     AudioEngine::uncacheAll();
@@ -123,9 +123,13 @@ TEST_F(AudioTest, LoopSwitchedOnDuringThePassPlaysAgainInsteadOfFinishing)
 
 TEST_F(AudioTest, AFileThatCannotPlayGivesMinusOne)
 {
-    installFake();
+    FakeBackend* fake = installFake();
+    auto fakePlays = [fake] { return fake->plays - 1; }; // only the missing file reached the device
     EXPECT_EQ(AudioEngine::INVALID_AUDIO_ID, AudioEngine::play2d("missing.wav"));
     EXPECT_EQ(AudioEngine::INVALID_AUDIO_ID, AudioEngine::play2d(""));
+    EXPECT_EQ(AudioEngine::INVALID_AUDIO_ID, AudioEngine::play2d("../outside.wav"));
+    EXPECT_EQ(AudioEngine::INVALID_AUDIO_ID, AudioEngine::play2d("/etc/outside.wav"));
+    EXPECT_EQ(0, fakePlays());
     AudioEngine::setFinishCallback(-1, [](int, const std::string&) { FAIL(); });
     frame();
 }
@@ -135,7 +139,7 @@ TEST_F(AudioTest, MusicPlaysPausesResumesAndStops)
     FakeBackend* fake = installFake();
     SimpleAudioEngine* music = SimpleAudioEngine::sharedEngine();
     music->playBackgroundMusic("data/sounds/m.ogg", true);
-    EXPECT_EQ("data/sounds/m.ogg", fake->music);
+    EXPECT_EQ(FakeBackend::full("data/sounds/m.ogg"), fake->music);
     EXPECT_TRUE(music->isBackgroundMusicPlaying());
     music->pauseBackgroundMusic();
     EXPECT_FALSE(music->isBackgroundMusicPlaying());

@@ -6,6 +6,7 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Base.h"
 #include "engine/platform/CCDirector.h"
+#include "engine/platform/CCFileUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,11 @@ public:
     void setEffectLoop(int id, bool loop) override { voices[id].loop = loop; }
     bool preloadEffect(const std::string&) override { return true; }
     void uncacheEffect(const std::string& path) override { uncached.push_back(path); }
+    // Effects arrive with their full path below the resource folder.
+    static std::string full(const std::string& name)
+    {
+        return engine::CCFileUtils::sharedFileUtils()->fullPathForFilename(name);
+    }
     void uncacheAllEffects() override { uncached.push_back("*"); }
     bool playMusic(const std::string& path, bool) override
     {
@@ -99,6 +105,7 @@ protected:
     void TearDown() override
     {
         engine::SimpleAudioEngine::end();
+        engine::CCFileUtils::purgeFileUtils();
         engine::CCDirector::purgeDirector();
         engine::CCPoolManager::sharedPoolManager()->finalize();
     }
