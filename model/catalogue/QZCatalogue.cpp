@@ -1,7 +1,9 @@
 #include "model/catalogue/QZCatalogue.h"
 
+#include "model/catalogue/QZModelAnimation.h"
 #include "model/catalogue/QZModelAtlas.h"
 #include "model/catalogue/QZModelCircle.h"
+#include "model/catalogue/QZModelFont.h"
 #include "model/catalogue/QZModelLinker.h"
 #include "model/catalogue/QZModelObject.h"
 #include "model/catalogue/QZModelPolygon.h"
@@ -37,7 +39,9 @@ QZModel* makeShape(int shapeType)
 
 void registerClasses(QZModelController& store)
 {
+    store.registerClass("QZModelAnimation", creatorOf<QZModelAnimation>());
     store.registerClass("QZModelAtlas", creatorOf<QZModelAtlas>());
+    store.registerClass("QZModelFont", creatorOf<QZModelFont>());
     store.registerClass("QZModelLinker", creatorOf<QZModelLinker>());
     store.registerClass("QZModelSound", creatorOf<QZModelSound>());
     store.registerClass("QZModelSprite", creatorOf<QZModelSprite>());
