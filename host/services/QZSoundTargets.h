@@ -44,8 +44,8 @@ public:
     // with its "Loop Music" flag, in store order.
     virtual void playScreenModelsMusic() = 0;
 
-    // The installed playback, or the engine's players (without project music
-    // until the sound models install theirs). Not owned.
+    // The installed playback (tests), else the engine's players with the
+    // project's sound and screen models. Not owned.
     static QZSoundPlayback& current();
     static void install(QZSoundPlayback* playback);
 };
