@@ -1,0 +1,140 @@
+#include "screens/QZPScreenNavigator.h"
+
+#include "engine/scene/CCScene.h"
+#include "host/services/QZPProgressTables.h"
+
+#include <utility>
+
+const std::string gStartScreenKey = ScreenFlow::kStartScreenKey;
+
+namespace {
+
+QZPScreenNavigator::SceneHooks& hooks()
+{
+    static QZPScreenNavigator::SceneHooks instance;
+    return instance;
+}
+
+std::unique_ptr<QZPScreenNavigator>& sharedSlot()
+{
+    static std::unique_ptr<QZPScreenNavigator> instance;
+    return instance;
+}
+
+} // namespace
+
+// Defined next to the store-backed graph.
+std::unique_ptr<ScreenGraph> makeStoreScreenGraph();
+std::unique_ptr<ScoreSnapshots> makeRecordScoreSnapshots();
+
+void QZPScreenNavigator::setSceneHooks(SceneHooks newHooks)
+{
+    hooks() = std::move(newHooks);
+}
+
+QZPScreenNavigator* QZPScreenNavigator::shared()
+{
+    auto& slot = sharedSlot();
+    if (!slot) {
+        slot = std::make_unique<QZPScreenNavigator>(makeStoreScreenGraph(), makeRecordScoreSnapshots());
+        // The score records follow the current world.
+        setSceneKeySource([] {
+            const auto& current = sharedSlot();
+            return current ? current->sceneKey() : std::string();
+        });
+    }
+    return slot.get();
+}
+
+void QZPScreenNavigator::purgeShared()
+{
+    sharedSlot().reset();
+}
+
+QZPScreenNavigator::QZPScreenNavigator(std::unique_ptr<ScreenGraph> graph, std::unique_ptr<ScoreSnapshots> scores)
+    : m_graph(std::move(graph)), m_scores(std::move(scores)), m_flow(*m_graph, *m_scores)
+{
+}
+
+QZPScreenNavigator::~QZPScreenNavigator()
+{
+    CC_SAFE_RELEASE_NULL(m_scene);
+}
+
+engine::CCScene* QZPScreenNavigator::currentScene()
+{
+    syncScene();
+    if (m_scene) return m_scene;
+
+    engine::CCScene* built = nullptr;
+    if (!m_flow.sceneKey().empty()) {
+        if (hooks().gameFieldScene) built = hooks().gameFieldScene();
+    } else if (m_flow.cursorOnEntry()) {
+        if (hooks().uiScene) built = hooks().uiScene(m_flow.currentUiKey() == gStartScreenKey);
+    }
+    engine::assignRetained(m_scene, built);
+    if (m_scene) m_flow.sceneBuilt();
+    if (hooks().sceneRebuilt) hooks().sceneRebuilt();
+    return m_scene;
+}
+
+engine::CCNode* QZPScreenNavigator::gameField() const
+{
+    if (!m_scene || m_flow.sceneDropped() || m_flow.sceneKey().empty()) return nullptr;
+    return m_scene->getChildByTag(0);
+}
+
+engine::CCNode* QZPScreenNavigator::currentUiLayer() const
+{
+    if (!m_scene || m_flow.sceneDropped()) return nullptr;
+    if (!m_flow.sceneKey().empty()) {
+        engine::CCNode* field = gameField();
+        if (field) return hooks().overlayOf ? hooks().overlayOf(field) : nullptr;
+    }
+    if (m_flow.cursorOnEntry()) return m_scene->getChildByTag(0);
+    return nullptr;
+}
+
+bool QZPScreenNavigator::changeScene(const std::string& name, bool fromUi, bool keepScores)
+{
+    const bool moved = m_flow.changeScene(name, fromUi, keepScores);
+    syncScene();
+    return moved;
+}
+
+bool QZPScreenNavigator::pushUi(const std::string& name, bool fromScene)
+{
+    const bool moved = m_flow.pushUi(name, fromScene);
+    syncScene();
+    return moved;
+}
+
+bool QZPScreenNavigator::popUi()
+{
+    const bool moved = m_flow.popUi();
+    syncScene();
+    return moved;
+}
+
+void QZPScreenNavigator::setScene(const std::string& sceneKey)
+{
+    m_flow.setScene(sceneKey);
+    syncScene();
+}
+
+bool QZPScreenNavigator::resetUiToSceneDefault()
+{
+    return m_flow.resetUiToSceneDefault();
+}
+
+int QZPScreenNavigator::jumpTo(const std::string& sceneName, const std::string& uiName, bool keepScores)
+{
+    const int result = m_flow.jumpTo(sceneName, uiName, keepScores);
+    syncScene();
+    return result;
+}
+
+void QZPScreenNavigator::syncScene()
+{
+    if (m_flow.sceneDropped()) CC_SAFE_RELEASE_NULL(m_scene);
+}
