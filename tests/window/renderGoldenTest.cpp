@@ -287,4 +287,13 @@ TEST_F(RenderGoldenTest, SelfDrawnGeometryWithTheColourPrograms)
     expectMatchesGolden("primitives", pixels);
 }
 
+TEST_F(RenderGoldenTest, OpenGLBackendBatchesLikeTheHeadlessOne)
+{
+    CCNode* root = CCNode::create();
+    for (int i = 0; i < 1000; ++i)
+        root->addChild(frameSprite(i % 2 ? "red" : "blue", float(i % 40) * 8, float(i / 40) * 9, 0.5f));
+    renderFrame(root);
+    EXPECT_EQ(Renderer::current()->drawCallCount(), 1u);
+}
+
 } // namespace
