@@ -266,3 +266,16 @@ TEST_F(DirectorTest, SharedApplicationGoesWithTheApplication)
     }
     EXPECT_EQ(CCApplication::sharedApplication(), nullptr);
 }
+
+TEST_F(DirectorTest, TheHeadlessBackendStepsByTheAnimationInterval)
+{
+    DirectorBackend* headless = director()->getBackend();
+    ASSERT_NE(headless, nullptr);
+    director()->setAnimationInterval(1.0 / 30);
+    EXPECT_FLOAT_EQ(headless->nextFrameDelta(director()->getAnimationInterval()), 1.0f / 30);
+    director()->setBackend(std::make_shared<RecordingBackend>());
+    EXPECT_NE(director()->getBackend(), headless);
+    director()->setBackend(nullptr); // back to a headless one
+    ASSERT_NE(director()->getBackend(), nullptr);
+    EXPECT_FALSE(director()->getBackend()->shouldClose());
+}

@@ -382,3 +382,23 @@ TEST_F(NodeTest, PauseHoldsTheNodesCallbacks)
     CCDirector::sharedDirector()->stepFrame(1.0f / 60);
     EXPECT_EQ(g_journal, (Names{"node.update", "node"}));
 }
+
+TEST_F(NodeTest, ANodeThatGoesWithoutCleanupIsNoLongerCalled)
+{
+    CCScene* scene = runScene();
+    bool gone = false;
+    TraceNode* node = new TraceNode("node", &gone);
+    scene->addChild(node);
+    node->scheduleUpdate();
+    node->schedule(schedule_selector(TraceNode::update), 0.5f);
+    node->release();
+    scene->removeChild(node, false); // no cleanup: its callbacks stay scheduled (paused)
+    node->resumeSchedulerAndActions();
+    g_journal.clear();
+    CCDirector::sharedDirector()->stepFrame(1.0f / 60); // calls it once more, then the pool lets it go
+    EXPECT_EQ(g_journal, (Names{"node.update"}));
+    EXPECT_TRUE(gone);
+    g_journal.clear();
+    CCDirector::sharedDirector()->stepFrame(1.0f);
+    EXPECT_EQ(g_journal, Names{});
+}
