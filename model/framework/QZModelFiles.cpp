@@ -1,32 +1,24 @@
 #include "model/framework/QZModelFiles.h"
 
+#include "engine/platform/CCFileUtils.h"
+
 #include <filesystem>
 #include <system_error>
 
 namespace QZModelFiles {
 
-namespace {
-std::string& root()
-{
-    static std::string folder;
-    return folder;
-}
-} // namespace
-
-void setResourceRoot(const std::string& folder) { root() = folder; }
-
-const std::string& resourceRoot() { return root(); }
-
 std::string fullPath(const std::string& name)
 {
-    if (name.empty() || name[0] == '/' || root().empty()) return name;
-    return root() + "/" + name;
+    if (!name.empty() && name.front() == '/') return name;
+    return engine::CCFileUtils::sharedFileUtils()->fullPathForFilename(name);
 }
 
 bool exists(const std::string& name)
 {
+    const std::string path = fullPath(name);
+    if (path.empty()) return false;
     std::error_code error;
-    return std::filesystem::is_regular_file(fullPath(name), error);
+    return std::filesystem::is_regular_file(path, error);
 }
 
 } // namespace QZModelFiles

@@ -1,4 +1,5 @@
 #include "FrameworkTestSupport.h"
+#include "engine/platform/CCFileUtils.h"
 #include "model/framework/QZModelCompound.h"
 #include "model/framework/QZModelGeneralSettings.h"
 #include "model/framework/QZNodeUIStart.h"
@@ -206,6 +207,21 @@ TEST_F(LoaderTest, MalformedFilesAreSkippedWithALogLine)
     EXPECT_TRUE(log.contains("is not a component"));
     EXPECT_EQ(dynamic_cast<QZNode*>(store()->modelById(12))->screenModel(), nullptr);
     EXPECT_TRUE(log.contains("is not a screen"));
+}
+
+TEST_F(LoaderTest, RelativeFoldersAreTakenBelowTheResourceFolder)
+{
+    write("QZModelSound.0.xml", projectFile({model("QZModelSound", "1")}));
+    engine::CCFileUtils* files = engine::CCFileUtils::sharedFileUtils();
+    const std::string oldRoot = files->getResourceRoot();
+    files->setResourceRoot(m_dir.path());
+    EXPECT_EQ(store()->loadData("data/QZModelSound.0.xml", 0), 0);
+    EXPECT_EQ(store()->loadData("../data/QZModelSound.0.xml", 0), 1); // outside the resource folder
+    store()->clean();
+    while (!store()->loadStep("data")) {
+    }
+    files->setResourceRoot(oldRoot);
+    EXPECT_NE(store()->modelById(1), nullptr);
 }
 
 TEST_F(LoaderTest, GeneralSettingsReadFirstAreSkippedByTheLoader)
