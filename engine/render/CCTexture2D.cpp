@@ -156,8 +156,10 @@ unsigned int CCTexture2D::getName()
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // A render target starts transparent black, like a fresh image.
+        const std::vector<uint8_t> blank(m_pixels.empty() ? static_cast<size_t>(m_pixelsWide) * m_pixelsHigh * 4 : 0, 0);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(m_pixelsWide), static_cast<GLsizei>(m_pixelsHigh),
-                     0, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.empty() ? nullptr : m_pixels.data());
+                     0, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.empty() ? blank.data() : m_pixels.data());
         m_filterDirty = true;
     }
     if (m_filterDirty) {
