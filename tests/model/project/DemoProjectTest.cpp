@@ -1,11 +1,12 @@
 // Loads the bundled demo game and the project fixtures with the real loader
-// and catalogue: every file in both passes, the expected models per class,
+// and the catalogue's model classes: every file in both passes, the expected models per class,
 // write-and-reload round trips, and damaged projects that must load to their
 // end without crashing.
 
 #include "tests/model/project/ProjectLoading.h"
 
 #include "engine/base/Base.h"
+#include "model/catalogue/QZCatalogue.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZNode.h"
 #include "model/framework/QZPAttributeAction.h"
@@ -31,6 +32,7 @@ class ProjectLoadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        QZCatalogue::install();
         m_store = QZModelController::sharedInstance();
         m_store->clean();
     }
