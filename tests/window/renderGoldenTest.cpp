@@ -21,6 +21,9 @@
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/MatrixStack.h"
 #include "engine/render/gl/GLRenderer.h"
+#include "engine/scene/CCLabelBMFont.h"
+#include "engine/scene/CCMenu.h"
+#include "engine/scene/CCMenuItemSprite.h"
 #include "engine/scene/CCNode.h"
 #include "engine/scene/CCRenderTexture.h"
 #include "engine/scene/CCSprite.h"
@@ -97,6 +100,7 @@ protected:
     void TearDown() override
     {
         CCPoolManager::sharedPoolManager()->finalize();
+        CCLabelBMFont::purgeCachedData();
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         CCTextureCache::purgeSharedTextureCache();
         CCShaderCache::purgeSharedShaderCache();
@@ -294,6 +298,52 @@ TEST_F(RenderGoldenTest, OpenGLBackendBatchesLikeTheHeadlessOne)
         root->addChild(frameSprite(i % 2 ? "red" : "blue", float(i % 40) * 8, float(i / 40) * 9, 0.5f));
     renderFrame(root);
     EXPECT_EQ(Renderer::current()->drawCallCount(), 1u);
+}
+
+TEST_F(RenderGoldenTest, BitmapFontLabelAndMenuItems)
+{
+    // A font page: "A" is a white frame with a bar, "B" a white block with a hole.
+    ASSERT_TRUE(render_test::writePng(dir.file("font.png"), 32, 16, [](int x, int y) -> Rgba {
+        const Rgba white{255, 255, 255, 255}, clear{0, 0, 0, 0};
+        if (x < 10) return (x < 2 || x > 7 || y < 2 || y == 7 || y == 8) ? white : clear;
+        if (x < 20) return (x > 12 && x < 17 && y > 4 && y < 11) ? clear : white;
+        return clear;
+    }));
+    dir.write("font.fnt", "info face=\"Blocks\" size=16\n"
+                          "common lineHeight=18 base=14 scaleW=32 scaleH=16 pages=1\n"
+                          "page id=0 file=\"font.png\"\n"
+                          "chars count=3\n"
+                          "char id=65 x=0 y=0 width=10 height=16 xoffset=0 yoffset=0 xadvance=12 page=0\n"
+                          "char id=66 x=10 y=0 width=10 height=16 xoffset=0 yoffset=0 xadvance=12 page=0\n"
+                          "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=8 page=0\n");
+
+    CCNode* root = CCNode::create();
+    CCLabelBMFont* label = CCLabelBMFont::create("AB BA", "font.fnt");
+    ASSERT_NE(label, nullptr);
+    label->setPosition(160, 200);
+    label->setScale(2);
+    label->setColor(ccc3(255, 200, 0));
+    root->addChild(label);
+    CCLabelBMFont* faint = CCLabelBMFont::create("ABBA", "font.fnt");
+    ASSERT_NE(faint, nullptr);
+    faint->setPosition(160, 150);
+    faint->setOpacity(128);
+    root->addChild(faint);
+
+    // Two buttons: the left one pressed (shows its selected image).
+    CCMenuItemSprite* pressed = CCMenuItemSprite::create(frameSprite("red", 0, 0, 2), frameSprite("green", 0, 0, 2));
+    CCMenuItemSprite* idle = CCMenuItemSprite::create(frameSprite("red", 0, 0, 2), frameSprite("green", 0, 0, 2));
+    ASSERT_NE(pressed, nullptr);
+    ASSERT_NE(idle, nullptr);
+    pressed->setPosition(-40, 0);
+    idle->setPosition(40, 0);
+    CCMenu* menu = CCMenu::create({pressed, idle});
+    ASSERT_NE(menu, nullptr);
+    menu->setPosition(160, 70);
+    root->addChild(menu);
+    pressed->selected();
+
+    expectMatchesGolden("widgets", renderFrame(root));
 }
 
 } // namespace
