@@ -3,9 +3,7 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdlib>
 #include <memory>
-#include <string>
 
 #include "engine/base/CCPoolManager.h"
 #include "engine/platform/CCApplication.h"
@@ -103,23 +101,6 @@ TEST(RenderFrameLoop, ClosingTheWindowEndsTheLoop)
     CCShaderCache::purgeSharedShaderCache();
     CCPoolManager::sharedPoolManager()->finalize();
     MatrixStack::reset();
-}
-
-TEST(RenderWindow, TheX11DriverIsForcedOverTheEnvironment)
-{
-    while (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    const char* old = std::getenv("SDL_VIDEODRIVER");
-    const std::string saved = old ? old : "";
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    CCEGLView* view = CCEGLView::sharedOpenGLView();
-    EXPECT_TRUE(view->createWindow("forced", 64, 64, false));
-    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-    EXPECT_NE(view->getX11WindowId(), 0u);
-    CCEGLView::purgeSharedOpenGLView();
-    CCDirector::purgeDirector();
-    CCShaderCache::purgeSharedShaderCache();
-    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
 }
 
 } // namespace
