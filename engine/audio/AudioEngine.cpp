@@ -6,6 +6,7 @@
 #include "engine/platform/CCFileUtils.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -55,8 +56,8 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume)
     if (fullPath.empty()) return INVALID_AUDIO_ID;
     AudioBackend& backend = AudioDevice::backend();
     AudioFramePump::ensureScheduled();
-    const int audioId = g_nextAudioId++;
-    if (g_nextAudioId < 0) g_nextAudioId = 0; // ids stay non-negative after wrapping
+    const int audioId = g_nextAudioId;
+    g_nextAudioId = g_nextAudioId == INT_MAX ? 0 : g_nextAudioId + 1; // ids stay non-negative
     volume = std::clamp(volume, 0.0f, 1.0f);
     effects()[audioId] = Effect{path, fullPath, loop, volume, {}};
     if (!backend.playEffect(audioId, fullPath, loop, volume)) {
