@@ -4,6 +4,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -116,6 +117,20 @@ TEST_F(AudioDeviceTest, ALoopSwitchedOffEndsAfterItsCurrentPass)
     AudioEngine::setLoop(id, false);
     ASSERT_TRUE(runFramesUntil([&] { return calls > 0; }));
     EXPECT_FALSE(AudioEngine::isPlaying(id));
+}
+
+TEST_F(AudioDeviceTest, ManyEffectsAtOnceEachGetTheirOwnId)
+{
+    m_dir.write("hum.wav", audio_test::silentWav(20));
+    std::vector<int> ids;
+    for (int i = 0; i < 80; ++i) ids.push_back(AudioEngine::play2d("hum.wav", true, 0.1f));
+    std::sort(ids.begin(), ids.end());
+    EXPECT_GE(ids.front(), 0);
+    EXPECT_EQ(ids.end(), std::adjacent_find(ids.begin(), ids.end()));
+    for (int id : ids) EXPECT_TRUE(AudioEngine::isPlaying(id));
+    AudioEngine::uncache("hum.wav");
+    for (int id : ids) EXPECT_FALSE(AudioEngine::isPlaying(id));
+    EXPECT_GE(AudioEngine::play2d("hum.wav"), 0); // loads again after uncaching
 }
 
 TEST_F(AudioDeviceTest, MissingAndBrokenFilesLogTheirPathAndPlayNothing)
