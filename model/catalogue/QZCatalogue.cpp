@@ -2,6 +2,25 @@
 
 #include "model/catalogue/QZModelAnimation.h"
 #include "model/catalogue/QZModelAtlas.h"
+#include "model/catalogue/QZModelAssetCharacter.h"
+#include "model/catalogue/QZModelAssetObstacle.h"
+#include "model/catalogue/QZModelAssetPowerup.h"
+#include "model/catalogue/QZModelComponentCharacterGameplaySettings.h"
+#include "model/catalogue/QZModelComponentCharacterIcon.h"
+#include "model/catalogue/QZModelComponentDamage.h"
+#include "model/catalogue/QZModelComponentDeletionThreshold.h"
+#include "model/catalogue/QZModelComponentForcedMovement.h"
+#include "model/catalogue/QZModelComponentHealth.h"
+#include "model/catalogue/QZModelComponentIsoJump.h"
+#include "model/catalogue/QZModelComponentMotor.h"
+#include "model/catalogue/QZModelComponentMove.h"
+#include "model/catalogue/QZModelComponentRotationMapper.h"
+#include "model/catalogue/QZModelComponentSlide.h"
+#include "model/catalogue/QZModelComponentSpawner.h"
+#include "model/catalogue/QZModelComponentWakeup.h"
+#include "model/catalogue/QZModelObjectAssetCharacter.h"
+#include "model/catalogue/QZModelObjectAssetPowerup.h"
+#include "model/catalogue/QZModelObjectAssetUnit.h"
 #include "model/catalogue/QZModelCircle.h"
 #include "model/catalogue/QZModelFont.h"
 #include "model/catalogue/QZModelLinker.h"
@@ -12,6 +31,9 @@
 #include "model/catalogue/QZModelSpriteContainer.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZPAttributeShape.h"
+
+#include <initializer_list>
+#include <utility>
 
 namespace QZCatalogue {
 
@@ -47,6 +69,29 @@ void registerClasses(QZModelController& store)
     store.registerClass("QZModelSprite", creatorOf<QZModelSprite>());
     store.registerClass("QZModelSpriteContainer", creatorOf<QZModelSpriteContainer>());
     store.registerClass("QZModelObject", [] { return static_cast<QZModel*>(new QZModelObject("QZModelObject", "Untitled")); });
+    for (const auto& [name, creator] : std::initializer_list<std::pair<const char*, QZModelCreator>>{
+             {"QZModelComponentCharacterGameplaySettings", creatorOf<QZModelComponentCharacterGameplaySettings>()},
+             {"QZModelComponentCharacterIcon", creatorOf<QZModelComponentCharacterIcon>()},
+             {"QZModelComponentDamage", creatorOf<QZModelComponentDamage>()},
+             {"QZModelComponentHealth", creatorOf<QZModelComponentHealth>()},
+             {"QZModelComponentIsoJump", creatorOf<QZModelComponentIsoJump>()},
+             {"QZModelComponentMotor", creatorOf<QZModelComponentMotor>()},
+             {"QZModelComponentMove", creatorOf<QZModelComponentMove>()},
+             {"QZModelComponentRotationMapper", creatorOf<QZModelComponentRotationMapper>()},
+             {"QZModelComponentSlide", creatorOf<QZModelComponentSlide>()},
+             {"QZModelComponentSpawner", creatorOf<QZModelComponentSpawner>()},
+             {"QZModelComponentWakeup", creatorOf<QZModelComponentWakeup>()},
+             {"QZModelComponentForcedMovement", creatorOf<QZModelComponentForcedMovement>()},
+             {"QZModelComponentDeletionThreshold", creatorOf<QZModelComponentDeletionThreshold>()},
+             {"QZModelAssetCharacter", creatorOf<QZModelAssetCharacter>("Untitled")},
+             {"QZModelAssetObstacle", creatorOf<QZModelAssetObstacle>("Obstacle")},
+             {"QZModelAssetPowerup", creatorOf<QZModelAssetPowerup>("Powerup")},
+             {"QZModelObjectAssetCharacter", creatorOf<QZModelObjectAssetCharacter>()},
+             {"QZModelObjectAssetPowerup", creatorOf<QZModelObjectAssetPowerup>()},
+             {"QZModelObjectAssetUnit", creatorOf<QZModelObjectAssetUnit>()},
+         }) {
+        store.registerClass(name, creator);
+    }
     // A project entry of class "QZModelObjectAsset" is a plain placed object.
     store.registerClass("QZModelObjectAsset",
                         [] { return static_cast<QZModel*>(new QZModelObject("QZModelObject", "Untitled")); });
