@@ -157,6 +157,7 @@ void QZModelController::removeModel(QZModel* model)
     if (entry == it->second.end()) return;
     it->second.erase(entry);
     if (it->second.empty()) m_modelsById.erase(it);
+    m_fileModels.erase(model);
     const auto listIt = m_modelsByClass.find(model->classNameRef());
     if (listIt != m_modelsByClass.end()) {
         auto& list = listIt->second;
@@ -270,7 +271,7 @@ void QZModelController::clean()
             if (std::find(models.begin(), models.end(), model) == models.end()) models.push_back(model);
     m_modelsByClass.clear();
     m_modelsById.clear();
-    m_fileIds.clear();
+    m_fileModels.clear();
     m_lastError.clear();
     m_idCounter = 0;
     m_loadCursor->reset();

@@ -123,9 +123,9 @@ private:
     std::vector<std::string> m_classOrder;
     std::unordered_map<std::string, std::vector<QZModel*>> m_modelsByClass;
     std::unordered_map<unsigned int, std::vector<QZModel*>> m_modelsById; // first entry wins
-    // Ids that a project file gave a registered model; only these make a
-    // later file element with the same id a duplicate.
-    std::unordered_set<unsigned int> m_fileIds;
+    // Models read from project files; only these make a later file element
+    // with the same id a duplicate.
+    std::unordered_set<const QZModel*> m_fileModels;
     std::string m_lastError;
     unsigned int m_idCounter = 0;
     std::unique_ptr<QZModelLoadCursor> m_loadCursor;

@@ -51,9 +51,10 @@ void QZModelController::loadModelElement(CCDictionary* element, const std::strin
     const CCString* className = element->valueForKey("className");
     if (!element->objectForKey("className")) return;
     const unsigned int id = element->valueForKey("id")->uintValue();
-    if (QZModel* holder = modelById(id)) {
-        // The first model that a project file gave this id wins.
-        if (m_fileIds.count(id)) return;
+    QZModel* holder = modelById(id);
+    if (holder && m_fileModels.count(holder)) return; // the first model a project file gave this id wins
+    if (!hasCreator(className->string())) return;
+    if (holder) {
         // A model that the system made itself holds the file's id: it moves to
         // a free id, so the file's model is neither dropped nor shadowed.
         const unsigned int freeId = nextId();
@@ -63,13 +64,12 @@ void QZModelController::loadModelElement(CCDictionary* element, const std::strin
         debugLog("[QZModelController] moved %s from id %u to %u for the model of %s", holder->classNameRef().c_str(),
                  oldId, freeId, path.c_str());
     }
-    if (!hasCreator(className->string())) return;
     QZModel* model = constructModel(className->string());
     if (!model) return;
     model->loadAttributes(element);
     addModel(model, -1);
     if (isRegistered(model)) {
-        m_fileIds.insert(model->id());
+        m_fileModels.insert(model);
     } else {
         // Only when reading the element gave the model an id that a model
         // registered meanwhile took: nothing owns it, so let it go.
