@@ -7,6 +7,9 @@
 
 #include "engine/base/Base.h"
 #include "model/catalogue/QZCatalogue.h"
+#include "model/catalogue/QZModelAtlas.h"
+#include "model/catalogue/QZModelSound.h"
+#include "model/catalogue/QZModelSprite.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZNode.h"
 #include "model/framework/QZPAttributeAction.h"
@@ -121,6 +124,52 @@ TEST_F(ProjectLoadTest, DemoRoundTripsThroughItsOwnWriters)
         for (size_t i = 0; i < models.size(); ++i)
             EXPECT_EQ(models[i], found->second[i]) << className << " #" << i;
     }
+}
+
+TEST_F(ProjectLoadTest, DemoAtlasesSoundsAndFontsMatchTheirModels)
+{
+    ASSERT_GT(load(kDemoData), 0);
+    const std::string demo = std::string(QZ_SOURCE_DIR) + "/demo/";
+    const auto atlases = m_store->modelsOfClassAs<QZModelAtlas>("QZModelAtlas");
+    ASSERT_FALSE(atlases.empty());
+    for (QZModelAtlas* atlas : atlases) {
+        const std::string plist = demo + "data/atlases/atlas_ID" + std::to_string(atlas->id()) + ".plist";
+        engine::RefPtr<engine::CCDictionary> sheet(engine::CCDictionary::createWithContentsOfFile(plist));
+        ASSERT_TRUE(sheet) << plist;
+        const engine::CCDictionary* frames = sheet->dictionaryForKey("frames");
+        ASSERT_NE(frames, nullptr);
+        EXPECT_EQ(frames->count(), static_cast<unsigned int>(atlas->spriteCount()));
+        std::vector<engine::CCPoint> loaded;
+        for (int i = 0; i < atlas->spriteCount(); ++i) {
+            QZModelSprite* sprite = atlas->spriteAt(i);
+            const std::string name = "QZModelSprite_ID" + std::to_string(sprite->id());
+            const engine::CCDictionary* frame = frames->dictionaryForKey(name);
+            ASSERT_NE(frame, nullptr) << name;
+            const engine::CCRect rect = frame->valueForKey("frame")->rectValue();
+            EXPECT_EQ(rect.origin.x, sprite->pos().x) << name;
+            EXPECT_EQ(rect.origin.y, sprite->pos().y) << name;
+            EXPECT_EQ(rect.size.width, sprite->size().width) << name;
+            EXPECT_EQ(rect.size.height, sprite->size().height) << name;
+            EXPECT_EQ(frame->valueForKey("sourceSize")->sizeValue().width, sprite->sourceSize().width) << name;
+            loaded.push_back(sprite->pos());
+        }
+        // The model's own packing puts every sprite where the sheet has it.
+        atlas->packSprites();
+        for (int i = 0; i < atlas->spriteCount(); ++i) {
+            EXPECT_EQ(atlas->spriteAt(i)->pos().x, loaded[i].x) << "sprite #" << i;
+            EXPECT_EQ(atlas->spriteAt(i)->pos().y, loaded[i].y) << "sprite #" << i;
+        }
+        EXPECT_TRUE(std::filesystem::exists(demo + "data/atlases/atlas_ID" + std::to_string(atlas->id()) + ".png"));
+    }
+    for (QZModelSound* sound : m_store->modelsOfClassAs<QZModelSound>("QZModelSound"))
+        EXPECT_TRUE(std::filesystem::exists(demo + sound->path())) << sound->path();
+    for (QZModel* font : m_store->modelsOfClass("QZModelFont")) {
+        const std::string stem = demo + "data/fonts/QZModelFont_ID" + std::to_string(font->id());
+        EXPECT_TRUE(std::filesystem::exists(stem + ".fnt"));
+        EXPECT_TRUE(std::filesystem::exists(stem + ".png"));
+    }
+    EXPECT_TRUE(std::filesystem::exists(demo + "Default.png"));
+    engine::CCPoolManager::sharedPoolManager()->finalize();
 }
 
 // A node's name when it stands for a screen model, else empty.
