@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <locale>
 #include <cmath>
 #include <limits>
 
@@ -115,19 +115,32 @@ TEST_F(ProgressTextsTest, NonFiniteNumbersAreWrittenAsZero)
     EXPECT_EQ(checkpointsToString(), "W:0 0 0 0 0 -1");
 }
 
+// A locale that writes "1,5" and groups thousands, as many user locales do.
+class CommaDecimal : public std::numpunct<char> {
+protected:
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
 TEST_F(ProgressTextsTest, NumbersIgnoreTheProcessLocale)
 {
-    const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    if (!german) german = std::setlocale(LC_ALL, "fr_FR.UTF-8");
-    std::locale::global(std::locale(""));
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
     scoreRecordFor("W").distance.best = 1.5f;
-    const std::string text = scoresToString();
+    scoreRecordFor("W").points.total = 12345;
+    checkpointRecordFor("W").distance = 2.25f;
+    const std::string scores = scoresToString();
+    const std::string checkpoints = checkpointsToString();
     gScoreRecords.clear();
-    scoresFromString(text, true);
-    std::locale::global(std::locale::classic());
-    std::setlocale(LC_ALL, "C");
-    EXPECT_EQ(text, "W:1.5 0 0 0 0 0 0 0 0");
+    gCheckpoints.clear();
+    scoresFromString(scores, true);
+    checkpointsFromString(checkpoints);
+    std::locale::global(previous);
+    EXPECT_EQ(scores, "W:1.5 0 0 0 12345 0 0 0 0");
+    EXPECT_EQ(checkpoints, "W:0 0 0 0 2.25 -1");
     EXPECT_FLOAT_EQ(gScoreRecords.at("W").distance.best, 1.5f);
+    EXPECT_EQ(gScoreRecords.at("W").points.total, 12345);
+    EXPECT_FLOAT_EQ(gCheckpoints.at("W").distance, 2.25f);
 }
 
 struct KeyCase {
