@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/actions/CCActionManager.h"
 #include "engine/actions/CCFadeTo.h"
 #include "engine/base/CCPoolManager.h"
+#include "engine/base/Random.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/render/CCGLProgram.h"
@@ -25,6 +27,7 @@
 #include "engine/scene/CCMenu.h"
 #include "engine/scene/CCMenuItemSprite.h"
 #include "engine/scene/CCNode.h"
+#include "engine/scene/CCParticleSystemQuad.h"
 #include "engine/scene/CCRenderTexture.h"
 #include "engine/scene/CCSprite.h"
 #include "engine/window/CCEGLView.h"
@@ -344,6 +347,41 @@ TEST_F(RenderGoldenTest, BitmapFontLabelAndMenuItems)
     pressed->selected();
 
     expectMatchesGolden("widgets", renderFrame(root));
+}
+
+TEST_F(RenderGoldenTest, AdditiveParticleSystem)
+{
+    // A soft dot: opaque in the middle, fading to the edge.
+    ASSERT_TRUE(render_test::writePng(dir.file("dot.png"), 16, 16, [](int x, int y) -> Rgba {
+        const float dx = x - 7.5f, dy = y - 7.5f;
+        const float d = std::sqrt(dx * dx + dy * dy) / 8.0f;
+        const auto a = static_cast<uint8_t>(d >= 1 ? 0 : (1 - d) * 255);
+        return {255, 255, 255, a};
+    }));
+    Random::seed(7);
+    CCParticleSystemQuad* fountain = CCParticleSystemQuad::createWithTotalParticles(60);
+    ASSERT_NE(fountain, nullptr);
+    fountain->setTexture(CCTextureCache::sharedTextureCache()->addImage("dot.png"));
+    fountain->setDuration(kCCParticleDurationInfinity);
+    fountain->setEmissionRate(60);
+    fountain->setLife(1.0f);
+    fountain->setAngle(90);
+    fountain->setAngleVar(30);
+    fountain->setSpeed(120);
+    fountain->setSpeedVar(20);
+    fountain->setGravity(CCPoint(0, -150));
+    fountain->setStartSize(24);
+    fountain->setEndSize(8);
+    fountain->setStartColor(ccc4f(1.0f, 0.5f, 0.1f, 1.0f));
+    fountain->setEndColor(ccc4f(0.2f, 0.2f, 1.0f, 0.2f));
+    fountain->setBlendAdditive(true);
+    fountain->setPosition(160, 60);
+    fountain->resetSystem();
+    for (int i = 0; i < 45; ++i) fountain->update(1.0f / 60);
+
+    CCNode* root = CCNode::create();
+    root->addChild(fountain);
+    expectMatchesGolden("particles", renderFrame(root));
 }
 
 } // namespace
