@@ -224,6 +224,23 @@ TEST_F(LoaderTest, RelativeFoldersAreTakenBelowTheResourceFolder)
     EXPECT_NE(store()->modelById(1), nullptr);
 }
 
+TEST_F(LoaderTest, FileModelsWinOnlyWhileRegistered)
+{
+    write("a.xml", projectFile({model("QZModelSound", "7", "first")}));
+    write("b.xml", projectFile({model("QZModelSound", "7", "second")}));
+    EXPECT_EQ(store()->loadData(folder() + "/a.xml", 0), 0);
+    EXPECT_EQ(store()->loadData(folder() + "/b.xml", 0), 0);
+    QZModel* first = store()->modelById(7);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name(), "first");
+    engine::RefPtr<QZModel> keep(first);
+    first->release(); // ours again once it leaves the store
+    store()->removeModel(first);
+    EXPECT_EQ(store()->loadData(folder() + "/b.xml", 0), 0);
+    ASSERT_NE(store()->modelById(7), nullptr);
+    EXPECT_EQ(store()->modelById(7)->name(), "second");
+}
+
 TEST_F(LoaderTest, GeneralSettingsReadFirstAreSkippedByTheLoader)
 {
     write("QZModelGeneralSettings.0.attributes.xml",
