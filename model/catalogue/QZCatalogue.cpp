@@ -2,6 +2,17 @@
 
 #include "model/catalogue/QZModelAnimation.h"
 #include "model/catalogue/QZModelAtlas.h"
+#include "model/catalogue/QZModelLevelSection.h"
+#include "model/catalogue/QZModelObjectAccelerometer.h"
+#include "model/catalogue/QZModelObjectBackground.h"
+#include "model/catalogue/QZModelObjectCharacterSelector.h"
+#include "model/catalogue/QZModelObjectEventObserver.h"
+#include "model/catalogue/QZModelObjectGroup.h"
+#include "model/catalogue/QZModelObjectImage.h"
+#include "model/catalogue/QZModelObjectInstance.h"
+#include "model/catalogue/QZModelObjectLoadingBar.h"
+#include "model/catalogue/QZModelObjectManipulator.h"
+#include "model/catalogue/QZModelObjectSwipeControl.h"
 #include "model/catalogue/QZModelAssetCharacter.h"
 #include "model/catalogue/QZModelAssetObstacle.h"
 #include "model/catalogue/QZModelAssetPowerup.h"
@@ -89,6 +100,17 @@ void registerClasses(QZModelController& store)
              {"QZModelObjectAssetCharacter", creatorOf<QZModelObjectAssetCharacter>()},
              {"QZModelObjectAssetPowerup", creatorOf<QZModelObjectAssetPowerup>()},
              {"QZModelObjectAssetUnit", creatorOf<QZModelObjectAssetUnit>()},
+             {"QZModelLevelSection", creatorOf<QZModelLevelSection>("Untitled")},
+             {"QZModelObjectAccelerometer", creatorOf<QZModelObjectAccelerometer>()},
+             {"QZModelObjectBackground", creatorOf<QZModelObjectBackground>("Untitled")},
+             {"QZModelObjectCharacterSelector", creatorOf<QZModelObjectCharacterSelector>()},
+             {"QZModelObjectEventObserver", creatorOf<QZModelObjectEventObserver>()},
+             {"QZModelObjectGroup", creatorOf<QZModelObjectGroup>()},
+             {"QZModelObjectImage", creatorOf<QZModelObjectImage>()},
+             {"QZModelObjectInstance", creatorOf<QZModelObjectInstance>()},
+             {"QZModelObjectLoadingBar", creatorOf<QZModelObjectLoadingBar>()},
+             {"QZModelObjectManipulator", creatorOf<QZModelObjectManipulator>()},
+             {"QZModelObjectSwipeControl", creatorOf<QZModelObjectSwipeControl>()},
          }) {
         store.registerClass(name, creator);
     }

@@ -1,0 +1,16 @@
+#include "model/catalogue/QZModelObjectLoadingBar.h"
+
+#include "model/catalogue/QZStoreAccess.h"
+#include "model/framework/QZPAttributeString.h"
+
+QZModelObjectLoadingBar::QZModelObjectLoadingBar() : QZModelObject("QZModelObjectLoadingBar", "Untitled")
+{
+    nameAttribute()->setValue("Loading Bar");
+}
+
+QZModel* QZModelObjectLoadingBar::duplicate()
+{
+    auto* copy = QZStoreAccess::registerNew(new QZModelObjectLoadingBar());
+    copy->copyAttributes(this);
+    return copy;
+}

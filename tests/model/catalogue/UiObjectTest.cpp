@@ -1,0 +1,104 @@
+#include "CatalogueFixture.h"
+
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCString.h"
+#include "model/catalogue/QZModelObjectAccelerometer.h"
+#include "model/catalogue/QZModelObjectEventObserver.h"
+#include "model/catalogue/QZModelObjectImage.h"
+#include "model/catalogue/QZModelObjectInstance.h"
+#include "model/catalogue/QZModelObjectAssetUnit.h"
+#include "model/catalogue/QZModelSprite.h"
+#include "model/catalogue/QZModelSpriteContainer.h"
+#include "model/framework/QZPAttributeSprite.h"
+#include "tests/support/LogCapture.h"
+
+using engine::CCDictionary;
+using engine::CCString;
+
+namespace {
+
+using UiObjectTest = CatalogueTest;
+
+CCDictionary* withSelection(QZModel* model, const char* attribute, const char* key)
+{
+    CCDictionary* values = model->attributesDictionary();
+    CCDictionary* entry = CCDictionary::create();
+    entry->setObject(CCString::create(key), "selectedStringValue");
+    values->setObject(entry, attribute);
+    return values;
+}
+
+TEST_F(UiObjectTest, InstancesInACycleStop)
+{
+    auto* a = create<QZModelObjectInstance>("QZModelObjectInstance");
+    auto* b = create<QZModelObjectInstance>("QZModelObjectInstance");
+    a->setReference(b);
+    b->setReference(a);
+    testing_support::LogCapture log;
+    EXPECT_FALSE(a->isSpawner());
+    EXPECT_EQ(a->spawnInterval(), 0.0f);
+    EXPECT_EQ(a->image(), nullptr);
+    EXPECT_TRUE(log.contains("refers to itself"));
+
+    auto* self = create<QZModelObjectInstance>("QZModelObjectInstance");
+    self->setReference(self);
+    EXPECT_FALSE(self->isSpawner());
+}
+
+TEST_F(UiObjectTest, InstanceForwardsToItsReference)
+{
+    auto* unit = create<QZModelObjectAssetUnit>("QZModelObjectAssetUnit");
+    unit->setSpawnerEnabled(true);
+    auto* instance = create<QZModelObjectInstance>("QZModelObjectInstance");
+    CCDictionary* connections = instance->connectionsDictionary();
+    connections->setObject(CCString::createWithFormat("%u", unit->id()), "reference");
+    instance->loadConnections(connections);
+    EXPECT_EQ(instance->reference(), unit);
+    EXPECT_TRUE(instance->isSpawner());
+    EXPECT_EQ(instance->connectionsDictionary()->valueForKey("reference")->intValue(), static_cast<int>(unit->id()));
+    auto* copy = dynamic_cast<QZModelObjectInstance*>(instance->duplicate());
+    EXPECT_EQ(copy->reference(), unit);
+}
+
+TEST_F(UiObjectTest, ImageMovesItsContainerAndMeasuresItsFrame)
+{
+    auto* image = create<QZModelObjectImage>("QZModelObjectImage");
+    EXPECT_EQ(image->contentSize().width, 100);
+    auto* container = create<QZModelSpriteContainer>("QZModelSpriteContainer");
+    for (int i = 1; i <= 2; ++i) {
+        auto* sprite = create<QZModelSprite>("QZModelSprite");
+        sprite->setSourceSize(engine::CCSize(10.0f * i, 5));
+        container->addSprite(sprite);
+    }
+    container->setAnimationSpeed(2);
+    image->imageAttribute()->setContainer(container);
+    image->setTime(0.02f);
+    image->update(0);
+    EXPECT_FLOAT_EQ(container->time(), 0.04f);
+    EXPECT_EQ(image->contentSize().width, 20);
+    EXPECT_TRUE(image->stickToEdge());
+}
+
+TEST_F(UiObjectTest, ObserverShowsPlaysOnlyForTheReplayEvent)
+{
+    auto* observer = create<QZModelObjectEventObserver>("QZModelObjectEventObserver");
+    EXPECT_EQ(observer->name(), "Event Observer");
+    EXPECT_EQ(observer->eventType(), "kGameOver");
+    observer->loadAttributes(withSelection(observer, "Event Type", "kSecondPlay"));
+    EXPECT_TRUE(observer->attributeByName("Plays Before Redirect")->isVisible());
+    // Disabled transform attributes write nothing.
+    EXPECT_EQ(observer->attributesDictionary()->objectForKey("Rotation"), nullptr);
+}
+
+TEST_F(UiObjectTest, AccelerometerRotateHidesStyleAndAxes)
+{
+    auto* tilt = create<QZModelObjectAccelerometer>("QZModelObjectAccelerometer");
+    tilt->loadAttributes(withSelection(tilt, "Control Type", "kControlTypeRotate"));
+    EXPECT_FALSE(tilt->attributeByName("Control Style")->isVisible());
+    EXPECT_FALSE(tilt->attributeByName("Active Axes")->isVisible());
+    tilt->loadAttributes(withSelection(tilt, "Control Type", "kControlTypeMove"));
+    EXPECT_TRUE(tilt->attributeByName("Active Axes")->isVisible());
+    EXPECT_EQ(tilt->contentSize().width, 60);
+}
+
+} // namespace
