@@ -1,6 +1,7 @@
 #include "model/catalogue/QZModelFont.h"
 
 #include "engine/base/CLocale.h"
+#include "engine/scene/CCLabelBMFont.h"
 #include "model/framework/QZPAttributeBoolean.h"
 #include "model/framework/QZPAttributeColor.h"
 #include "model/framework/QZPAttributeFloat.h"
@@ -30,4 +31,14 @@ QZModelFont::QZModelFont(const std::string& name) : QZModel("QZModelFont", name)
 std::string QZModelFont::fontFile() const
 {
     return engine::formatC("data/fonts/QZModelFont_ID%d.fnt", static_cast<int>(id()));
+}
+
+engine::CCLabelBMFont* QZModelFont::createLabel() const
+{
+    engine::CCLabelBMFont* label = engine::CCLabelBMFont::create("0", fontFile().c_str(), engine::kCCLabelAutomaticWidth,
+                                                                 engine::kCCTextAlignmentLeft, engine::CCPoint(0, 0));
+    if (!label) return nullptr;
+    label->setWidth(0); // no wrapping
+    label->setAnchorPoint(engine::CCPoint(0, 0.5f));
+    return label;
 }

@@ -14,4 +14,7 @@ public:
     explicit QZModelFont(const std::string& name = "Default Font");
 
     std::string fontFile() const;
+    // A new autoreleased label showing "0" in this font, anchored at its left
+    // middle; null when the font file cannot be read.
+    engine::CCLabelBMFont* createLabel() const;
 };

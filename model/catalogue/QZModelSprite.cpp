@@ -4,6 +4,7 @@
 #include "engine/base/CCString.h"
 #include "engine/base/CLocale.h"
 #include "engine/render/CCSpriteFrameCache.h"
+#include "engine/scene/CCSprite.h"
 #include "model/catalogue/QZModelAtlas.h"
 #include "model/catalogue/QZStoreAccess.h"
 
@@ -71,4 +72,13 @@ std::string QZModelSprite::frameName() const
 engine::CCSpriteFrame* QZModelSprite::spriteFrame() const
 {
     return engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName());
+}
+
+engine::CCSprite* QZModelSprite::createSprite() const
+{
+    engine::CCSpriteFrame* frame = spriteFrame();
+    if (!frame) return nullptr;
+    engine::CCSprite* sprite = engine::CCSprite::createWithSpriteFrame(frame);
+    if (sprite) sprite->setAnchorPoint(engine::CCPoint(0.5f, 0.5f));
+    return sprite;
 }

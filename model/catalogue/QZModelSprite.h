@@ -21,6 +21,9 @@ public:
     QZModel* duplicate() override;
 
     std::string frameName() const;
+    // A new autoreleased sprite of the frame, anchored at its centre; null
+    // when the cache has no such frame.
+    engine::CCSprite* createSprite() const;
     // The frame from the engine's cache, or null.
     engine::CCSpriteFrame* spriteFrame() const;
 

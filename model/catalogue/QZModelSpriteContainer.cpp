@@ -5,7 +5,14 @@
 #include "engine/base/CCString.h"
 #include "engine/base/CLocale.h"
 #include "engine/base/RefPtr.h"
+#include "engine/actions/CCAnimate.h"
+#include "engine/actions/CCAnimation.h"
+#include "engine/actions/CCRepeat.h"
+#include "engine/actions/CCRepeatForever.h"
+#include "engine/base/Log.h"
+#include "engine/render/CCSpriteFrame.h"
 #include "engine/render/CCTextureCache.h"
+#include "engine/scene/CCSprite.h"
 #include "engine/render/ResourcePath.h"
 #include "model/catalogue/QZModelSprite.h"
 #include "model/catalogue/QZStoreAccess.h"
@@ -175,4 +182,34 @@ CCSize QZModelSpriteContainer::frameAtlasSize() const
 void QZModelSpriteContainer::setAnimationTime(float seconds)
 {
     setTime(seconds * m_animationSpeed);
+}
+
+engine::RefPtr<engine::CCSprite> QZModelSpriteContainer::createNode(float speed, bool loop) const
+{
+    if (m_sprites->empty()) {
+        debugLog("null sprite or sprites count");
+        return nullptr;
+    }
+    engine::RefPtr<engine::CCSprite> node(spriteAt(0)->createSprite());
+    if (!node) {
+        debugLog("null sprite model");
+        return nullptr;
+    }
+    if (spriteCount() == 1) return node;
+
+    const double rate = static_cast<double>(speed) * static_cast<double>(m_animationSpeed);
+    if (!(rate > 0) || !std::isfinite(rate)) return node; // no pace to animate at: the first frame stays
+
+    CCArray* frames = CCArray::create();
+    for (engine::CCObject* object : *m_sprites) {
+        if (engine::CCSpriteFrame* frame = static_cast<QZModelSprite*>(object)->spriteFrame()) frames->addObject(frame);
+    }
+    const float delay = static_cast<float>((1.0 / 30.0) / speed / m_animationSpeed);
+    engine::CCAnimation* animation = engine::CCAnimation::createWithSpriteFrames(frames, delay);
+    engine::CCActionInterval* animate = engine::CCAnimate::create(animation);
+    engine::CCAction* action = loop ? static_cast<engine::CCAction*>(engine::CCRepeatForever::create(animate))
+                                    : static_cast<engine::CCAction*>(animate);
+    action->setTag(kAnimationActionTag);
+    node->runAction(action);
+    return node;
 }

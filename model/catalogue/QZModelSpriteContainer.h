@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/base/CCGeometry.h"
+#include "engine/base/RefPtr.h"
 #include "model/framework/QZModel.h"
 #include "model/framework/QZModelLinks.h"
 
 namespace engine {
 class CCArray;
 class CCNode;
+class CCSprite;
 class CCSpriteFrame;
 class CCTexture2D;
 }
@@ -33,6 +35,13 @@ public:
     // QZSpriteContainerLink
     void setUseEffects(bool useEffects) override;
     int frameCount() const override { return spriteCount(); }
+
+    // The node that shows the container: its first frame, animated through
+    // every frame at 30 frames a second times `speed` and the container's
+    // speed (once, or forever when `loop`), under action tag 76. A speed
+    // product that is not positive shows the first frame still. Null (with a
+    // log line) without sprites or without the first frame in the cache.
+    engine::RefPtr<engine::CCSprite> createNode(float speed, bool loop) const;
 
     // The image of an effects container for objects that draw the texture
     // themselves: "data/effects/QZModelSprite_ID<first>.png", else the
