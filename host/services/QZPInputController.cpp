@@ -31,7 +31,17 @@ constexpr float kAxisDeadZone = 0.25f;
 QZPInputController* gShared = nullptr;
 // The hub that `shared` makes: the only one registered as a keypad delegate.
 QZPInputController* gMenuHub = nullptr;
-engine::RefPtr<engine::CCKeypadDispatcher> gKeypadDispatcher;
+// Retained while the menu hub is registered with it. A plain pointer: nothing
+// of this runs during static destruction.
+engine::CCKeypadDispatcher* gKeypadDispatcher = nullptr;
+
+void leaveKeypad(QZPInputController* hub)
+{
+    if (!gKeypadDispatcher) return;
+    gKeypadDispatcher->removeDelegate(hub);
+    gKeypadDispatcher->release();
+    gKeypadDispatcher = nullptr;
+}
 
 std::map<int, std::vector<QZPBoundButton*>>& boundButtons()
 {
@@ -99,6 +109,7 @@ QZPInputController* QZPInputController::shared()
     auto* hub = new QZPInputController();
     gMenuHub = hub;
     gKeypadDispatcher = engine::CCDirector::sharedDirector()->getKeypadDispatcher();
+    gKeypadDispatcher->retain();
     gKeypadDispatcher->addDelegate(hub);
     return hub;
 }
@@ -112,8 +123,7 @@ void QZPInputController::purge()
     if (!hub) return;
     if (hub == gMenuHub) {
         gMenuHub = nullptr;
-        if (gKeypadDispatcher) gKeypadDispatcher->removeDelegate(hub);
-        gKeypadDispatcher.reset();
+        leaveKeypad(hub);
     }
     hub->release();
 }
@@ -123,8 +133,7 @@ void QZPInputController::purgeAll()
     purge();
     if (QZPInputController* hub = gMenuHub) {
         gMenuHub = nullptr;
-        if (gKeypadDispatcher) gKeypadDispatcher->removeDelegate(hub);
-        gKeypadDispatcher.reset();
+        leaveKeypad(hub);
         hub->release();
     }
 }
@@ -582,12 +591,14 @@ QZPScreenHandle* keypadForwardTarget()
 void QZPInputController::keyBackClicked()
 {
     debugLog("key Back CLCIKED");
+    const engine::RefPtr<CCObject> keepAlive(this);
     if (QZPScreenHandle* screen = keypadForwardTarget()) screen->keyBackClicked();
 }
 
 void QZPInputController::onKeyDown(int code)
 {
     debugLog("[QZPInputController] key Down clicked");
+    const engine::RefPtr<CCObject> keepAlive(this);
     if (QZPScreenHandle* screen = keypadForwardTarget()) screen->onKeyDown(code);
 }
 
