@@ -27,8 +27,8 @@ public:
     virtual void stopBackgroundMusic(bool releaseData) = 0;
     virtual void playBackgroundMusic(const std::string& path, bool loop) = 0;
 
-    // The installed backend; a silent one until something else is installed.
-    // Not owned.
+    // The installed backend; the engine's players until something else is
+    // installed (tests install fakes). Not owned.
     static QZSoundBackend* current();
     static void install(QZSoundBackend* backend);
 };
