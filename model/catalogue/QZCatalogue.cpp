@@ -2,6 +2,8 @@
 
 #include "model/catalogue/QZModelAnimation.h"
 #include "model/catalogue/QZModelAtlas.h"
+#include "model/catalogue/QZModelScreen.h"
+#include "model/catalogue/QZModelScreenScene.h"
 #include "model/catalogue/QZModelLevelSection.h"
 #include "model/catalogue/QZModelObjectAccelerometer.h"
 #include "model/catalogue/QZModelObjectBackground.h"
@@ -101,6 +103,8 @@ void registerClasses(QZModelController& store)
              {"QZModelObjectAssetPowerup", creatorOf<QZModelObjectAssetPowerup>()},
              {"QZModelObjectAssetUnit", creatorOf<QZModelObjectAssetUnit>()},
              {"QZModelLevelSection", creatorOf<QZModelLevelSection>("Untitled")},
+             {"QZModelScreen", creatorOf<QZModelScreen>("Untitled")},
+             {"QZModelScreenScene", creatorOf<QZModelScreenScene>("Untitled")},
              {"QZModelObjectAccelerometer", creatorOf<QZModelObjectAccelerometer>()},
              {"QZModelObjectBackground", creatorOf<QZModelObjectBackground>("Untitled")},
              {"QZModelObjectCharacterSelector", creatorOf<QZModelObjectCharacterSelector>()},
