@@ -94,7 +94,8 @@ public:
 
     CCObject* getUserObject() const { return m_userObject; }
     // Retained until replaced or the node goes.
-    void setUserObject(CCObject* object);
+    // Virtual: buttons bind themselves to their model when it is set.
+    virtual void setUserObject(CCObject* object);
     void* getUserData() const { return m_userData; }
     void setUserData(void* data) { m_userData = data; }
 
