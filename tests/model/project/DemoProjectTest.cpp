@@ -8,6 +8,7 @@
 #include "engine/base/Base.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZModelAtlas.h"
+#include "model/catalogue/QZModelScreen.h"
 #include "model/catalogue/QZModelSound.h"
 #include "model/catalogue/QZModelSprite.h"
 #include "model/framework/QZModelController.h"
@@ -172,12 +173,12 @@ TEST_F(ProjectLoadTest, DemoAtlasesSoundsAndFontsMatchTheirModels)
     engine::CCPoolManager::sharedPoolManager()->finalize();
 }
 
-// A node's name when it stands for a screen model, else empty.
-std::string nodeWithScreen(const QZModel* node)
+// The key of the screen a node stands for, else empty.
+std::string screenKey(const QZModel* node)
 {
     const auto* graphNode = dynamic_cast<const QZNode*>(node);
-    if (!graphNode || !graphNode->screenModel()) return std::string();
-    return graphNode->name();
+    const auto* screen = graphNode ? dynamic_cast<const QZModelScreen*>(graphNode->screenModel()) : nullptr;
+    return screen ? screen->key() : std::string();
 }
 
 // The node that a node's output of that name leads to, or null.
@@ -194,17 +195,17 @@ TEST_F(ProjectLoadTest, DemoScreenGraphLeadsFromTheSplashToEveryOverlay)
     ASSERT_GT(load(kDemoData), 0);
     QZModel* start = m_store->firstModelOfClass("QZNodeUIStart");
     ASSERT_NE(start, nullptr);
-    EXPECT_EQ(nodeWithScreen(start), "Start");
+    EXPECT_EQ(screenKey(start), "QZPScreenStart");
     QZModel* menu = follow(start, "Load");
-    EXPECT_EQ(nodeWithScreen(menu), "Main Menu");
+    EXPECT_EQ(screenKey(menu), "QZPScreenMainMenu");
     QZModel* field = follow(menu, "Play");
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->className(), "QZNodeScene");
-    EXPECT_EQ(nodeWithScreen(field), "Field");
+    EXPECT_EQ(screenKey(field), "QZPScreenField");
     QZModel* hud = follow(field, "UI");
-    EXPECT_EQ(nodeWithScreen(hud), "HUD");
-    EXPECT_EQ(nodeWithScreen(follow(hud, "Pause")), "Pause");
-    EXPECT_EQ(nodeWithScreen(follow(hud, "Game Over")), "Game Over");
+    EXPECT_EQ(screenKey(hud), "QZPScreenHud");
+    EXPECT_EQ(screenKey(follow(hud, "Pause")), "QZPScreenPause");
+    EXPECT_EQ(screenKey(follow(hud, "Game Over")), "QZPScreenGameOver");
     EXPECT_EQ(follow(follow(hud, "Pause"), "Resume"), nullptr); // resume is no navigating button
 }
 
