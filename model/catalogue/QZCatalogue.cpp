@@ -2,6 +2,17 @@
 
 #include "model/catalogue/QZModelAnimation.h"
 #include "model/catalogue/QZModelAtlas.h"
+#include "model/catalogue/QZModelObjectAssetFlag.h"
+#include "model/catalogue/QZModelObjectAssetGatekeeper.h"
+#include "model/catalogue/QZModelObjectAssetLight.h"
+#include "model/catalogue/QZModelObjectAssetLogic.h"
+#include "model/catalogue/QZModelObjectAssetMirror.h"
+#include "model/catalogue/QZModelObjectAssetParticles.h"
+#include "model/catalogue/QZModelObjectAssetParticlesEmitter.h"
+#include "model/catalogue/QZModelObjectAssetPath.h"
+#include "model/catalogue/QZModelObjectAssetScreenJump.h"
+#include "model/catalogue/QZModelObjectAssetTeleport.h"
+#include "model/catalogue/QZModelObjectAssetTrail.h"
 #include "model/catalogue/QZModelScreen.h"
 #include "model/catalogue/QZModelScreenScene.h"
 #include "model/catalogue/QZModelLevelSection.h"
@@ -102,6 +113,17 @@ void registerClasses(QZModelController& store)
              {"QZModelObjectAssetCharacter", creatorOf<QZModelObjectAssetCharacter>()},
              {"QZModelObjectAssetPowerup", creatorOf<QZModelObjectAssetPowerup>()},
              {"QZModelObjectAssetUnit", creatorOf<QZModelObjectAssetUnit>()},
+             {"QZModelObjectAssetFlag", creatorOf<QZModelObjectAssetFlag>()},
+             {"QZModelObjectAssetGatekeeper", creatorOf<QZModelObjectAssetGatekeeper>()},
+             {"QZModelObjectAssetLight", creatorOf<QZModelObjectAssetLight>()},
+             {"QZModelObjectAssetLogic", creatorOf<QZModelObjectAssetLogic>()},
+             {"QZModelObjectAssetMirror", creatorOf<QZModelObjectAssetMirror>()},
+             {"QZModelObjectAssetParticles", creatorOf<QZModelObjectAssetParticles>()},
+             {"QZModelObjectAssetParticlesEmitter", creatorOf<QZModelObjectAssetParticlesEmitter>()},
+             {"QZModelObjectAssetPath", creatorOf<QZModelObjectAssetPath>()},
+             {"QZModelObjectAssetScreenJump", creatorOf<QZModelObjectAssetScreenJump>()},
+             {"QZModelObjectAssetTeleport", creatorOf<QZModelObjectAssetTeleport>()},
+             {"QZModelObjectAssetTrail", creatorOf<QZModelObjectAssetTrail>()},
              {"QZModelLevelSection", creatorOf<QZModelLevelSection>("Untitled")},
              {"QZModelScreen", creatorOf<QZModelScreen>("Untitled")},
              {"QZModelScreenScene", creatorOf<QZModelScreenScene>("Untitled")},

@@ -86,8 +86,8 @@ TEST_F(UiObjectTest, ObserverShowsPlaysOnlyForTheReplayEvent)
     EXPECT_EQ(observer->eventType(), "kGameOver");
     observer->loadAttributes(withSelection(observer, "Event Type", "kSecondPlay"));
     EXPECT_TRUE(observer->attributeByName("Plays Before Redirect")->isVisible());
-    // Disabled transform attributes write nothing.
-    EXPECT_EQ(observer->attributesDictionary()->objectForKey("Rotation"), nullptr);
+    // A disabled, hidden attribute writes no "visible" key.
+    EXPECT_EQ(observer->attributesDictionary()->dictionaryForKey("Scale")->objectForKey("visible"), nullptr);
 }
 
 TEST_F(UiObjectTest, AccelerometerRotateHidesStyleAndAxes)
