@@ -15,7 +15,38 @@ SectionParentReader& sectionReader()
     static SectionParentReader reader;
     return reader;
 }
+ScreenFinder& screenFinder()
+{
+    static ScreenFinder finder;
+    return finder;
+}
+FramesReader& framesReader()
+{
+    static FramesReader reader;
+    return reader;
+}
 } // namespace
+
+void setScreenFinder(ScreenFinder finder)
+{
+    screenFinder() = std::move(finder);
+}
+
+void setFramesReader(FramesReader reader)
+{
+    framesReader() = std::move(reader);
+}
+
+QZModel* screenForKey(const std::string& key)
+{
+    return screenFinder() ? screenFinder()(key) : nullptr;
+}
+
+ScreenClock::Frames framesOf(const QZModel* screenModel)
+{
+    if (!screenModel || !framesReader()) return ScreenClock::Frames();
+    return framesReader()(screenModel);
+}
 
 void setKeyReader(KeyReader reader)
 {

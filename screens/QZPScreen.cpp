@@ -1,0 +1,261 @@
+#include "screens/QZPScreen.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/CCDirector.h"
+#include "engine/scene/CCMenu.h"
+#include "engine/scene/CCMenuItem.h"
+#include "engine/scene/CCScene.h"
+#include "model/framework/QZModelCompound.h"
+#include "screens/HighlightPicker.h"
+#include "screens/ScreenModelAccess.h"
+
+#include "engine/audio/SimpleAudioEngine.h"
+
+#include <map>
+
+using engine::CCNode;
+
+namespace {
+
+std::map<std::string, QZPScreen::ObjectBuilder>& builders()
+{
+    static std::map<std::string, QZPScreen::ObjectBuilder> table;
+    return table;
+}
+
+} // namespace
+
+void QZPScreen::setObjectBuilder(const std::string& className, ObjectBuilder builder)
+{
+    builders()[className] = std::move(builder);
+}
+
+QZPScreen::QZPScreen()
+{
+    m_rootNode = new CCNode();
+    m_rootNode->init();
+}
+
+QZPScreen::~QZPScreen()
+{
+    // Until it joined the screen the root node is this screen's alone.
+    if (!m_rootAdded) CC_SAFE_RELEASE_NULL(m_rootNode);
+    CC_SAFE_RELEASE_NULL(m_model);
+    m_pendingAction.clear();
+    m_objects.clear();
+}
+
+QZModel* QZPScreen::screenModelForKey(const std::string& key)
+{
+    return ScreenModelAccess::screenForKey(key);
+}
+
+bool QZPScreen::createObjectsFromModel(const std::string& key)
+{
+    m_hideCountdown = 0;
+    m_reshow = 0;
+    engine::assignRetained(m_model, screenModelForKey(key));
+    m_clock.setFrames(ScreenModelAccess::framesOf(m_model));
+
+    auto* compound = dynamic_cast<QZModelCompound*>(m_model);
+    if (!compound || compound->childCount() == 0) return false;
+
+    addChild(m_rootNode, kRootZOrder);
+    m_rootNode->release();
+    m_rootAdded = true;
+
+    // A copy: building an object may touch the model's list.
+    const std::vector<QZModel*> children = compound->children();
+    for (QZModel* child : children) {
+        const auto builder = builders().find(child->className());
+        if (builder == builders().end() || !builder->second) continue;
+        CCNode* node = builder->second(child, this);
+        if (node) m_objects.emplace_back(child, node);
+    }
+    setAnimationState(ScreenClock::kOpening);
+    return true;
+}
+
+bool QZPScreen::init()
+{
+    return engine::CCLayer::init();
+}
+
+void QZPScreen::update(float dt)
+{
+    const int next = m_clock.advance(dt);
+    if (next >= 0) setAnimationState(next);
+
+    if (m_model) {
+        const auto objects = m_objects; // an update may remove objects
+        for (const auto& entry : objects) entry.second->update(dt);
+    }
+
+    if (m_hideCountdown > 0) {
+        m_hideCountdown -= dt;
+        return;
+    }
+    if (m_reshow != 0) {
+        m_reshow = 0;
+        m_rootNode->setVisible(true);
+    }
+}
+
+void QZPScreen::setAnimationState(int state)
+{
+    m_clock.setState(state);
+    rewindAnimations();
+}
+
+void QZPScreen::rewindAnimations()
+{
+    m_clock.rewind();
+}
+
+void QZPScreen::runAfterCloseAnimation(std::function<void()> action)
+{
+    const float delay = m_clock.closeDelay();
+    if (delay <= 0) {
+        // Keep this screen alive while the action may close or replace it.
+        engine::RefPtr<engine::CCObject> keep(this);
+        if (action) action();
+        return;
+    }
+    m_pendingAction.set(std::move(action));
+    scheduleOnce(schedule_selector(QZPScreen::afterCloseAnimation), delay);
+    setAnimationState(ScreenClock::kClosing);
+}
+
+void QZPScreen::afterCloseAnimation(float)
+{
+    engine::RefPtr<engine::CCObject> keep(this);
+    m_pendingAction.run();
+}
+
+void QZPScreen::stopBackgroundMusic()
+{
+    engine::SimpleAudioEngine::sharedEngine()->stopBackgroundMusic();
+}
+
+void QZPScreen::playBackgroundMusic()
+{
+}
+
+std::vector<CCNode*> QZPScreen::menuItems() const
+{
+    std::vector<CCNode*> items;
+    for (const auto& entry : m_objects)
+        if (dynamic_cast<engine::CCMenuItem*>(entry.second)) items.push_back(entry.second);
+    return items;
+}
+
+void QZPScreen::pressHighlightedButton()
+{
+    debugLog("press hilight button");
+    for (CCNode* node : menuItems()) {
+        auto* item = static_cast<engine::CCMenuItem*>(node);
+        if (!item->isSelected()) continue;
+        debugLog("button activated");
+        engine::RefPtr<engine::CCObject> keep(this);
+        item->activate();
+        return;
+    }
+}
+
+void QZPScreen::highlightButton(int direction)
+{
+    debugLog("hlight button: %d", direction);
+    const std::vector<CCNode*> items = menuItems();
+    std::vector<HighlightPicker::Item> positions;
+    for (CCNode* node : items)
+        positions.push_back({node->getPositionX(), node->getPositionY(),
+                             static_cast<engine::CCMenuItem*>(node)->isSelected()});
+    for (const HighlightPicker::Change& change : HighlightPicker::move(positions, direction)) {
+        auto* item = static_cast<engine::CCMenuItem*>(items[static_cast<std::size_t>(change.index)]);
+        if (change.select)
+            item->selected();
+        else
+            item->unselected();
+    }
+}
+
+void QZPScreen::hilightDefaultButton()
+{
+    debugLog("QZPScreenUi -  hilightDefaultButton");
+    std::vector<float> depths;
+    std::vector<engine::CCMenuItem*> items;
+    for (const auto& entry : m_objects) {
+        auto* item = dynamic_cast<engine::CCMenuItem*>(entry.second);
+        if (!item) continue;
+        items.push_back(item);
+        // The button's menu carries the model's z depth.
+        CCNode* menu = item->getParent();
+        depths.push_back(menu ? static_cast<float>(menu->getZOrder()) : 0.0f);
+    }
+    const int index = HighlightPicker::defaultItem(depths);
+    if (index >= 0) items[static_cast<std::size_t>(index)]->selected();
+}
+
+void QZPScreen::setContentVisible(bool visible)
+{
+    m_rootNode->setVisible(visible);
+}
+
+void QZPScreen::hideObjects()
+{
+    if (!m_rootNode->getChildren()) return;
+    for (engine::CCObject* child : *m_rootNode->getChildren()) static_cast<CCNode*>(child)->setVisible(false);
+}
+
+void QZPScreen::removeFromParentAndCleanup(bool cleanup)
+{
+    hideObjects();
+    engine::CCLayer::removeFromParentAndCleanup(cleanup);
+}
+
+void QZPScreen::removeObjectForModel(QZModel* model)
+{
+    if (!model) return;
+    for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
+        if (it->first->id() != model->id()) continue;
+        engine::RefPtr<CCNode> node(it->second);
+        m_objects.erase(it);
+        node->removeFromParent();
+        return;
+    }
+}
+
+void QZPScreen::replaceScene(engine::CCScene* scene)
+{
+    if (!scene) return;
+    unscheduleAllSelectors();
+    hideObjects();
+    engine::CCDirector::sharedDirector()->replaceScene(scene);
+}
+
+QZPScreen* QZPScreen::runningScreen()
+{
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    if (!scene || !scene->getChildren() || scene->getChildrenCount() == 0) return nullptr;
+    return dynamic_cast<QZPScreen*>(scene->getChildren()->objectAtIndex(0));
+}
+
+QZPScreen* QZPScreen::topScreen()
+{
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    if (!scene || !scene->getChildren()) return nullptr;
+    QZPScreen* found = nullptr;
+    for (engine::CCObject* child : *scene->getChildren()) {
+        if ((found = dynamic_cast<QZPScreen*>(child))) break;
+    }
+    while (found && found->getChildren()) {
+        QZPScreen* deeper = nullptr;
+        for (engine::CCObject* child : *found->getChildren()) {
+            if ((deeper = dynamic_cast<QZPScreen*>(child))) break;
+        }
+        if (!deeper) break;
+        found = deeper;
+    }
+    return found;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/scene/CCLayer.h"
+#include "host/services/QZPInputTargets.h"
+#include "screens/PendingAction.h"
+#include "screens/ScreenClock.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QZModel;
+namespace engine {
+class CCScene;
+}
+
+// Base of every screen layer: the screen model's objects under one root
+// node, the open / idle / close clock, the action that waits for the close
+// animation, and keyboard and gamepad focus among the screen's menu items.
+class QZPScreen : public engine::CCLayer, public QZPScreenHandle {
+public:
+    static constexpr int kRootZOrder = 2000;
+    static constexpr int kMenuTag = 100;
+
+    QZPScreen();
+    ~QZPScreen() override;
+
+    // Builds the objects of the screen model with that key; false when the
+    // model has no children (the screen then shows nothing).
+    bool createObjectsFromModel(const std::string& key);
+    bool init() override;
+    void update(float dt) override;
+
+    QZModel* model() const { return m_model; }
+    engine::CCNode* rootNode() const { return m_rootNode; }
+    const ScreenClock& clock() const { return m_clock; }
+    int animationState() const { return m_clock.state(); }
+    // The objects built for the model's children, in the model's order.
+    const std::vector<std::pair<QZModel*, engine::CCNode*>>& objects() const { return m_objects; }
+
+    // --- animation
+    virtual void setAnimationState(int state);
+    virtual void rewindAnimations();
+    // At once when the screen has no close frames, else after its close
+    // animation (the screen closes meanwhile).
+    void runAfterCloseAnimation(std::function<void()> action);
+    void afterCloseAnimation(float dt);
+
+    // --- music (the screens' sound controller plays it)
+    virtual void stopBackgroundMusic();
+    virtual void playBackgroundMusic();
+
+    // --- focus
+    void pressHighlightedButton() override;
+    void highlightButton(int direction) override;
+    virtual void hilightDefaultButton();
+
+    // --- content
+    void setContentVisible(bool visible);
+    void hideObjects();
+    void removeFromParentAndCleanup(bool cleanup) override;
+    virtual void removeObjectForModel(QZModel* model);
+    void skipNextInterstitial() { m_skipNextInterstitial = true; }
+
+    // --- keypad through the input hub
+    void keyBackClicked() override {}
+    void onKeyDown(int) override {}
+    void onKeyUp(int) override {}
+
+    // Hands a new scene to the director after this screen has stopped its
+    // timers and hidden its objects.
+    void replaceScene(engine::CCScene* scene);
+
+    // The first child of the running scene when it is a screen.
+    static QZPScreen* runningScreen();
+    // The deepest screen down the chain of first screen children.
+    static QZPScreen* topScreen();
+
+    // Builds the node for one child model of a screen (or null); the screen
+    // layer's object classes register their builders here by class name.
+    using ObjectBuilder = std::function<engine::CCNode*(QZModel* model, QZPScreen* screen)>;
+    static void setObjectBuilder(const std::string& className, ObjectBuilder builder);
+
+protected:
+    virtual QZModel* screenModelForKey(const std::string& key);
+    // The menu items of the object map, in map order.
+    std::vector<engine::CCNode*> menuItems() const;
+
+private:
+    QZModel* m_model = nullptr;         // retained
+    engine::CCNode* m_rootNode = nullptr; // one reference until it joins the screen
+    bool m_rootAdded = false;
+    std::vector<std::pair<QZModel*, engine::CCNode*>> m_objects;
+    ScreenClock m_clock;
+    PendingAction m_pendingAction;
+    float m_hideCountdown = 0;
+    float m_reshow = 0;
+    bool m_skipNextInterstitial = false;
+};

@@ -1,0 +1,116 @@
+#include "screens/ui/QZPScreenUi.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/CCDirector.h"
+#include "engine/scene/CCScene.h"
+#include "engine/scene/CCSprite.h"
+#include "engine/window/CCEGLView.h"
+#include "host/services/QZPSettingsController.h"
+#include "screens/QZPScreenNavigator.h"
+#include "screens/ui/SplashGeometry.h"
+
+namespace {
+
+std::function<void()>& loadingStep()
+{
+    static std::function<void()> step;
+    return step;
+}
+
+} // namespace
+
+void QZPScreenUi::setLoadingStep(std::function<void()> step)
+{
+    loadingStep() = std::move(step);
+}
+
+QZPScreenUi* QZPScreenUi::create()
+{
+    auto* screen = new QZPScreenUi();
+    if (!screen->init()) {
+        delete screen;
+        return nullptr;
+    }
+    screen->autorelease();
+    return screen;
+}
+
+engine::CCScene* QZPScreenUi::scene(bool withSplash)
+{
+    QZPScreenUi* screen = create();
+    if (!screen) return nullptr;
+    engine::CCScene* scene = engine::CCScene::create();
+    scene->addChild(screen, 0, 0);
+    screen->setLoadingSplash(withSplash);
+    return scene;
+}
+
+bool QZPScreenUi::init()
+{
+    createObjectsFromModel(QZPScreenNavigator::shared()->currentUiKey());
+    if (!QZPScreen::init()) return false;
+    scheduleUpdate();
+    if (QZPScreenNavigator::shared()->currentUiKey() != gStartScreenKey) playBackgroundMusic();
+    return true;
+}
+
+void QZPScreenUi::setLoadingSplash(bool on)
+{
+    if (on == m_showsLoadingSplash) return;
+    m_showsLoadingSplash = on;
+    if (!on) return;
+
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
+    engine::CCSprite* sprite = engine::CCSprite::create("Default.png");
+    if (!sprite) return;
+    debugLog("scale X: %f Y: %f", view->getScaleX(), view->getScaleY());
+    sprite->setPosition(SplashGeometry::position(director->getWinSize(), director->getContentOffset()));
+    sprite->setScale(SplashGeometry::coverScale(view->getFrameSize(), sprite->getContentSize(), view->getScaleX()));
+    addChild(sprite);
+}
+
+void QZPScreenUi::draw()
+{
+    if (!m_showsLoadingSplash) return;
+    if (m_splashCounter.draw() && loadingStep()) loadingStep()();
+}
+
+void QZPScreenUi::keyBackClicked()
+{
+    debugLog("[QZPScreenUi] keyBackClicked");
+    runAfterCloseAnimation([this] { backAction(nullptr); });
+}
+
+void QZPScreenUi::backAction(engine::CCObject*)
+{
+    QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
+    if (navigator->gameField()) return; // the game field handles its own back
+    if (navigator->popUi()) {
+        replaceScene(navigator->currentScene());
+        return;
+    }
+    QZPSettingsController::saveBeforeExit();
+    engine::CCDirector::sharedDirector()->end();
+}
+
+void QZPScreenUi::goToScreen(const std::string& name, int sectionId, bool restartField, int, bool scoreFlag)
+{
+    (void)restartField;
+    QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
+    if (navigator->pushUi(name, false)) {
+        if (navigator->gameField()) return;
+        engine::CCScene* next = navigator->currentScene();
+        if (next) {
+            navigator->setDestinationSectionId(sectionId);
+            replaceScene(next);
+        }
+        return;
+    }
+    if (navigator->changeScene(name, true, scoreFlag)) {
+        engine::CCScene* next = navigator->currentScene();
+        if (!next) return;
+        navigator->setDestinationSectionId(sectionId);
+        replaceScene(next);
+    }
+}

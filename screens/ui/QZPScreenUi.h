@@ -1,0 +1,45 @@
+#pragma once
+
+#include "screens/QZPScreen.h"
+#include "screens/ui/SplashLoadCounter.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class CCScene;
+}
+
+// A menu, any other UI screen, or the overlay of a game field: the screen
+// model of the UI entry at the navigator's cursor. The first one of the run
+// shows the loading splash and drives the loading from its draws.
+class QZPScreenUi : public QZPScreen {
+public:
+    static QZPScreenUi* create();
+    // A new engine scene holding a new UI screen as its child with tag 0.
+    static engine::CCScene* scene(bool withSplash);
+
+    // What a splash draw runs from its tenth draw on: one loading step. The
+    // program installs its application delegate's loading here.
+    static void setLoadingStep(std::function<void()> step);
+
+    bool init() override;
+    void draw() override;
+
+    void setLoadingSplash(bool on);
+    bool showsLoadingSplash() const { return m_showsLoadingSplash; }
+    int splashFrameCount() const { return m_splashCounter.count(); }
+
+    // Back: the game field's back handling, else the previous UI screen,
+    // else save progress and end the program.
+    void keyBackClicked() override;
+    void backAction(engine::CCObject* sender);
+
+    // The generic button path: push a UI screen through the output of that
+    // name, else change the scene through it, else nothing.
+    void goToScreen(const std::string& name, int sectionId, bool restartField, int pauseMode, bool scoreFlag);
+
+private:
+    bool m_showsLoadingSplash = false;
+    SplashLoadCounter m_splashCounter;
+};
