@@ -7,7 +7,9 @@ namespace engine {
 void HeadlessRenderer::record(DrawCall&& call)
 {
     if (m_callLimit == 0) return;
-    if (m_calls.size() >= m_callLimit) m_calls.erase(m_calls.begin());
+    // Dropping the older half at once keeps long runs linear.
+    if (m_calls.size() >= m_callLimit)
+        m_calls.erase(m_calls.begin(), m_calls.begin() + static_cast<std::ptrdiff_t>(m_calls.size() - m_callLimit / 2));
     m_calls.push_back(std::move(call));
 }
 

@@ -32,7 +32,7 @@ public:
     void clearCalls() { m_calls.clear(); }
     // Vertices are kept only when asked for (they cost memory in benchmarks).
     void setRecordVertices(bool record) { m_recordVertices = record; }
-    // At most this many calls are kept (older ones are dropped); 0 keeps none.
+    // At most this many calls are kept (when full, the older half is dropped); 0 keeps none.
     void setCallLimit(size_t limit) { m_callLimit = limit; }
 
 protected:
