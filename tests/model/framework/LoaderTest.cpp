@@ -46,8 +46,12 @@ TEST_F(LoaderTest, EmptyFolderEndsOneClassPerCall)
     for (int call = 1; call <= 2 * classes; ++call) {
         const bool done = store()->loadStep(folder());
         EXPECT_EQ(done, call == 2 * classes) << call;
-        if (call == 1) EXPECT_EQ(store()->loadProgress(), 0);
-        if (call == classes + 1) EXPECT_EQ(store()->loadProgress(), 50);
+        if (call == 1) {
+            EXPECT_EQ(store()->loadProgress(), 0);
+        }
+        if (call == classes + 1) {
+            EXPECT_EQ(store()->loadProgress(), 50);
+        }
     }
     EXPECT_EQ(store()->loadProgress(), 100);
 }
