@@ -205,10 +205,12 @@ void CCEGLView::updateLayout()
         CCDirector::sharedDirector()->setViewMetrics(metrics);
 }
 
+// The viewport already centres the design area on the frame (cropped or
+// bordered by the policy), so the centre of the design area is the centre of
+// the window and content needs no further offset.
 CCPoint CCEGLView::getContentOffset() const
 {
-    if (m_layout.scaleX <= 0 || m_layout.scaleY <= 0) return CCPointZero;
-    return CCPoint(m_layout.viewPort.origin.x / m_layout.scaleX, m_layout.viewPort.origin.y / m_layout.scaleY);
+    return CCPointZero;
 }
 
 CCPoint CCEGLView::convertWindowPointToDesign(float x, float y) const

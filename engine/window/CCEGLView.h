@@ -77,7 +77,7 @@ public:
     const CCRect& getViewPortRect() const { return m_layout.viewPort; }
     CCSize getVisibleSize() const { return m_layout.visibleSize; }
     CCPoint getVisibleOrigin() const { return m_layout.visibleOrigin; }
-    // Where the design area's origin lies on the frame, in design points.
+    // The director's content offset: (0, 0), as the viewport centres the design area.
     CCPoint getContentOffset() const;
 
     // A window pixel (origin top-left) to design points (origin top-left).

@@ -116,14 +116,20 @@ TEST_F(EGLViewTest, DesignResolutionReachesTheDirector)
     EXPECT_FLOAT_EQ(director->getWinSize().height, 640);
 }
 
-TEST_F(EGLViewTest, NoBorderContentOffsetIsTheCroppedMargin)
+TEST_F(EGLViewTest, NoBorderCentresTheDesignAreaWithoutContentOffset)
 {
     CCEGLView* view = CCEGLView::sharedOpenGLView();
     view->setFrameSize(800, 600);
     view->setDesignResolutionSize(1136, 640, kResolutionNoBorder);
-    EXPECT_NEAR(view->getContentOffset().x, -132.5f / 0.9375f, 1e-3);
-    EXPECT_NEAR(view->getContentOffset().y, 0, 1e-3);
-    EXPECT_NEAR(CCDirector::sharedDirector()->getVisibleOrigin().x, 141.3333f, 1e-3);
+    // Content placed at half the window size less the offset (the loading
+    // splash) lands in the middle of what the window shows.
+    const CCDirector* director = CCDirector::sharedDirector();
+    EXPECT_EQ(director->getContentOffset(), CCPointZero);
+    const CCPoint splash = CCPoint(director->getWinSize().width / 2, director->getWinSize().height / 2) -
+                           director->getContentOffset();
+    EXPECT_NEAR(splash.x, director->getVisibleOrigin().x + director->getVisibleSize().width / 2, 1e-3);
+    EXPECT_NEAR(splash.y, director->getVisibleOrigin().y + director->getVisibleSize().height / 2, 1e-3);
+    EXPECT_NEAR(director->getVisibleOrigin().x, 141.3333f, 1e-3);
     // The window's centre is the design area's centre.
     const CCPoint centre = view->convertWindowPointToDesign(400, 300);
     EXPECT_NEAR(centre.x, 568, 1e-3);
