@@ -2,6 +2,9 @@
 
 #include "model/catalogue/QZModelAnimation.h"
 #include "model/catalogue/QZModelAtlas.h"
+#include "model/catalogue/QZModelObjectButton.h"
+#include "model/catalogue/QZModelObjectButtonPowerup.h"
+#include "model/catalogue/QZModelObjectButtonPurchase.h"
 #include "model/catalogue/QZModelObjectAssetFlag.h"
 #include "model/catalogue/QZModelObjectAssetGatekeeper.h"
 #include "model/catalogue/QZModelObjectAssetLight.h"
@@ -124,6 +127,9 @@ void registerClasses(QZModelController& store)
              {"QZModelObjectAssetScreenJump", creatorOf<QZModelObjectAssetScreenJump>()},
              {"QZModelObjectAssetTeleport", creatorOf<QZModelObjectAssetTeleport>()},
              {"QZModelObjectAssetTrail", creatorOf<QZModelObjectAssetTrail>()},
+             {"QZModelObjectButton", creatorOf<QZModelObjectButton>()},
+             {"QZModelObjectButtonPowerup", creatorOf<QZModelObjectButtonPowerup>()},
+             {"QZModelObjectButtonPurchase", creatorOf<QZModelObjectButtonPurchase>()},
              {"QZModelLevelSection", creatorOf<QZModelLevelSection>("Untitled")},
              {"QZModelScreen", creatorOf<QZModelScreen>("Untitled")},
              {"QZModelScreenScene", creatorOf<QZModelScreenScene>("Untitled")},
@@ -149,6 +155,10 @@ void install()
 {
     QZPAttributeShape::setShapeFactory(makeShape);
     QZModelController::setCatalogueRegistrar(&registerClasses);
+    QZModelRefreshHooks hooks = QZModelController::refreshHooks();
+    hooks.buttonPowerupRefreshAll = &QZModelObjectButtonPowerup::refreshAll;
+    hooks.buttonPurchaseRefreshAll = &QZModelObjectButtonPurchase::refreshAll;
+    QZModelController::setRefreshHooks(hooks);
 }
 
 } // namespace QZCatalogue

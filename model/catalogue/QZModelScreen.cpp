@@ -5,6 +5,7 @@
 #include "engine/base/CCString.h"
 #include "engine/base/CLocale.h"
 #include "engine/base/Log.h"
+#include "model/catalogue/QZModelObjectButton.h"
 #include "model/catalogue/QZStoreAccess.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZPAttributeBoolean.h"
@@ -210,7 +211,10 @@ std::string QZModelScreen::nextFreeUiKey()
     }
 }
 
-void QZModelScreen::refreshButtonChoices(QZNodeUI* /*node*/)
+void QZModelScreen::refreshButtonChoices(QZNodeUI* node)
 {
-    // The plain buttons' back-to choices are not rebuilt yet.
+    if (!QZModelController::isAutoRefreshOn()) return;
+    for (QZModel* child : childrenOfClass("QZModelObjectButton")) {
+        if (auto* button = dynamic_cast<QZModelObjectButton*>(child)) button->refreshBackToChoices(node);
+    }
 }
