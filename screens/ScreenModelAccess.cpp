@@ -1,5 +1,8 @@
 #include "screens/ScreenModelAccess.h"
 
+#include "model/catalogue/QZModelLevelSection.h"
+#include "model/catalogue/QZModelScreen.h"
+
 #include <utility>
 
 namespace ScreenModelAccess {
@@ -39,13 +42,22 @@ void setFramesReader(FramesReader reader)
 
 QZModel* screenForKey(const std::string& key)
 {
-    return screenFinder() ? screenFinder()(key) : nullptr;
+    if (screenFinder()) return screenFinder()(key);
+    return QZModelScreen::findOrCreate(key);
 }
 
 ScreenClock::Frames framesOf(const QZModel* screenModel)
 {
-    if (!screenModel || !framesReader()) return ScreenClock::Frames();
-    return framesReader()(screenModel);
+    if (!screenModel) return ScreenClock::Frames();
+    if (framesReader()) return framesReader()(screenModel);
+    const auto* screen = dynamic_cast<const QZModelScreen*>(screenModel);
+    if (!screen) return ScreenClock::Frames();
+    ScreenClock::Frames frames;
+    frames.open = screen->openFrames();
+    frames.idle = screen->idleFrames();
+    frames.close = screen->closeFrames();
+    frames.loopIdle = screen->loopIdleAnimation();
+    return frames;
 }
 
 void setKeyReader(KeyReader reader)
@@ -60,14 +72,18 @@ void setSectionParentReader(SectionParentReader reader)
 
 std::string keyOf(const QZModel* screenModel)
 {
-    if (!screenModel || !keyReader()) return std::string();
-    return keyReader()(screenModel);
+    if (!screenModel) return std::string();
+    if (keyReader()) return keyReader()(screenModel);
+    const auto* screen = dynamic_cast<const QZModelScreen*>(screenModel);
+    return screen ? screen->key() : std::string();
 }
 
 int sectionParentOf(const QZModel* levelSection)
 {
-    if (!levelSection || !sectionReader()) return 0;
-    return sectionReader()(levelSection);
+    if (!levelSection) return 0;
+    if (sectionReader()) return sectionReader()(levelSection);
+    const auto* section = dynamic_cast<const QZModelLevelSection*>(levelSection);
+    return section ? section->parentScreenId() : 0;
 }
 
 } // namespace ScreenModelAccess

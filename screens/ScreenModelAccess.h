@@ -7,10 +7,9 @@
 
 class QZModel;
 
-// What the screens read from catalogue models that the model framework does
-// not know: a screen model's key, a level section's parent screen. The
-// program installs readers over the catalogue classes at start-up; tests
-// install their own.
+// What the screens read from screen and level-section models. By default
+// the catalogue's classes answer; tests may install their own readers (an
+// empty reader puts the default back).
 namespace ScreenModelAccess {
 
 using KeyReader = std::function<std::string(const QZModel* screenModel)>;
@@ -25,13 +24,13 @@ void setScreenFinder(ScreenFinder finder);
 void setFramesReader(FramesReader reader);
 void setSectionParentReader(SectionParentReader reader);
 
-// The screen model's key; empty without a reader or a model.
+// The screen model's key; empty for none.
 std::string keyOf(const QZModel* screenModel);
-// The level section's parent screen id; 0 without a reader or a model.
+// The level section's parent screen id; 0 for none.
 int sectionParentOf(const QZModel* levelSection);
 
 QZModel* screenForKey(const std::string& key);
-// The screen's animation lengths; the model defaults without a reader.
+// The screen's animation lengths (the model defaults for a model of another class).
 ScreenClock::Frames framesOf(const QZModel* screenModel);
 
 } // namespace ScreenModelAccess
