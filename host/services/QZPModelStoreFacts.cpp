@@ -1,6 +1,8 @@
 #include "host/services/QZPModelStoreFacts.h"
 
 #include "engine/base/CCString.h"
+#include "model/catalogue/QZModelLevelSection.h"
+#include "model/catalogue/QZModelObject.h"
 #include "model/framework/QZModel.h"
 #include "model/framework/QZModelCompound.h"
 #include "model/framework/QZModelController.h"
@@ -87,12 +89,11 @@ std::vector<QZPProjectFacts::ScreenAds> QZPModelStoreFacts::screenAds() const
 
 std::vector<engine::CCPoint> QZPModelStoreFacts::initialCharacterPositions() const
 {
-    const PositionsSource& source = initialCharacterPositionsSource();
-    return source ? source() : std::vector<engine::CCPoint>();
-}
-
-QZPModelStoreFacts::PositionsSource& QZPModelStoreFacts::initialCharacterPositionsSource()
-{
-    static PositionsSource source;
-    return source;
+    std::vector<engine::CCPoint> positions;
+    for (QZModelLevelSection* section : store()->modelsOfClassAs<QZModelLevelSection>("QZModelLevelSection")) {
+        if (!section->isInitSection()) continue;
+        for (const QZModelObject* object : section->children())
+            if (object && object->isClass("QZModelObjectAssetCharacter")) positions.push_back(object->positionAt(0, 0));
+    }
+    return positions;
 }

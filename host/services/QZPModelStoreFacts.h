@@ -2,8 +2,6 @@
 
 #include "host/services/QZPProjectFacts.h"
 
-#include <functional>
-
 // The project facts read from the shared model store by class and attribute
 // names, so that they answer whatever catalogue classes are registered.
 class QZPModelStoreFacts : public QZPProjectFacts {
@@ -14,10 +12,4 @@ public:
     std::vector<PowerupRefill> powerupRefills() const override;
     std::vector<ScreenAds> screenAds() const override;
     std::vector<engine::CCPoint> initialCharacterPositions() const override;
-
-    // The level-section class knows which sections start a level and where
-    // their characters stand; it installs this source. Without one there are
-    // no positions.
-    using PositionsSource = std::function<std::vector<engine::CCPoint>()>;
-    static PositionsSource& initialCharacterPositionsSource();
 };

@@ -4,7 +4,11 @@
 #include "model/framework/QZModelCompound.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZModelGeneralSettings.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
+#include "model/catalogue/QZModelLevelSection.h"
+#include "model/catalogue/QZModelObject.h"
+#include "model/catalogue/QZModelObjectAssetCharacter.h"
 #include "model/framework/QZPAttributeEnum.h"
 #include "model/framework/QZPAttributeFloat.h"
 
@@ -84,9 +88,32 @@ TEST_F(ModelStoreFactsTest, WithoutSettingsNoVersion)
     EXPECT_EQ(facts.projectVersion(), "");
     EXPECT_EQ(facts.scoreType(), "");
     EXPECT_TRUE(facts.initialCharacterPositions().empty());
-    QZPModelStoreFacts::initialCharacterPositionsSource() = [] { return std::vector<engine::CCPoint>{{1, 2}}; };
-    EXPECT_EQ(facts.initialCharacterPositions().size(), 1u);
-    QZPModelStoreFacts::initialCharacterPositionsSource() = nullptr;
+}
+
+TEST_F(ModelStoreFactsTest, CharacterPositionsOfTheStartSections)
+{
+    auto section = [](bool init) {
+        auto* model = new QZModelLevelSection();
+        engine::CCDictionary* attributes = engine::CCDictionary::create();
+        attributes->setObject(engine::CCString::create(std::to_string(model->id())), "id");
+        attributes->setObject(engine::CCString::create(init ? "1" : "0"), "initSection");
+        model->loadAttributes(attributes);
+        store()->addModel(model);
+        return model;
+    };
+    auto place = [](QZModelLevelSection* in, QZModelObject* object, engine::CCPoint at) {
+        object->setPosition(at);
+        store()->addModel(object); // the store takes the new reference
+        in->addChildObject(object);
+    };
+    QZModelLevelSection* start = section(true);
+    QZModelLevelSection* later = section(false);
+    place(start, new QZModelObjectAssetCharacter(), {10, 20});
+    place(start, new QZModelObject("QZModelObjectAssetUnit"), {99, 99});
+    place(start, new QZModelObjectAssetCharacter(), {30, 40});
+    place(later, new QZModelObjectAssetCharacter(), {500, 500});
+    EXPECT_EQ(facts.initialCharacterPositions(),
+              (std::vector<engine::CCPoint>{engine::CCPoint(10, 20), engine::CCPoint(30, 40)}));
 }
 
 TEST_F(ModelStoreFactsTest, VersionAndScoreTypeOfTheSettings)
