@@ -2,6 +2,14 @@
 
 #include "model/catalogue/QZModelAnimation.h"
 #include "model/catalogue/QZModelAtlas.h"
+#include "model/catalogue/QZModelObjectButtonCharacterUnlock.h"
+#include "model/catalogue/QZModelObjectButtonControl.h"
+#include "model/catalogue/QZModelObjectButtonFacebook.h"
+#include "model/catalogue/QZModelObjectButtonSoundControl.h"
+#include "model/catalogue/QZModelObjectButtonSwitch.h"
+#include "model/catalogue/QZModelObjectButtonUrl.h"
+#include "model/catalogue/QZModelObjectLockButton.h"
+#include "model/catalogue/QZModelObjectUnlocker.h"
 #include "model/catalogue/QZModelObjectButton.h"
 #include "model/catalogue/QZModelObjectButtonPowerup.h"
 #include "model/catalogue/QZModelObjectButtonPurchase.h"
@@ -130,6 +138,14 @@ void registerClasses(QZModelController& store)
              {"QZModelObjectButton", creatorOf<QZModelObjectButton>()},
              {"QZModelObjectButtonPowerup", creatorOf<QZModelObjectButtonPowerup>()},
              {"QZModelObjectButtonPurchase", creatorOf<QZModelObjectButtonPurchase>()},
+             {"QZModelObjectButtonCharacterUnlock", creatorOf<QZModelObjectButtonCharacterUnlock>()},
+             {"QZModelObjectButtonControl", creatorOf<QZModelObjectButtonControl>()},
+             {"QZModelObjectButtonFacebook", creatorOf<QZModelObjectButtonFacebook>()},
+             {"QZModelObjectButtonSoundControl", creatorOf<QZModelObjectButtonSoundControl>()},
+             {"QZModelObjectButtonSwitch", creatorOf<QZModelObjectButtonSwitch>()},
+             {"QZModelObjectButtonUrl", creatorOf<QZModelObjectButtonUrl>()},
+             {"QZModelObjectLockButton", creatorOf<QZModelObjectLockButton>()},
+             {"QZModelObjectUnlocker", creatorOf<QZModelObjectUnlocker>()},
              {"QZModelLevelSection", creatorOf<QZModelLevelSection>("Untitled")},
              {"QZModelScreen", creatorOf<QZModelScreen>("Untitled")},
              {"QZModelScreenScene", creatorOf<QZModelScreenScene>("Untitled")},
@@ -158,6 +174,9 @@ void install()
     QZModelRefreshHooks hooks = QZModelController::refreshHooks();
     hooks.buttonPowerupRefreshAll = &QZModelObjectButtonPowerup::refreshAll;
     hooks.buttonPurchaseRefreshAll = &QZModelObjectButtonPurchase::refreshAll;
+    hooks.unlockerRefreshAllButtonChoices = &QZModelObjectUnlocker::refreshAllButtonChoices;
+    hooks.unlockerRefreshAllCharacterChoices = &QZModelObjectUnlocker::refreshAllCharacterChoices;
+    hooks.buttonCharacterUnlockRefreshAll = &QZModelObjectButtonCharacterUnlock::refreshAll;
     QZModelController::setRefreshHooks(hooks);
 }
 
