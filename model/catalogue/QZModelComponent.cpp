@@ -1,9 +1,9 @@
 #include "model/catalogue/QZModelComponent.h"
 
+#include "model/catalogue/QZModelObjectButton.h"
 #include "model/catalogue/QZStoreAccess.h"
 #include "model/framework/QZModelCompound.h"
 #include "model/framework/QZModelController.h"
-#include "model/framework/QZPAttributeEnum.h"
 
 #include <set>
 
@@ -31,8 +31,8 @@ std::vector<std::pair<std::string, std::string>> QZModelComponent::controlEventI
     std::set<std::string> firstLabels;
     QZModelController* store = QZModelController::sharedInstance();
     for (QZModel* control : store->modelsOfClass("QZModelObjectButtonControl")) {
-        auto* action = control->attributeNamed<QZPAttributeEnum>("Action");
-        if (!action || action->valueRef() != "kInputControllerActionButton") continue;
+        auto* button = dynamic_cast<QZModelObjectButton*>(control);
+        if (!button || button->action() != "kInputControllerActionButton") continue;
         const std::string name = control->name();
         if (!firstLabels.insert("Button - " + name).second) continue;
         items.emplace_back("kButton-" + name + "-0", "Button - " + name);

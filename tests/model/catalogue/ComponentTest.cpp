@@ -9,6 +9,7 @@
 #include "model/catalogue/QZModelComponentMotor.h"
 #include "model/catalogue/QZModelComponentMove.h"
 #include "model/catalogue/QZModelComponentWakeup.h"
+#include "model/catalogue/QZModelObjectButton.h"
 #include "model/framework/QZModelGeneralSettings.h"
 #include "model/framework/QZPAttributeEnum.h"
 #include "model/framework/QZPAttributeFloat.h"
@@ -49,9 +50,9 @@ protected:
         QZModel* model = store()->createModel(className);
         model->nameAttribute()->setValue(name);
         if (action) {
-            auto* attribute = model->attributeNamed<QZPAttributeEnum>("Action");
-            if (!attribute) attribute = model->addAttributeOf<QZPAttributeEnum>("Action", kQZPAttributeEnum);
-            attribute->setValue(action);
+            auto* button = dynamic_cast<QZModelObjectButton*>(model);
+            EXPECT_NE(button, nullptr);
+            if (button) button->actionAttribute()->setValue(action);
         }
         return model;
     }
