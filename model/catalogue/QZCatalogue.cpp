@@ -2,6 +2,7 @@
 
 #include "model/catalogue/QZModelAnimation.h"
 #include "model/catalogue/QZModelAtlas.h"
+#include "model/catalogue/QZModelObjectLabel.h"
 #include "model/catalogue/QZModelObjectButtonCharacterUnlock.h"
 #include "model/catalogue/QZModelObjectButtonControl.h"
 #include "model/catalogue/QZModelObjectButtonFacebook.h"
@@ -146,6 +147,7 @@ void registerClasses(QZModelController& store)
              {"QZModelObjectButtonUrl", creatorOf<QZModelObjectButtonUrl>()},
              {"QZModelObjectLockButton", creatorOf<QZModelObjectLockButton>()},
              {"QZModelObjectUnlocker", creatorOf<QZModelObjectUnlocker>()},
+             {"QZModelObjectLabel", creatorOf<QZModelObjectLabel>()},
              {"QZModelLevelSection", creatorOf<QZModelLevelSection>("Untitled")},
              {"QZModelScreen", creatorOf<QZModelScreen>("Untitled")},
              {"QZModelScreenScene", creatorOf<QZModelScreenScene>("Untitled")},
@@ -174,6 +176,7 @@ void install()
     QZModelRefreshHooks hooks = QZModelController::refreshHooks();
     hooks.buttonPowerupRefreshAll = &QZModelObjectButtonPowerup::refreshAll;
     hooks.buttonPurchaseRefreshAll = &QZModelObjectButtonPurchase::refreshAll;
+    hooks.labelRefreshAll = &QZModelObjectLabel::refreshAll;
     hooks.unlockerRefreshAllButtonChoices = &QZModelObjectUnlocker::refreshAllButtonChoices;
     hooks.unlockerRefreshAllCharacterChoices = &QZModelObjectUnlocker::refreshAllCharacterChoices;
     hooks.buttonCharacterUnlockRefreshAll = &QZModelObjectButtonCharacterUnlock::refreshAll;

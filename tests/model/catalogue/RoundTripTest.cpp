@@ -54,7 +54,11 @@ const char* const kClasses[] = {
     "QZModelObjectAssetScreenJump", "QZModelObjectAssetTeleport", "QZModelObjectAssetTrail",
     "QZModelObjectAssetUnit", "QZModelObjectBackground", "QZModelObjectCharacterSelector",
     "QZModelObjectEventObserver", "QZModelObjectGroup", "QZModelObjectImage", "QZModelObjectInstance",
-    "QZModelObjectLoadingBar", "QZModelObjectManipulator", "QZModelObjectSwipeControl"};
+    "QZModelObjectLoadingBar", "QZModelObjectManipulator", "QZModelObjectSwipeControl", "QZModelObjectButton",
+    "QZModelObjectButtonCharacterUnlock", "QZModelObjectButtonControl", "QZModelObjectButtonFacebook",
+    "QZModelObjectButtonPowerup", "QZModelObjectButtonPurchase", "QZModelObjectButtonSoundControl",
+    "QZModelObjectButtonSwitch", "QZModelObjectButtonUrl", "QZModelObjectLabel", "QZModelObjectLockButton",
+    "QZModelObjectUnlocker"};
 
 struct Written {
     std::string className;
@@ -140,8 +144,10 @@ protected:
         auto* screen = first<QZModelScreen>("QZModelScreen");
         screen->setKey("QZPScreenMainMenu");
         screen->attributeNamed<QZPAttributeSound>("Music")->setValue(sound);
-        for (const char* className : {"QZModelObjectImage", "QZModelObjectEventObserver", "QZModelObjectLoadingBar",
-                                      "QZModelObjectCharacterSelector", "QZModelObjectBackground"}) {
+        for (const char* className :
+             {"QZModelObjectImage", "QZModelObjectEventObserver", "QZModelObjectLoadingBar",
+              "QZModelObjectCharacterSelector", "QZModelObjectBackground", "QZModelObjectButton",
+              "QZModelObjectButtonPurchase", "QZModelObjectLabel", "QZModelObjectLockButton", "QZModelObjectUnlocker"}) {
             screen->addScreenChild(store()->firstModelOfClass(className));
         }
     }
