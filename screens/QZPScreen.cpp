@@ -9,6 +9,9 @@
 #include "model/framework/QZModelCompound.h"
 #include "screens/HighlightPicker.h"
 #include "screens/ScreenModelAccess.h"
+#include "screens/ui/QZPObjectImage.h"
+#include "model/catalogue/QZModelObject.h"
+#include "model/catalogue/QZModelObjectImage.h"
 
 #include "engine/audio/SimpleAudioEngine.h"
 
@@ -18,9 +21,19 @@ using engine::CCNode;
 
 namespace {
 
+std::map<std::string, QZPScreen::ObjectBuilder> defaultBuilders()
+{
+    std::map<std::string, QZPScreen::ObjectBuilder> table;
+    table["QZModelObjectImage"] = [](QZModel* model, QZPScreen*) -> CCNode* {
+        auto* image = dynamic_cast<QZModelObjectImage*>(model);
+        return image ? QZPObjectImage::create(image, 1.0f, true) : nullptr;
+    };
+    return table;
+}
+
 std::map<std::string, QZPScreen::ObjectBuilder>& builders()
 {
-    static std::map<std::string, QZPScreen::ObjectBuilder> table;
+    static std::map<std::string, QZPScreen::ObjectBuilder> table = defaultBuilders();
     return table;
 }
 
@@ -71,7 +84,13 @@ bool QZPScreen::createObjectsFromModel(const std::string& key)
         const auto builder = builders().find(child->className());
         if (builder == builders().end() || !builder->second) continue;
         CCNode* node = builder->second(child, this);
-        if (node) m_objects.emplace_back(child, node);
+        if (!node) continue;
+        // Builders that place their node themselves (buttons in their menus) leave it parented.
+        if (!node->getParent()) {
+            const auto* object = dynamic_cast<QZModelObject*>(child);
+            m_rootNode->addChild(node, object ? object->zDepth() : 0);
+        }
+        m_objects.emplace_back(child, node);
     }
     setAnimationState(ScreenClock::kOpening);
     return true;
@@ -105,12 +124,21 @@ void QZPScreen::update(float dt)
 void QZPScreen::setAnimationState(int state)
 {
     m_clock.setState(state);
+    for (const auto& entry : m_objects) {
+        if (auto* image = dynamic_cast<QZPObjectImage*>(entry.second)) image->setAnimationState(state);
+    }
     rewindAnimations();
 }
 
 void QZPScreen::rewindAnimations()
 {
     m_clock.rewind();
+    for (const auto& entry : m_objects) {
+        if (auto* image = dynamic_cast<QZPObjectImage*>(entry.second)) {
+            image->restart();
+            image->update(0);
+        }
+    }
 }
 
 void QZPScreen::runAfterCloseAnimation(std::function<void()> action)

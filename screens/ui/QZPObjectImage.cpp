@@ -1,0 +1,109 @@
+#include "screens/ui/QZPObjectImage.h"
+
+#include "engine/actions/CCFadeOut.h"
+#include "engine/actions/CCRepeat.h"
+#include "engine/base/CCGeometry.h"
+#include "engine/platform/CCDirector.h"
+#include "engine/scene/CCSprite.h"
+#include "model/catalogue/QZModelObjectImage.h"
+#include "model/catalogue/QZModelSpriteContainer.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<engine::CCNode*> childList(const engine::CCNode* node)
+{
+    std::vector<engine::CCNode*> children;
+    if (node->getChildren())
+        for (engine::CCObject* child : *node->getChildren()) children.push_back(static_cast<engine::CCNode*>(child));
+    return children;
+}
+
+} // namespace
+
+QZPObjectImage* QZPObjectImage::create(QZModelObjectImage* model, float speed, bool repeat)
+{
+    auto* image = new QZPObjectImage();
+    image->init();
+    image->autorelease();
+    image->m_model = model;
+    if (!model) return image;
+
+    if (auto* container = dynamic_cast<QZModelSpriteContainer*>(model->image())) {
+        engine::RefPtr<engine::CCSprite> node = container->createNode(speed, repeat);
+        if (node) {
+            image->addChild(node.get());
+            engine::assignRetained(image->m_animationAction, node->getActionByTag(kAnimationActionTag));
+        }
+    }
+    image->setPosition(image->positionAt(0));
+    image->setRotation(model->rotationAt(0, 0));
+    const engine::CCPoint scale = model->scaleAt(0, 0);
+    image->setScaleX(scale.x);
+    image->setScaleY(scale.y);
+    image->setUserData(model);
+    image->setContentSize(model->contentSize());
+    image->update(0);
+    return image;
+}
+
+QZPObjectImage::~QZPObjectImage()
+{
+    CC_SAFE_RELEASE_NULL(m_animationAction);
+}
+
+engine::CCPoint QZPObjectImage::positionAt(float time) const
+{
+    const auto state = static_cast<unsigned int>(m_animationState);
+    if (!m_model->stickToEdge()) return m_model->positionAt(time, state);
+    const engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    return m_model->edgeStickPosition(time, state, director->getVisibleOrigin(), director->getVisibleSize(),
+                                      director->getWinSize());
+}
+
+void QZPObjectImage::update(float dt)
+{
+    if (!m_model) return;
+    m_time += dt;
+    const auto state = static_cast<unsigned int>(m_animationState);
+
+    const float autohide = m_model->autohide();
+    if (autohide > 0 && isVisible() && !m_faded && m_time >= autohide) {
+        for (engine::CCNode* child : childList(this))
+            child->runAction(engine::CCRepeat::create(engine::CCFadeOut::create(2.0f), 1));
+        m_faded = true;
+    }
+
+    setRotation(m_model->rotationAt(m_time, state));
+    const engine::CCPoint scale = m_model->scaleAt(m_time, state);
+    setScaleX(scale.x);
+    setScaleY(scale.y);
+    setPosition(positionAt(m_time));
+
+    if (m_faded) return;
+    const float opacity = engine::clampf(m_model->opacityAt(m_time, state) * m_opacityFactor, 0.0f, 1.0f);
+    for (engine::CCNode* child : childList(this)) {
+        if (auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(child))
+            rgba->setOpacity(static_cast<unsigned char>(255.0f * opacity));
+    }
+}
+
+void QZPObjectImage::restart()
+{
+    if (!m_model) return;
+    m_time = 0;
+    m_model->setTime(0);
+    for (engine::CCNode* child : childList(this)) {
+        auto* sprite = dynamic_cast<engine::CCSprite*>(child);
+        if (!sprite) continue;
+        if (!m_faded) sprite->setOpacity(255);
+        if (engine::CCAction* running = sprite->getActionByTag(kAnimationActionTag)) {
+            engine::RefPtr<engine::CCAction> keep(running);
+            sprite->stopAllActions();
+            sprite->runAction(running);
+        } else if (m_animationAction) {
+            sprite->runAction(m_animationAction);
+        }
+    }
+}
