@@ -3,7 +3,9 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "engine/base/CLocale.h"
+#include "engine/platform/CCDirector.h"
 #include "model/catalogue/QZModelSpriteContainer.h"
+#include "model/framework/QZModelGeneralSettings.h"
 #include "model/catalogue/QZStoreAccess.h"
 #include "model/framework/QZPAttributeBoolean.h"
 #include "model/framework/QZPAttributeFloat.h"
@@ -174,4 +176,13 @@ CCPoint QZModelObject::edgeStickPosition(float time, unsigned int state, const C
         p.y = p.y + visibleOrigin.y;
     }
     return p;
+}
+
+CCPoint QZModelObject::edgeStickPosition(float time, unsigned int state) const
+{
+    const QZModelGeneralSettings* settings = QZModelGeneralSettings::instance();
+    const bool landscape = settings && settings->orientation() == 0;
+    const CCSize design = landscape ? CCSize(1136, 640) : CCSize(640, 1136);
+    const engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    return edgeStickPosition(time, state, director->getVisibleOrigin(), director->getVisibleSize(), design);
 }

@@ -54,6 +54,9 @@ public:
     // near a border keep their distance to it on windows of other aspects.
     engine::CCPoint edgeStickPosition(float time, unsigned int state, const engine::CCPoint& visibleOrigin,
                                       const engine::CCSize& visibleSize, const engine::CCSize& designSize) const;
+    // The same with the director's visible area and the design size of the
+    // project's orientation (landscape 1136 x 640, portrait 640 x 1136).
+    engine::CCPoint edgeStickPosition(float time, unsigned int state) const;
 
     QZPAttributePoint* positionAttribute() const { return m_position; }
     QZPAttributeFloat* rotationAttribute() const { return m_rotation; }

@@ -102,3 +102,41 @@ TEST_F(UiObjectTest, AccelerometerRotateHidesStyleAndAxes)
 }
 
 } // namespace
+
+namespace {
+
+struct EdgeCase {
+    float x, y;           // placed position (landscape design 1136 x 640)
+    float expectX, expectY; // on a visible area of 1336 x 640 from (-100, 0)
+};
+
+class EdgeStickTest : public CatalogueTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(EdgeStickTest, KeepsTheDistanceToTheNearerEdge)
+{
+    auto* object = create<QZModelObject>("QZModelObject");
+    object->setPosition(engine::CCPoint(GetParam().x, GetParam().y));
+    const engine::CCPoint p = object->edgeStickPosition(0, 0, engine::CCPoint(-100, 0), engine::CCSize(1336, 640),
+                                                        engine::CCSize(1136, 640));
+    EXPECT_FLOAT_EQ(p.x, GetParam().expectX);
+    EXPECT_FLOAT_EQ(p.y, GetParam().expectY);
+    const engine::CCPoint same = object->edgeStickPosition(0, 0, engine::CCPoint(0, 0), engine::CCSize(1136, 640),
+                                                           engine::CCSize(1136, 640));
+    EXPECT_FLOAT_EQ(same.x, GetParam().x);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, EdgeStickTest,
+                         ::testing::Values(EdgeCase{1100, 320, 1200, 320}, EdgeCase{50, 320, -50, 320},
+                                           EdgeCase{568, 320, 568, 320}));
+
+TEST_F(UiObjectTest, EdgeStickIgnoresExactlySeventyAndThirtyPercent)
+{
+    auto* object = create<QZModelObject>("QZModelObject");
+    object->setPosition(engine::CCPoint(700, 300));
+    const engine::CCPoint p = object->edgeStickPosition(0, 0, engine::CCPoint(-50, -50), engine::CCSize(1100, 1100),
+                                                        engine::CCSize(1000, 1000));
+    EXPECT_EQ(p.x, 700);
+    EXPECT_EQ(p.y, 300);
+}
+
+} // namespace
