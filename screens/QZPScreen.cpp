@@ -6,7 +6,7 @@
 #include "engine/scene/CCMenu.h"
 #include "engine/scene/CCMenuItem.h"
 #include "engine/scene/CCScene.h"
-#include "model/framework/QZModelCompound.h"
+#include "model/catalogue/QZModelScreen.h"
 #include "screens/HighlightPicker.h"
 #include "screens/ScreenModelAccess.h"
 #include "screens/ui/QZPObjectImage.h"
@@ -71,15 +71,15 @@ bool QZPScreen::createObjectsFromModel(const std::string& key)
     engine::assignRetained(m_model, screenModelForKey(key));
     m_clock.setFrames(ScreenModelAccess::framesOf(m_model));
 
-    auto* compound = dynamic_cast<QZModelCompound*>(m_model);
-    if (!compound || compound->childCount() == 0) return false;
+    auto* screenModel = dynamic_cast<QZModelScreen*>(m_model);
+    if (!screenModel || screenModel->childCount() == 0) return false;
 
     addChild(m_rootNode, kRootZOrder);
     m_rootNode->release();
     m_rootAdded = true;
 
     // A copy: building an object may touch the model's list.
-    const std::vector<QZModel*> children = compound->children();
+    const std::vector<QZModel*> children = screenModel->screenChildren();
     for (QZModel* child : children) {
         const auto builder = builders().find(child->className());
         if (builder == builders().end() || !builder->second) continue;
