@@ -5,6 +5,7 @@
 #include "model/framework/QZPAttributeAnimation.h"
 #include "model/framework/QZPAttributeGroup.h"
 #include "model/framework/QZPAttributeSound.h"
+#include "model/catalogue/QZStoreAccess.h"
 
 QZModelAssetObstacle::QZModelAssetObstacle(const std::string& name) : QZModelAsset("QZModelAssetObstacle", name)
 {
@@ -40,4 +41,11 @@ void QZModelAssetObstacle::setImageAndFitShape(QZModel* container)
     } else if (shape) {
         shape->setBox(engine::CCSize(10, 10), engine::CCPoint(0, 0));
     }
+}
+
+QZModel* QZModelAssetObstacle::duplicate()
+{
+    auto* copy = QZStoreAccess::registerNew(new QZModelAssetObstacle(""));
+    copy->copyAttributes(this);
+    return copy;
 }

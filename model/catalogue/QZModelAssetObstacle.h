@@ -10,6 +10,9 @@ class QZModelAssetObstacle : public QZModelAsset {
 public:
     explicit QZModelAssetObstacle(const std::string& name = "Obstacle");
 
+    // A registered copy of this class with the attribute values copied.
+    QZModel* duplicate() override;
+
     // The container that "Idle Animation" wraps, or null.
     QZModel* image() const override;
 

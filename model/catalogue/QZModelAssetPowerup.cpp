@@ -10,6 +10,7 @@
 #include "model/framework/QZPAttributeGroup.h"
 #include "model/framework/QZPAttributePoint.h"
 #include "model/framework/QZPAttributeSound.h"
+#include "model/catalogue/QZStoreAccess.h"
 
 using engine::CCDictionary;
 using engine::CCPoint;
@@ -203,4 +204,11 @@ void QZModelAssetPowerup::applyGameplayProperties() const
 void QZModelAssetPowerup::restoreGameplaySettings() const
 {
     if (QZGameplaySettingsTarget* target = QZGameplaySettingsTarget::current()) target->restore();
+}
+
+QZModel* QZModelAssetPowerup::duplicate()
+{
+    auto* copy = QZStoreAccess::registerNew(new QZModelAssetPowerup(""));
+    copy->copyAttributes(this);
+    return copy;
 }

@@ -21,6 +21,9 @@ public:
 
     explicit QZModelAssetPowerup(const std::string& name = "Powerup");
 
+    // A registered copy of this class with the attribute values copied.
+    QZModel* duplicate() override;
+
     // Then reads the old reward keys and the old play-once flag.
     void loadAttributes(engine::CCDictionary* dictionary) override;
     QZModel* image() const override;

@@ -120,3 +120,10 @@ float QZModelAtlas::padding() const
 {
     return m_padding->value();
 }
+
+QZModel* QZModelAtlas::duplicate()
+{
+    auto* copy = QZStoreAccess::registerNew(new QZModelAtlas(""));
+    copy->copyAttributes(this);
+    return copy;
+}

@@ -12,6 +12,9 @@ class QZPAttributeFloat;
 class QZModelAtlas : public QZModel {
 public:
     explicit QZModelAtlas(const std::string& name = std::string());
+
+    // A registered copy of this class with the attribute values copied.
+    QZModel* duplicate() override;
     ~QZModelAtlas() override;
 
     engine::CCDictionary* connectionsDictionary() override;

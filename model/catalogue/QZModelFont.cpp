@@ -7,6 +7,7 @@
 #include "model/framework/QZPAttributeFloat.h"
 #include "model/framework/QZPAttributePoint.h"
 #include "model/framework/QZPAttributeString.h"
+#include "model/catalogue/QZStoreAccess.h"
 
 QZModelFont::QZModelFont(const std::string& name) : QZModel("QZModelFont", name)
 {
@@ -41,4 +42,11 @@ engine::CCLabelBMFont* QZModelFont::createLabel() const
     label->setWidth(0); // no wrapping
     label->setAnchorPoint(engine::CCPoint(0, 0.5f));
     return label;
+}
+
+QZModel* QZModelFont::duplicate()
+{
+    auto* copy = QZStoreAccess::registerNew(new QZModelFont(""));
+    copy->copyAttributes(this);
+    return copy;
 }

@@ -13,6 +13,9 @@ class QZModelFont : public QZModel {
 public:
     explicit QZModelFont(const std::string& name = "Default Font");
 
+    // A registered copy of this class with the attribute values copied.
+    QZModel* duplicate() override;
+
     std::string fontFile() const;
     // A new autoreleased label showing "0" in this font, anchored at its left
     // middle; null when the font file cannot be read.

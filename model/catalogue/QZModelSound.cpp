@@ -6,6 +6,7 @@
 #include "model/catalogue/QZSoundBackend.h"
 #include "model/catalogue/QZSoundMuteSource.h"
 #include "model/framework/QZModelController.h"
+#include "model/catalogue/QZStoreAccess.h"
 
 using engine::CCDictionary;
 
@@ -153,4 +154,11 @@ void QZModelSound::setVolume(int audioId, float volume)
 float QZModelSound::volume(int audioId) const
 {
     return QZSoundBackend::current()->volume(audioId < 0 ? m_audioId : audioId);
+}
+
+QZModel* QZModelSound::duplicate()
+{
+    auto* copy = QZStoreAccess::registerNew(new QZModelSound(""));
+    copy->copyAttributes(this);
+    return copy;
 }

@@ -11,6 +11,9 @@
 class QZModelSound : public QZModel {
 public:
     explicit QZModelSound(const std::string& name = std::string());
+
+    // A registered copy of this class with the attribute values copied.
+    QZModel* duplicate() override;
     // Stops its music, or drops its cached effect data.
     ~QZModelSound() override;
 

@@ -17,6 +17,7 @@
 #include "model/catalogue/QZModelPolygon.h"
 #include "model/framework/QZPAttributeEnum.h"
 #include "model/framework/QZPAttributePoint.h"
+#include "model/framework/QZPAttributeString.h"
 
 #include <cstring>
 #include <string>
@@ -277,6 +278,27 @@ TEST_F(AssetTest, GameplayOverridesAppliedAndRestored)
     const QZGameplayOverrides edited = powerup->gameplayOverrides();
     EXPECT_FLOAT_EQ(edited.characterFriction.x, 0.8f);
     EXPECT_FLOAT_EQ(edited.characterFriction.y, 0.5f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AssetTest, AssetsWithoutOwnCopyRulesDuplicateIntoTheirClass)
+{
+    for (const char* className : {"QZModelAssetObstacle", "QZModelAssetPowerup", "QZModelFont", "QZModelAtlas",
+                                  "QZModelSound"}) {
+        QZModel* original = store()->createModel(className);
+        original->nameAttribute()->setValue("Original");
+        QZModel* copy = original->duplicate();
+        EXPECT_EQ(copy->className(), className);
+        EXPECT_EQ(copy->attributeCount(), original->attributeCount()) << className;
+        EXPECT_EQ(copy->name(), "Original");
+        EXPECT_TRUE(store()->isRegistered(copy));
+    }
+    auto* powerup = dynamic_cast<QZModelAssetPowerup*>(store()->firstModelOfClass("QZModelAssetPowerup")->duplicate());
+    ASSERT_NE(powerup, nullptr);
+    EXPECT_EQ(powerup->appearanceChance(), 100);
 }
 
 } // namespace
