@@ -40,6 +40,24 @@ void runHook(const std::function<void()>& hook)
     if (hook) hook();
 }
 
+// The choice lists that list models of the class, refreshed when one such
+// model comes or goes.
+void refreshChoicesOf(const std::string& className)
+{
+    const QZModelRefreshHooks& refresh = hooks();
+    if (className == "QZNodeScene") {
+        runHook(refresh.labelRefreshAll);
+    } else if (className == "QZModelObjectLockButton") {
+        runHook(refresh.unlockerRefreshAllButtonChoices);
+    } else if (className == "QZModelAssetCharacter") {
+        runHook(refresh.unlockerRefreshAllCharacterChoices);
+        runHook(refresh.buttonCharacterUnlockRefreshAll);
+    } else if (className == "QZModelAssetPowerup") {
+        runHook(refresh.buttonPowerupRefreshAll);
+        runHook(refresh.buttonPurchaseRefreshAll);
+    }
+}
+
 } // namespace
 
 QZModelController* QZModelController::sharedInstance()
@@ -187,19 +205,7 @@ void QZModelController::didAddModel(QZModel* model)
             if (m_modelsById.find(emitter->id()) == m_modelsById.end()) addModel(emitter, -1);
         return;
     }
-    if (!m_autoRefresh) return;
-    const QZModelRefreshHooks& refresh = hooks();
-    if (className == "QZNodeScene") {
-        runHook(refresh.labelRefreshAll);
-    } else if (className == "QZModelObjectLockButton") {
-        runHook(refresh.unlockerRefreshAllButtonChoices);
-    } else if (className == "QZModelAssetCharacter") {
-        runHook(refresh.unlockerRefreshAllCharacterChoices);
-        runHook(refresh.buttonCharacterUnlockRefreshAll);
-    } else if (className == "QZModelAssetPowerup") {
-        runHook(refresh.buttonPowerupRefreshAll);
-        runHook(refresh.buttonPurchaseRefreshAll);
-    }
+    if (m_autoRefresh) refreshChoicesOf(className);
 }
 
 void QZModelController::didRemoveModel(QZModel* model)
@@ -211,19 +217,7 @@ void QZModelController::didRemoveModel(QZModel* model)
             if (isRegistered(emitter)) removeModel(emitter);
         return;
     }
-    if (!m_autoRefresh) return;
-    const QZModelRefreshHooks& refresh = hooks();
-    if (className == "QZNodeScene") {
-        runHook(refresh.labelRefreshAll);
-    } else if (className == "QZModelObjectLockButton") {
-        runHook(refresh.unlockerRefreshAllButtonChoices);
-    } else if (className == "QZModelAssetCharacter") {
-        runHook(refresh.unlockerRefreshAllCharacterChoices);
-        runHook(refresh.buttonCharacterUnlockRefreshAll);
-    } else if (className == "QZModelAssetPowerup") {
-        runHook(refresh.buttonPowerupRefreshAll);
-        runHook(refresh.buttonPurchaseRefreshAll);
-    }
+    if (m_autoRefresh) refreshChoicesOf(className);
 }
 
 // Lookups ----------------------------------------------------------------
