@@ -147,10 +147,7 @@ void QZModel::unregister()
 
 QZModel* QZModel::duplicate()
 {
-    auto* copy = new QZModel(m_className, "");
-    QZModelController* store = QZModelController::sharedInstance();
-    store->addModel(copy, -1);
-    if (!store->isRegistered(copy)) copy->autorelease();
+    QZModel* copy = QZModelController::sharedInstance()->adoptModel(new QZModel(m_className, ""), -1);
     copy->copyAttributes(this);
     return copy;
 }

@@ -124,13 +124,10 @@ QZModel* QZModelController::constructModel(const std::string& className) const
 
 QZModel* QZModelController::createModel(const std::string& className)
 {
+    // Ids are handed out free, so the store only refuses a model whose
+    // creator gave it a taken id; the caller may still use it this frame.
     QZModel* model = constructModel(className);
-    if (!model) return nullptr;
-    addModel(model, -1);
-    // Ids are handed out free, so this only happens when a creator hands back
-    // a model whose id is taken; the caller may still use it this frame.
-    if (!isRegistered(model)) model->autorelease();
-    return model;
+    return model ? adoptModel(model, -1) : nullptr;
 }
 
 // Registration -----------------------------------------------------------
@@ -163,6 +160,14 @@ void QZModelController::addModel(QZModel* model, int index)
     if (static_cast<unsigned int>(index) < list.size()) list.insert(list.begin() + index, model);
     else list.push_back(model);
     didAddModel(model);
+}
+
+QZModel* QZModelController::adoptModel(QZModel* model, int index)
+{
+    if (!model) return nullptr;
+    addModel(model, index);
+    if (!isRegistered(model)) model->autorelease();
+    return model;
 }
 
 void QZModelController::removeModel(QZModel* model)

@@ -68,8 +68,13 @@ public:
     static void setRefreshHooks(const QZModelRefreshHooks& hooks);
     static const QZModelRefreshHooks& refreshHooks();
 
-    // Registration.
+    // Registration. addModel does nothing when a registered model already
+    // holds the model's id (two models read without an id both hold 0): the
+    // refused model stays its caller's, who must release it.
     void addModel(QZModel* model, int index = -1);
+    // Takes the caller's one reference to a new model: registers it, or
+    // autoreleases it when the store refuses it. Returns the model.
+    QZModel* adoptModel(QZModel* model, int index = -1);
     void removeModel(QZModel* model);
     void changeModelId(QZModel* model, unsigned int oldId);
     bool isRegistered(const QZModel* model) const;

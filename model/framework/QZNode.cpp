@@ -121,10 +121,7 @@ QZNode* QZNode::makeSameClass() const { return new QZNode("QZNode", "QZNode"); }
 
 QZModel* QZNode::duplicate()
 {
-    QZNode* copy = makeSameClass();
-    QZModelController* store = QZModelController::sharedInstance();
-    store->addModel(copy, -1);
-    if (!store->isRegistered(copy)) copy->autorelease();
+    QZModel* copy = QZModelController::sharedInstance()->adoptModel(makeSameClass(), -1);
     copy->copyAttributes(this);
     return copy;
 }

@@ -141,6 +141,31 @@ TEST_F(ControllerTest, NewModelsNeverTakeARegisteredId)
     EXPECT_EQ(store()->modelsOfClass("QZModelSound").size(), 3u);
 }
 
+TEST_F(ControllerTest, AModelRefusedForItsIdIsReleasedWhenAdopted)
+{
+    // Read without an "id", both models hold 0: the store keeps the first
+    // and refuses the second, which must not be left without an owner.
+    engine::CCDictionary* withoutId = engine::CCDictionary::create();
+    QZModel* first = new QZModel("QZModelSound", "first");
+    first->loadAttributes(withoutId);
+    EXPECT_EQ(store()->adoptModel(first), first);
+    QZModel* created = new QZModel("QZModelSound", "second");
+    engine::RefPtr<QZModel> second(created); // watches; adoptModel takes the creation reference
+    second->loadAttributes(withoutId);
+    EXPECT_EQ(store()->adoptModel(created), created);
+
+    EXPECT_EQ(first->id(), 0u);
+    EXPECT_EQ(second->id(), 0u);
+    EXPECT_TRUE(store()->isRegistered(first));
+    EXPECT_FALSE(store()->isRegistered(second.get()));
+    EXPECT_EQ(store()->modelById(0), first);
+    EXPECT_EQ(store()->modelsOfClass("QZModelSound"), (std::vector<QZModel*>{first}));
+    EXPECT_EQ(second->retainCount(), 2u); // the RefPtr and the pending autorelease
+    engine::CCPoolManager::sharedPoolManager()->finalize();
+    EXPECT_EQ(second->retainCount(), 1u); // only the RefPtr: nothing else holds it
+    EXPECT_EQ(store()->adoptModel(nullptr), nullptr);
+}
+
 TEST_F(ControllerTest, ParticlesBringTheirEmittersAlong)
 {
     // The particles model registers its unregistered emitters and removes them again.
