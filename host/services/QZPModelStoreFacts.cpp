@@ -1,6 +1,7 @@
 #include "host/services/QZPModelStoreFacts.h"
 
 #include "engine/base/CCString.h"
+#include "host/services/QZPDecimalText.h"
 #include "model/catalogue/QZModelLevelSection.h"
 #include "model/catalogue/QZModelObject.h"
 #include "model/framework/QZModel.h"
@@ -10,8 +11,6 @@
 #include "model/framework/QZPAttributeEnum.h"
 #include "model/framework/QZPAttributeFloat.h"
 
-#include <charconv>
-
 namespace {
 
 QZModelController* store() { return QZModelController::sharedInstance(); }
@@ -20,14 +19,6 @@ std::string enumValue(const QZModel* model, const std::string& name)
 {
     const auto* attribute = model->attributeNamed<QZPAttributeEnum>(name);
     return attribute ? attribute->value() : std::string();
-}
-
-// A choice key that holds a model id in decimal ("kNoAction" holds none).
-bool modelIdOf(const std::string& text, unsigned int& id)
-{
-    if (text.empty()) return false;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), id);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
 // The first screen model whose children hold the model.
@@ -73,7 +64,7 @@ std::vector<QZPProjectFacts::PowerupRefill> QZPModelStoreFacts::powerupRefills()
         std::string selection = enumValue(button, "Powerup Selection");
         if (selection.empty()) selection = enumValue(button, "Action");
         unsigned int id = 0;
-        if (!modelIdOf(selection, id) || !store()->modelById(id)) continue;
+        if (!readWholeDecimal(selection, id) || !store()->modelById(id)) continue;
         refills.push_back({id, amount});
     }
     return refills;

@@ -5,13 +5,13 @@
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCScheduler.h"
 #include "engine/platform/CCUserDefault.h"
+#include "host/services/QZPDecimalText.h"
 #include "host/services/QZPProgressTexts.h"
 #include "host/services/QZPProjectFacts.h"
 #include "host/services/QZPWallClock.h"
 #include "model/framework/QZModel.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <vector>
 
@@ -25,17 +25,7 @@ CCUserDefault* userStore() { return CCUserDefault::sharedUserDefault(); }
 
 std::string numberedKey(const char* prefix, int index) { return engine::formatC("%s%d", prefix, index); }
 
-// Splits "a:b:c" into exactly `count` whole decimal numbers; false when a
-// part is missing, empty, out of range or not a number.
-template <class T> bool parseField(const std::string& text, T& out)
-{
-    if (text.empty()) return false;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    const auto result = std::from_chars(first, last, out);
-    return result.ec == std::errc() && result.ptr == last;
-}
-
+// Splits "a:b:c" at every colon (an empty text gives one empty field).
 std::vector<std::string> splitFields(const std::string& text)
 {
     std::vector<std::string> fields;
@@ -182,8 +172,9 @@ void QZPSettingsController::loadRefills()
         const std::vector<std::string> fields = splitFields(text);
         QZPPowerupRefill refill;
         int64_t duration = 0;
-        if (fields.size() != 4 || !parseField(fields[0], refill.powerupId) || !parseField(fields[1], refill.target) ||
-            !parseField(fields[2], duration) || !parseField(fields[3], refill.start)) {
+        if (fields.size() != 4 || !readWholeDecimal(fields[0], refill.powerupId) ||
+            !readWholeDecimal(fields[1], refill.target) || !readWholeDecimal(fields[2], duration) ||
+            !readWholeDecimal(fields[3], refill.start)) {
             debugLog("[QZPSettingsController] - refill %d skipped", i);
             continue;
         }
@@ -210,7 +201,7 @@ void QZPSettingsController::loadInventory()
         const std::vector<std::string> fields = splitFields(text);
         unsigned int id = 0;
         int amount = 0;
-        if (fields.size() != 2 || !parseField(fields[0], id) || !parseField(fields[1], amount)) {
+        if (fields.size() != 2 || !readWholeDecimal(fields[0], id) || !readWholeDecimal(fields[1], amount)) {
             debugLog("[QZPSettingsController] - inventory %d skipped", i);
             continue;
         }
@@ -229,7 +220,7 @@ void QZPSettingsController::loadCharacters()
         const std::vector<std::string> fields = splitFields(text);
         unsigned int index = 0;
         int flag = 0;
-        if (fields.size() != 2 || !parseField(fields[0], index) || !parseField(fields[1], flag)) {
+        if (fields.size() != 2 || !readWholeDecimal(fields[0], index) || !readWholeDecimal(fields[1], flag)) {
             debugLog("[QZPSettingsController] - character %d skipped", i);
             continue;
         }
