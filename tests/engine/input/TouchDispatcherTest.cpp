@@ -44,36 +44,40 @@ TEST_F(TouchDispatcherTest, TargetedByPriorityThenInOrderOfArrivalThenStandard)
     EXPECT_EQ((Journal{"p-10 began", "p0a began", "p0b began", "p5 began", "standard touchesBegan x1"}), m_journal);
 }
 
-TEST_F(TouchDispatcherTest, ASwallowingClaimHidesTheTouchFromEveryoneAfter)
+struct SwallowCase {
+    const char* name;
+    bool topClaims;
+    Journal heard;
+};
+
+class SwallowingDelegate : public TouchDispatcherTest, public ::testing::WithParamInterface<SwallowCase> {};
+
+TEST_P(SwallowingDelegate, DecidesWhoHearsTheTouch)
 {
-    auto swallower = RecordingDelegate::make("swallower", &m_journal, true);
+    auto top = RecordingDelegate::make("top", &m_journal, GetParam().topClaims);
     auto below = RecordingDelegate::make("below", &m_journal, true);
     auto standard = RecordingDelegate::make("standard", &m_journal, false);
-    m_dispatcher->addTargetedDelegate(swallower.get(), -1, true);
+    m_dispatcher->addTargetedDelegate(top.get(), -1, true);
     m_dispatcher->addTargetedDelegate(below.get(), 0, false);
     m_dispatcher->addStandardDelegate(standard.get(), 0);
     begin();
     move();
     end();
-    EXPECT_EQ((Journal{"swallower began", "swallower moved", "swallower ended"}), m_journal);
+    EXPECT_EQ(GetParam().heard, m_journal);
 }
 
-TEST_F(TouchDispatcherTest, ASwallowingDelegateThatDeclinesLetsTheTouchPass)
-{
-    auto decliner = RecordingDelegate::make("decliner", &m_journal, false);
-    auto below = RecordingDelegate::make("below", &m_journal, true);
-    auto standard = RecordingDelegate::make("standard", &m_journal, false);
-    m_dispatcher->addTargetedDelegate(decliner.get(), -1, true);
-    m_dispatcher->addTargetedDelegate(below.get(), 0, false);
-    m_dispatcher->addStandardDelegate(standard.get(), 0);
-    begin();
-    move();
-    end();
-    // Only claimers hear moves and ends; a non-swallowing claim leaves the touch to the standard delegates.
-    EXPECT_EQ((Journal{"decliner began", "below began", "standard touchesBegan x1", "below moved",
-                       "standard touchesMoved x1", "below ended", "standard touchesEnded x1"}),
-              m_journal);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Claims, SwallowingDelegate,
+    ::testing::Values(
+        // A swallowing claim hides the touch from everyone after.
+        SwallowCase{"Claims", true, {"top began", "top moved", "top ended"}},
+        // Declined, the touch passes on. Only claimers hear moves and ends; a
+        // non-swallowing claim leaves the touch to the standard delegates.
+        SwallowCase{"Declines",
+                    false,
+                    {"top began", "below began", "standard touchesBegan x1", "below moved", "standard touchesMoved x1",
+                     "below ended", "standard touchesEnded x1"}}),
+    [](const ::testing::TestParamInfo<SwallowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TouchDispatcherTest, ADelegateRemovedDuringDispatchHearsNothingMore)
 {
