@@ -93,13 +93,7 @@ TEST_F(AudioDeviceTest, LoopingEffectPlaysUntilStoppedAndMusicReportsItsState)
 
     SimpleAudioEngine* music = SimpleAudioEngine::sharedEngine();
     music->playBackgroundMusic(path.c_str(), true);
-    EXPECT_TRUE(music->isBackgroundMusicPlaying());
-    music->pauseBackgroundMusic();
-    EXPECT_FALSE(music->isBackgroundMusicPlaying());
-    music->resumeBackgroundMusic();
-    EXPECT_TRUE(music->isBackgroundMusicPlaying());
-    music->stopBackgroundMusic(true);
-    EXPECT_FALSE(music->isBackgroundMusicPlaying());
+    audio_test::expectMusicPausesResumesAndStops(music);
 }
 
 TEST_F(AudioDeviceTest, ALoopSwitchedOffEndsAfterItsCurrentPass)

@@ -140,11 +140,5 @@ TEST_F(AudioTest, MusicPlaysPausesResumesAndStops)
     SimpleAudioEngine* music = SimpleAudioEngine::sharedEngine();
     music->playBackgroundMusic("data/sounds/m.ogg", true);
     EXPECT_EQ(FakeBackend::full("data/sounds/m.ogg"), fake->music);
-    EXPECT_TRUE(music->isBackgroundMusicPlaying());
-    music->pauseBackgroundMusic();
-    EXPECT_FALSE(music->isBackgroundMusicPlaying());
-    music->resumeBackgroundMusic();
-    EXPECT_TRUE(music->isBackgroundMusicPlaying());
-    music->stopBackgroundMusic(true);
-    EXPECT_FALSE(music->isBackgroundMusicPlaying());
+    audio_test::expectMusicPausesResumesAndStops(music);
 }

@@ -17,6 +17,19 @@
 
 namespace audio_test {
 
+// Drives the background music through its life after playBackgroundMusic:
+// pause, resume and stop each show in isBackgroundMusicPlaying.
+inline void expectMusicPausesResumesAndStops(engine::SimpleAudioEngine* music)
+{
+    EXPECT_TRUE(music->isBackgroundMusicPlaying());
+    music->pauseBackgroundMusic();
+    EXPECT_FALSE(music->isBackgroundMusicPlaying());
+    music->resumeBackgroundMusic();
+    EXPECT_TRUE(music->isBackgroundMusicPlaying());
+    music->stopBackgroundMusic(true);
+    EXPECT_FALSE(music->isBackgroundMusicPlaying());
+}
+
 // A mono 16-bit PCM WAV of `milliseconds` of silence.
 inline std::string silentWav(int milliseconds, int rate = 22050)
 {
