@@ -53,6 +53,27 @@ int storedCount(const char* key)
     return count;
 }
 
+// Reads the numbered "number:number" entries `keyPrefix`0 .. count-1 and
+// hands each pair to `store`; an entry that does not hold exactly two whole
+// numbers is skipped.
+template <class Store>
+void loadIdValuePairs(int count, const char* keyPrefix, const char* loadLabel, const char* skipLabel, Store store)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::string key = numberedKey(keyPrefix, i);
+        const std::string text = userStore()->getStringForKey(key.c_str());
+        debugLog("load %s: %s = %s", loadLabel, key.c_str(), text.c_str());
+        const std::vector<std::string> fields = splitFields(text);
+        unsigned int id = 0;
+        int value = 0;
+        if (fields.size() != 2 || !readWholeDecimal(fields[0], id) || !readWholeDecimal(fields[1], value)) {
+            debugLog("[QZPSettingsController] - %s %d skipped", skipLabel, i);
+            continue;
+        }
+        store(id, value);
+    }
+}
+
 int clampToInt(int64_t value)
 {
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
@@ -194,38 +215,16 @@ void QZPSettingsController::loadInventory()
 {
     const int count = storedCount("QZP_Inventory_count");
     debugLog("invenotory count: %d", count);
-    for (int i = 0; i < count; ++i) {
-        const std::string key = numberedKey("QZP_Inventory_", i);
-        const std::string text = userStore()->getStringForKey(key.c_str());
-        debugLog("load invenotory: %s = %s", key.c_str(), text.c_str());
-        const std::vector<std::string> fields = splitFields(text);
-        unsigned int id = 0;
-        int amount = 0;
-        if (fields.size() != 2 || !readWholeDecimal(fields[0], id) || !readWholeDecimal(fields[1], amount)) {
-            debugLog("[QZPSettingsController] - inventory %d skipped", i);
-            continue;
-        }
-        m_inventory[id] = amount;
-    }
+    loadIdValuePairs(count, "QZP_Inventory_", "invenotory", "inventory",
+                     [this](unsigned int id, int amount) { m_inventory[id] = amount; });
 }
 
 void QZPSettingsController::loadCharacters()
 {
     const int count = storedCount("QZP_Characters_count");
     debugLog("characters count: %d", count);
-    for (int i = 0; i < count; ++i) {
-        const std::string key = numberedKey("QZP_Character_", i);
-        const std::string text = userStore()->getStringForKey(key.c_str());
-        debugLog("load character: %s = %s", key.c_str(), text.c_str());
-        const std::vector<std::string> fields = splitFields(text);
-        unsigned int index = 0;
-        int flag = 0;
-        if (fields.size() != 2 || !readWholeDecimal(fields[0], index) || !readWholeDecimal(fields[1], flag)) {
-            debugLog("[QZPSettingsController] - character %d skipped", i);
-            continue;
-        }
-        m_unlockedCharacters[index] = flag == 1;
-    }
+    loadIdValuePairs(count, "QZP_Character_", "character", "character",
+                     [this](unsigned int index, int flag) { m_unlockedCharacters[index] = flag == 1; });
 }
 
 void QZPSettingsController::reset()
