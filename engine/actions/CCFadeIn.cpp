@@ -1,8 +1,6 @@
 #include "engine/actions/CCFadeIn.h"
 
 #include "engine/actions/CCFadeOut.h"
-#include "engine/scene/CCNode.h"
-#include "engine/scene/CCTypes.h"
 
 namespace engine {
 
@@ -16,8 +14,7 @@ CCFadeIn* CCFadeIn::create(float duration)
 
 void CCFadeIn::update(float time)
 {
-    if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_target))
-        rgba->setOpacity(static_cast<GLubyte>(255.0f * time));
+    if (m_opacityTarget) m_opacityTarget->setOpacity(static_cast<GLubyte>(255.0f * time));
 }
 
 CCFiniteTimeAction* CCFadeIn::reverse() { return CCFadeOut::create(m_duration); }

@@ -1,8 +1,6 @@
 #include "engine/actions/CCFadeOut.h"
 
 #include "engine/actions/CCFadeIn.h"
-#include "engine/scene/CCNode.h"
-#include "engine/scene/CCTypes.h"
 
 namespace engine {
 
@@ -16,8 +14,7 @@ CCFadeOut* CCFadeOut::create(float duration)
 
 void CCFadeOut::update(float time)
 {
-    if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_target))
-        rgba->setOpacity(static_cast<GLubyte>(255.0f * (1.0f - time)));
+    if (m_opacityTarget) m_opacityTarget->setOpacity(static_cast<GLubyte>(255.0f * (1.0f - time)));
 }
 
 CCFiniteTimeAction* CCFadeOut::reverse() { return CCFadeIn::create(m_duration); }

@@ -1,7 +1,5 @@
 #include "engine/actions/CCFadeTo.h"
 
-#include "engine/scene/CCNode.h"
-
 namespace engine {
 
 CCFadeTo* CCFadeTo::create(float duration, GLubyte opacity)
@@ -21,16 +19,15 @@ bool CCFadeTo::initWithDuration(float duration, GLubyte opacity)
 
 void CCFadeTo::startWithTarget(CCNode* target)
 {
-    CCActionInterval::startWithTarget(target);
-    if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(target)) m_fromOpacity = rgba->getOpacity();
+    CCOpacityAction::startWithTarget(target);
+    if (m_opacityTarget) m_fromOpacity = m_opacityTarget->getOpacity();
 }
 
 void CCFadeTo::update(float time)
 {
-    if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_target)) {
-        const float value = m_fromOpacity + (static_cast<float>(m_toOpacity) - m_fromOpacity) * time;
-        rgba->setOpacity(static_cast<GLubyte>(value));
-    }
+    if (!m_opacityTarget) return;
+    const float value = m_fromOpacity + (static_cast<float>(m_toOpacity) - m_fromOpacity) * time;
+    m_opacityTarget->setOpacity(static_cast<GLubyte>(value));
 }
 
 } // namespace engine

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "engine/actions/CCAction.h"
-#include "engine/scene/CCTypes.h"
+#include "engine/actions/CCOpacityAction.h"
 
 namespace engine {
 
 // Changes the target's opacity (a CCRGBAProtocol node) from what it is at
 // the start to a given value, linearly over the duration.
-class CCFadeTo : public CCActionInterval {
+class CCFadeTo : public CCOpacityAction {
 public:
     static CCFadeTo* create(float duration, GLubyte opacity);
     bool initWithDuration(float duration, GLubyte opacity);

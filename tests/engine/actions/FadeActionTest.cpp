@@ -75,6 +75,19 @@ TEST_F(ConcreteActionTest, FadeOnANodeWithoutOpacityDoesNothing)
     EXPECT_TRUE(fade->isDone());
 }
 
+TEST_F(ConcreteActionTest, AStoppedFadeLeavesItsFormerTargetAlone)
+{
+    CCSprite* target = sprite();
+    CCFadeIn* fade = CCFadeIn::create(1.0f);
+    start(fade, target);
+    fade->step(0.0f);
+    fade->step(0.5f);
+    EXPECT_EQ(127, target->getOpacity());
+    fade->stop();
+    fade->update(1.0f);
+    EXPECT_EQ(127, target->getOpacity());
+}
+
 TEST_F(ConcreteActionTest, SpawnRunsBothFadesSideBySideForTheLongerDuration)
 {
     CCSprite* first = sprite();
