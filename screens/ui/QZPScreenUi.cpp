@@ -5,6 +5,7 @@
 #include "engine/scene/CCScene.h"
 #include "engine/scene/CCSprite.h"
 #include "engine/window/CCEGLView.h"
+#include "host/services/QZPInputController.h"
 #include "host/services/QZPSettingsController.h"
 #include "screens/QZPScreenNavigator.h"
 #include "screens/ui/SplashGeometry.h"
@@ -50,6 +51,8 @@ bool QZPScreenUi::init()
     createObjectsFromModel(QZPScreenNavigator::shared()->currentUiKey());
     if (!QZPScreen::init()) return false;
     scheduleUpdate();
+    // The shared input hub hears the keypad and forwards it to the running screen.
+    QZPInputController::shared();
     if (QZPScreenNavigator::shared()->currentUiKey() != gStartScreenKey) playBackgroundMusic();
     return true;
 }
