@@ -47,8 +47,8 @@ void CCAnimate::startWithTarget(CCNode* target)
 {
     CCActionInterval::startWithTarget(target);
     CC_SAFE_RELEASE_NULL(m_originalFrame);
-    auto* sprite = dynamic_cast<CCSprite*>(target);
-    if (m_animation->getRestoreOriginalFrame() && sprite) assignRetained(m_originalFrame, sprite->displayFrame());
+    m_sprite = dynamic_cast<CCSprite*>(target);
+    if (m_animation->getRestoreOriginalFrame() && m_sprite) assignRetained(m_originalFrame, m_sprite->displayFrame());
     m_nextFrame = 0;
     m_currentFrame = -1;
     m_executedLoops = 0;
@@ -56,9 +56,10 @@ void CCAnimate::startWithTarget(CCNode* target)
 
 void CCAnimate::stop()
 {
-    auto* sprite = dynamic_cast<CCSprite*>(m_target);
-    if (m_animation->getRestoreOriginalFrame() && sprite && m_originalFrame) sprite->setDisplayFrame(m_originalFrame);
+    if (m_animation->getRestoreOriginalFrame() && m_sprite && m_originalFrame)
+        m_sprite->setDisplayFrame(m_originalFrame);
     CC_SAFE_RELEASE_NULL(m_originalFrame);
+    m_sprite = nullptr;
     CCActionInterval::stop();
 }
 
@@ -75,12 +76,12 @@ void CCAnimate::update(float time)
         }
         time = std::fmod(time, 1.0f);
     }
-    auto* sprite = dynamic_cast<CCSprite*>(m_target);
     CCArray* frames = m_animation->getFrames();
     const unsigned int count = frames->count();
     for (unsigned int i = m_nextFrame; i < count; ++i) {
         if (m_splitTimes[i] > time) break;
-        if (sprite) sprite->setDisplayFrame(static_cast<CCAnimationFrame*>(frames->objectAtIndex(i))->getSpriteFrame());
+        if (m_sprite)
+            m_sprite->setDisplayFrame(static_cast<CCAnimationFrame*>(frames->objectAtIndex(i))->getSpriteFrame());
         m_currentFrame = static_cast<int>(i);
         m_nextFrame = i + 1;
     }

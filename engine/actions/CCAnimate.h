@@ -7,6 +7,7 @@
 namespace engine {
 
 class CCAnimation;
+class CCSprite;
 class CCSpriteFrame;
 
 // Plays a frame animation on a sprite: each frame is shown from its start
@@ -36,6 +37,9 @@ private:
     int m_currentFrame = -1;
     unsigned int m_executedLoops = 0;
     CCSpriteFrame* m_originalFrame = nullptr;
+    // The target as a sprite, looked up once at the start; null for any other
+    // node (frames are then counted but shown nowhere) and after stop.
+    CCSprite* m_sprite = nullptr;
 };
 
 } // namespace engine
