@@ -46,8 +46,11 @@ void QZModelObjectGroup::loadConnections(CCDictionary* dictionary)
     if (!dictionary) return;
     CCArray* objects = dictionary->arrayForKey("objects");
     if (!objects) return;
+    // The list retains its members: a screen or section listed here could hold
+    // this group in turn, so only placed objects are taken.
     for (int id : QZStoreAccess::idsOf(objects)) {
-        QZModel* member = QZModelController::sharedInstance()->modelById(static_cast<unsigned int>(id));
+        auto* member = QZStoreAccess::modelAs<QZModelObject>(static_cast<unsigned int>(id), "QZModelObjectGroup",
+                                                             "placed object");
         if (member) addObject(member);
     }
 }
