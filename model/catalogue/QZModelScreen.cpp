@@ -5,6 +5,7 @@
 #include "engine/base/CCString.h"
 #include "engine/base/CLocale.h"
 #include "engine/base/Log.h"
+#include "model/catalogue/QZModelObject.h"
 #include "model/catalogue/QZModelObjectButton.h"
 #include "model/catalogue/QZStoreAccess.h"
 #include "model/framework/QZModelController.h"
@@ -97,10 +98,12 @@ void QZModelScreen::loadConnections(CCDictionary* dictionary)
         debugLog("[QZModelScreen] warning no children for restore connection");
         return;
     }
+    // The list retains its children: only placed objects belong on a screen, so
+    // the screen itself or another screen listed here would form a cycle.
     for (int id : QZStoreAccess::idsOf(children)) {
-        if (QZModel* child = QZModelController::sharedInstance()->modelById(static_cast<unsigned int>(id))) {
-            m_children->addObject(child);
-        }
+        auto* child =
+            QZStoreAccess::modelAs<QZModelObject>(static_cast<unsigned int>(id), "QZModelScreen", "placed object");
+        if (child) m_children->addObject(child);
     }
 }
 

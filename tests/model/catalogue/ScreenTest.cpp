@@ -1,7 +1,9 @@
 #include "CatalogueFixture.h"
 
+#include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
+#include "engine/base/CLocale.h"
 #include "model/catalogue/QZModelComponentDeletionThreshold.h"
 #include "model/catalogue/QZModelComponentForcedMovement.h"
 #include "model/catalogue/QZModelLevelSection.h"
@@ -10,7 +12,9 @@
 #include "model/catalogue/QZModelScreenScene.h"
 #include "model/framework/QZPAttributeEnum.h"
 #include "model/framework/QZPAttributeFloat.h"
+#include "tests/support/LogCapture.h"
 
+using engine::CCArray;
 using engine::CCDictionary;
 using engine::CCString;
 
@@ -155,6 +159,35 @@ TEST_F(ScreenTest, SceneCopyDuplicatesItsSections)
     ASSERT_EQ(sections.size(), 1u);
     EXPECT_NE(sections[0], section);
     EXPECT_EQ(copy->childrenOfClass("QZModelObject").size(), 1u);
+}
+
+// The screen retains its children: itself, another screen or any model that is
+// not a placed object would be kept alive by the list (a cycle for the first two).
+TEST_F(ScreenTest, ChildrenAreOnlyPlacedObjects)
+{
+    for (const char* className : {"QZModelScreen", "QZModelScreenScene"}) {
+        SCOPED_TRACE(className);
+        auto* screen = create<QZModelScreen>(className);
+        ASSERT_NE(screen, nullptr);
+        QZModel* object = store()->createModel("QZModelObject");
+        QZModel* label = store()->createModel("QZModelObjectLabel");
+        QZModel* other = store()->createModel("QZModelScreen");
+        QZModel* sound = store()->createModel("QZModelSound");
+        CCArray* children = CCArray::create();
+        for (const QZModel* child : std::vector<const QZModel*>{object, screen, other, sound, label}) {
+            children->addObject(CCString::createWithFormat("%u", child->id()));
+        }
+        children->addObject(CCString::create("4242"));
+        CCDictionary* connections = CCDictionary::create();
+        connections->setObject(children, "children");
+        testing_support::LogCapture log;
+        screen->loadConnections(connections);
+        EXPECT_EQ(screen->screenChildren(), (std::vector<QZModel*>{object, label}));
+        EXPECT_EQ(log.count("link skipped"), 3);
+        EXPECT_TRUE(log.contains(engine::formatC("[QZModelScreen] - model %u is a %s, not a placed object: link skipped",
+                                                 screen->id(), className)));
+        store()->clean();
+    }
 }
 
 } // namespace

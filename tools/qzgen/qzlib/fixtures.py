@@ -267,7 +267,10 @@ def damaged_bad_links(folder):
     m["menu_node"].link_overrides = {"modelId": missing}
     p.write(os.path.join(folder, "data"), SPLIT)
     _expect(folder, p, comment="Links to ids that name no model and to models of the wrong class.",
-            extra=["log [QZPAttributeSprite] - object type id mismatch", "nolog " + FAIL])
+            extra=["log [QZPAttributeSprite] - object type id mismatch",
+                   "log [QZModelScreen] - model %d is a QZNodeUIStart, not a placed object: link skipped"
+                   % m["start"].id,
+                   "nolog " + FAIL])
 
 
 def damaged_cyclic(folder):
@@ -284,16 +287,22 @@ def damaged_cyclic(folder):
     instance.extra_links["reference"] = "%d" % instance2.id
     m["animation"].extra_links["children"] = ["%d" % m["animation"].id] + m["animation"].extra_links["children"]
     m["section"].extra_links["children"] += ["%d" % m["section"].id, "%d" % group.id, "%d" % instance.id]
-    # A screen whose children list the screen itself is left out for now:
-    # the screen model retains its children, so that entry is a reference cycle.
+    # Screens list themselves, another screen and a group that lists the screen back.
+    m["menu"].extra_links["children"] += ["%d" % m["menu"].id, "%d" % m["field"].id, "%d" % group.id]
+    m["field"].extra_links["children"] = ["%d" % m["field"].id]
+    group.extra_links["objects"].append("%d" % m["menu"].id)
     m["hero"].extra_links["components"] = ["%d" % m["hero"].id, "%d" % m["health"].id]
     m["health"].extra_links["components"] = ["%d" % m["hero"].id]
     # The screen graph loops: menu -> field -> menu, and the menu's output feeds its own input.
     m["scene_node"].connect("UI", m["menu_node"])
     m["menu_node"].connect("Again", m["menu_node"])
     p.write(os.path.join(folder, "data"), SPLIT)
+    skipped = "[%s] - model %d is a %s, not a placed object: link skipped"
     _expect(folder, p, comment="Models that contain, reference or link to themselves or each other.",
-            extra=["nolog " + FAIL])
+            extra=["log " + skipped % ("QZModelScreen", m["menu"].id, "QZModelScreen"),
+                   "log " + skipped % ("QZModelScreen", m["field"].id, "QZModelScreenScene"),
+                   "log " + skipped % ("QZModelObjectGroup", m["menu"].id, "QZModelScreen"),
+                   "nolog " + FAIL])
 
 
 def damaged_absurd_numbers(folder):
