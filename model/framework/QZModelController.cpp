@@ -14,7 +14,6 @@ using namespace engine;
 namespace {
 
 QZModelController* g_shared = nullptr;
-bool g_autoRefreshMirror = true;
 QZModelController::CatalogueRegistrar g_registrar = nullptr;
 
 QZModelRefreshHooks& hooks()
@@ -93,7 +92,7 @@ void QZModelController::setRefreshHooks(const QZModelRefreshHooks& refreshHooks)
 
 const QZModelRefreshHooks& QZModelController::refreshHooks() { return hooks(); }
 
-bool QZModelController::isAutoRefreshOn() { return g_autoRefreshMirror; }
+bool QZModelController::isAutoRefreshOn() { return !g_shared || g_shared->m_autoRefresh; }
 
 // Registry ---------------------------------------------------------------
 
@@ -276,10 +275,7 @@ void QZModelController::clean()
     m_loadCursor->reset();
     for (QZModel* model : models) model->release();
     CCPoolManager::sharedPoolManager()->finalize();
-    if (!m_autoRefresh) {
-        m_autoRefresh = true;
-        g_autoRefreshMirror = true;
-    }
+    m_autoRefresh = true;
 }
 
 // Auto refresh -----------------------------------------------------------
@@ -288,7 +284,6 @@ void QZModelController::setAutoRefresh(bool enabled, bool refreshNow)
 {
     if (enabled == m_autoRefresh) return;
     m_autoRefresh = enabled;
-    g_autoRefreshMirror = enabled;
     if (enabled && refreshNow) runRefreshers();
 }
 

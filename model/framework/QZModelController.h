@@ -107,7 +107,7 @@ public:
     // Auto refresh of the choice lists.
     void setAutoRefresh(bool enabled, bool refreshNow);
     bool autoRefresh() const { return m_autoRefresh; }
-    // The process-wide mirror that link code reads.
+    // The shared store's setting, for link code (on while there is no store).
     static bool isAutoRefreshOn();
 
     // "_jwVersion" of the general settings as major.minor.patch; 2.0.0 without settings.
