@@ -9,7 +9,9 @@
 #include "model/catalogue/QZModelScreen.h"
 #include "screens/HighlightPicker.h"
 #include "screens/ScreenModelAccess.h"
+#include "screens/QZPObjectButton.h"
 #include "screens/ui/QZPObjectImage.h"
+#include "model/catalogue/QZModelObjectButton.h"
 #include "model/catalogue/QZModelObject.h"
 #include "model/catalogue/QZModelObjectImage.h"
 
@@ -28,6 +30,21 @@ std::map<std::string, QZPScreen::ObjectBuilder> defaultBuilders()
         auto* image = dynamic_cast<QZModelObjectImage*>(model);
         return image ? QZPObjectImage::create(image, 1.0f, true) : nullptr;
     };
+    const QZPScreen::ObjectBuilder button = [](QZModel* model, QZPScreen* screen) -> CCNode* {
+        auto* buttonModel = dynamic_cast<QZModelObjectButton*>(model);
+        if (!buttonModel) return nullptr;
+        QZPObjectButton* item = createButtonForModel(buttonModel, screen);
+        if (!item) return nullptr;
+        engine::CCMenu* menu = engine::CCMenu::createWithBlockTouch(buttonModel->blockTouch());
+        menu->setAnchorPoint(engine::CCPoint(0, 0));
+        menu->setPosition(engine::CCPoint(0, 0));
+        menu->setTag(QZPScreen::kMenuTag);
+        menu->addChild(item);
+        screen->rootNode()->addChild(menu, buttonModel->zDepth());
+        return item;
+    };
+    for (const char* name : {"QZModelObjectButton", "QZModelObjectButtonControl", "QZModelObjectButtonSoundControl"})
+        table[name] = button;
     return table;
 }
 
@@ -98,7 +115,50 @@ bool QZPScreen::createObjectsFromModel(const std::string& key)
 
 bool QZPScreen::init()
 {
-    return engine::CCLayer::init();
+    if (!engine::CCLayer::init()) return false;
+    for (QZPObjectButton* button : buttons()) {
+        const std::string& cls = button->model()->classNameRef();
+        if (cls == "QZModelObjectButtonPowerup" || cls == "QZModelObjectButtonPurchase") continue;
+        button->setTarget(this, menu_selector(QZPScreen::buttonPressed));
+    }
+    return true;
+}
+
+std::vector<QZPObjectButton*> QZPScreen::buttons() const
+{
+    std::vector<QZPObjectButton*> found;
+    if (!m_rootNode->getChildren()) return found;
+    for (engine::CCObject* child : *m_rootNode->getChildren()) {
+        auto* menu = static_cast<CCNode*>(child);
+        if (menu->getTag() != kMenuTag || !menu->getChildren()) continue;
+        for (engine::CCObject* item : *menu->getChildren()) {
+            auto* button = dynamic_cast<QZPObjectButton*>(item);
+            if (button && button->model()) found.push_back(button);
+        }
+    }
+    return found;
+}
+
+void QZPScreen::bindAction(const std::string& actionKey, engine::CCObject* target, engine::SEL_MenuHandler selector)
+{
+    for (QZPObjectButton* button : buttons())
+        if (button->model()->action() == actionKey) button->setTarget(target, selector);
+}
+
+QZPObjectButton* QZPScreen::buttonForAction(const std::string& actionKey) const
+{
+    for (QZPObjectButton* button : buttons())
+        if (button->model()->action() == actionKey) return button;
+    return nullptr;
+}
+
+void QZPScreen::buttonPressed(engine::CCObject* sender)
+{
+    auto* button = dynamic_cast<engine::CCNode*>(sender);
+    auto* model = button ? dynamic_cast<QZModelObjectButton*>(button->getUserObject()) : nullptr;
+    if (!model) return;
+    engine::RefPtr<engine::CCObject> keepModel(model);
+    runAfterCloseAnimation([this, keepModel] { goToButtonTarget(static_cast<QZModelObjectButton*>(keepModel.get())); });
 }
 
 void QZPScreen::update(float dt)
@@ -126,6 +186,10 @@ void QZPScreen::setAnimationState(int state)
     m_clock.setState(state);
     for (const auto& entry : m_objects) {
         if (auto* image = dynamic_cast<QZPObjectImage*>(entry.second)) image->setAnimationState(state);
+        if (auto* button = dynamic_cast<QZPObjectButton*>(entry.second)) {
+            button->setAnimationState(static_cast<unsigned int>(state));
+            button->update(0);
+        }
     }
     rewindAnimations();
 }
@@ -138,6 +202,7 @@ void QZPScreen::rewindAnimations()
             image->restart();
             image->update(0);
         }
+        if (auto* button = dynamic_cast<QZPObjectButton*>(entry.second)) button->resetAnimationTime();
     }
 }
 

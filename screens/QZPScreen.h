@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/CCLayer.h"
+#include "engine/scene/CCMenuItem.h"
 #include "host/services/QZPInputTargets.h"
 #include "screens/PendingAction.h"
 #include "screens/ScreenClock.h"
@@ -11,6 +12,8 @@
 #include <vector>
 
 class QZModel;
+class QZModelObjectButton;
+class QZPObjectButton;
 namespace engine {
 class CCScene;
 }
@@ -38,6 +41,14 @@ public:
     int animationState() const { return m_clock.state(); }
     // The objects built for the model's children, in the model's order.
     const std::vector<std::pair<QZModel*, engine::CCNode*>>& objects() const { return m_objects; }
+
+    // --- buttons (in the screen's menus, tag 100)
+    std::vector<QZPObjectButton*> buttons() const;
+    void bindAction(const std::string& actionKey, engine::CCObject* target, engine::SEL_MenuHandler selector);
+    QZPObjectButton* buttonForAction(const std::string& actionKey) const;
+    // The generic handler: the button's target after the close animation.
+    void buttonPressed(engine::CCObject* sender);
+    virtual void goToButtonTarget(QZModelObjectButton* /*model*/) {}
 
     // --- animation
     virtual void setAnimationState(int state);

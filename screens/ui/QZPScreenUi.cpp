@@ -1,12 +1,16 @@
 #include "screens/ui/QZPScreenUi.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/scene/CCScene.h"
 #include "engine/scene/CCSprite.h"
 #include "engine/window/CCEGLView.h"
 #include "host/services/QZPInputController.h"
 #include "host/services/QZPSettingsController.h"
+#include "host/services/QZPlatformServices.h"
+#include "model/catalogue/QZModelObjectButton.h"
+#include "screens/QZPObjectButton.h"
 #include "screens/QZPScreenNavigator.h"
 #include "screens/ui/SplashGeometry.h"
 
@@ -51,6 +55,11 @@ bool QZPScreenUi::init()
     createObjectsFromModel(QZPScreenNavigator::shared()->currentUiKey());
     if (!QZPScreen::init()) return false;
     scheduleUpdate();
+    bindAction("kBackButton", this, menu_selector(QZPScreenUi::backButtonPressed));
+    bindAction("kExitButton", this, menu_selector(QZPScreenUi::exitAction));
+    bindAction("kFullscreen", this, menu_selector(QZPScreenUi::fullscreenAction));
+    bindAction("kWindowed", this, menu_selector(QZPScreenUi::windowedAction));
+    showModeButtons(QZPSettingsController::shared()->isFullscreen());
     // The shared input hub hears the keypad and forwards it to the running screen.
     QZPInputController::shared();
     if (QZPScreenNavigator::shared()->currentUiKey() != gStartScreenKey) playBackgroundMusic();
@@ -116,4 +125,43 @@ void QZPScreenUi::goToScreen(const std::string& name, int sectionId, bool restar
         navigator->setDestinationSectionId(sectionId);
         replaceScene(next);
     }
+}
+
+void QZPScreenUi::goToButtonTarget(QZModelObjectButton* model)
+{
+    if (!model) return;
+    const int section =
+        model->isClass("QZModelObjectLockButton") ? QZPScreenNavigator::shared()->destinationSectionId() : 0;
+    goToScreen(model->name(), section, model->action() != "kStartCheckpointButton", 2, false);
+}
+
+void QZPScreenUi::backButtonPressed(engine::CCObject* sender)
+{
+    engine::RefPtr<engine::CCObject> keep(sender);
+    runAfterCloseAnimation([this, keep] { backAction(keep.get()); });
+}
+
+void QZPScreenUi::exitAction(engine::CCObject*)
+{
+    QZPlatformServices::shared()->exitApplication();
+}
+
+void QZPScreenUi::showModeButtons(bool fullscreen)
+{
+    if (QZPObjectButton* button = buttonForAction("kFullscreen")) button->setVisible(!fullscreen);
+    if (QZPObjectButton* button = buttonForAction("kWindowed")) button->setVisible(fullscreen);
+}
+
+void QZPScreenUi::fullscreenAction(engine::CCObject*)
+{
+    showModeButtons(true);
+    QZPSettingsController::shared()->setFullscreen(true);
+    QZPlatformServices::shared()->switchWindowMode(true);
+}
+
+void QZPScreenUi::windowedAction(engine::CCObject*)
+{
+    showModeButtons(false);
+    QZPSettingsController::shared()->setFullscreen(false);
+    QZPlatformServices::shared()->switchWindowMode(false);
 }

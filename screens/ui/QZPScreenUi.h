@@ -38,8 +38,17 @@ public:
     // The generic button path: push a UI screen through the output of that
     // name, else change the scene through it, else nothing.
     void goToScreen(const std::string& name, int sectionId, bool restartField, int pauseMode, bool scoreFlag);
+    void goToButtonTarget(QZModelObjectButton* model) override;
+
+    // Bound button handlers.
+    void backButtonPressed(engine::CCObject* sender);
+    void exitAction(engine::CCObject* sender);
+    void fullscreenAction(engine::CCObject* sender);
+    void windowedAction(engine::CCObject* sender);
 
 private:
+    void showModeButtons(bool fullscreen);
+
     bool m_showsLoadingSplash = false;
     SplashLoadCounter m_splashCounter;
 };

@@ -1,0 +1,201 @@
+#include "screens/QZPObjectButton.h"
+
+#include "engine/actions/CCFadeOut.h"
+#include "engine/actions/CCRepeat.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/CCDirector.h"
+#include "engine/scene/CCSprite.h"
+#include "host/services/QZPInputController.h"
+#include "model/catalogue/QZModelObjectButton.h"
+#include "model/catalogue/QZModelSound.h"
+#include "model/catalogue/QZModelSpriteContainer.h"
+#include "screens/QZPScreen.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<engine::CCNode*> childList(const engine::CCNode* node)
+{
+    std::vector<engine::CCNode*> children;
+    if (node->getChildren())
+        for (engine::CCObject* child : *node->getChildren()) children.push_back(static_cast<engine::CCNode*>(child));
+    return children;
+}
+
+void playSound(QZModel* model)
+{
+    if (auto* sound = dynamic_cast<QZModelSound*>(model)) sound->playEffect(false);
+}
+
+engine::CCPoint positionOf(const QZModelObjectButton* model, float time, unsigned int state)
+{
+    if (!model->stickToEdge()) return model->positionAt(time, state);
+    const engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    return model->edgeStickPosition(time, state, director->getVisibleOrigin(), director->getVisibleSize(),
+                                    director->getWinSize());
+}
+
+engine::CCNode* imageNode(QZModel* container, float speed, const engine::ccColor3B* tint)
+{
+    auto* sprites = dynamic_cast<QZModelSpriteContainer*>(container);
+    if (!sprites) return nullptr;
+    engine::RefPtr<engine::CCSprite> node = sprites->createNode(speed, true);
+    if (!node) return nullptr;
+    if (tint) node->setColor(*tint);
+    return node.get();
+}
+
+} // namespace
+
+QZPObjectButton* QZPObjectButton::create(engine::CCNode* normal, engine::CCNode* selected, engine::CCNode* disabled)
+{
+    auto* button = new QZPObjectButton();
+    button->initWithNormalSprite(normal, selected, disabled, nullptr, nullptr);
+    button->autorelease();
+    return button;
+}
+
+QZPObjectButton::~QZPObjectButton()
+{
+    QZPInputController::unbindButton(this);
+}
+
+void QZPObjectButton::bindKeyboardKey()
+{
+    if (!m_model) return;
+    const int key = m_model->keyboardKey();
+    // -1 binds nothing; 0 is "no key" and would make an unmapped key press the button.
+    if (key == -1 || key == 0) return;
+    QZPInputController::bindKey(key, this);
+    m_boundKey = key;
+}
+
+QZPScreen* QZPObjectButton::parentScreen() const
+{
+    for (engine::CCNode* node = getParent(); node; node = node->getParent())
+        if (auto* screen = dynamic_cast<QZPScreen*>(node)) return screen;
+    return nullptr;
+}
+
+const QZPScreenHandle* QZPObjectButton::owningScreen() const
+{
+    return parentScreen();
+}
+
+void QZPObjectButton::setTarget(engine::CCObject* target, engine::SEL_MenuHandler selector)
+{
+    CCMenuItemSprite::setTarget(target, selector);
+    m_listener = nullptr;
+    m_press = nullptr;
+    m_release = nullptr;
+}
+
+void QZPObjectButton::setPressReleaseCallbacks(engine::CCObject* listener, Callback press, Callback release)
+{
+    CCMenuItemSprite::setTarget(listener, nullptr);
+    m_listener = listener;
+    m_press = press;
+    m_release = release;
+}
+
+void QZPObjectButton::selected()
+{
+    CCMenuItemSprite::selected();
+    if (!isEnabled()) return;
+    if (m_listener && m_press) (m_listener->*m_press)(this);
+    if (m_model) playSound(m_model->clickSound());
+}
+
+void QZPObjectButton::unselected()
+{
+    CCMenuItemSprite::unselected();
+    if (!isEnabled()) return;
+    if (m_listener && m_release) (m_listener->*m_release)(this);
+    if (m_model) playSound(m_model->releaseSound());
+}
+
+void QZPObjectButton::activate()
+{
+    if (m_press || m_release) return; // press-and-hold buttons report only down and up
+    engine::RefPtr<engine::CCObject> keep(this);
+    CCMenuItemSprite::activate();
+}
+
+void QZPObjectButton::releaseAndActivate()
+{
+    engine::RefPtr<engine::CCObject> keep(this);
+    unselected();
+    activate();
+}
+
+void QZPObjectButton::update(float dt)
+{
+    if (!m_model) return;
+    m_animationTime += dt;
+    if (m_autohideDelay > 0 && isVisible() && !m_faded && m_animationTime >= m_autohideDelay) {
+        for (engine::CCNode* child : childList(this))
+            child->runAction(engine::CCRepeat::create(engine::CCFadeOut::create(2.0f), 1));
+        m_faded = true;
+    }
+    setRotation(m_model->rotationAt(m_animationTime, m_animationState));
+    const engine::CCPoint scale = m_model->scaleAt(m_animationTime, m_animationState);
+    setScaleX(scale.x);
+    setScaleY(scale.y);
+    setPosition(positionOf(m_model, m_animationTime, m_animationState));
+    if (!m_faded) {
+        const float opacity = engine::clampf(m_model->opacityAt(m_animationTime, m_animationState), 0.0f, 1.0f);
+        const auto value = static_cast<unsigned char>(static_cast<int>(opacity * 255.0f) & 0xFF);
+        for (engine::CCNode* child : childList(this))
+            if (auto* sprite = dynamic_cast<engine::CCSprite*>(child)) sprite->setOpacity(value);
+    }
+    const bool emulated = m_model->isTouchEmulatedAt(m_animationTime, m_animationState);
+    if (emulated && !m_touchEmulated) {
+        m_touchEmulated = emulated;
+        selected();
+    } else if (!emulated && m_touchEmulated) {
+        m_touchEmulated = emulated;
+        releaseAndActivate();
+    }
+}
+
+QZPObjectButton* createButtonForModel(QZModelObjectButton* model, QZPScreen*)
+{
+    if (!model) return nullptr;
+    const std::string& cls = model->classNameRef();
+    // The special buttons have runtime classes of their own.
+    if (cls != "QZModelObjectButton" && cls != "QZModelObjectButtonControl" && cls != "QZModelObjectButtonSoundControl")
+        return nullptr;
+
+    engine::CCNode* normal = nullptr;
+    engine::CCNode* selected = nullptr;
+    engine::CCNode* disabled = nullptr;
+    if (model->image()) {
+        const engine::ccColor3B grey{128, 128, 128};
+        const engine::ccColor3B dark{60, 60, 60};
+        normal = imageNode(model->image(), 1.0f, nullptr);
+        selected = model->imageSelected() ? imageNode(model->imageSelected(), 0.2f, nullptr)
+                                          : imageNode(model->image(), 1.0f, &grey);
+        disabled = imageNode(model->image(), 1.0f, &dark);
+    }
+    if (!normal) {
+        // An invisible touch area.
+        engine::CCSprite* area = engine::CCSprite::create();
+        area->setContentSize(engine::CCSize(100, 100));
+        area->setOpacity(0);
+        normal = area;
+        selected = nullptr;
+        disabled = nullptr;
+    }
+    QZPObjectButton* button = QZPObjectButton::create(normal, selected, disabled);
+    button->setModel(model);
+    button->setPosition(positionOf(model, 0, 0));
+    button->setRotation(model->rotationAt(0, 0));
+    const engine::CCPoint scale = model->scaleAt(0, 0);
+    button->setScaleX(scale.x);
+    button->setScaleY(scale.y);
+    button->setUserObject(model);
+    button->bindKeyboardKey();
+    button->setAnimationValue(model->autohide());
+    return button;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/scene/CCMenuItemSprite.h"
+#include "host/services/QZPInputTargets.h"
+
+class QZModelObjectButton;
+class QZPScreen;
+
+// A screen button: an engine menu item bound to its button model. It plays
+// the model's press and release sounds, calls a target selector or a pair of
+// press and release callbacks, follows the model's keyed transform on the
+// screen's clock, fades out after the model's auto-hide delay, and is
+// pressed and released by the keyboard key its model names.
+class QZPObjectButton : public engine::CCMenuItemSprite, public QZPBoundButton {
+public:
+    using Callback = void (engine::CCObject::*)(engine::CCObject* button);
+
+    static QZPObjectButton* create(engine::CCNode* normal, engine::CCNode* selected, engine::CCNode* disabled);
+    ~QZPObjectButton() override;
+
+    void update(float dt) override;
+    void selected() override;
+    void unselected() override;
+    void activate() override;
+
+    virtual void setModel(QZModelObjectButton* model) { m_model = model; }
+    virtual void resetAnimationTime() { m_animationTime = 0; }
+    virtual void setAnimationValue(float seconds) { m_autohideDelay = seconds; }
+    virtual void setAnimationState(unsigned int state) { m_animationState = state; }
+
+    QZModelObjectButton* model() const { return m_model; }
+    QZPScreen* parentScreen() const;
+    // Binds the model's keyboard key (none for -1 or 0) to this button.
+    void bindKeyboardKey();
+
+    void setTarget(engine::CCObject* target, engine::SEL_MenuHandler selector);
+    void setPressReleaseCallbacks(engine::CCObject* listener, Callback press, Callback release);
+
+    // QZPBoundButton
+    void press() override { selected(); }
+    void releaseAndActivate() override;
+    const QZPScreenHandle* owningScreen() const override;
+
+private:
+    QZPObjectButton() = default;
+
+    engine::CCObject* m_listener = nullptr; // the engine item's target, not retained
+    Callback m_press = nullptr;
+    Callback m_release = nullptr;
+    float m_autohideDelay = 0;
+    float m_animationTime = 0;
+    bool m_faded = false;
+    unsigned int m_animationState = 0;
+    QZModelObjectButton* m_model = nullptr; // not retained: the user object holds it
+    bool m_touchEmulated = false;
+    int m_boundKey = 0;
+};
+
+// The runtime button for a button model, or null for a class this screen
+// layer does not build.
+QZPObjectButton* createButtonForModel(QZModelObjectButton* model, QZPScreen* screen);
