@@ -146,6 +146,20 @@ template <class Container> std::vector<std::string> sortedKeys(const Container& 
     return keys;
 }
 
+// "entry;entry;..." in key order; `writeEntry` writes one entry's escaped key,
+// its colon and its values.
+template <class Table, class Writer> std::string joinEntries(const Table& table, Writer writeEntry)
+{
+    std::ostringstream out = numberWriter();
+    bool first = true;
+    for (const std::string& key : sortedKeys(table)) {
+        if (!first) out << ';';
+        first = false;
+        writeEntry(out, key, table.at(key));
+    }
+    return out.str();
+}
+
 // Inserts the records read, merged with memory, then keeps what memory has
 // that the text lacks.
 template <class Reader> void readScores(const std::string& text, bool freshSessions, Reader readRecord)
@@ -170,20 +184,14 @@ template <class Reader> void readScores(const std::string& text, bool freshSessi
 
 std::string scoresToString()
 {
-    std::ostringstream out = numberWriter();
-    bool first = true;
-    for (const std::string& key : sortedKeys(gScoreRecords)) {
-        const QZPScoreRecord& record = gScoreRecords.at(key);
-        if (!first) out << ';';
-        first = false;
+    return joinEntries(gScoreRecords, [](std::ostream& out, const std::string& key, const QZPScoreRecord& record) {
         out << (key.empty() ? std::string(kGlobalScoreKey) : escapeProgressKey(key)) << ':';
         writeValue(out, record.distance);
         out << ' ';
         writeValue(out, record.points);
         out << ' ';
         writeValue(out, record.coins);
-    }
-    return out.str();
+    });
 }
 
 void loadScores(const std::string& storedVersion, const std::string& text, bool freshSessions)
@@ -227,12 +235,7 @@ void scoresFromLegacyString(const std::string& text, bool freshSessions)
 
 std::string checkpointsToString()
 {
-    std::ostringstream out = numberWriter();
-    bool first = true;
-    for (const std::string& key : sortedKeys(gCheckpoints)) {
-        const QZPCheckpointRecord& record = gCheckpoints.at(key);
-        if (!first) out << ';';
-        first = false;
+    return joinEntries(gCheckpoints, [](std::ostream& out, const std::string& key, const QZPCheckpointRecord& record) {
         out << escapeProgressKey(key) << ':';
         writeFloat(out, record.position.x);
         out << ' ';
@@ -244,8 +247,7 @@ std::string checkpointsToString()
         out << ' ';
         writeFloat(out, record.distance);
         out << ' ' << record.sectionId;
-    }
-    return out.str();
+    });
 }
 
 void checkpointsFromString(const std::string& text)
@@ -269,15 +271,9 @@ void checkpointsFromString(const std::string& text)
 
 std::string lockStatesToString()
 {
-    std::string out;
-    bool first = true;
-    for (const std::string& key : sortedKeys(gLockStates)) {
-        if (!first) out += ';';
-        first = false;
-        out += escapeProgressKey(key);
-        out += gLockStates.at(key) ? ":1" : ":0";
-    }
-    return out;
+    return joinEntries(gLockStates, [](std::ostream& out, const std::string& key, bool locked) {
+        out << escapeProgressKey(key) << (locked ? ":1" : ":0");
+    });
 }
 
 void lockStatesFromString(const std::string& text)
