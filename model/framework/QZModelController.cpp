@@ -263,10 +263,13 @@ int QZModelController::indexInClass(const QZModel* model) const
 void QZModelController::clean()
 {
     debugLog("[QZModelController] -- Cleaning");
+    // A re-keyed model may be listed under more than one id, yet the store
+    // holds one reference to it.
     std::vector<QZModel*> models;
+    std::unordered_set<const QZModel*> seen;
     for (const auto& [id, entries] : m_modelsById)
         for (QZModel* model : entries)
-            if (std::find(models.begin(), models.end(), model) == models.end()) models.push_back(model);
+            if (seen.insert(model).second) models.push_back(model);
     m_modelsByClass.clear();
     m_modelsById.clear();
     m_fileModels.clear();
