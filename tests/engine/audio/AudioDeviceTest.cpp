@@ -23,14 +23,19 @@ protected:
         CCFileUtils::sharedFileUtils()->setResourceRoot(m_dir.path());
     }
 
-    // Runs frames until `done` or a generous limit; the dummy driver plays in real time.
-    template <class Done> bool runFramesUntil(Done done)
+    // Runs frames 10 ms apart until `done` or a generous limit; the dummy
+    // driver plays in real time.
+    template <class Done> bool runFramesUntil(Done done, int limit = 500)
     {
-        for (int i = 0; i < 500 && !done(); ++i) {
+        for (int i = 0; i < limit && !done(); ++i) {
             frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return done();
+    }
+    void runFrames(int count)
+    {
+        runFramesUntil([] { return false; }, count);
     }
 
     testing_support::TempDir m_dir;
@@ -83,10 +88,7 @@ TEST_F(AudioDeviceTest, LoopingEffectPlaysUntilStoppedAndMusicReportsItsState)
     const std::string path = "loop.wav";
     const int id = AudioEngine::play2d(path, true);
     ASSERT_GE(id, 0);
-    for (int i = 0; i < 10; ++i) {
-        frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    runFrames(10);
     EXPECT_TRUE(AudioEngine::isPlaying(id));
     AudioEngine::stop(id);
     EXPECT_FALSE(AudioEngine::isPlaying(id));
@@ -103,10 +105,7 @@ TEST_F(AudioDeviceTest, ALoopSwitchedOffEndsAfterItsCurrentPass)
     ASSERT_GE(id, 0);
     int calls = 0;
     AudioEngine::setFinishCallback(id, [&](int, const std::string&) { ++calls; });
-    for (int i = 0; i < 5; ++i) {
-        frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    runFrames(5);
     EXPECT_EQ(0, calls);
     AudioEngine::setLoop(id, false);
     ASSERT_TRUE(runFramesUntil([&] { return calls > 0; }));
