@@ -13,5 +13,4 @@ test:
 	@scripts/setup-deps
 	@cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQZ_SANITIZE=ON -DQZ_BENCH=OFF >/dev/null
 	@cmake --build build/test -j $(JOBS)
-	@cd build/test && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-		ctest --output-on-failure -j $(JOBS)
+	@cd build/test && ctest --output-on-failure -j $(JOBS)

@@ -51,9 +51,8 @@ void installScreenHooks()
 
 } // namespace
 
-int run(const char* projectFolder)
+int run()
 {
-    if (projectFolder) engine::CCFileUtils::sharedFileUtils()->setResourceRoot(projectFolder);
     QZCatalogue::install();
     QZPAppDelegate application;
 

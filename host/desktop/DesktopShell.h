@@ -4,8 +4,7 @@
 // and the keyboard before it hands control to the engine's main loop.
 namespace DesktopShell {
 
-// Runs the game in `projectFolder` (null: the current folder); answers the
-// process exit code.
-int run(const char* projectFolder);
+// Runs the game in the current folder; answers the process exit code.
+int run();
 
 } // namespace DesktopShell

@@ -1,8 +1,8 @@
 #include "host/desktop/DesktopShell.h"
 
-// QZPlayer [project folder]: plays the exported game in that folder (by
-// default the current one).
-int main(int argc, char** argv)
+// Plays the exported game in the current folder: the game's settings and the
+// player's progress are all it reads; there are no options.
+int main()
 {
-    return DesktopShell::run(argc > 1 ? argv[1] : nullptr);
+    return DesktopShell::run();
 }
