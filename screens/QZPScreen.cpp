@@ -11,9 +11,11 @@
 #include "screens/ScreenModelAccess.h"
 #include "screens/QZPObjectButton.h"
 #include "screens/ui/QZPObjectImage.h"
+#include "screens/ui/QZPObjectLoadingBar.h"
 #include "model/catalogue/QZModelObjectButton.h"
 #include "model/catalogue/QZModelObject.h"
 #include "model/catalogue/QZModelObjectImage.h"
+#include "model/catalogue/QZModelObjectLoadingBar.h"
 
 #include "engine/audio/SimpleAudioEngine.h"
 
@@ -29,6 +31,10 @@ std::map<std::string, QZPScreen::ObjectBuilder> defaultBuilders()
     table["QZModelObjectImage"] = [](QZModel* model, QZPScreen*) -> CCNode* {
         auto* image = dynamic_cast<QZModelObjectImage*>(model);
         return image ? QZPObjectImage::create(image, 1.0f, true) : nullptr;
+    };
+    table["QZModelObjectLoadingBar"] = [](QZModel* model, QZPScreen*) -> CCNode* {
+        auto* bar = dynamic_cast<QZModelObjectLoadingBar*>(model);
+        return bar ? QZPObjectLoadingBar::create(bar) : nullptr;
     };
     const QZPScreen::ObjectBuilder button = [](QZModel* model, QZPScreen* screen) -> CCNode* {
         auto* buttonModel = dynamic_cast<QZModelObjectButton*>(model);
