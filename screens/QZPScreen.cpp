@@ -10,10 +10,12 @@
 #include "screens/HighlightPicker.h"
 #include "screens/ScreenModelAccess.h"
 #include "screens/QZPObjectButton.h"
+#include "screens/ui/QZPObjectEventObserver.h"
 #include "screens/ui/QZPObjectImage.h"
 #include "screens/ui/QZPObjectLoadingBar.h"
 #include "model/catalogue/QZModelObjectButton.h"
 #include "model/catalogue/QZModelObject.h"
+#include "model/catalogue/QZModelObjectEventObserver.h"
 #include "model/catalogue/QZModelObjectImage.h"
 #include "model/catalogue/QZModelObjectLoadingBar.h"
 
@@ -31,6 +33,10 @@ std::map<std::string, QZPScreen::ObjectBuilder> defaultBuilders()
     table["QZModelObjectImage"] = [](QZModel* model, QZPScreen*) -> CCNode* {
         auto* image = dynamic_cast<QZModelObjectImage*>(model);
         return image ? QZPObjectImage::create(image, 1.0f, true) : nullptr;
+    };
+    table["QZModelObjectEventObserver"] = [](QZModel* model, QZPScreen*) -> CCNode* {
+        auto* observer = dynamic_cast<QZModelObjectEventObserver*>(model);
+        return observer ? QZPObjectEventObserver::create(observer) : nullptr;
     };
     table["QZModelObjectLoadingBar"] = [](QZModel* model, QZPScreen*) -> CCNode* {
         auto* bar = dynamic_cast<QZModelObjectLoadingBar*>(model);

@@ -84,6 +84,12 @@ engine::CCNode* QZPScreenNavigator::gameField() const
     return m_scene->getChildByTag(0);
 }
 
+bool QZPScreenNavigator::isGameOver() const
+{
+    engine::CCNode* field = gameField();
+    return field && hooks().isGameOver && hooks().isGameOver(field);
+}
+
 engine::CCNode* QZPScreenNavigator::currentUiLayer() const
 {
     if (!m_scene || m_flow.sceneDropped()) return nullptr;

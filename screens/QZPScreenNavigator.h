@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class CCNode;
@@ -33,6 +34,8 @@ public:
         std::function<void()> sceneRebuilt;
         // The overlay UI layer of a game-field layer, or null.
         std::function<engine::CCNode*(engine::CCNode* gameField)> overlayOf;
+        // Whether a game-field layer's game is over.
+        std::function<bool(engine::CCNode* gameField)> isGameOver;
     };
     static void setSceneHooks(SceneHooks hooks);
 
@@ -65,6 +68,10 @@ public:
     int destinationSectionId() const { return m_flow.destinationSectionId(); }
     void setDestinationSectionId(int id) { m_flow.setDestinationSectionId(id); }
     int nextSectionId(int sectionId) const { return m_flow.nextSectionId(sectionId); }
+    // Every level section, in store order.
+    std::vector<ScreenGraph::Section> levelSections() const { return m_graph->levelSections(); }
+    // True when a game field is current and its game is over.
+    bool isGameOver() const;
 
     // --- moves
     bool changeScene(const std::string& name, bool fromUi, bool keepScores);

@@ -115,3 +115,35 @@ TEST_F(NavigatorTest, WithoutHooksThereIsNoScene)
     EXPECT_EQ(navigator->currentScene(), nullptr);
     EXPECT_EQ(navigator->currentUiLayer(), nullptr);
 }
+
+TEST_F(NavigatorTest, GameOverIsAskedOfTheCurrentGameFieldOnly)
+{
+    std::vector<CCNode*> asked;
+    QZPScreenNavigator::SceneHooks hooks;
+    hooks.uiScene = [](bool) { return makeScene(); };
+    hooks.gameFieldScene = [] { return makeScene(); };
+    hooks.isGameOver = [&asked](CCNode* field) {
+        asked.push_back(field);
+        return true;
+    };
+    QZPScreenNavigator::setSceneHooks(hooks);
+    navigator->currentScene();
+    EXPECT_FALSE(navigator->isGameOver()); // a UI-only scene has no game to end
+    ASSERT_TRUE(navigator->pushUi("Load", false));
+    ASSERT_TRUE(navigator->changeScene("Play", true, false));
+    navigator->currentScene();
+    EXPECT_TRUE(navigator->isGameOver());
+    EXPECT_EQ(asked, (std::vector<CCNode*>{navigator->gameField()}));
+}
+
+TEST_F(NavigatorTest, LevelSectionsComeFromTheGraphInStoreOrder)
+{
+    auto graph = std::make_unique<FakeScreenGraph>();
+    graph->addSection(4, 1);
+    graph->addSection(2, 1);
+    QZPScreenNavigator withSections(std::move(graph), std::make_unique<FakeScores>());
+    const auto sections = withSections.levelSections();
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[0].id, 4);
+    EXPECT_EQ(sections[1].id, 2);
+}
