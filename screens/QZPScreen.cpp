@@ -164,6 +164,12 @@ QZPObjectButton* QZPScreen::buttonForAction(const std::string& actionKey) const
     return nullptr;
 }
 
+void QZPScreen::setButtonsEnabled(bool enabled)
+{
+    m_buttonsEnabled = enabled;
+    for (QZPObjectButton* button : buttons()) button->setEnabled(enabled);
+}
+
 void QZPScreen::buttonPressed(engine::CCObject* sender)
 {
     auto* button = dynamic_cast<engine::CCNode*>(sender);

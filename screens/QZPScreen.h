@@ -46,6 +46,10 @@ public:
     std::vector<QZPObjectButton*> buttons() const;
     void bindAction(const std::string& actionKey, engine::CCObject* target, engine::SEL_MenuHandler selector);
     QZPObjectButton* buttonForAction(const std::string& actionKey) const;
+    // Stores the flag (the power-up buttons read it) and enables or disables
+    // every button of the screen's menus.
+    void setButtonsEnabled(bool enabled);
+    bool buttonsEnabled() const { return m_buttonsEnabled; }
     // The generic handler: the button's target after the close animation.
     void buttonPressed(engine::CCObject* sender);
     virtual void goToButtonTarget(QZModelObjectButton* /*model*/) {}
@@ -108,4 +112,5 @@ private:
     float m_hideCountdown = 0;
     float m_reshow = 0;
     bool m_skipNextInterstitial = false;
+    bool m_buttonsEnabled = false;
 };

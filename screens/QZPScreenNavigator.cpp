@@ -51,6 +51,12 @@ void QZPScreenNavigator::purgeShared()
     sharedSlot().reset();
 }
 
+void QZPScreenNavigator::installShared(std::unique_ptr<QZPScreenNavigator> navigator)
+{
+    shared(); // the score records follow the shared navigator from its first use
+    sharedSlot() = std::move(navigator);
+}
+
 QZPScreenNavigator::QZPScreenNavigator(std::unique_ptr<ScreenGraph> graph, std::unique_ptr<ScoreSnapshots> scores)
     : m_graph(std::move(graph)), m_scores(std::move(scores)), m_flow(*m_graph, *m_scores)
 {
@@ -88,6 +94,18 @@ bool QZPScreenNavigator::isGameOver() const
 {
     engine::CCNode* field = gameField();
     return field && hooks().isGameOver && hooks().isGameOver(field);
+}
+
+void QZPScreenNavigator::refreshOverlay()
+{
+    engine::CCNode* field = gameField();
+    if (field && hooks().refreshOverlay) hooks().refreshOverlay(field);
+}
+
+void QZPScreenNavigator::requestRestart()
+{
+    engine::CCNode* field = gameField();
+    if (field && hooks().requestRestart) hooks().requestRestart(field);
 }
 
 engine::CCNode* QZPScreenNavigator::currentUiLayer() const

@@ -36,6 +36,10 @@ public:
         std::function<engine::CCNode*(engine::CCNode* gameField)> overlayOf;
         // Whether a game-field layer's game is over.
         std::function<bool(engine::CCNode* gameField)> isGameOver;
+        // The game field shows the UI entry at the cursor as its overlay again.
+        std::function<void(engine::CCNode* gameField)> refreshOverlay;
+        // The game field restarts its level at its next update.
+        std::function<void(engine::CCNode* gameField)> requestRestart;
     };
     static void setSceneHooks(SceneHooks hooks);
 
@@ -43,6 +47,8 @@ public:
     // score records, made on first use.
     static QZPScreenNavigator* shared();
     static void purgeShared();
+    // Makes this navigator the shared one (tests walk their own graphs).
+    static void installShared(std::unique_ptr<QZPScreenNavigator> navigator);
 
     QZPScreenNavigator(std::unique_ptr<ScreenGraph> graph, std::unique_ptr<ScoreSnapshots> scores);
     ~QZPScreenNavigator();
@@ -72,6 +78,9 @@ public:
     std::vector<ScreenGraph::Section> levelSections() const { return m_graph->levelSections(); }
     // True when a game field is current and its game is over.
     bool isGameOver() const;
+    // Ask the current game field, when there is one; nothing otherwise.
+    void refreshOverlay();
+    void requestRestart();
 
     // --- moves
     bool changeScene(const std::string& name, bool fromUi, bool keepScores);

@@ -7,9 +7,11 @@
 #include "engine/scene/CCSprite.h"
 #include "engine/window/CCEGLView.h"
 #include "host/services/QZPInputController.h"
+#include "host/services/QZPProgressTables.h"
 #include "host/services/QZPSettingsController.h"
 #include "host/services/QZPlatformServices.h"
 #include "model/catalogue/QZModelObjectButton.h"
+#include "model/framework/QZModelGeneralSettings.h"
 #include "screens/QZPObjectButton.h"
 #include "screens/QZPScreenNavigator.h"
 #include "screens/ui/SplashGeometry.h"
@@ -40,6 +42,12 @@ QZPScreenUi* QZPScreenUi::create()
     return screen;
 }
 
+QZPScreenUi::~QZPScreenUi()
+{
+    // The platform service keeps the target of the last alert.
+    QZPlatformServices::shared()->clearAlertCallback(this);
+}
+
 engine::CCScene* QZPScreenUi::scene(bool withSplash)
 {
     QZPScreenUi* screen = create();
@@ -56,6 +64,8 @@ bool QZPScreenUi::init()
     if (!QZPScreen::init()) return false;
     scheduleUpdate();
     bindAction("kBackButton", this, menu_selector(QZPScreenUi::backButtonPressed));
+    bindAction("kBackToButton", this, menu_selector(QZPScreenUi::backToButtonPressed));
+    bindAction("kResetButton", this, menu_selector(QZPScreenUi::resetAction));
     bindAction("kExitButton", this, menu_selector(QZPScreenUi::exitAction));
     bindAction("kFullscreen", this, menu_selector(QZPScreenUi::fullscreenAction));
     bindAction("kWindowed", this, menu_selector(QZPScreenUi::windowedAction));
@@ -139,6 +149,51 @@ void QZPScreenUi::backButtonPressed(engine::CCObject* sender)
 {
     engine::RefPtr<engine::CCObject> keep(sender);
     runAfterCloseAnimation([this, keep] { backAction(keep.get()); });
+}
+
+void QZPScreenUi::backToButtonPressed(engine::CCObject* sender)
+{
+    engine::RefPtr<engine::CCObject> keep(sender);
+    runAfterCloseAnimation([this, keep] { backToAction(keep.get()); });
+}
+
+void QZPScreenUi::backToAction(engine::CCObject* sender)
+{
+    auto* node = dynamic_cast<engine::CCNode*>(sender);
+    auto* model = node ? dynamic_cast<QZModelObjectButton*>(node->getUserObject()) : nullptr;
+    if (!model) return;
+    QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
+    navigator->setDestinationSectionId(0);
+    switch (navigator->jumpTo(model->backToDestination(), model->backToTarget(), false)) {
+    case 1:
+        replaceScene(navigator->currentScene());
+        break;
+    case 2:
+        if (!navigator->gameField()) break;
+        navigator->refreshOverlay();
+        if (navigator->isGameOver()) navigator->requestRestart();
+        break;
+    default:
+        break;
+    }
+}
+
+void QZPScreenUi::resetAction(engine::CCObject*)
+{
+    const QZModelGeneralSettings* settings = QZModelGeneralSettings::instance();
+    QZPlatformServices::shared()->showAlert(settings ? settings->resetText() : std::string(), this,
+                                            static_cast<QZAlertCallback>(&QZPScreenUi::resetConfirmed));
+}
+
+void QZPScreenUi::resetConfirmed(bool accepted)
+{
+    if (!accepted) return;
+    gScoreRecords = QZPScoreTable(8);
+    gCheckpoints = QZPCheckpointTable(8);
+    resetLockStates();
+    QZPSettingsController* progress = QZPSettingsController::shared();
+    progress->reset();
+    progress->save();
 }
 
 void QZPScreenUi::exitAction(engine::CCObject*)

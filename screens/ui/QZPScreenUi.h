@@ -16,6 +16,7 @@ class CCScene;
 class QZPScreenUi : public QZPScreen {
 public:
     static QZPScreenUi* create();
+    ~QZPScreenUi() override;
     // A new engine scene holding a new UI screen as its child with tag 0.
     static engine::CCScene* scene(bool withSplash);
 
@@ -42,6 +43,14 @@ public:
 
     // Bound button handlers.
     void backButtonPressed(engine::CCObject* sender);
+    void backToButtonPressed(engine::CCObject* sender);
+    // Jumps to the pressed button's back-to destination.
+    void backToAction(engine::CCObject* sender);
+    // Asks with the general settings' reset text; the answer goes to resetConfirmed.
+    void resetAction(engine::CCObject* sender);
+    // Accepted: scores, checkpoints, lock states and progress back to their
+    // defaults, written at once.
+    void resetConfirmed(bool accepted);
     void exitAction(engine::CCObject* sender);
     void fullscreenAction(engine::CCObject* sender);
     void windowedAction(engine::CCObject* sender);

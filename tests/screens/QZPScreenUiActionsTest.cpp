@@ -1,0 +1,252 @@
+#include "screens/ui/QZPScreenUi.h"
+
+#include "screens/QZPObjectButton.h"
+#include "screens/QZPScreenNavigator.h"
+#include "screens/ScreenModelAccess.h"
+
+#include "engine/base/CCPoolManager.h"
+#include "engine/platform/CCDirector.h"
+#include "engine/platform/CCUserDefault.h"
+#include "engine/scene/CCScene.h"
+#include "host/services/QZPInputController.h"
+#include "host/services/QZPProgressTables.h"
+#include "host/services/QZPSettingsController.h"
+#include "model/catalogue/QZCatalogue.h"
+#include "model/catalogue/QZModelObjectButton.h"
+#include "model/catalogue/QZModelScreen.h"
+#include "model/framework/QZModelController.h"
+#include "model/framework/QZPAttributeEnum.h"
+#include "tests/screens/FakeScreenGraph.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using engine::CCDirector;
+using engine::CCNode;
+using engine::CCScene;
+
+namespace {
+
+class ScreenUiActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::CCUserDefault::setFilePath(dir.file("UserDefault.xml"));
+        engine::CCUserDefault::purgeSharedUserDefault();
+        QZCatalogue::install();
+        QZModelController::sharedInstance()->clean();
+        ScreenModelAccess::setFramesReader([](const QZModel*) { return ScreenClock::Frames{0, 0, 0, false}; });
+        clearTables();
+    }
+
+    void TearDown() override
+    {
+        QZPScreenNavigator::setSceneHooks({});
+        ScreenModelAccess::setFramesReader(nullptr);
+        QZPInputController::clearBoundButtons();
+        CCDirector::purgeDirector();
+        QZPScreenNavigator::purgeShared();
+        QZPSettingsController::purge();
+        QZModelController::sharedInstance()->clean();
+        engine::CCPoolManager::sharedPoolManager()->finalize();
+        engine::CCUserDefault::purgeSharedUserDefault();
+        clearTables();
+    }
+
+    static void clearTables()
+    {
+        gScoreRecords.clear();
+        gCheckpoints.clear();
+        gLockStates.clear();
+        gLockListeners.clear();
+    }
+
+    // A button model with that action, placed on the screen model with that key.
+    QZModelObjectButton* buttonModel(const std::string& screenKey, const std::string& action)
+    {
+        auto* model = dynamic_cast<QZModelObjectButton*>(
+            QZModelController::sharedInstance()->createModel("QZModelObjectButton"));
+        EXPECT_NE(model, nullptr);
+        model->actionAttribute()->setValue(action);
+        QZModelScreen::findOrCreate(screenKey)->addScreenChild(model);
+        return model;
+    }
+
+    // A UI screen for the navigator's cursor entry, running in the director.
+    QZPScreenUi* runUi()
+    {
+        QZPScreenUi* ui = QZPScreenUi::create();
+        EXPECT_NE(ui, nullptr);
+        CCScene* scene = CCScene::create();
+        scene->addChild(ui, 0, 0);
+        CCDirector::sharedDirector()->runWithScene(scene);
+        CCDirector::sharedDirector()->mainLoop(0);
+        return ui;
+    }
+
+    static CCScene* sceneWithField()
+    {
+        CCScene* scene = CCScene::create();
+        scene->addChild(CCNode::create(), 0, 0);
+        return scene;
+    }
+
+    // A node standing for a pressed button of that model.
+    static CCNode* senderFor(QZModelObjectButton* model)
+    {
+        CCNode* sender = CCNode::create();
+        sender->setUserObject(model);
+        return sender;
+    }
+
+    testing_support::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(ScreenUiActionsTest, ButtonsEnabledReachesEveryButtonOfTheScreensMenus)
+{
+    buttonModel(gStartScreenKey, "kNoAction");
+    buttonModel(gStartScreenKey, "kShareButton");
+    QZPScreenUi* ui = runUi();
+    ASSERT_EQ(ui->buttons().size(), 2u);
+    EXPECT_FALSE(ui->buttonsEnabled()); // off from construction
+    for (const bool enabled : {false, true, false}) {
+        ui->setButtonsEnabled(enabled);
+        EXPECT_EQ(ui->buttonsEnabled(), enabled);
+        for (QZPObjectButton* button : ui->buttons()) EXPECT_EQ(button->isEnabled(), enabled);
+    }
+}
+
+TEST_F(ScreenUiActionsTest, ResetButtonPutsProgressBackAndWritesItAtOnce)
+{
+    QZModelObjectButton* reset = buttonModel(gStartScreenKey, "kResetButton");
+    QZPSettingsController* progress = QZPSettingsController::shared();
+    progress->load();
+    scoreRecordFor("").coins.total = 50;
+    scoreRecordFor("World").points.best = 7;
+    checkpointRecordFor("World");
+    gLockStates["Door"] = false;
+    int lockCallbacks = 0;
+    addLockListener(this, [&] { ++lockCallbacks; });
+    progress->setSelectedCharacter(3);
+    progress->save();
+    ASSERT_NE(engine::CCUserDefault::sharedUserDefault()->getStringForKey("QZP_LockStates").find("Door"),
+              std::string::npos);
+
+    QZPScreenUi* ui = runUi();
+    QZPObjectButton* button = ui->buttonForAction("kResetButton");
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->model(), reset);
+    button->activate(); // the platform answers yes at once
+
+    EXPECT_TRUE(gScoreRecords.empty());
+    EXPECT_TRUE(gCheckpoints.empty());
+    EXPECT_TRUE(gLockStates.empty());
+    EXPECT_EQ(lockCallbacks, 1);
+    EXPECT_EQ(progress->selectedCharacter(), 0);
+    engine::CCUserDefault::purgeSharedUserDefault(); // read back from the file
+    EXPECT_EQ(engine::CCUserDefault::sharedUserDefault()->getStringForKey("QZP_LockStates").find("Door"),
+              std::string::npos);
+    removeLockListeners(this);
+}
+
+TEST_F(ScreenUiActionsTest, ADeclinedResetKeepsEverything)
+{
+    QZPScreenUi* ui = runUi();
+    gLockStates["Door"] = false;
+    scoreRecordFor("").coins.total = 50;
+    ui->resetConfirmed(false);
+    EXPECT_EQ(gLockStates.size(), 1u);
+    EXPECT_EQ(scoreRecordFor("").coins.total, 50);
+}
+
+TEST_F(ScreenUiActionsTest, BackToANewSceneReplacesTheRunningScene)
+{
+    int fieldsBuilt = 0;
+    QZPScreenNavigator::SceneHooks hooks;
+    hooks.gameFieldScene = [&] {
+        ++fieldsBuilt;
+        return sceneWithField();
+    };
+    QZPScreenNavigator::setSceneHooks(hooks);
+    QZModelObjectButton* backTo = buttonModel(gStartScreenKey, "kBackToButton");
+    backTo->attributeNamed<QZPAttributeEnum>("Back To")->setValue("World");
+    QZPScreenUi* ui = runUi();
+    QZPScreenNavigator::shared()->setDestinationSectionId(4);
+
+    QZPObjectButton* button = ui->buttonForAction("kBackToButton");
+    ASSERT_NE(button, nullptr);
+    button->activate();
+
+    QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
+    EXPECT_EQ(navigator->sceneKey(), "World");
+    EXPECT_EQ(navigator->destinationSectionId(), 0);
+    EXPECT_EQ(fieldsBuilt, 1);
+    CCDirector::sharedDirector()->mainLoop(0);
+    EXPECT_EQ(CCDirector::sharedDirector()->getRunningScene(), navigator->heldScene());
+}
+
+TEST_F(ScreenUiActionsTest, BackToThatChangesOnlyTheUiRefreshesTheOverlayAndRestartsAfterGameOver)
+{
+    for (const bool over : {false, true}) {
+        int refreshed = 0;
+        int restarts = 0;
+        QZPScreenNavigator::SceneHooks hooks;
+        hooks.gameFieldScene = [] { return sceneWithField(); };
+        hooks.isGameOver = [over](CCNode*) { return over; };
+        hooks.refreshOverlay = [&](CCNode*) { ++refreshed; };
+        hooks.requestRestart = [&](CCNode*) { ++restarts; };
+        QZPScreenNavigator::setSceneHooks(hooks);
+        // The world's own UI is the HUD; the game-over screen sits on top of it.
+        auto graph = std::make_unique<FakeScreenGraph>();
+        graph->addScene("World");
+        graph->addUi("Hud");
+        graph->addUi("Over");
+        graph->link("World", "UI", "Hud");
+        graph->link("Hud", "Lost", "Over");
+        QZPScreenNavigator::installShared(
+            std::make_unique<QZPScreenNavigator>(std::move(graph), std::make_unique<FakeScores>()));
+        QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
+        navigator->setScene("World");
+        ASSERT_NE(navigator->currentScene(), nullptr);
+        ASSERT_NE(navigator->gameField(), nullptr);
+        ASSERT_TRUE(navigator->pushUi("Lost", false));
+        ASSERT_EQ(navigator->currentUiKey(), "Over");
+
+        QZModelObjectButton* backTo = buttonModel("Over", "kBackToButton");
+        backTo->attributeNamed<QZPAttributeEnum>("Back To")->setValue("World");
+        QZPScreenUi* ui = QZPScreenUi::create(); // made before the move, like the field's overlay
+        ASSERT_NE(ui, nullptr);
+        ui->backToAction(senderFor(backTo));
+
+        EXPECT_EQ(navigator->currentUiKey(), "Hud") << over;
+        EXPECT_EQ(refreshed, 1) << over;
+        EXPECT_EQ(restarts, over ? 1 : 0) << over;
+        EXPECT_EQ(navigator->heldScene(), navigator->currentScene()) << "the field stays";
+        QZPScreenNavigator::setSceneHooks({});
+        QZPScreenNavigator::purgeShared();
+        engine::CCPoolManager::sharedPoolManager()->finalize();
+    }
+}
+
+TEST_F(ScreenUiActionsTest, BackToWithoutAModelOrADestinationDoesNothing)
+{
+    int built = 0;
+    QZPScreenNavigator::SceneHooks hooks;
+    hooks.gameFieldScene = [&] {
+        ++built;
+        return sceneWithField();
+    };
+    QZPScreenNavigator::setSceneHooks(hooks);
+    QZPScreenUi* ui = runUi();
+    QZPScreenNavigator::shared()->setDestinationSectionId(4);
+    ui->backToAction(nullptr);
+    ui->backToAction(CCNode::create()); // no model
+    EXPECT_EQ(QZPScreenNavigator::shared()->destinationSectionId(), 4);
+
+    QZModelObjectButton* nowhere = buttonModel("Other", "kBackToButton"); // "Back To" left empty
+    ui->backToAction(senderFor(nowhere));
+    EXPECT_EQ(built, 0);
+    EXPECT_EQ(QZPScreenNavigator::shared()->sceneKey(), "");
+}
