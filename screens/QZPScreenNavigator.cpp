@@ -108,6 +108,18 @@ void QZPScreenNavigator::requestRestart()
     if (field && hooks().requestRestart) hooks().requestRestart(field);
 }
 
+void QZPScreenNavigator::setGameFieldPaused(bool paused)
+{
+    engine::CCNode* field = gameField();
+    if (field && hooks().setPaused) hooks().setPaused(field, paused);
+}
+
+void QZPScreenNavigator::restartGameFieldFromStart()
+{
+    engine::CCNode* field = gameField();
+    if (field && hooks().restartFromStart) hooks().restartFromStart(field);
+}
+
 engine::CCNode* QZPScreenNavigator::currentUiLayer() const
 {
     if (!m_scene || m_flow.sceneDropped()) return nullptr;

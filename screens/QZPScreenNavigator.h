@@ -40,6 +40,10 @@ public:
         std::function<void(engine::CCNode* gameField)> refreshOverlay;
         // The game field restarts its level at its next update.
         std::function<void(engine::CCNode* gameField)> requestRestart;
+        // Pauses or resumes the game field's world.
+        std::function<void(engine::CCNode* gameField, bool paused)> setPaused;
+        // Starts the game field's level over from its beginning.
+        std::function<void(engine::CCNode* gameField)> restartFromStart;
     };
     static void setSceneHooks(SceneHooks hooks);
 
@@ -81,6 +85,8 @@ public:
     // Ask the current game field, when there is one; nothing otherwise.
     void refreshOverlay();
     void requestRestart();
+    void setGameFieldPaused(bool paused);
+    void restartGameFieldFromStart();
 
     // --- moves
     bool changeScene(const std::string& name, bool fromUi, bool keepScores);

@@ -116,12 +116,16 @@ void QZPScreenUi::backAction(engine::CCObject*)
     engine::CCDirector::sharedDirector()->end();
 }
 
-void QZPScreenUi::goToScreen(const std::string& name, int sectionId, bool restartField, int, bool scoreFlag)
+void QZPScreenUi::goToScreen(const std::string& name, int sectionId, bool restartField, int pauseMode, bool scoreFlag)
 {
-    (void)restartField;
     QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
     if (navigator->pushUi(name, false)) {
-        if (navigator->gameField()) return;
+        if (navigator->gameField()) {
+            // The new UI becomes the field's overlay; 2 leaves the pause state alone.
+            if (pauseMode != 2) navigator->setGameFieldPaused(pauseMode == 0);
+            navigator->refreshOverlay();
+            return;
+        }
         engine::CCScene* next = navigator->currentScene();
         if (next) {
             navigator->setDestinationSectionId(sectionId);
@@ -132,6 +136,7 @@ void QZPScreenUi::goToScreen(const std::string& name, int sectionId, bool restar
     if (navigator->changeScene(name, true, scoreFlag)) {
         engine::CCScene* next = navigator->currentScene();
         if (!next) return;
+        if (restartField) navigator->restartGameFieldFromStart();
         navigator->setDestinationSectionId(sectionId);
         replaceScene(next);
     }

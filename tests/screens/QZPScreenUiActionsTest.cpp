@@ -250,3 +250,83 @@ TEST_F(ScreenUiActionsTest, BackToWithoutAModelOrADestinationDoesNothing)
     EXPECT_EQ(built, 0);
     EXPECT_EQ(QZPScreenNavigator::shared()->sceneKey(), "");
 }
+
+namespace {
+
+// The world's HUD leads to a pause screen and to a second world.
+void installWorldNavigator()
+{
+    auto graph = std::make_unique<FakeScreenGraph>();
+    graph->addScene("World");
+    graph->addScene("World2");
+    graph->addUi("Hud");
+    graph->addUi("PauseUi");
+    graph->link("World", "UI", "Hud");
+    graph->link("Hud", "Pause", "PauseUi");
+    graph->link("Hud", "Next", "World2");
+    QZPScreenNavigator::installShared(
+        std::make_unique<QZPScreenNavigator>(std::move(graph), std::make_unique<FakeScores>()));
+    QZPScreenNavigator::shared()->setScene("World");
+}
+
+} // namespace
+
+TEST_F(ScreenUiActionsTest, GoToAnOverlayPausesResumesOrLeavesTheField)
+{
+    struct Case {
+        int pauseMode;
+        std::vector<bool> pauses;
+    };
+    for (const Case& c : {Case{0, {true}}, Case{1, {false}}, Case{2, {}}}) {
+        std::vector<bool> pauses;
+        int refreshed = 0;
+        QZPScreenNavigator::SceneHooks hooks;
+        hooks.gameFieldScene = [] { return sceneWithField(); };
+        hooks.setPaused = [&](CCNode*, bool paused) { pauses.push_back(paused); };
+        hooks.refreshOverlay = [&](CCNode*) { ++refreshed; };
+        QZPScreenNavigator::setSceneHooks(hooks);
+        installWorldNavigator();
+        CCScene* field = QZPScreenNavigator::shared()->currentScene();
+        QZPScreenUi* hud = QZPScreenUi::create();
+        ASSERT_NE(hud, nullptr);
+
+        hud->goToScreen("Pause", 3, true, c.pauseMode, false);
+        EXPECT_EQ(QZPScreenNavigator::shared()->currentUiKey(), "PauseUi");
+        EXPECT_EQ(pauses, c.pauses) << c.pauseMode;
+        EXPECT_EQ(refreshed, 1);
+        EXPECT_EQ(QZPScreenNavigator::shared()->heldScene(), field) << "the field stays";
+        QZPScreenNavigator::setSceneHooks({});
+        QZPScreenNavigator::purgeShared();
+        engine::CCPoolManager::sharedPoolManager()->finalize();
+    }
+}
+
+TEST_F(ScreenUiActionsTest, GoToAnotherWorldRestartsItsFieldOnlyWhenAsked)
+{
+    for (const bool restart : {true, false}) {
+        std::vector<CCNode*> restarted;
+        QZPScreenNavigator::SceneHooks hooks;
+        hooks.gameFieldScene = [] { return sceneWithField(); };
+        hooks.restartFromStart = [&](CCNode* field) { restarted.push_back(field); };
+        QZPScreenNavigator::setSceneHooks(hooks);
+        installWorldNavigator();
+        QZPScreenNavigator::shared()->currentScene();
+        QZPScreenUi* hud = QZPScreenUi::create();
+        ASSERT_NE(hud, nullptr);
+
+        hud->goToScreen("Next", 5, restart, 2, true);
+        QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
+        EXPECT_EQ(navigator->sceneKey(), "World2");
+        EXPECT_EQ(navigator->destinationSectionId(), 5);
+        if (restart) {
+            ASSERT_EQ(restarted.size(), 1u);
+            EXPECT_EQ(restarted[0], navigator->gameField()); // the new world's field
+        } else {
+            EXPECT_TRUE(restarted.empty());
+        }
+        QZPScreenNavigator::setSceneHooks({});
+        QZPScreenNavigator::purgeShared();
+        CCDirector::purgeDirector();
+        engine::CCPoolManager::sharedPoolManager()->finalize();
+    }
+}
