@@ -11,6 +11,8 @@
 #include "host/services/QZPSettingsController.h"
 #include "host/services/QZPlatformServices.h"
 #include "model/catalogue/QZModelObjectButton.h"
+#include "model/catalogue/QZModelObjectEventObserver.h"
+#include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZModelGeneralSettings.h"
 #include "screens/QZPObjectButton.h"
 #include "screens/QZPScreenNavigator.h"
@@ -66,6 +68,7 @@ bool QZPScreenUi::init()
     bindAction("kBackButton", this, menu_selector(QZPScreenUi::backButtonPressed));
     bindAction("kBackToButton", this, menu_selector(QZPScreenUi::backToButtonPressed));
     bindAction("kResetButton", this, menu_selector(QZPScreenUi::resetAction));
+    bindAction("kShareButton", this, menu_selector(QZPScreenUi::shareAction));
     bindAction("kExitButton", this, menu_selector(QZPScreenUi::exitAction));
     bindAction("kFullscreen", this, menu_selector(QZPScreenUi::fullscreenAction));
     bindAction("kWindowed", this, menu_selector(QZPScreenUi::windowedAction));
@@ -74,6 +77,25 @@ bool QZPScreenUi::init()
     QZPInputController::shared();
     if (QZPScreenNavigator::shared()->currentUiKey() != gStartScreenKey) playBackgroundMusic();
     return true;
+}
+
+std::string QZPScreenUi::gameOverTarget() const
+{
+    const auto* screenModel = dynamic_cast<QZModelScreen*>(model());
+    if (!screenModel) return std::string();
+    for (QZModel* child : screenModel->screenChildren()) {
+        if (child->classNameRef() != "QZModelObjectEventObserver") continue;
+        const auto* observer = dynamic_cast<QZModelObjectEventObserver*>(child);
+        if (observer && observer->eventType() == "kGameOver") return observer->name();
+    }
+    return std::string();
+}
+
+void QZPScreenUi::reactivate()
+{
+    setContentVisible(true);
+    rewindAnimations();
+    playBackgroundMusic();
 }
 
 void QZPScreenUi::setLoadingSplash(bool on)
@@ -199,6 +221,11 @@ void QZPScreenUi::resetConfirmed(bool accepted)
     QZPSettingsController* progress = QZPSettingsController::shared();
     progress->reset();
     progress->save();
+}
+
+void QZPScreenUi::shareAction(engine::CCObject*)
+{
+    debugLog("Share Button Action");
 }
 
 void QZPScreenUi::exitAction(engine::CCObject*)

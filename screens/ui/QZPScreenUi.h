@@ -27,6 +27,11 @@ public:
     bool init() override;
     void draw() override;
 
+    // The "Name" of this screen's first game-over observer; empty without one.
+    std::string gameOverTarget() const;
+    // Shows the content again with its animations from the start and the music on.
+    virtual void reactivate();
+
     void setLoadingSplash(bool on);
     bool showsLoadingSplash() const { return m_showsLoadingSplash; }
     int splashFrameCount() const { return m_splashCounter.count(); }
@@ -51,6 +56,7 @@ public:
     // Accepted: scores, checkpoints, lock states and progress back to their
     // defaults, written at once.
     void resetConfirmed(bool accepted);
+    void shareAction(engine::CCObject* sender);
     void exitAction(engine::CCObject* sender);
     void fullscreenAction(engine::CCObject* sender);
     void windowedAction(engine::CCObject* sender);

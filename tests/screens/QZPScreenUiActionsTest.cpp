@@ -13,10 +13,13 @@
 #include "host/services/QZPSettingsController.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZModelObjectButton.h"
+#include "model/catalogue/QZModelObjectEventObserver.h"
 #include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZPAttributeEnum.h"
+#include "model/framework/QZPAttributeString.h"
 #include "tests/screens/FakeScreenGraph.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -329,4 +332,43 @@ TEST_F(ScreenUiActionsTest, GoToAnotherWorldRestartsItsFieldOnlyWhenAsked)
         CCDirector::purgeDirector();
         engine::CCPoolManager::sharedPoolManager()->finalize();
     }
+}
+
+TEST_F(ScreenUiActionsTest, GameOverTargetIsTheFirstGameOverObserversName)
+{
+    QZModelScreen* screen = QZModelScreen::findOrCreate(gStartScreenKey);
+    const struct {
+        const char* name;
+        const char* eventType;
+    } observers[] = {{"Coins", "kScoreSessionCoins"}, {"Lost", "kGameOver"}, {"Lost Again", "kGameOver"}};
+    for (const auto& o : observers) {
+        QZModel* observer = QZModelController::sharedInstance()->createModel("QZModelObjectEventObserver");
+        observer->nameAttribute()->setValue(o.name);
+        observer->attributeNamed<QZPAttributeEnum>("Event Type")->setValue(o.eventType);
+        screen->addScreenChild(observer);
+    }
+    EXPECT_EQ(runUi()->gameOverTarget(), "Lost");
+}
+
+TEST_F(ScreenUiActionsTest, WithoutAGameOverObserverThereIsNoTarget)
+{
+    buttonModel(gStartScreenKey, "kNoAction");
+    EXPECT_EQ(runUi()->gameOverTarget(), "");
+}
+
+TEST_F(ScreenUiActionsTest, ShareOnlyLogsAndReactivateShowsTheContentAgain)
+{
+    buttonModel(gStartScreenKey, "kShareButton");
+    QZPScreenUi* ui = runUi();
+    testing_support::LogCapture log;
+    ui->buttonForAction("kShareButton")->activate();
+    EXPECT_TRUE(log.contains("Share Button Action"));
+
+    ui->update(0.5f);
+    ui->update(0.5f);
+    ASSERT_GT(ui->clock().time(), 0);
+    ui->setContentVisible(false);
+    ui->reactivate();
+    EXPECT_TRUE(ui->rootNode()->isVisible());
+    EXPECT_FLOAT_EQ(ui->clock().time(), 0);
 }
