@@ -6,6 +6,7 @@
 #include "engine/scene/CCScene.h"
 #include "engine/scene/CCSprite.h"
 #include "engine/window/CCEGLView.h"
+#include "host/services/QZPInputAction.h"
 #include "host/services/QZPInputController.h"
 #include "host/services/QZPProgressTables.h"
 #include "host/services/QZPSettingsController.h"
@@ -24,6 +25,34 @@ std::function<void()>& loadingStep()
 {
     static std::function<void()> step;
     return step;
+}
+
+// The character buttons' action keys and the input actions they hold.
+constexpr struct {
+    const char* actionKey;
+    int action;
+} kCharacterButtons[] = {
+    {"kCharacterMoveUpButton", kCharacterMoveUpButton},
+    {"kCharacterMoveDownButton", kCharacterMoveDownButton},
+    {"kCharacterMoveRightButton", kCharacterMoveRightButton},
+    {"kCharacterMoveLeftButton", kCharacterMoveLeftButton},
+    {"kCharacterJumpButton", kCharacterJumpButton},
+    {"kCharacterRotateLeftButton", kCharacterRotateLeftButton},
+    {"kCharacterRotateRightButton", kCharacterRotateRightButton},
+    {"kCharacterShootButton", kCharacterShootButton},
+    {"kMotorSpinCWButton", kMotorSpinCWButton},
+    {"kMotorSpinCCWButton", kMotorSpinCCWButton},
+};
+
+// The input action of a character button; 0 for any other sender.
+int characterActionOf(engine::CCObject* sender)
+{
+    auto* button = dynamic_cast<QZPObjectButton*>(sender);
+    if (!button || !button->model()) return 0;
+    const std::string action = button->model()->action();
+    for (const auto& entry : kCharacterButtons)
+        if (action == entry.actionKey) return entry.action;
+    return 0;
 }
 
 } // namespace
@@ -72,6 +101,7 @@ bool QZPScreenUi::init()
     bindAction("kExitButton", this, menu_selector(QZPScreenUi::exitAction));
     bindAction("kFullscreen", this, menu_selector(QZPScreenUi::fullscreenAction));
     bindAction("kWindowed", this, menu_selector(QZPScreenUi::windowedAction));
+    bindInputButtons();
     showModeButtons(QZPSettingsController::shared()->isFullscreen());
     // The shared input hub hears the keypad and forwards it to the running screen.
     QZPInputController::shared();
@@ -96,6 +126,42 @@ void QZPScreenUi::reactivate()
     setContentVisible(true);
     rewindAnimations();
     playBackgroundMusic();
+}
+
+void QZPScreenUi::bindInputButtons()
+{
+    using Callback = QZPObjectButton::Callback;
+    for (QZPObjectButton* button : buttons()) {
+        const std::string action = button->model()->action();
+        if (action == "kInputControllerActionButton") {
+            button->setPressReleaseCallbacks(this, static_cast<Callback>(&QZPScreenUi::actionButtonPressed),
+                                             static_cast<Callback>(&QZPScreenUi::actionButtonReleased));
+            debugLog("---------- register button with ID: %d", static_cast<int>(button->model()->id()));
+        } else if (characterActionOf(button) != 0) {
+            button->setPressReleaseCallbacks(this, static_cast<Callback>(&QZPScreenUi::characterButtonPressed),
+                                             static_cast<Callback>(&QZPScreenUi::characterButtonReleased));
+        }
+    }
+}
+
+void QZPScreenUi::actionButtonPressed(engine::CCObject* button)
+{
+    QZPInputController::shared()->actionBegin(kInputControllerActionButton, button);
+}
+
+void QZPScreenUi::actionButtonReleased(engine::CCObject* button)
+{
+    QZPInputController::shared()->actionEnd(kInputControllerActionButtonReleased, button);
+}
+
+void QZPScreenUi::characterButtonPressed(engine::CCObject* button)
+{
+    if (const int action = characterActionOf(button)) QZPInputController::shared()->actionBegin(action);
+}
+
+void QZPScreenUi::characterButtonReleased(engine::CCObject* button)
+{
+    if (const int action = characterActionOf(button)) QZPInputController::shared()->actionEnd(action);
 }
 
 void QZPScreenUi::setLoadingSplash(bool on)

@@ -57,12 +57,20 @@ public:
     // defaults, written at once.
     void resetConfirmed(bool accepted);
     void shareAction(engine::CCObject* sender);
+
+    // Press-and-hold buttons that drive the shared input hub: the action
+    // button with itself as sender, the character buttons without sender.
+    void actionButtonPressed(engine::CCObject* button);
+    void actionButtonReleased(engine::CCObject* button);
+    void characterButtonPressed(engine::CCObject* button);
+    void characterButtonReleased(engine::CCObject* button);
     void exitAction(engine::CCObject* sender);
     void fullscreenAction(engine::CCObject* sender);
     void windowedAction(engine::CCObject* sender);
 
 private:
     void showModeButtons(bool fullscreen);
+    void bindInputButtons();
 
     bool m_showsLoadingSplash = false;
     SplashLoadCounter m_splashCounter;

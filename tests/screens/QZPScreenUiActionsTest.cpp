@@ -8,6 +8,7 @@
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCUserDefault.h"
 #include "engine/scene/CCScene.h"
+#include "host/services/QZPInputAction.h"
 #include "host/services/QZPInputController.h"
 #include "host/services/QZPProgressTables.h"
 #include "host/services/QZPSettingsController.h"
@@ -47,6 +48,7 @@ protected:
         QZPScreenNavigator::setSceneHooks({});
         ScreenModelAccess::setFramesReader(nullptr);
         QZPInputController::clearBoundButtons();
+        QZPInputController::purgeAll();
         CCDirector::purgeDirector();
         QZPScreenNavigator::purgeShared();
         QZPSettingsController::purge();
@@ -65,10 +67,11 @@ protected:
     }
 
     // A button model with that action, placed on the screen model with that key.
-    QZModelObjectButton* buttonModel(const std::string& screenKey, const std::string& action)
+    QZModelObjectButton* buttonModel(const std::string& screenKey, const std::string& action,
+                                     const std::string& className = "QZModelObjectButton")
     {
-        auto* model = dynamic_cast<QZModelObjectButton*>(
-            QZModelController::sharedInstance()->createModel("QZModelObjectButton"));
+        auto* model =
+            dynamic_cast<QZModelObjectButton*>(QZModelController::sharedInstance()->createModel(className));
         EXPECT_NE(model, nullptr);
         model->actionAttribute()->setValue(action);
         QZModelScreen::findOrCreate(screenKey)->addScreenChild(model);
@@ -371,4 +374,59 @@ TEST_F(ScreenUiActionsTest, ShareOnlyLogsAndReactivateShowsTheContentAgain)
     ui->reactivate();
     EXPECT_TRUE(ui->rootNode()->isVisible());
     EXPECT_FLOAT_EQ(ui->clock().time(), 0);
+}
+
+namespace {
+
+// Hears the action button's two input actions.
+class ActionListener : public engine::CCObject {
+public:
+    void began(engine::CCObject* sender) { heard.emplace_back(kInputControllerActionButton, sender); }
+    void ended(engine::CCObject* sender) { heard.emplace_back(kInputControllerActionButtonReleased, sender); }
+    std::vector<std::pair<int, engine::CCObject*>> heard;
+};
+
+} // namespace
+
+TEST_F(ScreenUiActionsTest, TheActionButtonBeginsAndEndsItsInputActionsWithItselfAsSender)
+{
+    testing_support::LogCapture log;
+    QZModelObjectButton* model =
+        buttonModel(gStartScreenKey, "kInputControllerActionButton", "QZModelObjectButtonControl");
+    QZPScreenUi* ui = runUi();
+    QZPObjectButton* button = ui->buttonForAction("kInputControllerActionButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(log.contains("---------- register button with ID: " + std::to_string(model->id())));
+
+    ActionListener listener;
+    QZPInputController* hub = QZPInputController::shared();
+    hub->subscribe({kInputControllerActionButton, &listener, qzp_input_selector(ActionListener::began), 0});
+    hub->subscribe({kInputControllerActionButtonReleased, &listener, qzp_input_selector(ActionListener::ended), 0});
+    button->selected();
+    button->unselected();
+    hub->unsubscribeTarget(&listener);
+    using Heard = std::vector<std::pair<int, engine::CCObject*>>;
+    EXPECT_EQ(listener.heard, (Heard{{kInputControllerActionButton, button},
+                                     {kInputControllerActionButtonReleased, button}}));
+}
+
+TEST_F(ScreenUiActionsTest, CharacterButtonsHoldTheirInputActionWhileDown)
+{
+    const struct {
+        const char* actionKey;
+        int action;
+    } cases[] = {{"kCharacterMoveUpButton", kCharacterMoveUpButton},
+                 {"kCharacterMoveLeftButton", kCharacterMoveLeftButton},
+                 {"kMotorSpinCCWButton", kMotorSpinCCWButton}};
+    for (const auto& c : cases) buttonModel(gStartScreenKey, c.actionKey, "QZModelObjectButtonControl");
+    QZPScreenUi* ui = runUi();
+    QZPInputController* hub = QZPInputController::shared();
+    for (const auto& c : cases) {
+        QZPObjectButton* button = ui->buttonForAction(c.actionKey);
+        ASSERT_NE(button, nullptr) << c.actionKey;
+        button->selected();
+        EXPECT_EQ(hub->heldActions(), std::vector<int>{c.action}) << c.actionKey;
+        button->unselected();
+        EXPECT_TRUE(hub->heldActions().empty()) << c.actionKey;
+    }
 }
