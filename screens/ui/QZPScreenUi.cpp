@@ -11,7 +11,11 @@
 #include "host/services/QZPProgressTables.h"
 #include "host/services/QZPSettingsController.h"
 #include "host/services/QZPlatformServices.h"
+#include "engine/base/CLocale.h"
+#include "engine/base/Random.h"
+#include "model/catalogue/QZModelAssetCharacter.h"
 #include "model/catalogue/QZModelObjectButton.h"
+#include "model/framework/QZModelController.h"
 #include "model/catalogue/QZModelObjectEventObserver.h"
 #include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZModelGeneralSettings.h"
@@ -53,6 +57,24 @@ int characterActionOf(engine::CCObject* sender)
     for (const auto& entry : kCharacterButtons)
         if (action == entry.actionKey) return entry.action;
     return 0;
+}
+
+// The store indexes of the locked characters whose price the global coins
+// total covers, with their prices.
+std::vector<std::pair<unsigned int, float>> affordableLockedCharacters()
+{
+    std::vector<std::pair<unsigned int, float>> found;
+    const float coins = static_cast<float>(scoreRecordFor("").coins.total);
+    QZPSettingsController* progress = QZPSettingsController::shared();
+    const std::vector<QZModel*> characters = QZModelController::sharedInstance()->modelsOfClass("QZModelAssetCharacter");
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const auto* character = dynamic_cast<QZModelAssetCharacter*>(characters[i]);
+        if (!character) continue;
+        const auto index = static_cast<unsigned int>(i);
+        if (!progress->isCharacterUnlocked(index) && character->price() <= coins)
+            found.emplace_back(index, character->price());
+    }
+    return found;
 }
 
 } // namespace
@@ -102,6 +124,8 @@ bool QZPScreenUi::init()
     bindAction("kFullscreen", this, menu_selector(QZPScreenUi::fullscreenAction));
     bindAction("kWindowed", this, menu_selector(QZPScreenUi::windowedAction));
     bindInputButtons();
+    bindAction("kUnlockCharacter", this, menu_selector(QZPScreenUi::unlockRandomCharacter));
+    refreshUnlockCharacterButton();
     showModeButtons(QZPSettingsController::shared()->isFullscreen());
     // The shared input hub hears the keypad and forwards it to the running screen.
     QZPInputController::shared();
@@ -287,6 +311,32 @@ void QZPScreenUi::resetConfirmed(bool accepted)
     QZPSettingsController* progress = QZPSettingsController::shared();
     progress->reset();
     progress->save();
+}
+
+void QZPScreenUi::unlockRandomCharacter(engine::CCObject*)
+{
+    const auto candidates = affordableLockedCharacters();
+    if (candidates.empty()) {
+        QZPlatformServices::shared()->showAlert("Sorry!  You don't have enough currency to unlock this character.",
+                                                nullptr, nullptr);
+        return;
+    }
+    const auto& picked = candidates[static_cast<std::size_t>(engine::Random::next()) % candidates.size()];
+    QZPScoreRecord& global = scoreRecordFor("");
+    if (picked.second <= static_cast<float>(global.coins.total)) {
+        global.coins.total -= engine::saturatingInt(picked.second);
+        if (global.coins.session > global.coins.total) global.coins.session = global.coins.total;
+        QZPSettingsController* progress = QZPSettingsController::shared();
+        progress->unlockCharacter(picked.first);
+        progress->setSelectedCharacter(static_cast<int>(picked.first));
+    }
+    refreshUnlockCharacterButton();
+}
+
+void QZPScreenUi::refreshUnlockCharacterButton()
+{
+    if (QZPObjectButton* button = buttonForAction("kUnlockCharacter"))
+        button->setVisible(!affordableLockedCharacters().empty());
 }
 
 void QZPScreenUi::shareAction(engine::CCObject*)

@@ -57,6 +57,11 @@ public:
     // defaults, written at once.
     void resetConfirmed(bool accepted);
     void shareAction(engine::CCObject* sender);
+    // Pays for, unlocks and selects a random affordable locked character;
+    // without one, says so. Progress is not saved here.
+    void unlockRandomCharacter(engine::CCObject* sender);
+    // The unlock button shows only while some locked character is affordable.
+    void refreshUnlockCharacterButton();
 
     // Press-and-hold buttons that drive the shared input hub: the action
     // button with itself as sender, the character buttons without sender.

@@ -18,6 +18,7 @@
 #include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZPAttributeEnum.h"
+#include "model/framework/QZPAttributeFloat.h"
 #include "model/framework/QZPAttributeString.h"
 #include "tests/screens/FakeScreenGraph.h"
 #include "tests/support/LogCapture.h"
@@ -429,4 +430,57 @@ TEST_F(ScreenUiActionsTest, CharacterButtonsHoldTheirInputActionWhileDown)
         button->unselected();
         EXPECT_TRUE(hub->heldActions().empty()) << c.actionKey;
     }
+}
+
+namespace {
+
+// A character of the store that costs that many coins.
+void characterPriced(float price)
+{
+    QZModel* character = QZModelController::sharedInstance()->createModel("QZModelAssetCharacter");
+    ASSERT_NE(character, nullptr);
+    character->attributeNamed<QZPAttributeEnum>("Purchase Method")->setValue("kInGameCurrency");
+    character->attributeNamed<QZPAttributeFloat>("Price")->setValue(price);
+}
+
+} // namespace
+
+TEST_F(ScreenUiActionsTest, UnlockButtonShowsOnlyWhileALockedCharacterIsAffordable)
+{
+    characterPriced(100);
+    characterPriced(150);
+    buttonModel(gStartScreenKey, "kUnlockCharacter", "QZModelObjectButtonControl");
+    for (const int coins : {99, 100, 150}) {
+        scoreRecordFor("").coins.total = coins;
+        QZPScreenUi* ui = runUi();
+        QZPObjectButton* button = ui->buttonForAction("kUnlockCharacter");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isVisible(), coins >= 100) << coins;
+        CCDirector::purgeDirector();
+    }
+}
+
+TEST_F(ScreenUiActionsTest, UnlockPaysForTheOnlyAffordableCharacterAndSelectsIt)
+{
+    characterPriced(100);
+    characterPriced(150);
+    buttonModel(gStartScreenKey, "kUnlockCharacter", "QZModelObjectButtonControl");
+    QZPScoreRecord& global = scoreRecordFor("");
+    global.coins.total = 120;
+    global.coins.session = 80;
+    QZPScreenUi* ui = runUi();
+    QZPSettingsController* progress = QZPSettingsController::shared();
+    ASSERT_FALSE(progress->isCharacterUnlocked(0));
+
+    ui->buttonForAction("kUnlockCharacter")->activate();
+    EXPECT_TRUE(progress->isCharacterUnlocked(0));
+    EXPECT_FALSE(progress->isCharacterUnlocked(1));
+    EXPECT_EQ(progress->selectedCharacter(), 0);
+    EXPECT_EQ(global.coins.total, 20);
+    EXPECT_EQ(global.coins.session, 20); // lowered to the new total
+    EXPECT_FALSE(ui->buttonForAction("kUnlockCharacter")->isVisible()); // 150 is out of reach
+
+    ui->unlockRandomCharacter(nullptr); // nothing affordable: only the refusal
+    EXPECT_EQ(global.coins.total, 20);
+    EXPECT_FALSE(progress->isCharacterUnlocked(1));
 }
