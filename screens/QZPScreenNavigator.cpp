@@ -120,6 +120,18 @@ void QZPScreenNavigator::restartGameFieldFromStart()
     if (field && hooks().restartFromStart) hooks().restartFromStart(field);
 }
 
+void QZPScreenNavigator::pauseGameField(engine::CCObject* button)
+{
+    engine::CCNode* field = gameField();
+    if (field && hooks().pause) hooks().pause(field, button);
+}
+
+void QZPScreenNavigator::gameFieldBack(engine::CCObject* sender)
+{
+    engine::CCNode* field = gameField();
+    if (field && hooks().backButtonAction) hooks().backButtonAction(field, sender);
+}
+
 engine::CCNode* QZPScreenNavigator::currentUiLayer() const
 {
     if (!m_scene || m_flow.sceneDropped()) return nullptr;

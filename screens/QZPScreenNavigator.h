@@ -9,6 +9,7 @@
 
 namespace engine {
 class CCNode;
+class CCObject;
 class CCScene;
 }
 class QZModel;
@@ -44,6 +45,10 @@ public:
         std::function<void(engine::CCNode* gameField, bool paused)> setPaused;
         // Starts the game field's level over from its beginning.
         std::function<void(engine::CCNode* gameField)> restartFromStart;
+        // Pauses the game field and shows the pause UI named by the pressed button.
+        std::function<void(engine::CCNode* gameField, engine::CCObject* button)> pause;
+        // The game field's own back handling (sender may be null).
+        std::function<void(engine::CCNode* gameField, engine::CCObject* sender)> backButtonAction;
     };
     static void setSceneHooks(SceneHooks hooks);
 
@@ -87,6 +92,8 @@ public:
     void requestRestart();
     void setGameFieldPaused(bool paused);
     void restartGameFieldFromStart();
+    void pauseGameField(engine::CCObject* button);
+    void gameFieldBack(engine::CCObject* sender);
 
     // --- moves
     bool changeScene(const std::string& name, bool fromUi, bool keepScores);

@@ -117,6 +117,8 @@ bool QZPScreenUi::init()
     if (!QZPScreen::init()) return false;
     scheduleUpdate();
     bindAction("kBackButton", this, menu_selector(QZPScreenUi::backButtonPressed));
+    bindAction("kPauseButton", this, menu_selector(QZPScreenUi::pauseButtonPressed));
+    bindAction("kRestartButton", this, menu_selector(QZPScreenUi::restartButtonPressed));
     bindAction("kBackToButton", this, menu_selector(QZPScreenUi::backToButtonPressed));
     bindAction("kResetButton", this, menu_selector(QZPScreenUi::resetAction));
     bindAction("kShareButton", this, menu_selector(QZPScreenUi::shareAction));
@@ -216,10 +218,13 @@ void QZPScreenUi::keyBackClicked()
     runAfterCloseAnimation([this] { backAction(nullptr); });
 }
 
-void QZPScreenUi::backAction(engine::CCObject*)
+void QZPScreenUi::backAction(engine::CCObject* sender)
 {
     QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
-    if (navigator->gameField()) return; // the game field handles its own back
+    if (navigator->gameField()) {
+        navigator->gameFieldBack(sender);
+        return;
+    }
     if (navigator->popUi()) {
         replaceScene(navigator->currentScene());
         return;
@@ -266,6 +271,17 @@ void QZPScreenUi::backButtonPressed(engine::CCObject* sender)
 {
     engine::RefPtr<engine::CCObject> keep(sender);
     runAfterCloseAnimation([this, keep] { backAction(keep.get()); });
+}
+
+void QZPScreenUi::pauseButtonPressed(engine::CCObject* sender)
+{
+    engine::RefPtr<engine::CCObject> keep(sender);
+    runAfterCloseAnimation([keep] { QZPScreenNavigator::shared()->pauseGameField(keep.get()); });
+}
+
+void QZPScreenUi::restartButtonPressed(engine::CCObject*)
+{
+    runAfterCloseAnimation([] { QZPScreenNavigator::shared()->restartGameFieldFromStart(); });
 }
 
 void QZPScreenUi::backToButtonPressed(engine::CCObject* sender)

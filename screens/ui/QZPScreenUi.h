@@ -48,6 +48,8 @@ public:
 
     // Bound button handlers.
     void backButtonPressed(engine::CCObject* sender);
+    void pauseButtonPressed(engine::CCObject* sender);
+    void restartButtonPressed(engine::CCObject* sender);
     void backToButtonPressed(engine::CCObject* sender);
     // Jumps to the pressed button's back-to destination.
     void backToAction(engine::CCObject* sender);

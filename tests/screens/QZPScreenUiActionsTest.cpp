@@ -484,3 +484,45 @@ TEST_F(ScreenUiActionsTest, UnlockPaysForTheOnlyAffordableCharacterAndSelectsIt)
     EXPECT_EQ(global.coins.total, 20);
     EXPECT_FALSE(progress->isCharacterUnlocked(1));
 }
+
+TEST_F(ScreenUiActionsTest, PauseRestartAndBackButtonsOfAnOverlayGoToTheGameField)
+{
+    std::vector<std::pair<std::string, engine::CCObject*>> calls;
+    QZPScreenNavigator::SceneHooks hooks;
+    hooks.gameFieldScene = [] { return sceneWithField(); };
+    hooks.pause = [&](CCNode*, engine::CCObject* button) { calls.emplace_back("pause", button); };
+    hooks.restartFromStart = [&](CCNode*) { calls.emplace_back("restart", nullptr); };
+    hooks.backButtonAction = [&](CCNode*, engine::CCObject* sender) { calls.emplace_back("back", sender); };
+    QZPScreenNavigator::setSceneHooks(hooks);
+    installWorldNavigator();
+    QZPScreenNavigator::shared()->currentScene();
+    for (const char* action : {"kPauseButton", "kRestartButton", "kBackButton"}) buttonModel("Hud", action);
+    QZPScreenUi* hud = QZPScreenUi::create();
+    ASSERT_NE(hud, nullptr);
+
+    QZPObjectButton* pause = hud->buttonForAction("kPauseButton");
+    QZPObjectButton* back = hud->buttonForAction("kBackButton");
+    ASSERT_TRUE(pause && back && hud->buttonForAction("kRestartButton"));
+    pause->activate();
+    hud->buttonForAction("kRestartButton")->activate();
+    back->activate();
+    hud->keyBackClicked();
+    using Calls = std::vector<std::pair<std::string, engine::CCObject*>>;
+    EXPECT_EQ(calls, (Calls{{"pause", pause}, {"restart", nullptr}, {"back", back}, {"back", nullptr}}));
+    EXPECT_FALSE(CCDirector::sharedDirector()->isEnded());
+}
+
+TEST_F(ScreenUiActionsTest, PauseAndRestartWithoutAGameFieldDoNothing)
+{
+    int calls = 0;
+    QZPScreenNavigator::SceneHooks hooks;
+    hooks.pause = [&](CCNode*, engine::CCObject*) { ++calls; };
+    hooks.restartFromStart = [&](CCNode*) { ++calls; };
+    QZPScreenNavigator::setSceneHooks(hooks);
+    buttonModel(gStartScreenKey, "kPauseButton");
+    buttonModel(gStartScreenKey, "kRestartButton");
+    QZPScreenUi* ui = runUi();
+    ui->buttonForAction("kPauseButton")->activate();
+    ui->buttonForAction("kRestartButton")->activate();
+    EXPECT_EQ(calls, 0);
+}
