@@ -1,5 +1,6 @@
 #include "screens/QZPScreenNavigator.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/CCScene.h"
 #include "host/services/QZPProgressTables.h"
 
@@ -130,6 +131,17 @@ void QZPScreenNavigator::gameFieldBack(engine::CCObject* sender)
 {
     engine::CCNode* field = gameField();
     if (field && hooks().backButtonAction) hooks().backButtonAction(field, sender);
+}
+
+void QZPScreenNavigator::restartGameFieldFromCheckpoint(engine::CCObject* button)
+{
+    engine::CCNode* field = gameField();
+    if (!field) return;
+    engine::RefPtr<engine::CCNode> keep(field);
+    if (hooks().clearSwitchStates) hooks().clearSwitchStates(field);
+    if (hooks().rewindAnimations) hooks().rewindAnimations(field);
+    if (hooks().setGameOver) hooks().setGameOver(field, false);
+    if (hooks().backButtonAction) hooks().backButtonAction(field, button);
 }
 
 engine::CCNode* QZPScreenNavigator::currentUiLayer() const

@@ -49,6 +49,11 @@ public:
         std::function<void(engine::CCNode* gameField, engine::CCObject* button)> pause;
         // The game field's own back handling (sender may be null).
         std::function<void(engine::CCNode* gameField, engine::CCObject* sender)> backButtonAction;
+        // Empties the switch states, rewinds the field's screen animations and
+        // sets its game-over flag: the steps before a checkpoint restart.
+        std::function<void(engine::CCNode* gameField)> clearSwitchStates;
+        std::function<void(engine::CCNode* gameField)> rewindAnimations;
+        std::function<void(engine::CCNode* gameField, bool over)> setGameOver;
     };
     static void setSceneHooks(SceneHooks hooks);
 
@@ -94,6 +99,9 @@ public:
     void restartGameFieldFromStart();
     void pauseGameField(engine::CCObject* button);
     void gameFieldBack(engine::CCObject* sender);
+    // The field's switch states cleared, its animations rewound, its game not
+    // over, then its back handling with the button.
+    void restartGameFieldFromCheckpoint(engine::CCObject* button);
 
     // --- moves
     bool changeScene(const std::string& name, bool fromUi, bool keepScores);

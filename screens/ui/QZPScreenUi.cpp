@@ -119,6 +119,7 @@ bool QZPScreenUi::init()
     bindAction("kBackButton", this, menu_selector(QZPScreenUi::backButtonPressed));
     bindAction("kPauseButton", this, menu_selector(QZPScreenUi::pauseButtonPressed));
     bindAction("kRestartButton", this, menu_selector(QZPScreenUi::restartButtonPressed));
+    bindAction("kRestartCheckpointButton", this, menu_selector(QZPScreenUi::restartCheckpointButtonPressed));
     bindAction("kBackToButton", this, menu_selector(QZPScreenUi::backToButtonPressed));
     bindAction("kResetButton", this, menu_selector(QZPScreenUi::resetAction));
     bindAction("kShareButton", this, menu_selector(QZPScreenUi::shareAction));
@@ -282,6 +283,12 @@ void QZPScreenUi::pauseButtonPressed(engine::CCObject* sender)
 void QZPScreenUi::restartButtonPressed(engine::CCObject*)
 {
     runAfterCloseAnimation([] { QZPScreenNavigator::shared()->restartGameFieldFromStart(); });
+}
+
+void QZPScreenUi::restartCheckpointButtonPressed(engine::CCObject* sender)
+{
+    engine::RefPtr<engine::CCObject> keep(sender);
+    runAfterCloseAnimation([keep] { QZPScreenNavigator::shared()->restartGameFieldFromCheckpoint(keep.get()); });
 }
 
 void QZPScreenUi::backToButtonPressed(engine::CCObject* sender)

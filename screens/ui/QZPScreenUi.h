@@ -50,6 +50,7 @@ public:
     void backButtonPressed(engine::CCObject* sender);
     void pauseButtonPressed(engine::CCObject* sender);
     void restartButtonPressed(engine::CCObject* sender);
+    void restartCheckpointButtonPressed(engine::CCObject* sender);
     void backToButtonPressed(engine::CCObject* sender);
     // Jumps to the pressed button's back-to destination.
     void backToAction(engine::CCObject* sender);

@@ -526,3 +526,29 @@ TEST_F(ScreenUiActionsTest, PauseAndRestartWithoutAGameFieldDoNothing)
     ui->buttonForAction("kRestartButton")->activate();
     EXPECT_EQ(calls, 0);
 }
+
+TEST_F(ScreenUiActionsTest, RestartCheckpointClearsTheFieldThenUsesItsBackHandling)
+{
+    std::vector<std::string> calls;
+    engine::CCObject* backSender = nullptr;
+    QZPScreenNavigator::SceneHooks hooks;
+    hooks.gameFieldScene = [] { return sceneWithField(); };
+    hooks.clearSwitchStates = [&](CCNode*) { calls.push_back("switches"); };
+    hooks.rewindAnimations = [&](CCNode*) { calls.push_back("rewind"); };
+    hooks.setGameOver = [&](CCNode*, bool over) { calls.push_back(over ? "over" : "not over"); };
+    hooks.backButtonAction = [&](CCNode*, engine::CCObject* sender) {
+        calls.push_back("back");
+        backSender = sender;
+    };
+    QZPScreenNavigator::setSceneHooks(hooks);
+    installWorldNavigator();
+    QZPScreenNavigator::shared()->currentScene();
+    buttonModel("Hud", "kRestartCheckpointButton");
+    QZPScreenUi* hud = QZPScreenUi::create();
+    ASSERT_NE(hud, nullptr);
+    QZPObjectButton* button = hud->buttonForAction("kRestartCheckpointButton");
+    ASSERT_NE(button, nullptr);
+    button->activate();
+    EXPECT_EQ(calls, (std::vector<std::string>{"switches", "rewind", "not over", "back"}));
+    EXPECT_EQ(backSender, button);
+}
