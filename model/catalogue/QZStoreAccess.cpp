@@ -50,13 +50,11 @@ engine::CCArray* idArray(const std::vector<QZModel*>& models)
 
 engine::CCArray* idArrayOf(const engine::CCArray* models)
 {
-    engine::CCArray* array = engine::CCArray::create();
+    std::vector<QZModel*> typed;
     for (engine::CCObject* object : *models) {
-        if (auto* model = dynamic_cast<QZModel*>(object)) {
-            array->addObject(engine::CCString::create(engine::formatC("%d", static_cast<int>(model->id()))));
-        }
+        if (auto* model = dynamic_cast<QZModel*>(object)) typed.push_back(model);
     }
-    return array;
+    return idArray(typed);
 }
 
 } // namespace QZStoreAccess

@@ -10,13 +10,10 @@
 namespace QZStoreAccess {
 
 // Registers a new model (holding its one creation reference) in the shared
-// store at `index` (-1: the end). The store takes that reference; a model the
-// store refuses is autoreleased so it does not leak.
+// store at `index` (-1: the end); see QZModelController::adoptModel.
 template <class T> T* registerNew(T* model, int index = -1)
 {
-    QZModelController* store = QZModelController::sharedInstance();
-    store->addModel(model, index);
-    if (!store->isRegistered(model)) model->autorelease();
+    QZModelController::sharedInstance()->adoptModel(model, index);
     return model;
 }
 
