@@ -17,6 +17,7 @@
 #include "host/desktop/QZPAppDelegate.h"
 #include "host/desktop/SdlWindowPort.h"
 #include "host/desktop/WindowEventHook.h"
+#include "host/desktop/WindowIcon.h"
 #include "host/desktop/WindowSizeController.h"
 #include "host/desktop/X11KeyEvents.h"
 #include "host/services/QZPInputController.h"
@@ -79,6 +80,8 @@ int run()
         return 1;
     }
     view->setViewName("Player");
+    if (!WindowIcon::apply(view->getWindowHandle()))
+        debugLog("[DesktopShell] The window icon could not be set: %s", SDL_GetError());
     PostedEvents::registerTypes();
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
     director->setBackend(std::make_shared<engine::SDLDirectorBackend>(view));
