@@ -31,6 +31,10 @@ TEST(ShellStart, LoadsOpensTheFirstScreenAndLeavesWithEscape)
     EXPECT_NE(geometry.find("WIDTH=1152"), std::string::npos) << geometry;
     EXPECT_NE(geometry.find("HEIGHT=648"), std::string::npos) << geometry;
 
+    // The icon drawn in code reaches the window: 32 x 32 pixels.
+    const std::string icon = commandOutput("xprop -id " + id + " _NET_WM_ICON");
+    EXPECT_NE(icon.find("Icon (32 x 32):"), std::string::npos) << icon.substr(0, 200);
+
     // Escape: OIS -> keypad back -> the menu's back with nothing to pop -> save and end.
     ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " && xdotool key Escape").c_str()), 0);
     EXPECT_EQ(player.waitForExit(60), 0) << player.log();
