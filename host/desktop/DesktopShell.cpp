@@ -6,6 +6,7 @@
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCScheduler.h"
+#include "engine/input/MouseTouchInput.h"
 #include "engine/window/CCEGLView.h"
 #include "engine/window/SDLDirectorBackend.h"
 #include "host/desktop/CaptureObject.h"
@@ -109,6 +110,8 @@ int run()
     EventHandler handler(sink, sink);
     OisInput input;
     if (input.create(view->getX11WindowId(), &handler, &handler)) handler.setKeyboard(input.keyboard());
+    // The mouse is the one touch; it listens to the view, so it goes before the view does.
+    auto mouseTouch = std::make_unique<engine::MouseTouchInput>(view);
 
     // 10. Input capture every frame, before everything else of the frame.
     engine::RefPtr<CaptureObject> capture(new CaptureObject(input));
@@ -122,6 +125,7 @@ int run()
     director->getScheduler()->unscheduleUpdateForTarget(capture.get());
     QZPWindowRequests::install(nullptr);
     view->setWndProc(nullptr);
+    mouseTouch.reset();
     QZPScreenUi::setLoadingStep(nullptr);
     QZPScreenNavigator::purgeShared();
     store->clean();
