@@ -123,6 +123,15 @@ float QZModelObject::rotationOffsetAt(float time, unsigned int state) const
     return m_rotation->animatedValue(time, state);
 }
 
+void QZModelObject::disableRotationScaleAndOpacity()
+{
+    for (QZPAttribute* unused : {static_cast<QZPAttribute*>(m_rotation), static_cast<QZPAttribute*>(m_scale),
+                                 static_cast<QZPAttribute*>(m_opacity)}) {
+        unused->setVisible(false);
+        unused->setEnabled(false);
+    }
+}
+
 float QZModelObject::opacityAt(float time, unsigned int state) const
 {
     return m_opacity->value() + m_opacity->animatedValue(time, state);

@@ -66,6 +66,11 @@ public:
     QZPAttributeBoolean* lockedAttribute() const { return m_locked; }
     QZPAttributeGroup* transformGroup() const { return m_transform; }
 
+protected:
+    // For objects placed by position alone: rotation, scale and opacity are
+    // hidden and disabled.
+    void disableRotationScaleAndOpacity();
+
 private:
     QZPAttributeGroup* m_transform;
     QZPAttributePoint* m_position;

@@ -19,12 +19,7 @@ using engine::CCString;
 QZModelObjectAssetPath::QZModelObjectAssetPath() : QZModelObjectAsset("QZModelObjectAssetPath")
 {
     nameAttribute()->setValue("Path");
-    for (QZPAttribute* unused : {static_cast<QZPAttribute*>(rotationAttribute()),
-                                 static_cast<QZPAttribute*>(scaleAttribute()),
-                                 static_cast<QZPAttribute*>(opacityAttribute())}) {
-        unused->setVisible(false);
-        unused->setEnabled(false);
-    }
+    disableRotationScaleAndOpacity();
     addAttribute("Properties", kQZPAttributeGroup);
     m_searchRadius = addAttributeOf<QZPAttributeFloat>("Search Radius", kQZPAttributeFloat);
     m_searchRadius->setValueAndDefault(50);

@@ -10,12 +10,7 @@
 QZModelObjectEventObserver::QZModelObjectEventObserver() : QZModelObject("QZModelObjectEventObserver", "Untitled")
 {
     nameAttribute()->setValue("Event Observer");
-    for (QZPAttribute* unused : {static_cast<QZPAttribute*>(rotationAttribute()),
-                                 static_cast<QZPAttribute*>(scaleAttribute()),
-                                 static_cast<QZPAttribute*>(opacityAttribute())}) {
-        unused->setVisible(false);
-        unused->setEnabled(false);
-    }
+    disableRotationScaleAndOpacity();
     addAttribute("Properties", kQZPAttributeGroup);
     m_eventType = addAttributeOf<QZPAttributeEnum>("Event Type", kQZPAttributeEnum);
     const char* const items[][2] = {{"kGameOver", "Game Over"},

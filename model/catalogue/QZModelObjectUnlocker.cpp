@@ -15,12 +15,7 @@
 QZModelObjectUnlocker::QZModelObjectUnlocker() : QZModelObject("QZModelObjectUnlocker", "Untitled")
 {
     nameAttribute()->setValue("Unlock");
-    for (QZPAttribute* unused : {static_cast<QZPAttribute*>(rotationAttribute()),
-                                 static_cast<QZPAttribute*>(scaleAttribute()),
-                                 static_cast<QZPAttribute*>(opacityAttribute())}) {
-        unused->setVisible(false);
-        unused->setEnabled(false);
-    }
+    disableRotationScaleAndOpacity();
     addAttribute("Properties", kQZPAttributeGroup);
     m_unlockType = addAttributeOf<QZPAttributeEnum>("Unlock Type", kQZPAttributeEnum);
     m_unlockType->addItem("Unlock Character", "kCharacterUnlock");
