@@ -11,17 +11,11 @@
 #include "model/catalogue/QZModelSpriteContainer.h"
 #include "screens/QZPScreen.h"
 
+#include "screens/NodeChildren.h"
+
 #include <vector>
 
 namespace {
-
-std::vector<engine::CCNode*> childList(const engine::CCNode* node)
-{
-    std::vector<engine::CCNode*> children;
-    if (node->getChildren())
-        for (engine::CCObject* child : *node->getChildren()) children.push_back(static_cast<engine::CCNode*>(child));
-    return children;
-}
 
 void playSound(QZModel* model)
 {
@@ -134,8 +128,7 @@ void QZPObjectButton::update(float dt)
     if (!m_model) return;
     m_animationTime += dt;
     if (m_autohideDelay > 0 && isVisible() && !m_faded && m_animationTime >= m_autohideDelay) {
-        for (engine::CCNode* child : childList(this))
-            child->runAction(engine::CCRepeat::create(engine::CCFadeOut::create(2.0f), 1));
+        NodeChildren::fadeOut(this);
         m_faded = true;
     }
     setRotation(m_model->rotationAt(m_animationTime, m_animationState));
@@ -146,7 +139,7 @@ void QZPObjectButton::update(float dt)
     if (!m_faded) {
         const float opacity = engine::clampf(m_model->opacityAt(m_animationTime, m_animationState), 0.0f, 1.0f);
         const auto value = static_cast<unsigned char>(static_cast<int>(opacity * 255.0f) & 0xFF);
-        for (engine::CCNode* child : childList(this))
+        for (engine::CCNode* child : NodeChildren::list(this))
             if (auto* sprite = dynamic_cast<engine::CCSprite*>(child)) sprite->setOpacity(value);
     }
     const bool emulated = m_model->isTouchEmulatedAt(m_animationTime, m_animationState);

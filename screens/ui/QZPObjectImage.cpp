@@ -8,19 +8,9 @@
 #include "model/catalogue/QZModelObjectImage.h"
 #include "model/catalogue/QZModelSpriteContainer.h"
 
+#include "screens/NodeChildren.h"
+
 #include <vector>
-
-namespace {
-
-std::vector<engine::CCNode*> childList(const engine::CCNode* node)
-{
-    std::vector<engine::CCNode*> children;
-    if (node->getChildren())
-        for (engine::CCObject* child : *node->getChildren()) children.push_back(static_cast<engine::CCNode*>(child));
-    return children;
-}
-
-} // namespace
 
 QZPObjectImage* QZPObjectImage::create(QZModelObjectImage* model, float speed, bool repeat)
 {
@@ -70,8 +60,7 @@ void QZPObjectImage::update(float dt)
 
     const float autohide = m_model->autohide();
     if (autohide > 0 && isVisible() && !m_faded && m_time >= autohide) {
-        for (engine::CCNode* child : childList(this))
-            child->runAction(engine::CCRepeat::create(engine::CCFadeOut::create(2.0f), 1));
+        NodeChildren::fadeOut(this);
         m_faded = true;
     }
 
@@ -83,7 +72,7 @@ void QZPObjectImage::update(float dt)
 
     if (m_faded) return;
     const float opacity = engine::clampf(m_model->opacityAt(m_time, state) * m_opacityFactor, 0.0f, 1.0f);
-    for (engine::CCNode* child : childList(this)) {
+    for (engine::CCNode* child : NodeChildren::list(this)) {
         if (auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(child))
             rgba->setOpacity(static_cast<unsigned char>(255.0f * opacity));
     }
@@ -94,7 +83,7 @@ void QZPObjectImage::restart()
     if (!m_model) return;
     m_time = 0;
     m_model->setTime(0);
-    for (engine::CCNode* child : childList(this)) {
+    for (engine::CCNode* child : NodeChildren::list(this)) {
         auto* sprite = dynamic_cast<engine::CCSprite*>(child);
         if (!sprite) continue;
         if (!m_faded) sprite->setOpacity(255);
