@@ -7,12 +7,14 @@
 #include "engine/scene/CCSprite.h"
 #include "host/services/QZPInputController.h"
 #include "model/catalogue/QZModelObjectButton.h"
+#include "model/catalogue/QZModelObjectButtonPurchase.h"
 #include "model/catalogue/QZModelSound.h"
 #include "model/catalogue/QZModelSpriteContainer.h"
 #include "screens/QZPScreen.h"
 
 #include "screens/NodeChildren.h"
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -152,35 +154,85 @@ void QZPObjectButton::update(float dt)
     }
 }
 
-QZPObjectButton* createButtonForModel(QZModelObjectButton* model, QZPScreen*)
-{
-    if (!model) return nullptr;
-    const std::string& cls = model->classNameRef();
-    // The special buttons have runtime classes of their own.
-    if (cls != "QZModelObjectButton" && cls != "QZModelObjectButtonControl" && cls != "QZModelObjectButtonSoundControl")
-        return nullptr;
+namespace {
 
+QZPButtonMaker plainButton()
+{
+    return {[](engine::CCNode* normal, engine::CCNode* selected, engine::CCNode* disabled) {
+                return QZPObjectButton::create(normal, selected, disabled);
+            },
+            false};
+}
+
+std::map<std::string, QZPButtonMaker>& buttonClasses()
+{
+    static std::map<std::string, QZPButtonMaker> table = {
+        {"QZModelObjectButton", plainButton()},
+        {"QZModelObjectButtonControl", plainButton()},
+        {"QZModelObjectButtonSoundControl", plainButton()},
+    };
+    return table;
+}
+
+struct ButtonImages {
     engine::CCNode* normal = nullptr;
     engine::CCNode* selected = nullptr;
     engine::CCNode* disabled = nullptr;
+};
+
+ButtonImages imagesFor(const QZModelObjectButton* model)
+{
+    ButtonImages images;
     if (model->image()) {
         const engine::ccColor3B grey{128, 128, 128};
         const engine::ccColor3B dark{60, 60, 60};
-        normal = imageNode(model->image(), 1.0f, nullptr);
-        selected = model->imageSelected() ? imageNode(model->imageSelected(), 0.2f, nullptr)
-                                          : imageNode(model->image(), 1.0f, &grey);
-        disabled = imageNode(model->image(), 1.0f, &dark);
+        images.normal = imageNode(model->image(), 1.0f, nullptr);
+        images.selected = model->imageSelected() ? imageNode(model->imageSelected(), 0.2f, nullptr)
+                                                 : imageNode(model->image(), 1.0f, &grey);
+        images.disabled = imageNode(model->image(), 1.0f, &dark);
     }
-    if (!normal) {
+    if (!images.normal) {
         // An invisible touch area.
         engine::CCSprite* area = engine::CCSprite::create();
         area->setContentSize(engine::CCSize(100, 100));
         area->setOpacity(0);
-        normal = area;
-        selected = nullptr;
-        disabled = nullptr;
+        images = {area, nullptr, nullptr};
     }
-    QZPObjectButton* button = QZPObjectButton::create(normal, selected, disabled);
+    return images;
+}
+
+} // namespace
+
+void registerButtonClass(const std::string& modelClass, QZPButtonMaker maker)
+{
+    if (maker.make)
+        buttonClasses()[modelClass] = std::move(maker);
+    else
+        buttonClasses().erase(modelClass);
+}
+
+QZPObjectButton* createButtonForModel(QZModelObjectButton* model, QZPScreen* screen)
+{
+    if (!model) return nullptr;
+    const std::string& cls = model->classNameRef();
+    const auto found = buttonClasses().find(cls);
+    if (found == buttonClasses().end()) return nullptr;
+    const QZPButtonMaker maker = found->second; // a copy: making may register classes
+
+    auto* purchase = cls == "QZModelObjectButtonPurchase" ? dynamic_cast<QZModelObjectButtonPurchase*>(model) : nullptr;
+    if (purchase) {
+        purchase->countVisit();
+        if (!purchase->isDueThisVisit()) return nullptr;
+    }
+
+    const ButtonImages images = maker.buildsOwnImages ? ButtonImages{} : imagesFor(model);
+    QZPObjectButton* button = maker.make(images.normal, images.selected, images.disabled);
+    if (!button) return nullptr;
+    if (cls == "QZModelObjectButtonPowerup" && screen)
+        button->setTarget(screen, menu_selector(QZPScreen::powerupButtonPressed));
+    else if (purchase && screen)
+        button->setTarget(screen, menu_selector(QZPScreen::purchaseButtonPressed));
+
     button->setModel(model);
     button->setPosition(positionOf(model, 0, 0));
     button->setRotation(model->rotationAt(0, 0));

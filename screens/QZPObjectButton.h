@@ -2,6 +2,10 @@
 
 #include "engine/scene/CCMenuItemSprite.h"
 #include "host/services/QZPInputTargets.h"
+#include "host/services/QZSoundTargets.h"
+
+#include <functional>
+#include <string>
 
 class QZModelObjectButton;
 class QZPScreen;
@@ -11,7 +15,7 @@ class QZPScreen;
 // press and release callbacks, follows the model's keyed transform on the
 // screen's clock, fades out after the model's auto-hide delay, and is
 // pressed and released by the keyboard key its model names.
-class QZPObjectButton : public engine::CCMenuItemSprite, public QZPBoundButton {
+class QZPObjectButton : public engine::CCMenuItemSprite, public QZPBoundButton, public QZPMuteButton {
 public:
     using Callback = void (engine::CCObject::*)(engine::CCObject* button);
 
@@ -33,7 +37,7 @@ public:
     // Binds the model's keyboard key (none for -1 or 0) to this button.
     void bindKeyboardKey();
 
-    void setTarget(engine::CCObject* target, engine::SEL_MenuHandler selector);
+    void setTarget(engine::CCObject* target, engine::SEL_MenuHandler selector) override;
     void setPressReleaseCallbacks(engine::CCObject* listener, Callback press, Callback release);
 
     // QZPBoundButton
@@ -41,9 +45,10 @@ public:
     void releaseAndActivate() override;
     const QZPScreenHandle* owningScreen() const override;
 
-private:
+protected:
     QZPObjectButton() = default;
 
+private:
     engine::CCObject* m_listener = nullptr; // the engine item's target, not retained
     Callback m_press = nullptr;
     Callback m_release = nullptr;
@@ -56,6 +61,18 @@ private:
     int m_boundKey = 0;
 };
 
-// The runtime button for a button model, or null for a class this screen
-// layer does not build.
+// How the runtime class of a special button model is made: from the three
+// images the factory builds, or without images for a class that builds its
+// own looks when it gets its model. The result is autoreleased.
+struct QZPButtonMaker {
+    std::function<QZPObjectButton*(engine::CCNode* normal, engine::CCNode* selected, engine::CCNode* disabled)> make;
+    bool buildsOwnImages = false;
+};
+// Registers (or, with an empty maker, removes) the runtime class of a button
+// model class. The plain, control and sound-control buttons are built in.
+void registerButtonClass(const std::string& modelClass, QZPButtonMaker maker);
+
+// The runtime button for a button model, bound to the screen's power-up or
+// purchase handler where its class asks for it; null for a model class
+// without runtime class and for a purchase button not due this visit.
 QZPObjectButton* createButtonForModel(QZModelObjectButton* model, QZPScreen* screen);

@@ -6,8 +6,10 @@
 #include "engine/scene/CCMenu.h"
 #include "engine/scene/CCMenuItem.h"
 #include "engine/scene/CCScene.h"
+#include "engine/scene/CCSprite.h"
 #include "model/catalogue/QZModelScreen.h"
 #include "screens/HighlightPicker.h"
+#include "screens/NodeChildren.h"
 #include "screens/ScreenModelAccess.h"
 #include "screens/QZPObjectButton.h"
 #include "screens/ui/QZPObjectEventObserver.h"
@@ -20,6 +22,22 @@
 #include "model/catalogue/QZModelObjectLoadingBar.h"
 
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/input/CCTouchDispatcher.h"
+#include "host/services/QZAdController.h"
+#include "host/services/QZPProgressTables.h"
+#include "host/services/QZPSettingsController.h"
+#include "host/services/QZPlatformServices.h"
+#include "host/services/QZPurchaseBridge.h"
+#include "host/services/QZSoundController.h"
+#include "model/catalogue/QZModelAssetPowerup.h"
+#include "model/catalogue/QZModelObjectButtonPowerup.h"
+#include "model/catalogue/QZModelObjectButtonPurchase.h"
+#include "model/catalogue/QZModelObjectUnlocker.h"
+#include "model/catalogue/QZModelSound.h"
+#include "model/catalogue/QZModelSpriteContainer.h"
+#include "model/framework/QZModelController.h"
+#include "screens/QZPScreenNavigator.h"
+#include "screens/QZPShopButtons.h"
 
 #include <map>
 
@@ -55,8 +73,19 @@ std::map<std::string, QZPScreen::ObjectBuilder> defaultBuilders()
         screen->rootNode()->addChild(menu, buttonModel->zDepth());
         return item;
     };
-    for (const char* name : {"QZModelObjectButton", "QZModelObjectButtonControl", "QZModelObjectButtonSoundControl"})
+    for (const char* name :
+         {"QZModelObjectButton", "QZModelObjectButtonPowerup", "QZModelObjectButtonPurchase", "QZModelObjectButtonUrl",
+          "QZModelObjectButtonControl", "QZModelObjectButtonFacebook", "QZModelObjectButtonSwitch",
+          "QZModelObjectButtonSoundControl", "QZModelObjectButtonCharacterUnlock", "QZModelObjectLockButton"})
         table[name] = button;
+    // No node: the unlocker acts each time its screen is built.
+    table["QZModelObjectUnlocker"] = [](QZModel* model, QZPScreen*) -> CCNode* {
+        if (auto* unlocker = dynamic_cast<QZModelObjectUnlocker*>(model)) {
+            unlocker->applyButtonUnlock();
+            unlocker->applyCharacterUnlock();
+        }
+        return nullptr;
+    };
     return table;
 }
 
@@ -66,26 +95,55 @@ std::map<std::string, QZPScreen::ObjectBuilder>& builders()
     return table;
 }
 
-} // namespace
-
-void QZPScreen::setObjectBuilder(const std::string& className, ObjectBuilder builder)
+// Plays a screen model's music; false when it has none.
+bool playScreenMusic(const QZModel* model)
 {
-    builders()[className] = std::move(builder);
+    const auto* screenModel = dynamic_cast<const QZModelScreen*>(model);
+    auto* sound = screenModel ? dynamic_cast<QZModelSound*>(screenModel->music()) : nullptr;
+    if (!sound) return false;
+    sound->stop(-1);
+    sound->playMusic(screenModel->loopMusic());
+    return true;
 }
+
+const QZModelScreen* mainMenuModel()
+{
+    for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelScreen")) {
+        const auto* screenModel = dynamic_cast<const QZModelScreen*>(model);
+        if (screenModel && screenModel->key() == "QZPScreenMainMenu") return screenModel;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 QZPScreen::QZPScreen()
 {
     m_rootNode = new CCNode();
     m_rootNode->init();
+    m_soundController = new QZSoundController(&m_soundScreen);
 }
 
 QZPScreen::~QZPScreen()
 {
+    CC_SAFE_RELEASE_NULL(m_model);
+    // Touch controls among the objects leave the dispatcher with their screen.
+    if (engine::CCTouchDispatcher* touches = engine::CCDirector::sharedDirector()->getTouchDispatcher()) {
+        for (CCNode* child : NodeChildren::list(m_rootNode))
+            if (auto* delegate = dynamic_cast<engine::CCTouchDelegate*>(child)) touches->removeDelegate(delegate);
+    }
     // Until it joined the screen the root node is this screen's alone.
     if (!m_rootAdded) CC_SAFE_RELEASE_NULL(m_rootNode);
-    CC_SAFE_RELEASE_NULL(m_model);
+    CC_SAFE_RELEASE_NULL(m_soundController);
+    QZPurchaseBridge::shared()->clearCallback(this);
+    QZAdController::shared()->clearRewardedVideoCallback(this);
     m_pendingAction.clear();
     m_objects.clear();
+}
+
+void QZPScreen::setObjectBuilder(const std::string& className, ObjectBuilder builder)
+{
+    builders()[className] = std::move(builder);
 }
 
 QZModel* QZPScreen::screenModelForKey(const std::string& key)
@@ -109,20 +167,25 @@ bool QZPScreen::createObjectsFromModel(const std::string& key)
 
     // A copy: building an object may touch the model's list.
     const std::vector<QZModel*> children = screenModel->screenChildren();
-    for (QZModel* child : children) {
-        const auto builder = builders().find(child->className());
-        if (builder == builders().end() || !builder->second) continue;
-        CCNode* node = builder->second(child, this);
-        if (!node) continue;
-        // Builders that place their node themselves (buttons in their menus) leave it parented.
-        if (!node->getParent()) {
-            const auto* object = dynamic_cast<QZModelObject*>(child);
-            m_rootNode->addChild(node, object ? object->zDepth() : 0);
-        }
-        m_objects.emplace_back(child, node);
-    }
+    for (QZModel* child : children) buildObject(child);
     setAnimationState(ScreenClock::kOpening);
     return true;
+}
+
+void QZPScreen::buildObject(QZModel* child)
+{
+    const auto* object = dynamic_cast<QZModelObject*>(child);
+    // A node built and dropped at once loads the image's textures and frames.
+    if (auto* image = object ? dynamic_cast<QZModelSpriteContainer*>(object->image()) : nullptr)
+        image->createNode(1.0f, true);
+
+    const auto builder = builders().find(child->className());
+    if (builder == builders().end() || !builder->second) return;
+    CCNode* node = builder->second(child, this);
+    if (!node) return;
+    // Builders that place their node themselves (buttons in their menus) leave it parented.
+    if (!node->getParent()) m_rootNode->addChild(node, object ? object->zDepth() : 0);
+    m_objects.emplace_back(child, node);
 }
 
 bool QZPScreen::init()
@@ -133,6 +196,9 @@ bool QZPScreen::init()
         if (cls == "QZModelObjectButtonPowerup" || cls == "QZModelObjectButtonPurchase") continue;
         button->setTarget(this, menu_selector(QZPScreen::buttonPressed));
     }
+    bindAction("kRestorePurchasesButton", this, menu_selector(QZPScreen::restorePurchasesAction));
+    bindAction("kGameServices", this, menu_selector(QZPScreen::gameServicesAction));
+    m_soundController->bindButtons();
     return true;
 }
 
@@ -157,11 +223,33 @@ void QZPScreen::bindAction(const std::string& actionKey, engine::CCObject* targe
         if (button->model()->action() == actionKey) button->setTarget(target, selector);
 }
 
+void QZPScreen::bindPressRelease(const std::string& actionKey, engine::CCObject* listener,
+                                 void (engine::CCObject::*press)(engine::CCObject*),
+                                 void (engine::CCObject::*release)(engine::CCObject*))
+{
+    for (QZPObjectButton* button : buttonsForAction(actionKey)) button->setPressReleaseCallbacks(listener, press, release);
+}
+
 QZPObjectButton* QZPScreen::buttonForAction(const std::string& actionKey) const
 {
     for (QZPObjectButton* button : buttons())
         if (button->model()->action() == actionKey) return button;
     return nullptr;
+}
+
+std::vector<QZPObjectButton*> QZPScreen::buttonsForAction(const std::string& actionKey) const
+{
+    std::vector<QZPObjectButton*> found;
+    for (QZPObjectButton* button : buttons())
+        if (button->model()->action() == actionKey) found.push_back(button);
+    return found;
+}
+
+std::vector<QZPMuteButton*> QZPScreen::SoundScreen::buttonsForAction(const std::string& actionKey)
+{
+    std::vector<QZPMuteButton*> found;
+    for (QZPObjectButton* button : m_screen.buttonsForAction(actionKey)) found.push_back(button);
+    return found;
 }
 
 void QZPScreen::setButtonsEnabled(bool enabled)
@@ -251,6 +339,190 @@ void QZPScreen::stopBackgroundMusic()
 
 void QZPScreen::playBackgroundMusic()
 {
+    if (playScreenMusic(m_model)) return;
+    const QZPScreen* field = parentGameField();
+    if (!field) return;
+    if (!playScreenMusic(field->model())) playScreenMusic(mainMenuModel());
+}
+
+void QZPScreen::onEnter()
+{
+    engine::CCLayer::onEnter();
+    showAds();
+}
+
+void QZPScreen::showAds()
+{
+    auto* screenModel = dynamic_cast<QZModelScreen*>(m_model);
+    if (!screenModel || QZPSettingsController::shared()->isAdsRemoved()) return;
+    const std::string banner = screenModel->adBanner();
+    const std::string interstitial = screenModel->adInterstitial();
+    debugLog("[%s] banner: %s interstitial: %s", screenModel->key().c_str(), banner.c_str(), interstitial.c_str());
+
+    QZAdController* ads = QZAdController::shared();
+    screenModel->setBannerCounter(screenModel->bannerCounter() + 1);
+    if (screenModel->bannerCounter() >= screenModel->adBannerFrequency()) {
+        screenModel->setBannerCounter(0);
+        ads->showBanner(banner);
+    }
+    if (m_skipNextInterstitial) {
+        m_skipNextInterstitial = false;
+        return;
+    }
+    screenModel->setInterstitialCounter(screenModel->interstitialCounter() + 1);
+    if (screenModel->interstitialCounter() < screenModel->adInterstitialFrequency()) return;
+    if (interstitial != "kNoAds") {
+        // The interstitial covers the screen: the objects come back after it.
+        m_rootNode->setVisible(false);
+        m_hideCountdown = 0.5f;
+        m_reshow = 1;
+    }
+    screenModel->setInterstitialCounter(0);
+    ads->showInterstitial(interstitial);
+}
+
+void QZPScreen::hideAds()
+{
+    debugLog("[%s] hide ads", ScreenModelAccess::keyOf(m_model).c_str());
+    QZAdController::shared()->hideBanner();
+    QZAdController::shared()->hideInterstitial();
+}
+
+void QZPScreen::hideAdsAndMusic()
+{
+    stopBackgroundMusic();
+    hideAds();
+}
+
+void QZPScreen::removeAds()
+{
+    hideAds();
+    for (CCNode* child : NodeChildren::list(m_rootNode)) {
+        if (child->getTag() == kMenuTag) {
+            for (CCNode* item : NodeChildren::list(child)) {
+                const auto* purchase = dynamic_cast<QZModelObjectButtonPurchase*>(item->getUserObject());
+                if (purchase && purchase->type() == "kPurchaseRemoveAds") item->setVisible(false);
+            }
+        } else if (auto* screen = dynamic_cast<QZPScreen*>(child)) {
+            screen->removeAds();
+        }
+    }
+}
+
+bool QZPScreen::wantsBanner() const
+{
+    const auto* screenModel = dynamic_cast<const QZModelScreen*>(m_model);
+    return screenModel && screenModel->shouldShowBanner();
+}
+
+QZPScreen* QZPScreen::parentGameField() const
+{
+    auto* parent = dynamic_cast<QZPScreen*>(getParent());
+    return parent && parent->isGameField() ? parent : nullptr;
+}
+
+void QZPScreen::addOverlay(QZPScreen* overlay)
+{
+    if (!overlay) return;
+    if (!overlay->wantsBanner()) hideAds();
+    m_rootNode->setVisible(false);
+    addChild(overlay, overlay->getZOrder());
+}
+
+void QZPScreen::close()
+{
+    engine::RefPtr<engine::CCObject> keep(this);
+    stopBackgroundMusic();
+    hideAds();
+    if (QZPScreen* field = parentGameField()) {
+        field->resume();
+    } else if (auto* below = dynamic_cast<QZPScreen*>(getParent())) {
+        below->setContentVisible(true);
+        below->showAds();
+    }
+    removeFromParentAndCleanup(true);
+}
+
+void QZPScreen::givePowerup(QZModel* powerup, bool)
+{
+    const auto* asset = dynamic_cast<QZModelAssetPowerup*>(powerup);
+    if (!asset || asset->powerupType() != "kPowerupCoin") return;
+    const auto reward = [asset](QZPScoreRecord& record) {
+        record.coins.add(asset->rewardCoins());
+        record.points.add(asset->rewardPoints());
+    };
+    reward(scoreRecordFor(""));
+    if (QZPScreenNavigator::shared()->gameField()) reward(currentScoreRecord());
+    QZPSettingsController::shared()->save();
+}
+
+void QZPScreen::powerupButtonPressed(engine::CCObject* sender)
+{
+    auto* handle = dynamic_cast<QZPPowerupButtonHandle*>(sender);
+    auto* button = dynamic_cast<QZPObjectButton*>(sender);
+    if (!handle || !button) return;
+    engine::RefPtr<engine::CCObject> keep(button);
+    const auto* model = dynamic_cast<QZModelObjectButtonPowerup*>(button->model());
+    QZPScreen* running = runningScreen();
+    if (model && running && running->isGameField()) {
+        QZModelAssetPowerup* asset = handle->powerupAsset();
+        QZPSettingsController* progress = QZPSettingsController::shared();
+        if (model->unlimitedUse()) {
+            running->givePowerup(asset, model->isAboveCharacter());
+        } else if (const int amount = progress->inventoryAmount(asset); amount > 0) {
+            running->givePowerup(asset, model->isAboveCharacter());
+            progress->setInventoryAmount(asset, amount - 1);
+        }
+    }
+    handle->registerRefill();
+}
+
+void QZPScreen::purchaseButtonPressed(engine::CCObject* sender)
+{
+    auto* handle = dynamic_cast<QZPPurchaseButtonHandle*>(sender);
+    auto* button = dynamic_cast<QZPObjectButton*>(sender);
+    auto* model = button ? dynamic_cast<QZModelObjectButtonPurchase*>(button->model()) : nullptr;
+    if (!handle || !model) return;
+    engine::RefPtr<engine::CCObject> keep(button);
+    if (model->isInAppPurchase()) {
+        const std::string product = model->storeIdentifier();
+        if (!product.empty()) {
+            m_purchasingButton = button;
+            QZPurchaseBridge::shared()->setCallback(this, static_cast<QZPurchaseCallback>(&QZPScreen::purchaseFinished));
+            QZPurchaseBridge::shared()->purchase(product);
+        }
+    } else if (model->isRewardedVideo()) {
+        m_purchasingButton = button;
+        QZAdController::shared()->setRewardedVideoCallback(
+            this, static_cast<QZRewardedVideoCallback>(&QZPScreen::rewardedVideoFinished));
+        QZAdController::shared()->showRewardedVideo();
+    } else {
+        handle->buy();
+    }
+    if (model->interval() != 0) {
+        model->hideUntilNextVisit();
+        button->setVisible(false);
+    }
+}
+
+void QZPScreen::purchaseFinished(const std::string& productId)
+{
+    if (auto* handle = dynamic_cast<QZPPurchaseButtonHandle*>(m_purchasingButton.get())) handle->purchaseCompleted(productId);
+}
+
+void QZPScreen::rewardedVideoFinished()
+{
+    if (auto* handle = dynamic_cast<QZPPurchaseButtonHandle*>(m_purchasingButton.get())) handle->buy();
+}
+
+void QZPScreen::restorePurchasesAction(engine::CCObject*)
+{
+    QZPurchaseBridge::shared();
+}
+
+void QZPScreen::gameServicesAction(engine::CCObject*)
+{
+    QZPlatformServices::shared();
 }
 
 std::vector<CCNode*> QZPScreen::menuItems() const
@@ -315,8 +587,7 @@ void QZPScreen::setContentVisible(bool visible)
 
 void QZPScreen::hideObjects()
 {
-    if (!m_rootNode->getChildren()) return;
-    for (engine::CCObject* child : *m_rootNode->getChildren()) static_cast<CCNode*>(child)->setVisible(false);
+    for (CCNode* child : NodeChildren::list(m_rootNode)) child->setVisible(false);
 }
 
 void QZPScreen::removeFromParentAndCleanup(bool cleanup)

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/CCLayer.h"
 #include "engine/scene/CCMenuItem.h"
 #include "host/services/QZPInputTargets.h"
+#include "host/services/QZSoundTargets.h"
 #include "screens/PendingAction.h"
 #include "screens/ScreenClock.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,13 +17,15 @@
 class QZModel;
 class QZModelObjectButton;
 class QZPObjectButton;
+class QZSoundController;
 namespace engine {
 class CCScene;
 }
 
 // Base of every screen layer: the screen model's objects under one root
 // node, the open / idle / close clock, the action that waits for the close
-// animation, and keyboard and gamepad focus among the screen's menu items.
+// animation, keyboard and gamepad focus among the screen's menu items, the
+// screen's advertisements and music, and overlays stacked on it.
 class QZPScreen : public engine::CCLayer, public QZPScreenHandle {
 public:
     static constexpr int kRootZOrder = 2000;
@@ -45,7 +50,12 @@ public:
     // --- buttons (in the screen's menus, tag 100)
     std::vector<QZPObjectButton*> buttons() const;
     void bindAction(const std::string& actionKey, engine::CCObject* target, engine::SEL_MenuHandler selector);
+    // Matching buttons report going down and up to the listener instead.
+    void bindPressRelease(const std::string& actionKey, engine::CCObject* listener,
+                          void (engine::CCObject::*press)(engine::CCObject*),
+                          void (engine::CCObject::*release)(engine::CCObject*));
     QZPObjectButton* buttonForAction(const std::string& actionKey) const;
+    std::vector<QZPObjectButton*> buttonsForAction(const std::string& actionKey) const;
     // Stores the flag (the power-up buttons read it) and enables or disables
     // every button of the screen's menus.
     void setButtonsEnabled(bool enabled);
@@ -62,9 +72,40 @@ public:
     void runAfterCloseAnimation(std::function<void()> action);
     void afterCloseAnimation(float dt);
 
-    // --- music (the screens' sound controller plays it)
+    // --- music: the screen's own, else on a game field the field's, else the main menu's
     virtual void stopBackgroundMusic();
     virtual void playBackgroundMusic();
+
+    // --- advertisements, counted per screen model over the whole run
+    void onEnter() override;
+    virtual void showAds();
+    void hideAds();
+    void hideAdsAndMusic();
+    // Hides the ads and the remove-ads purchase buttons, here and on stacked screens.
+    virtual void removeAds();
+    virtual bool wantsBanner() const;
+    void skipNextInterstitial() { m_skipNextInterstitial = true; }
+
+    // --- stacking
+    virtual bool isGameField() const { return false; }
+    // The game field this screen lies on as its overlay, or null.
+    QZPScreen* parentGameField() const;
+    // What a game field does when its overlay closes; nothing on other screens.
+    virtual void resume() {}
+    // Shows the UI screen above this one; this screen's own objects hide.
+    void addOverlay(QZPScreen* overlay);
+    // Stops this screen's music and ads, gives the screen below back its
+    // content and ads, and leaves the parent.
+    virtual void close();
+
+    // --- rewards and purchases
+    // A coin power-up's rewards go to the global score (and to the current
+    // world's while a game field runs); progress is saved.
+    virtual void givePowerup(QZModel* powerup, bool aboveCharacters);
+    void powerupButtonPressed(engine::CCObject* sender);
+    void purchaseButtonPressed(engine::CCObject* sender);
+    void restorePurchasesAction(engine::CCObject* sender);
+    virtual void gameServicesAction(engine::CCObject* sender);
 
     // --- focus
     void pressHighlightedButton() override;
@@ -76,7 +117,6 @@ public:
     void hideObjects();
     void removeFromParentAndCleanup(bool cleanup) override;
     virtual void removeObjectForModel(QZModel* model);
-    void skipNextInterstitial() { m_skipNextInterstitial = true; }
 
     // --- keypad through the input hub
     void keyBackClicked() override {}
@@ -103,6 +143,24 @@ protected:
     std::vector<engine::CCNode*> menuItems() const;
 
 private:
+    // The sound controller's view of this screen's mute buttons.
+    class SoundScreen : public QZPSoundScreen {
+    public:
+        explicit SoundScreen(QZPScreen& screen) : m_screen(screen) {}
+        std::vector<QZPMuteButton*> buttonsForAction(const std::string& actionKey) override;
+        void stopBackgroundMusic() override { m_screen.stopBackgroundMusic(); }
+        void playBackgroundMusic() override { m_screen.playBackgroundMusic(); }
+
+    private:
+        QZPScreen& m_screen;
+    };
+
+    // The purchase services call the screen back; it hands the completion on
+    // to the button that asked.
+    void purchaseFinished(const std::string& productId);
+    void rewardedVideoFinished();
+    void buildObject(QZModel* child);
+
     QZModel* m_model = nullptr;         // retained
     engine::CCNode* m_rootNode = nullptr; // one reference until it joins the screen
     bool m_rootAdded = false;
@@ -113,4 +171,7 @@ private:
     float m_reshow = 0;
     bool m_skipNextInterstitial = false;
     bool m_buttonsEnabled = false;
+    SoundScreen m_soundScreen{*this};
+    QZSoundController* m_soundController = nullptr; // owned (one reference)
+    engine::RefPtr<QZPObjectButton> m_purchasingButton;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <limits>
 #include <memory>
+#include <type_traits>
 
 // One score amount (distance, points or coins): this play, the best play, all
 // plays, and optionally the value at the last restart point. Copies are deep.
@@ -37,10 +39,31 @@ template <class T> struct QZPScoreValue {
         return *this;
     }
 
+    // A gain of this play: session and total grow (integers saturate) and the
+    // best follows the session up.
+    void add(T amount)
+    {
+        session = sum(session, amount);
+        total = sum(total, amount);
+        if (best < session) best = session;
+    }
+
     // The snapshot, made (all zeros) when missing.
     QZPScoreValue& ensureSnapshot()
     {
         if (!snapshot) snapshot = std::make_unique<QZPScoreValue>();
         return *snapshot;
+    }
+
+private:
+    static T sum(T a, T b)
+    {
+        if constexpr (std::is_integral_v<T>) {
+            T result;
+            if (!__builtin_add_overflow(a, b, &result)) return result;
+            return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+        } else {
+            return a + b;
+        }
     }
 };

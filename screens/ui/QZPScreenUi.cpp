@@ -122,6 +122,7 @@ bool QZPScreenUi::init()
     bindAction("kRestartCheckpointButton", this, menu_selector(QZPScreenUi::restartCheckpointButtonPressed));
     bindAction("kBackToButton", this, menu_selector(QZPScreenUi::backToButtonPressed));
     bindAction("kResetButton", this, menu_selector(QZPScreenUi::resetAction));
+    bindAction("kReviewButton", this, menu_selector(QZPScreen::gameServicesAction));
     bindAction("kShareButton", this, menu_selector(QZPScreenUi::shareAction));
     bindAction("kExitButton", this, menu_selector(QZPScreenUi::exitAction));
     bindAction("kFullscreen", this, menu_selector(QZPScreenUi::fullscreenAction));

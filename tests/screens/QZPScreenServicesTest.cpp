@@ -1,0 +1,495 @@
+// A screen's advertisements, music, overlays, rewards and the press handlers
+// of its power-up and purchase buttons.
+#include "screens/QZPScreen.h"
+
+#include "screens/QZPObjectButton.h"
+#include "screens/QZPScreenNavigator.h"
+#include "screens/QZPShopButtons.h"
+#include "screens/ScreenModelAccess.h"
+
+#include "engine/base/CCPoolManager.h"
+#include "engine/input/CCTouchDispatcher.h"
+#include "engine/platform/CCDirector.h"
+#include "engine/platform/CCUserDefault.h"
+#include "engine/scene/CCMenu.h"
+#include "engine/scene/CCScene.h"
+#include "engine/scene/CCSprite.h"
+#include "host/services/QZAdController.h"
+#include "host/services/QZPProgressTables.h"
+#include "host/services/QZPSettingsController.h"
+#include "model/catalogue/QZCatalogue.h"
+#include "model/catalogue/QZModelAssetPowerup.h"
+#include "model/catalogue/QZModelObjectButtonPowerup.h"
+#include "model/catalogue/QZModelObjectButtonPurchase.h"
+#include "model/catalogue/QZModelScreen.h"
+#include "model/catalogue/QZModelSound.h"
+#include "model/catalogue/QZSoundBackend.h"
+#include "model/framework/QZModelController.h"
+#include "model/framework/QZPAttributeBoolean.h"
+#include "model/framework/QZPAttributeEnum.h"
+#include "model/framework/QZPAttributeFloat.h"
+#include "model/framework/QZPAttributeSound.h"
+#include "model/framework/QZPAttributeString.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using engine::CCDirector;
+using engine::CCScene;
+using testing_support::LogCapture;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 30.0f;
+
+// Records what reaches the music player.
+class MusicRecorder : public QZSoundBackend {
+public:
+    MusicRecorder() { install(this); }
+    ~MusicRecorder() override { install(nullptr); }
+    int play2d(const std::string&, bool, float) override { return -1; }
+    void stop(int) override {}
+    bool isLoop(int) const override { return false; }
+    void setLoop(int, bool) override {}
+    void setVolume(int, float) override {}
+    float volume(int) const override { return 0; }
+    void setFinishCallback(int, FinishCallback) override {}
+    void uncache(const std::string&) override {}
+    void stopBackgroundMusic(bool) override {}
+    void playBackgroundMusic(const std::string& path, bool loop) override { played.push_back({path, loop}); }
+
+    struct Piece {
+        std::string path;
+        bool loop;
+    };
+    std::vector<Piece> played;
+};
+
+// The runtime side of a power-up or purchase button, as the screen's handlers see it.
+class FakeShopButton : public QZPObjectButton, public QZPPowerupButtonHandle, public QZPPurchaseButtonHandle {
+public:
+    static FakeShopButton* make()
+    {
+        auto* button = new FakeShopButton();
+        button->initWithNormalSprite(engine::CCSprite::create(), nullptr, nullptr, nullptr, nullptr);
+        button->autorelease();
+        return button;
+    }
+    QZModelAssetPowerup* powerupAsset() const override { return asset; }
+    void registerRefill() override { events.push_back("refill"); }
+    void buy() override { events.push_back("buy"); }
+    void purchaseCompleted(const std::string& productId) override { events.push_back("completed " + productId); }
+
+    QZModelAssetPowerup* asset = nullptr;
+    std::vector<std::string> events;
+};
+
+class ScreenServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::CCUserDefault::setFilePath(dir.file("UserDefault.xml"));
+        engine::CCUserDefault::purgeSharedUserDefault();
+        QZCatalogue::install();
+        QZModelController::sharedInstance()->clean();
+        ScreenModelAccess::setFramesReader([](const QZModel*) { return ScreenClock::Frames{0, 0, 0, false}; });
+        gScoreRecords.clear();
+        QZAdController::shared()->resetForTesting();
+        for (const char* cls : {"QZModelObjectButtonPowerup", "QZModelObjectButtonPurchase"})
+            registerButtonClass(cls, {[](engine::CCNode*, engine::CCNode*, engine::CCNode*) -> QZPObjectButton* {
+                                          return FakeShopButton::make();
+                                      },
+                                      false});
+    }
+
+    void TearDown() override
+    {
+        registerButtonClass("QZModelObjectButtonPowerup", {});
+        registerButtonClass("QZModelObjectButtonPurchase", {});
+        ScreenModelAccess::setFramesReader(nullptr);
+        CCDirector::purgeDirector();
+        QZPScreenNavigator::purgeShared();
+        QZPSettingsController::purge();
+        QZAdController::shared()->resetForTesting();
+        QZModelController::sharedInstance()->clean();
+        engine::CCPoolManager::sharedPoolManager()->finalize();
+        engine::CCUserDefault::purgeSharedUserDefault();
+        gScoreRecords.clear();
+    }
+
+    template <class T> T* create(const std::string& className)
+    {
+        auto* model = dynamic_cast<T*>(QZModelController::sharedInstance()->createModel(className));
+        EXPECT_NE(model, nullptr);
+        return model;
+    }
+
+    QZModelScreen* screenModel(const std::string& key)
+    {
+        QZModelScreen* screen = QZModelScreen::findOrCreate(key);
+        screen->addScreenChild(QZModelController::sharedInstance()->createModel("QZModelObjectImage"));
+        return screen;
+    }
+
+    static void setAds(QZModelScreen* screen, const char* banner, float bannerFrequency, const char* interstitial,
+                       float interstitialFrequency)
+    {
+        screen->attributeNamed<QZPAttributeEnum>("Ad Banner")->setValue(banner);
+        screen->attributeNamed<QZPAttributeFloat>("Ad Banner Freq.")->setValue(bannerFrequency);
+        screen->attributeNamed<QZPAttributeEnum>("Ad Interstitial")->setValue(interstitial);
+        screen->attributeNamed<QZPAttributeFloat>("Ad Interstitials Freq.")->setValue(interstitialFrequency);
+    }
+
+    // A screen built for the key, not yet in a scene.
+    static QZPScreen* build(const std::string& key)
+    {
+        auto* screen = new QZPScreen();
+        screen->autorelease();
+        screen->createObjectsFromModel(key);
+        screen->init();
+        screen->scheduleUpdate();
+        return screen;
+    }
+
+    static QZPScreen* run(QZPScreen* screen)
+    {
+        CCScene* scene = CCScene::create();
+        scene->addChild(screen, 0, 0);
+        CCDirector::sharedDirector()->runWithScene(scene);
+        CCDirector::sharedDirector()->mainLoop(0);
+        return screen;
+    }
+
+    testing_support::TempDir dir;
+};
+
+// A screen that plays the game-field part for the overlays above it.
+class FakeField : public QZPScreen {
+public:
+    bool isGameField() const override { return true; }
+    void resume() override { ++resumed; }
+    void givePowerup(QZModel* powerup, bool above) override
+    {
+        given.push_back(powerup);
+        aboveCharacters = above;
+    }
+    int resumed = 0;
+    std::vector<QZModel*> given;
+    bool aboveCharacters = false;
+};
+
+} // namespace
+
+TEST_F(ScreenServicesTest, BannerShowsOnEverySecondShowingAndInterstitialsCountSeparately)
+{
+    setAds(screenModel("Menu"), "kAdMob", 2, "kNoAds", 3);
+    LogCapture log;
+    QZPScreen* screen = run(build("Menu")); // entering the scene shows the ads once
+    for (int i = 0; i < 3; ++i) screen->showAds();
+    EXPECT_EQ(log.count("[Menu] banner: kAdMob interstitial: kNoAds"), 4);
+    EXPECT_EQ(log.count("[QZAdAdMob] show banner"), 2);
+    const auto* model = dynamic_cast<QZModelScreen*>(screen->model());
+    EXPECT_EQ(model->bannerCounter(), 0);
+    EXPECT_EQ(model->interstitialCounter(), 1); // reset at the third showing
+}
+
+TEST_F(ScreenServicesTest, WithAdsRemovedNothingIsCountedOrLogged)
+{
+    setAds(screenModel("Menu"), "kAdMob", 1, "kAdMob", 1);
+    QZPSettingsController::shared()->setAdsRemoved(true);
+    LogCapture log;
+    QZPScreen* screen = run(build("Menu"));
+    screen->showAds();
+    EXPECT_FALSE(log.contains("banner:"));
+    EXPECT_FALSE(log.contains("[QZAdAdMob]"));
+    EXPECT_EQ(dynamic_cast<QZModelScreen*>(screen->model())->bannerCounter(), 0);
+}
+
+TEST_F(ScreenServicesTest, InterstitialHidesTheObjectsForHalfASecond)
+{
+    setAds(screenModel("Menu"), "kNoAds", 100, "kAdMob", 1);
+    LogCapture log;
+    QZPScreen* screen = run(build("Menu"));
+    EXPECT_TRUE(log.contains("[QZAdAdMob] show interstitial"));
+    EXPECT_FALSE(screen->rootNode()->isVisible());
+    for (int i = 0; i < 15; ++i) CCDirector::sharedDirector()->mainLoop(kFrame);
+    EXPECT_FALSE(screen->rootNode()->isVisible());
+    for (int i = 0; i < 2; ++i) CCDirector::sharedDirector()->mainLoop(kFrame);
+    EXPECT_TRUE(screen->rootNode()->isVisible());
+}
+
+TEST_F(ScreenServicesTest, NoAdsInterstitialKeepsTheObjectsAndASkippedShowingDoesNotCount)
+{
+    setAds(screenModel("Menu"), "kNoAds", 100, "kNoAds", 1);
+    QZPScreen* screen = run(build("Menu"));
+    EXPECT_TRUE(screen->rootNode()->isVisible());
+    auto* model = dynamic_cast<QZModelScreen*>(screen->model());
+    model->attributeNamed<QZPAttributeFloat>("Ad Interstitials Freq.")->setValue(5);
+    screen->showAds();
+    EXPECT_EQ(model->interstitialCounter(), 1);
+    screen->skipNextInterstitial();
+    screen->showAds();
+    EXPECT_EQ(model->interstitialCounter(), 1);
+    screen->showAds();
+    EXPECT_EQ(model->interstitialCounter(), 2);
+}
+
+TEST_F(ScreenServicesTest, MusicComesFromTheScreenElseFromTheFieldElseFromTheMainMenu)
+{
+    MusicRecorder player;
+    auto* menuMusic = create<QZModelSound>("QZModelSound");
+    auto* fieldMusic = create<QZModelSound>("QZModelSound");
+    QZModelScreen* mainMenu = screenModel("QZPScreenMainMenu");
+    mainMenu->attributeNamed<QZPAttributeSound>("Music")->setValue(menuMusic);
+    QZModelScreen* field = screenModel("Field");
+    screenModel("Hud");
+
+    auto* fieldScreen = new FakeField();
+    fieldScreen->autorelease();
+    fieldScreen->createObjectsFromModel("Field");
+    fieldScreen->init();
+    QZPScreen* hud = build("Hud");
+    fieldScreen->addOverlay(hud);
+    ASSERT_EQ(hud->parentGameField(), fieldScreen);
+
+    hud->playBackgroundMusic(); // the field has no music: the main menu's plays
+    ASSERT_EQ(player.played.size(), 1u);
+    EXPECT_EQ(player.played.back().path, menuMusic->path());
+
+    field->attributeNamed<QZPAttributeSound>("Music")->setValue(fieldMusic);
+    field->attributeNamed<QZPAttributeBoolean>("Loop Music")->setValue(true);
+    hud->playBackgroundMusic();
+    ASSERT_EQ(player.played.size(), 2u);
+    EXPECT_EQ(player.played.back().path, fieldMusic->path());
+    EXPECT_TRUE(player.played.back().loop);
+
+    QZPScreen* menu = build("QZPScreenMainMenu"); // not on a field: its own music only
+    menu->playBackgroundMusic();
+    EXPECT_EQ(player.played.back().path, menuMusic->path());
+    QZPScreen* plain = build("Field");
+    field->attributeNamed<QZPAttributeSound>("Music")->setValue(nullptr);
+    const std::size_t before = player.played.size();
+    plain->playBackgroundMusic();
+    EXPECT_EQ(player.played.size(), before);
+}
+
+TEST_F(ScreenServicesTest, OverlayHidesTheScreenBelowAndClosingGivesItBack)
+{
+    screenModel("Menu");
+    screenModel("Popup");
+    QZPScreen* menu = run(build("Menu"));
+    QZPScreen* popup = build("Popup");
+    menu->addOverlay(popup);
+    EXPECT_FALSE(menu->rootNode()->isVisible());
+    EXPECT_EQ(popup->getParent(), menu);
+    EXPECT_EQ(QZPScreen::topScreen(), popup);
+
+    LogCapture log;
+    popup->close();
+    EXPECT_TRUE(menu->rootNode()->isVisible());
+    EXPECT_EQ(popup->getParent(), nullptr);
+    EXPECT_TRUE(log.contains("[Popup] hide ads"));
+    EXPECT_TRUE(log.contains("[Menu] banner:")); // the screen below shows its ads again
+}
+
+TEST_F(ScreenServicesTest, ClosingAnOverlayOfAGameFieldResumesTheField)
+{
+    screenModel("Field");
+    screenModel("Pause");
+    auto* field = new FakeField();
+    field->autorelease();
+    field->createObjectsFromModel("Field");
+    field->init();
+    run(field);
+    QZPScreen* pause = build("Pause");
+    field->addOverlay(pause);
+    pause->close();
+    EXPECT_EQ(field->resumed, 1);
+    EXPECT_EQ(field->getChildrenCount(), 1u); // the root node alone
+}
+
+TEST_F(ScreenServicesTest, CoinPowerupsRewardTheGlobalScoreAndOtherPowerupsNothing)
+{
+    screenModel("Menu");
+    QZPScreen* screen = run(build("Menu"));
+    auto* coin = create<QZModelAssetPowerup>("QZModelAssetPowerup");
+    coin->attributeNamed<QZPAttributeEnum>("Powerup Type")->setValue("kPowerupCoin");
+    coin->attributeNamed<QZPAttributeFloat>("Reward Coins")->setValue(5);
+    coin->attributeNamed<QZPAttributeFloat>("Reward Points")->setValue(20);
+    auto* magnet = create<QZModelAssetPowerup>("QZModelAssetPowerup");
+    magnet->attributeNamed<QZPAttributeEnum>("Powerup Type")->setValue("kPowerupMagnet");
+    magnet->attributeNamed<QZPAttributeFloat>("Reward Coins")->setValue(5);
+
+    screen->givePowerup(magnet, false);
+    EXPECT_EQ(scoreRecordFor("").coins.total, 0);
+    screen->givePowerup(coin, false);
+    screen->givePowerup(coin, false);
+    const QZPScoreRecord& global = scoreRecordFor("");
+    EXPECT_EQ(global.coins.session, 10);
+    EXPECT_EQ(global.coins.total, 10);
+    EXPECT_EQ(global.coins.best, 10);
+    EXPECT_EQ(global.points.session, 40);
+}
+
+struct PowerupPressCase {
+    const char* name;
+    bool onField;
+    bool unlimited;
+    int stock;
+    int givenTimes;
+    int stockAfter;
+};
+
+class PowerupPressTest : public ScreenServicesTest, public ::testing::WithParamInterface<PowerupPressCase> {};
+
+TEST_P(PowerupPressTest, GivesFromTheInventoryOnlyOnAGameFieldAndAlwaysRegistersTheRefill)
+{
+    const PowerupPressCase& c = GetParam();
+    auto* asset = create<QZModelAssetPowerup>("QZModelAssetPowerup");
+    auto* model = create<QZModelObjectButtonPowerup>("QZModelObjectButtonPowerup");
+    model->attributeNamed<QZPAttributeBoolean>("Unlimited Use")->setValue(c.unlimited);
+    model->attributeNamed<QZPAttributeEnum>("Layering")->setValue("kAboveCharacter");
+    QZModelScreen::findOrCreate(c.onField ? "Field" : "Menu")->addScreenChild(model);
+    QZPSettingsController::shared()->setInventoryAmount(asset, c.stock);
+
+    QZPScreen* screen = nullptr;
+    FakeField* field = nullptr;
+    if (c.onField) {
+        field = new FakeField();
+        field->autorelease();
+        field->createObjectsFromModel("Field");
+        field->init();
+        screen = run(field);
+    } else {
+        screen = run(build("Menu"));
+    }
+    auto* button = dynamic_cast<FakeShopButton*>(screen->buttons().at(0));
+    ASSERT_NE(button, nullptr);
+    button->asset = asset;
+    button->activate();
+
+    EXPECT_EQ(button->events, std::vector<std::string>{"refill"});
+    EXPECT_EQ(QZPSettingsController::shared()->inventoryAmount(asset), c.stockAfter);
+    if (field) {
+        EXPECT_EQ(field->given.size(), static_cast<std::size_t>(c.givenTimes));
+        if (c.givenTimes > 0) {
+            EXPECT_EQ(field->given[0], asset);
+            EXPECT_EQ(field->aboveCharacters, model->isAboveCharacter());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PowerupPressTest,
+                         ::testing::Values(PowerupPressCase{"FromStock", true, false, 2, 1, 1},
+                                           PowerupPressCase{"EmptyStock", true, false, 0, 0, 0},
+                                           PowerupPressCase{"Unlimited", true, true, 0, 1, 0},
+                                           PowerupPressCase{"OnAUiScreen", false, false, 2, 0, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PurchasePressCase {
+    const char* name;
+    const char* method;
+    const char* storeId;
+    float interval;
+    std::vector<std::string> events;
+    bool hiddenAfter;
+};
+
+class PurchasePressTest : public ScreenServicesTest, public ::testing::WithParamInterface<PurchasePressCase> {};
+
+TEST_P(PurchasePressTest, TakesThePurchaseMethodAndHidesIntervalButtons)
+{
+    const PurchasePressCase& c = GetParam();
+    auto* model = create<QZModelObjectButtonPurchase>("QZModelObjectButtonPurchase");
+    model->attributeNamed<QZPAttributeEnum>("Purchase Method")->setValue(c.method);
+    model->attributeNamed<QZPAttributeString>("Store Identifier")->setValue(c.storeId);
+    model->attributeNamed<QZPAttributeFloat>("Interval")->setValue(c.interval);
+    QZModelScreen::findOrCreate("Shop")->addScreenChild(model);
+    QZPScreen* screen = run(build("Shop"));
+    auto* button = dynamic_cast<FakeShopButton*>(screen->buttons().at(0));
+    ASSERT_NE(button, nullptr);
+    button->activate();
+    EXPECT_EQ(button->events, c.events);
+    EXPECT_EQ(button->isVisible(), !c.hiddenAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PurchasePressTest,
+    ::testing::Values(PurchasePressCase{"Coins", "kInGameCurrency", "", 0, {"buy"}, false},
+                      PurchasePressCase{"InApp", "kInAppPurchase", "com.game.coins", 0, {"completed com.game.coins"}, false},
+                      PurchasePressCase{"InAppWithoutIdentifier", "kInAppPurchase", "", 0, {}, false},
+                      PurchasePressCase{"RewardedVideo", "kRewardedVideos", "", 0, {"buy"}, false},
+                      PurchasePressCase{"EveryOtherVisit", "kInGameCurrency", "", 1, {"buy"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenServicesTest, PurchaseButtonsNotDueThisVisitAreLeftOut)
+{
+    auto* model = create<QZModelObjectButtonPurchase>("QZModelObjectButtonPurchase");
+    model->attributeNamed<QZPAttributeFloat>("Interval")->setValue(2);
+    QZModelScreen::findOrCreate("Shop")->addScreenChild(model);
+    std::vector<std::size_t> shown;
+    for (int visit = 0; visit < 4; ++visit) shown.push_back(build("Shop")->buttons().size());
+    EXPECT_EQ(shown, (std::vector<std::size_t>{1, 0, 1, 0}));
+}
+
+TEST_F(ScreenServicesTest, SpecialButtonsWithoutRuntimeClassAreLeftOut)
+{
+    registerButtonClass("QZModelObjectButtonPowerup", {});
+    create<QZModelObjectButtonPowerup>("QZModelObjectButtonPowerup");
+    auto* model = dynamic_cast<QZModelObjectButtonPowerup*>(
+        QZModelController::sharedInstance()->modelsOfClass("QZModelObjectButtonPowerup").at(0));
+    QZModelScreen::findOrCreate("Menu")->addScreenChild(model);
+    QZPScreen* screen = build("Menu");
+    EXPECT_TRUE(screen->buttons().empty());
+    EXPECT_TRUE(screen->objects().empty());
+}
+
+TEST_F(ScreenServicesTest, TouchControlsLeaveTheDispatcherWithTheirScreen)
+{
+    screenModel("Menu");
+    struct Control : engine::CCNode, engine::CCTouchDelegate {
+        bool ccTouchBegan(engine::CCTouch*, engine::CCEvent*) override { return true; }
+    };
+    auto* screen = build("Menu");
+    screen->retain();
+    auto* control = new Control();
+    control->init();
+    screen->rootNode()->addChild(control); // the test keeps its own reference too
+    engine::CCTouchDispatcher* touches = CCDirector::sharedDirector()->getTouchDispatcher();
+    touches->addTargetedDelegate(control, 0, true);
+    ASSERT_TRUE(touches->isRegistered(control));
+    screen->release();
+    engine::CCPoolManager::sharedPoolManager()->finalize();
+    EXPECT_FALSE(touches->isRegistered(control));
+    control->release();
+}
+
+TEST_F(ScreenServicesTest, MuteButtonsSwitchTheStoredFlagsAndShowThemAsTheirPressedLook)
+{
+    for (const char* action : {"kMuteBackgroundMusic", "kMuteSoundEffects"}) {
+        auto* model = create<QZModelObjectButton>("QZModelObjectButtonSoundControl");
+        model->actionAttribute()->setValue(action);
+        QZModelScreen::findOrCreate("Options")->addScreenChild(model);
+    }
+    QZPScreen* screen = run(build("Options"));
+    QZPObjectButton* music = screen->buttonForAction("kMuteBackgroundMusic");
+    QZPObjectButton* effects = screen->buttonForAction("kMuteSoundEffects");
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(effects, nullptr);
+    QZPSettingsController* progress = QZPSettingsController::shared();
+    EXPECT_FALSE(music->isSelected());
+
+    music->releaseAndActivate();
+    EXPECT_TRUE(progress->isMusicMuted());
+    EXPECT_FALSE(progress->isEffectsMuted());
+    EXPECT_TRUE(music->isSelected());
+    EXPECT_FALSE(effects->isSelected());
+
+    music->releaseAndActivate();
+    EXPECT_FALSE(progress->isMusicMuted());
+    EXPECT_FALSE(music->isSelected());
+}
