@@ -1,5 +1,7 @@
 #include "engine/window/CCEGLView.h"
 
+#include "engine/platform/CCApplication.h"
+
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -161,10 +163,25 @@ void CCEGLView::handleEvent(const SDL_Event& event)
     if (event.type == SDL_QUIT ||
         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
         m_shouldClose = true;
+    if (event.type == SDL_WINDOWEVENT) activationChanged(event.window.event);
     // A listener may add or remove listeners: walk a copy.
     const auto listeners = m_listeners;
     for (const auto& entry : listeners)
         if (entry.second) entry.second(event);
+}
+
+void CCEGLView::activationChanged(uint8_t windowEvent)
+{
+    // A minimised window is the desktop's "background": the application
+    // pauses until the window comes back.
+    CCApplication* application = CCApplication::sharedApplication();
+    if (windowEvent == SDL_WINDOWEVENT_MINIMIZED && !m_inBackground) {
+        m_inBackground = true;
+        if (application) application->applicationDidEnterBackground();
+    } else if ((windowEvent == SDL_WINDOWEVENT_RESTORED || windowEvent == SDL_WINDOWEVENT_MAXIMIZED) && m_inBackground) {
+        m_inBackground = false;
+        if (application) application->applicationWillEnterForeground();
+    }
 }
 
 void CCEGLView::setFrameSize(float width, float height)

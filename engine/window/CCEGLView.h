@@ -87,6 +87,9 @@ public:
     void applyViewportAndProjection();
 
 private:
+    // Minimising and restoring the window send the application to the
+    // background and back.
+    void activationChanged(uint8_t windowEvent);
     CCEGLView();
     void updateLayout();
 
@@ -98,6 +101,7 @@ private:
     std::vector<std::pair<int, EventListener>> m_listeners;
     int m_nextListenerId = 1;
     bool m_shouldClose = false;
+    bool m_inBackground = false;
 
     CCSize m_frameSize;
     float m_frameZoomFactor = 1.0f;

@@ -1,3 +1,5 @@
+#include "engine/platform/CCApplication.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/base/CCPoolManager.h"
@@ -170,6 +172,30 @@ TEST_F(EGLViewTest, HookSeesEventsFirstAndCanStopThem)
     view->removeEventListener(id);
     view->handleEvent(quit);
     EXPECT_EQ(order.size(), 4u);
+}
+
+TEST_F(EGLViewTest, MinimisingSendsTheApplicationToTheBackgroundOnce)
+{
+    struct Application : engine::CCApplication {
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override { calls.push_back("background"); }
+        void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+        std::vector<std::string> calls;
+    } application;
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    const auto send = [view](Uint8 kind) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = kind;
+        view->handleEvent(event);
+    };
+    send(SDL_WINDOWEVENT_RESTORED); // not minimised: nothing to come back from
+    send(SDL_WINDOWEVENT_MINIMIZED);
+    send(SDL_WINDOWEVENT_MINIMIZED);
+    send(SDL_WINDOWEVENT_RESTORED);
+    send(SDL_WINDOWEVENT_MINIMIZED);
+    send(SDL_WINDOWEVENT_MAXIMIZED); // a maximised window minimised comes back maximised
+    EXPECT_EQ(application.calls, (std::vector<std::string>{"background", "foreground", "background", "foreground"}));
 }
 
 TEST_F(EGLViewTest, RefusesTheInvisibleDriver)
