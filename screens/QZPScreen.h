@@ -85,6 +85,7 @@ public:
     virtual void removeAds();
     virtual bool wantsBanner() const;
     void skipNextInterstitial() { m_skipNextInterstitial = true; }
+    bool skipsNextInterstitial() const { return m_skipNextInterstitial; }
 
     // --- stacking
     virtual bool isGameField() const { return false; }

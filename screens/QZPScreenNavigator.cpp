@@ -109,6 +109,12 @@ void QZPScreenNavigator::requestRestart()
     if (field && hooks().requestRestart) hooks().requestRestart(field);
 }
 
+bool QZPScreenNavigator::isGameFieldPaused() const
+{
+    engine::CCNode* field = gameField();
+    return field && hooks().isPaused && hooks().isPaused(field);
+}
+
 void QZPScreenNavigator::setGameFieldPaused(bool paused)
 {
     engine::CCNode* field = gameField();

@@ -43,6 +43,7 @@ public:
         std::function<void(engine::CCNode* gameField)> requestRestart;
         // Pauses or resumes the game field's world.
         std::function<void(engine::CCNode* gameField, bool paused)> setPaused;
+        std::function<bool(engine::CCNode* gameField)> isPaused;
         // Starts the game field's level over from its beginning.
         std::function<void(engine::CCNode* gameField)> restartFromStart;
         // Pauses the game field and shows the pause UI named by the pressed button.
@@ -92,6 +93,8 @@ public:
     std::vector<ScreenGraph::Section> levelSections() const { return m_graph->levelSections(); }
     // True when a game field is current and its game is over.
     bool isGameOver() const;
+    // True when a game field is current and paused.
+    bool isGameFieldPaused() const;
     // Ask the current game field, when there is one; nothing otherwise.
     void refreshOverlay();
     void requestRestart();

@@ -27,6 +27,7 @@
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZModelGeneralSettings.h"
 #include "objects/QZPGameplaySettings.h"
+#include "model/catalogue/QZModelScreen.h"
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
 #include "screens/ui/QZPScreenUi.h"
@@ -49,6 +50,8 @@ void installScreenHooks()
     hooks.sceneRebuilt = [] { QZPGameplaySettings::instance()->resetSnapshotDepth(); };
     QZPScreenNavigator::setSceneHooks(hooks);
     QZPInputController::setRunningScreenSource([]() -> QZPScreenHandle* { return QZPScreen::runningScreen(); });
+    // Banners ask the progress store whether the player bought them away.
+    QZModelScreen::setAdsRemovedQuery([] { return QZPSettingsController::shared()->isAdsRemoved(); });
 }
 
 } // namespace
@@ -127,6 +130,7 @@ int run()
     view->setWndProc(nullptr);
     mouseTouch.reset();
     QZPScreenUi::setLoadingStep(nullptr);
+    QZModelScreen::setAdsRemovedQuery(nullptr);
     QZPScreenNavigator::purgeShared();
     store->clean();
     engine::CCDirector::purgeDirector();

@@ -13,6 +13,8 @@
 #include "host/services/QZAdController.h"
 #include "host/services/QZPSettingsController.h"
 #include "host/services/QZPlatformServices.h"
+#include "model/catalogue/QZModelComponentHealth.h"
+#include "model/catalogue/QZModelObjectButtonPurchase.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZModelGeneralSettings.h"
 #include "screens/QZPScreen.h"
@@ -77,6 +79,13 @@ bool QZPAppDelegate::applicationDidFinishLaunching()
 
 void QZPAppDelegate::applicationDidEnterBackground()
 {
+    QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
+    if (engine::CCNode* field = navigator->gameField()) {
+        if (!navigator->isGameFieldPaused())
+            if (auto* screen = dynamic_cast<QZPScreen*>(field)) screen->skipNextInterstitial();
+        debugLog("[QZPAppDelegate] send game to pause");
+        navigator->pauseGameField(nullptr);
+    }
     QZPSettingsController::shared()->save();
     engine::CCDirector::sharedDirector()->stopAnimation();
     engine::SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
@@ -136,12 +145,14 @@ void QZPAppDelegate::loadAtlases()
 
 void QZPAppDelegate::resetPurchaseVisits()
 {
-    // Purchase button models reset their visit counters once the catalogue provides them.
+    for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelObjectButtonPurchase"))
+        if (auto* purchase = dynamic_cast<QZModelObjectButtonPurchase*>(model)) purchase->resetVisitCounter();
 }
 
 void QZPAppDelegate::resetHealthLives()
 {
-    // Health component models set their lives once the catalogue provides them.
+    for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelComponentHealth"))
+        if (auto* health = dynamic_cast<QZModelComponentHealth*>(model)) health->setLivesLeft(health->lives());
 }
 
 void QZPAppDelegate::startSplashMusic()

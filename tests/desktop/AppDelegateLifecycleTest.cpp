@@ -1,0 +1,129 @@
+// Going to the background pauses a running game field (skipping its next
+// interstitial only when it was playing), saves progress and stops the
+// frames; coming back loads progress and starts them again.
+#include "host/desktop/QZPAppDelegate.h"
+
+#include "engine/base/CCPoolManager.h"
+#include "engine/platform/CCDirector.h"
+#include "engine/platform/CCUserDefault.h"
+#include "engine/scene/CCScene.h"
+#include "host/services/QZPSettingsController.h"
+#include "model/catalogue/QZCatalogue.h"
+#include "model/framework/QZModelController.h"
+#include "screens/QZPScreen.h"
+#include "screens/QZPScreenNavigator.h"
+#include "tests/screens/FakeScreenGraph.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+using engine::CCDirector;
+
+namespace {
+
+class FieldStandIn : public QZPScreen {
+public:
+    bool isGameField() const override { return true; }
+};
+
+class AppDelegateLifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::CCUserDefault::setFilePath(dir.file("UserDefault.xml"));
+        engine::CCUserDefault::purgeSharedUserDefault();
+        QZCatalogue::install();
+        QZModelController::sharedInstance()->clean();
+
+        auto graph = std::make_unique<FakeScreenGraph>();
+        graph->addStart();
+        graph->addScene("Game");
+        graph->link("QZPScreenStart", "Load", "Game");
+        QZPScreenNavigator::installShared(
+            std::make_unique<QZPScreenNavigator>(std::move(graph), std::make_unique<FakeScores>()));
+
+        QZPScreenNavigator::SceneHooks hooks;
+        hooks.gameFieldScene = [this] {
+            engine::CCScene* scene = engine::CCScene::create();
+            field = new FieldStandIn();
+            field->autorelease();
+            scene->addChild(field, 0, 0);
+            return scene;
+        };
+        hooks.isPaused = [this](engine::CCNode*) { return paused; };
+        hooks.pause = [this](engine::CCNode* node, engine::CCObject* sender) {
+            EXPECT_EQ(node, field);
+            EXPECT_EQ(sender, nullptr);
+            ++pauses;
+            paused = true;
+        };
+        QZPScreenNavigator::setSceneHooks(hooks);
+    }
+
+    void TearDown() override
+    {
+        QZPScreenNavigator::setSceneHooks({});
+        QZPScreenNavigator::purgeShared();
+        CCDirector::purgeDirector();
+        QZPSettingsController::purge();
+        QZModelController::sharedInstance()->clean();
+        engine::CCPoolManager::sharedPoolManager()->finalize();
+        engine::CCUserDefault::purgeSharedUserDefault();
+    }
+
+    void startField()
+    {
+        ASSERT_TRUE(QZPScreenNavigator::shared()->changeScene("Load", true, false));
+        ASSERT_NE(QZPScreenNavigator::shared()->currentScene(), nullptr);
+        ASSERT_EQ(QZPScreenNavigator::shared()->gameField(), field);
+    }
+
+    testing_support::TempDir dir;
+    QZPAppDelegate application;
+    FieldStandIn* field = nullptr;
+    bool paused = false;
+    int pauses = 0;
+};
+
+} // namespace
+
+TEST_F(AppDelegateLifecycleTest, APlayingFieldSkipsItsNextInterstitialAndPauses)
+{
+    startField();
+    QZPSettingsController::shared()->load();
+    testing_support::LogCapture log;
+    application.applicationDidEnterBackground();
+    EXPECT_TRUE(field->skipsNextInterstitial());
+    EXPECT_EQ(pauses, 1);
+    EXPECT_TRUE(log.contains("[QZPAppDelegate] send game to pause"));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("UserDefault.xml")));
+    EXPECT_FALSE(CCDirector::sharedDirector()->isAnimating());
+
+    application.applicationWillEnterForeground();
+    EXPECT_TRUE(CCDirector::sharedDirector()->isAnimating());
+    EXPECT_EQ(pauses, 1); // coming back leaves the field paused
+}
+
+TEST_F(AppDelegateLifecycleTest, APausedFieldSkipsNoInterstitialButIsPausedAgain)
+{
+    startField();
+    paused = true;
+    testing_support::LogCapture log;
+    application.applicationDidEnterBackground();
+    EXPECT_FALSE(field->skipsNextInterstitial());
+    EXPECT_EQ(pauses, 1);
+    EXPECT_TRUE(log.contains("[QZPAppDelegate] send game to pause"));
+}
+
+TEST_F(AppDelegateLifecycleTest, WithoutAGameFieldNothingIsPaused)
+{
+    testing_support::LogCapture log;
+    application.applicationDidEnterBackground();
+    EXPECT_EQ(pauses, 0);
+    EXPECT_FALSE(log.contains("send game to pause"));
+    EXPECT_FALSE(CCDirector::sharedDirector()->isAnimating());
+}
