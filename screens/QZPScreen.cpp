@@ -613,6 +613,8 @@ void QZPScreen::replaceScene(engine::CCScene* scene)
     if (!scene) return;
     unscheduleAllSelectors();
     hideObjects();
+    const auto* next = dynamic_cast<QZPScreen*>(scene->getChildByTag(0));
+    if (next && !next->wantsBanner()) hideAds();
     engine::CCDirector::sharedDirector()->replaceScene(scene);
 }
 

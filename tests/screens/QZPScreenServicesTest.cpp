@@ -493,3 +493,21 @@ TEST_F(ScreenServicesTest, MuteButtonsSwitchTheStoredFlagsAndShowThemAsTheirPres
     EXPECT_FALSE(progress->isMusicMuted());
     EXPECT_FALSE(music->isSelected());
 }
+
+TEST_F(ScreenServicesTest, ReplacingTheSceneHidesTheAdsUnlessTheNextScreenWantsABanner)
+{
+    setAds(screenModel("Menu"), "kNoAds", 1, "kNoAds", 100);
+    setAds(screenModel("Shop"), "kAdMob", 1, "kNoAds", 100);
+    QZPScreen* menu = run(build("Menu"));
+    struct Case {
+        const char* next;
+        bool hides;
+    };
+    for (const Case& c : {Case{"Shop", false}, Case{"Menu", true}}) {
+        CCScene* scene = CCScene::create();
+        scene->addChild(build(c.next), 0, 0);
+        LogCapture log;
+        menu->replaceScene(scene);
+        EXPECT_EQ(log.contains("[Menu] hide ads"), c.hides) << c.next;
+    }
+}
