@@ -6,8 +6,6 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "engine/actions/CCActionManager.h"
@@ -34,6 +32,7 @@
 #include "engine/window/SDLDirectorBackend.h"
 #include "tests/engine/render/RenderTestImages.h"
 #include "tests/support/TempDir.h"
+#include "tests/window/GoldenImage.h"
 
 using namespace engine;
 using render_test::Rgba;
@@ -43,48 +42,10 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-// Channels may differ by this much (rasterisers round differently)...
-constexpr int kChannelTolerance = 8;
-// ...and this share of pixels may differ more (edges of rotated quads).
-constexpr double kOutlierShare = 0.002;
-
-std::string goldenPath(const std::string& name)
-{
-    return std::string(QZ_GOLDEN_DIR) + "/engine/" + name + ".png";
-}
-
 // Compares with the committed image, or rewrites it in update mode.
 void expectMatchesGolden(const std::string& name, const std::vector<uint8_t>& actual)
 {
-    const std::string path = goldenPath(name);
-    const char* update = std::getenv("QZ_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_TRUE(render_test::writePng(path, kWidth, kHeight, actual)) << path;
-        return;
-    }
-    int w = 0, h = 0;
-    std::vector<uint8_t> expected;
-    const std::string actualPath = (std::filesystem::temp_directory_path() / (name + ".actual.png")).string();
-    if (!render_test::readPng(path, w, h, expected)) {
-        render_test::writePng(actualPath, kWidth, kHeight, actual);
-        FAIL() << "no golden image " << path << " (actual image written to " << actualPath
-               << "; run with QZ_UPDATE_GOLDEN=1 to create it)";
-    }
-    ASSERT_EQ(w, kWidth);
-    ASSERT_EQ(h, kHeight);
-    size_t outliers = 0;
-    int worst = 0;
-    for (size_t i = 0; i < expected.size(); i += 4) {
-        int diff = 0;
-        for (size_t c = 0; c < 3; ++c) diff = std::max(diff, std::abs(int(expected[i + c]) - int(actual[i + c])));
-        worst = std::max(worst, diff);
-        if (diff > kChannelTolerance) ++outliers;
-    }
-    const double share = double(outliers) / (kWidth * kHeight);
-    if (share > kOutlierShare) render_test::writePng(actualPath, kWidth, kHeight, actual);
-    EXPECT_LE(share, kOutlierShare) << name << ": " << outliers << " pixels differ (worst channel " << worst
-                                    << "); actual image in " << actualPath;
+    golden_image::expectMatchesGolden("engine/" + name, kWidth, kHeight, actual);
 }
 
 class RenderGoldenTest : public ::testing::Test {
