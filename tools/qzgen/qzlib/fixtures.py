@@ -7,6 +7,7 @@ Lines starting with "#" are comments.
 
   minimal/       general settings, a start node and one UI screen, split form
   combined/      the same project in the combined ".xml" form
+  twoscreens/    two UI screens with pictures, linked by a button's output
   forms/         numbered files with a gap, ".xml"-only and attributes-only classes
   damaged/<name> broken projects; each loads to its end (or stops with a log line)
                  without crashing
@@ -17,8 +18,10 @@ The large project for the benchmark is made on demand (`large`).
 import os
 import shutil
 
+from . import art
 from . import classes as c
 from . import plist
+from .atlas import Atlas, Container
 from .model import Model, boolean, enum, flt, pt, ref, string
 from .project import COMBINED, SPLIT, Project, write_text
 
@@ -65,6 +68,54 @@ def minimal(out):
     p = minimal_project()
     p.write(os.path.join(out, "combined", "data"), COMBINED)
     _expect(os.path.join(out, "combined"), p, comment="The minimal project as combined .xml files.",
+            extra=["nolog " + FAIL])
+
+
+def twoscreens_project(first_id=1):
+    """The start node loads the first screen: a backdrop and a "Next" button
+    (key N) whose output leads to the second screen, which has "Back" (key B)
+    and "Quit" (key Q). No screen animates, so the first screen stands still
+    from its first frame."""
+    p = Project(first_id)
+    settings = c.general_settings(p, name="Two Screens")
+    atlas = Atlas(p, 256, 512, padding=2, name="Pictures")
+
+    def picture(image, name):
+        return Container(p, [atlas.add(image, name)], name)
+
+    backdrop = picture(art.sky(64, 64), "Backdrop")
+    labels = {}
+    for text, colour in (("NEXT", (60, 190, 90, 255)), ("BACK", (80, 150, 230, 255)),
+                         ("QUIT", (220, 80, 70, 255))):
+        labels[text] = picture(art.text_button(text, 240, 96, colour), text.title())
+    atlas.pack()
+
+    first = c.screen(p, "First", "QZPScreenFirst", [
+        c.image(p, backdrop, (568, 320), "Backdrop", scale=(18.5, 10.5), z=-10),
+        c.button(p, "Next", labels["NEXT"], None, (568, 200), key_code=ord("N")),
+    ], open_frames=0)
+    second = c.screen(p, "Second", "QZPScreenSecond", [
+        c.button(p, "Back", labels["BACK"], None, (568, 380), action="kBackButton", key_code=ord("B")),
+        c.button(p, "Quit", labels["QUIT"], None, (568, 260), action="kExitButton", key_code=ord("Q")),
+    ], open_frames=0)
+    start_screen = c.screen(p, "Start", "QZPScreenStart", [], open_frames=0, idle_frames=0)
+    start = c.Node(p, "QZNodeUIStart", "Start", start_screen)
+    first_node = c.Node(p, "QZNodeUI", "First", first, (200, 0))
+    second_node = c.Node(p, "QZNodeUI", "Second", second, (400, 0))
+    start.connect("Load", first_node)
+    first_node.connect("Next", second_node)
+    c.finish_settings(p, settings)
+    return p, atlas
+
+
+def twoscreens(out):
+    folder = os.path.join(out, "twoscreens")
+    p, atlas = twoscreens_project()
+    data = os.path.join(folder, "data")
+    p.write(data, SPLIT)
+    atlas.write(data)
+    _expect(folder, p, comment="The first screen (a backdrop, Next on key N) leads to the second\n"
+            "(Back on key B, Quit on key Q) through the Next output; pictures in one atlas.",
             extra=["nolog " + FAIL])
 
 
@@ -429,10 +480,11 @@ def demo_expect(out):
 
 
 def generate(out):
-    for name in ("minimal", "combined", "forms", "damaged", "demo"):
+    for name in ("minimal", "combined", "twoscreens", "forms", "damaged", "demo"):
         shutil.rmtree(os.path.join(out, name), ignore_errors=True)
     demo_expect(out)
     minimal(out)
+    twoscreens(out)
     forms(out)
     for name, make in DAMAGED:
         make(os.path.join(out, "damaged", name))
