@@ -78,6 +78,8 @@ public:
 
     std::string log() const { return readFile(m_log); }
 
+    bool running() { return !exited(); }
+
     // Waits for a log text; false when the player exits first or it never comes.
     bool waitForLog(const std::string& text, int seconds)
     {
@@ -114,5 +116,18 @@ private:
     int m_status = 0;
     bool m_exited = false;
 };
+
+// The X11 id of the player's window ("Player"), empty when there is none.
+inline std::string playerWindow()
+{
+    const std::string found = commandOutput("xdotool search --name '^Player$' | head -1");
+    return found.substr(0, found.find('\n'));
+}
+
+// Types a key (an X keysym name such as "n" or "Escape") into the window.
+inline bool pressKey(const std::string& window, const std::string& key)
+{
+    return std::system(("xdotool windowfocus --sync " + window + " && xdotool key " + key).c_str()) == 0;
+}
 
 } // namespace shell_player
