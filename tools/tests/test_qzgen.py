@@ -213,7 +213,7 @@ class FixturesTest(unittest.TestCase):
     def test_every_fixture_has_expectations(self):
         with tempfile.TemporaryDirectory() as out:
             fixtures.generate(out)
-            folders = ["minimal", "combined", "forms", "demo"] + ["damaged/" + n for n, _ in fixtures.DAMAGED]
+            folders = ["minimal", "combined", "forms", "twoscreens", "demo"] + ["damaged/" + n for n, _ in fixtures.DAMAGED]
             for folder in folders:
                 with open(os.path.join(out, folder, "expect.txt")) as f:
                     lines = [l for l in f.read().splitlines() if l and not l.startswith("#")]
