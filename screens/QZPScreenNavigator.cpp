@@ -139,12 +139,14 @@ void QZPScreenNavigator::gameFieldBack(engine::CCObject* sender)
     if (field && hooks().backButtonAction) hooks().backButtonAction(field, sender);
 }
 
-void QZPScreenNavigator::restartGameFieldFromCheckpoint(engine::CCObject* button)
+void QZPScreenNavigator::restartGameFieldFromCheckpoint(engine::CCObject* button,
+                                                        const std::function<void()>& afterSwitchesCleared)
 {
     engine::CCNode* field = gameField();
     if (!field) return;
     engine::RefPtr<engine::CCNode> keep(field);
     if (hooks().clearSwitchStates) hooks().clearSwitchStates(field);
+    if (afterSwitchesCleared) afterSwitchesCleared();
     if (hooks().rewindAnimations) hooks().rewindAnimations(field);
     if (hooks().setGameOver) hooks().setGameOver(field, false);
     if (hooks().backButtonAction) hooks().backButtonAction(field, button);

@@ -102,9 +102,11 @@ public:
     void restartGameFieldFromStart();
     void pauseGameField(engine::CCObject* button);
     void gameFieldBack(engine::CCObject* sender);
-    // The field's switch states cleared, its animations rewound, its game not
-    // over, then its back handling with the button.
-    void restartGameFieldFromCheckpoint(engine::CCObject* button);
+    // The field's switch states cleared, then `afterSwitchesCleared` (the
+    // asking screen hides its ads there), the field's animations rewound, its
+    // game not over, then its back handling with the button.
+    void restartGameFieldFromCheckpoint(engine::CCObject* button,
+                                        const std::function<void()>& afterSwitchesCleared = {});
 
     // --- moves
     bool changeScene(const std::string& name, bool fromUi, bool keepScores);

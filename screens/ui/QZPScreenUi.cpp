@@ -283,13 +283,27 @@ void QZPScreenUi::pauseButtonPressed(engine::CCObject* sender)
 
 void QZPScreenUi::restartButtonPressed(engine::CCObject*)
 {
-    runAfterCloseAnimation([] { QZPScreenNavigator::shared()->restartGameFieldFromStart(); });
+    runAfterCloseAnimation([this] {
+        QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
+        if (!navigator->gameField()) return;
+        hideAdsUnlessFieldWantsBanner();
+        navigator->restartGameFieldFromStart();
+    });
 }
 
 void QZPScreenUi::restartCheckpointButtonPressed(engine::CCObject* sender)
 {
     engine::RefPtr<engine::CCObject> keep(sender);
-    runAfterCloseAnimation([keep] { QZPScreenNavigator::shared()->restartGameFieldFromCheckpoint(keep.get()); });
+    runAfterCloseAnimation([this, keep] {
+        QZPScreenNavigator::shared()->restartGameFieldFromCheckpoint(keep.get(),
+                                                                     [this] { hideAdsUnlessFieldWantsBanner(); });
+    });
+}
+
+void QZPScreenUi::hideAdsUnlessFieldWantsBanner()
+{
+    const auto* field = dynamic_cast<const QZPScreen*>(QZPScreenNavigator::shared()->gameField());
+    if (!field || !field->wantsBanner()) hideAds();
 }
 
 void QZPScreenUi::backToButtonPressed(engine::CCObject* sender)

@@ -77,6 +77,8 @@ public:
     void windowedAction(engine::CCObject* sender);
 
 private:
+    // A restarting field keeps the banner it shows; otherwise this screen's ads go.
+    void hideAdsUnlessFieldWantsBanner();
     void showModeButtons(bool fullscreen);
     void bindInputButtons();
 

@@ -552,3 +552,54 @@ TEST_F(ScreenUiActionsTest, RestartCheckpointClearsTheFieldThenUsesItsBackHandli
     EXPECT_EQ(calls, (std::vector<std::string>{"switches", "rewind", "not over", "back"}));
     EXPECT_EQ(backSender, button);
 }
+
+TEST_F(ScreenUiActionsTest, RestartsHideTheOverlaysAdsUnlessTheFieldShowsABanner)
+{
+    struct Case {
+        const char* action;
+        bool fieldBanner;
+        std::vector<std::string> calls; // each field step, with whether the HUD's ads were hidden by then
+    };
+    const Case cases[] = {
+        {"kRestartButton", false, {"restart hidden"}},
+        {"kRestartButton", true, {"restart shown"}},
+        {"kRestartCheckpointButton", false, {"switches shown", "rewind hidden", "back hidden"}},
+        {"kRestartCheckpointButton", true, {"switches shown", "rewind shown", "back shown"}},
+    };
+    QZModelScreen* world = QZModelScreen::findOrCreate("World");
+    for (const char* action : {"kRestartButton", "kRestartCheckpointButton"}) buttonModel("Hud", action);
+    for (const Case& c : cases) {
+        world->attributeNamed<QZPAttributeEnum>("Ad Banner")->setValue(c.fieldBanner ? "kAdMob" : "kNoAds");
+        world->attributeNamed<QZPAttributeFloat>("Ad Banner Freq.")->setValue(1);
+        testing_support::LogCapture log;
+        std::vector<std::string> calls;
+        const auto note = [&](const char* step) {
+            calls.push_back(std::string(step) + (log.contains("[Hud] hide ads") ? " hidden" : " shown"));
+        };
+        QZPScreenNavigator::SceneHooks hooks;
+        hooks.gameFieldScene = [] {
+            // The field is a screen of the world's model, so it can want a banner.
+            auto* field = new QZPScreen();
+            field->autorelease();
+            field->createObjectsFromModel("World");
+            CCScene* scene = CCScene::create();
+            scene->addChild(field, 0, 0);
+            return scene;
+        };
+        hooks.restartFromStart = [&](CCNode*) { note("restart"); };
+        hooks.clearSwitchStates = [&](CCNode*) { note("switches"); };
+        hooks.rewindAnimations = [&](CCNode*) { note("rewind"); };
+        hooks.backButtonAction = [&](CCNode*, engine::CCObject*) { note("back"); };
+        QZPScreenNavigator::setSceneHooks(hooks);
+        installWorldNavigator();
+        ASSERT_NE(QZPScreenNavigator::shared()->currentScene(), nullptr);
+        QZPScreenUi* hud = QZPScreenUi::create();
+        ASSERT_NE(hud, nullptr);
+
+        hud->buttonForAction(c.action)->activate();
+        EXPECT_EQ(calls, c.calls) << c.action << " banner " << c.fieldBanner;
+        QZPScreenNavigator::setSceneHooks({});
+        QZPScreenNavigator::purgeShared();
+        engine::CCPoolManager::sharedPoolManager()->finalize();
+    }
+}
