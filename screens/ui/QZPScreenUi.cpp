@@ -21,6 +21,7 @@
 #include "model/framework/QZModelGeneralSettings.h"
 #include "screens/QZPObjectButton.h"
 #include "screens/QZPScreenNavigator.h"
+#include "screens/ScreenModelAccess.h"
 #include "screens/ui/SplashGeometry.h"
 
 namespace {
@@ -127,13 +128,14 @@ bool QZPScreenUi::init()
     bindAction("kExitButton", this, menu_selector(QZPScreenUi::exitAction));
     bindAction("kFullscreen", this, menu_selector(QZPScreenUi::fullscreenAction));
     bindAction("kWindowed", this, menu_selector(QZPScreenUi::windowedAction));
-    bindInputButtons();
-    bindAction("kUnlockCharacter", this, menu_selector(QZPScreenUi::unlockRandomCharacter));
-    refreshUnlockCharacterButton();
-    showModeButtons(QZPSettingsController::shared()->isFullscreen());
     // The shared input hub hears the keypad and forwards it to the running screen.
     QZPInputController::shared();
-    if (QZPScreenNavigator::shared()->currentUiKey() != gStartScreenKey) playBackgroundMusic();
+    bindInputButtons();
+    showModeButtons(QZPSettingsController::shared()->isFullscreen());
+    // The loading splash plays no music.
+    if (ScreenModelAccess::keyOf(model()) != gStartScreenKey) playBackgroundMusic();
+    bindAction("kUnlockCharacter", this, menu_selector(QZPScreenUi::unlockRandomCharacter));
+    refreshUnlockCharacterButton();
     return true;
 }
 
