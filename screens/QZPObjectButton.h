@@ -33,6 +33,7 @@ public:
     virtual void setAnimationState(unsigned int state) { m_animationState = state; }
 
     QZModelObjectButton* model() const { return m_model; }
+    float animationTime() const { return m_animationTime; }
     QZPScreen* parentScreen() const;
     // Binds the model's keyboard key (none for -1 or 0) to this button.
     void bindKeyboardKey();

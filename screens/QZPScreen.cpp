@@ -106,6 +106,19 @@ bool playScreenMusic(const QZModel* model)
     return true;
 }
 
+// The button classes whose animation starts over with the screen's; switch,
+// lock and character-unlock buttons keep their own time.
+bool rewindsWithScreen(const QZModel* model)
+{
+    static const char* const kClasses[] = {"QZModelObjectButton",        "QZModelObjectButtonPowerup",
+                                           "QZModelObjectButtonPurchase", "QZModelObjectButtonUrl",
+                                           "QZModelObjectButtonControl",  "QZModelObjectButtonFacebook",
+                                           "QZModelObjectButtonSoundControl"};
+    for (const char* name : kClasses)
+        if (model->classNameRef() == name) return true;
+    return false;
+}
+
 const QZModelScreen* mainMenuModel()
 {
     for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelScreen")) {
@@ -308,7 +321,8 @@ void QZPScreen::rewindAnimations()
             image->restart();
             image->update(0);
         }
-        if (auto* button = dynamic_cast<QZPObjectButton*>(entry.second)) button->resetAnimationTime();
+        auto* button = dynamic_cast<QZPObjectButton*>(entry.second);
+        if (button && rewindsWithScreen(entry.first)) button->resetAnimationTime();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "screens/QZPScreen.h"
+#include "screens/QZPObjectButton.h"
 #include "screens/QZPScreenNavigator.h"
 #include "screens/ScreenModelAccess.h"
 #include "screens/ui/QZPScreenUi.h"
@@ -160,4 +161,56 @@ TEST_F(ScreenTest, BackWithNothingToPopEndsTheProgram)
     CCDirector::sharedDirector()->mainLoop(0);
     EXPECT_TRUE(log.contains("[QZPScreenUi] keyBackClicked"));
     EXPECT_TRUE(CCDirector::sharedDirector()->isEnded());
+}
+
+TEST_F(ScreenTest, RewindStartsButtonsOverExceptSwitchLockAndCharacterUnlockButtons)
+{
+    struct Case {
+        const char* modelClass;
+        bool rewinds;
+    };
+    const Case cases[] = {
+        {"QZModelObjectButton", true},
+        {"QZModelObjectButtonPowerup", true},
+        {"QZModelObjectButtonPurchase", true},
+        {"QZModelObjectButtonUrl", true},
+        {"QZModelObjectButtonControl", true},
+        {"QZModelObjectButtonFacebook", true},
+        {"QZModelObjectButtonSoundControl", true},
+        {"QZModelObjectButtonSwitch", false},
+        {"QZModelObjectButtonCharacterUnlock", false},
+        {"QZModelObjectLockButton", false},
+    };
+    // The plain runtime class stands in for the special ones while the test runs.
+    struct PlainSpecialButtons {
+        PlainSpecialButtons()
+        {
+            for (const char* name : kSpecial)
+                registerButtonClass(name, {[](engine::CCNode* normal, engine::CCNode* selected,
+                                              engine::CCNode* disabled) {
+                                               return QZPObjectButton::create(normal, selected, disabled);
+                                           },
+                                           false});
+        }
+        ~PlainSpecialButtons()
+        {
+            for (const char* name : kSpecial) registerButtonClass(name, {});
+        }
+        const char* const kSpecial[7] = {"QZModelObjectButtonPowerup", "QZModelObjectButtonPurchase",
+                                         "QZModelObjectButtonUrl", "QZModelObjectButtonFacebook",
+                                         "QZModelObjectButtonSwitch", "QZModelObjectButtonCharacterUnlock",
+                                         "QZModelObjectLockButton"};
+    } plain;
+    QZModelScreen* menu = screenModel("Menu", false);
+    for (const Case& c : cases) menu->addScreenChild(QZModelController::sharedInstance()->createModel(c.modelClass));
+    QZPScreen* screen = runScreen("Menu");
+    screen->update(0.5f);
+    screen->rewindAnimations();
+
+    ASSERT_EQ(screen->objects().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto* button = dynamic_cast<QZPObjectButton*>(screen->objects()[i].second);
+        ASSERT_NE(button, nullptr) << cases[i].modelClass;
+        EXPECT_FLOAT_EQ(button->animationTime(), cases[i].rewinds ? 0.0f : 0.5f) << cases[i].modelClass;
+    }
 }
