@@ -35,6 +35,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <utility>
 
 namespace DesktopShell {
 
@@ -97,8 +98,14 @@ int run()
     X11KeyEvents::leaveKeysToOis(view->getWindowHandle());
 
     // 6. The window hook, and the services' way to reach it.
-    WindowEventHook hook(
-        windowSize, port, [] { QZPSettingsController::saveBeforeExit(); }, [view] { view->end(); });
+    DesktopInputSink sink([]() -> const QZPScreenHandle* { return QZPScreen::topScreen(); },
+                          [] { return QZPScreenNavigator::shared()->gameField() != nullptr; });
+    EventHandler handler(sink, sink);
+    WindowEventHook::Actions actions;
+    actions.closing = [] { QZPSettingsController::saveBeforeExit(); };
+    actions.endRun = [view] { view->end(); };
+    actions.focusLost = [&handler] { handler.keyboardLost(); };
+    WindowEventHook hook(windowSize, port, std::move(actions));
     view->setWndProc([&hook](const SDL_Event& event, bool& processed) {
         if (hook.handle(event)) processed = true;
     });
@@ -108,9 +115,6 @@ int run()
     // 7-9. Keyboard and gamepad on the window.
     installScreenHooks();
     QZPScreenUi::setLoadingStep([&application] { application.loadGameData(); });
-    DesktopInputSink sink([]() -> const QZPScreenHandle* { return QZPScreen::topScreen(); },
-                          [] { return QZPScreenNavigator::shared()->gameField() != nullptr; });
-    EventHandler handler(sink, sink);
     OisInput input;
     if (input.create(view->getX11WindowId(), &handler, &handler)) handler.setKeyboard(input.keyboard());
     // The mouse is the one touch; it listens to the view, so it goes before the view does.

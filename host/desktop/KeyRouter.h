@@ -22,6 +22,11 @@ public:
 
     bool isDown(int oisKey) const { return m_down.count(oisKey) != 0; }
 
+    // The window lost the keyboard: a key released elsewhere sends no
+    // release here, so no key counts as held any more and the next press of
+    // each is routed again. Sends nothing: a release activates bound buttons.
+    void forgetHeldKeys() { m_down.clear(); }
+
     static constexpr int kOisEscape = 0x01;
 
 private:

@@ -8,9 +8,8 @@
 
 #include <utility>
 
-WindowEventHook::WindowEventHook(WindowSizeController& controller, WindowPort& port, std::function<void()> closing,
-                                 std::function<void()> endRun)
-    : m_controller(controller), m_port(port), m_closing(std::move(closing)), m_endRun(std::move(endRun))
+WindowEventHook::WindowEventHook(WindowSizeController& controller, WindowPort& port, Actions actions)
+    : m_controller(controller), m_port(port), m_actions(std::move(actions))
 {
 }
 
@@ -21,13 +20,13 @@ bool WindowEventHook::handle(const SDL_Event& event)
         return true;
     }
     if (event.type == PostedEvents::closeRequestType()) {
-        if (m_closing) m_closing();
-        if (m_endRun) m_endRun();
+        run(m_actions.closing);
+        run(m_actions.endRun);
         return true;
     }
     if (event.type == SDL_QUIT) {
         // The view ends the loop itself.
-        if (m_closing) m_closing();
+        run(m_actions.closing);
         return false;
     }
     if (event.type == SDL_WINDOWEVENT) windowEvent(event);
@@ -38,7 +37,10 @@ void WindowEventHook::windowEvent(const SDL_Event& event)
 {
     switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
-        if (m_closing) m_closing();
+        run(m_actions.closing);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        run(m_actions.focusLost);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         m_controller.sizeChanged(event.window.data1, event.window.data2);

@@ -11,19 +11,28 @@ class WindowSizeController;
 // requests and close requests arrive as posted events.
 class WindowEventHook {
 public:
-    // `closing` runs when the window is about to close (saves progress);
-    // `endRun` ends the main loop for a posted close request.
-    WindowEventHook(WindowSizeController& controller, WindowPort& port, std::function<void()> closing,
-                    std::function<void()> endRun);
+    struct Actions {
+        // The window is about to close (saves progress).
+        std::function<void()> closing;
+        // Ends the main loop, for a posted close request.
+        std::function<void()> endRun;
+        // The window lost the keyboard focus: key releases go elsewhere now.
+        std::function<void()> focusLost;
+    };
+
+    WindowEventHook(WindowSizeController& controller, WindowPort& port, Actions actions);
 
     // Answers true when the event was handled here and the view must not see it.
     bool handle(const SDL_Event& event);
 
 private:
     void windowEvent(const SDL_Event& event);
+    static void run(const std::function<void()>& action)
+    {
+        if (action) action();
+    }
 
     WindowSizeController& m_controller;
     WindowPort& m_port;
-    std::function<void()> m_closing;
-    std::function<void()> m_endRun;
+    Actions m_actions;
 };

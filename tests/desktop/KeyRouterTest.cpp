@@ -152,3 +152,23 @@ TEST(KeyRouter, EscapeIsBackOnlyWhenNothingElseTakesIt)
         EXPECT_EQ(sink.calls, (std::vector<std::string>{"press 16777216", "begin 8"}));
     }
 }
+
+// A key held when the window loses the focus is released in another window:
+// that release never arrives, and the key's next press must still count.
+TEST(KeyRouter, AfterAFocusLossTheNextPressOfAHeldKeyIsRoutedAgain)
+{
+    FakeSink sink;
+    sink.codes = {{"Jump Key", 0x20}};
+    sink.boundKeys = {'A'};
+    KeyRouter router(sink);
+    router.keyPressed(kSpace);
+    router.keyPressed(kA);
+    sink.calls.clear();
+
+    router.forgetHeldKeys();
+    EXPECT_TRUE(sink.calls.empty()) << "forgetting releases nothing: a release would activate the button";
+    EXPECT_FALSE(router.isDown(kSpace));
+    EXPECT_EQ(router.keyPressed(kSpace), KeyRouter::Outcome::Action);
+    EXPECT_EQ(router.keyPressed(kA), KeyRouter::Outcome::Buttons);
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"press 32", "begin 5", "press 65"}));
+}

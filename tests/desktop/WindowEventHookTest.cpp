@@ -35,7 +35,8 @@ class WindowEventHookTest : public ::testing::Test {
 protected:
     WindowEventHookTest()
         : controller(window, DesignSize{640, 1136}),
-          hook(controller, window, [this] { ++closings; }, [this] { ++ends; })
+          hook(controller, window, WindowEventHook::Actions{[this] { ++closings; }, [this] { ++ends; },
+                                                            [this] { ++focusLosses; }})
     {
         controller.setWindowMode(true, true);
         window.calls.clear();
@@ -46,6 +47,7 @@ protected:
     WindowEventHook hook;
     int closings = 0;
     int ends = 0;
+    int focusLosses = 0;
 };
 
 } // namespace
@@ -101,4 +103,14 @@ TEST_F(WindowEventHookTest, MinimisedMaximisedWindowComesBackMaximised)
     hook.handle(windowEvent(SDL_WINDOWEVENT_RESTORED));
     EXPECT_EQ(window.calls, (Calls{"show maximized", "frame 1920x1050", "design 640x1136"}));
     EXPECT_TRUE(window.maximized);
+}
+
+TEST_F(WindowEventHookTest, LosingTheFocusIsReportedAndStillReachesTheView)
+{
+    EXPECT_FALSE(hook.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)));
+    EXPECT_EQ(focusLosses, 1);
+    EXPECT_FALSE(hook.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)));
+    EXPECT_EQ(focusLosses, 1);
+    EXPECT_TRUE(window.calls.empty());
+    EXPECT_EQ(closings + ends, 0);
 }
