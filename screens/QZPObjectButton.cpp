@@ -1,9 +1,6 @@
 #include "screens/QZPObjectButton.h"
 
-#include "engine/actions/CCFadeOut.h"
-#include "engine/actions/CCRepeat.h"
 #include "engine/base/RefPtr.h"
-#include "engine/platform/CCDirector.h"
 #include "engine/scene/CCSprite.h"
 #include "host/services/QZPInputController.h"
 #include "model/catalogue/QZModelObjectButton.h"
@@ -24,12 +21,11 @@ void playSound(QZModel* model)
     if (auto* sound = dynamic_cast<QZModelSound*>(model)) sound->playEffect(false);
 }
 
+// Edges are measured on the project's design screen, whatever design size
+// the window has been given since.
 engine::CCPoint positionOf(const QZModelObjectButton* model, float time, unsigned int state)
 {
-    if (!model->stickToEdge()) return model->positionAt(time, state);
-    const engine::CCDirector* director = engine::CCDirector::sharedDirector();
-    return model->edgeStickPosition(time, state, director->getVisibleOrigin(), director->getVisibleSize(),
-                                    director->getWinSize());
+    return model->stickToEdge() ? model->edgeStickPosition(time, state) : model->positionAt(time, state);
 }
 
 engine::CCNode* imageNode(QZModel* container, float speed, const engine::ccColor3B* tint)

@@ -46,10 +46,7 @@ QZPObjectImage::~QZPObjectImage()
 engine::CCPoint QZPObjectImage::positionAt(float time) const
 {
     const auto state = static_cast<unsigned int>(m_animationState);
-    if (!m_model->stickToEdge()) return m_model->positionAt(time, state);
-    const engine::CCDirector* director = engine::CCDirector::sharedDirector();
-    return m_model->edgeStickPosition(time, state, director->getVisibleOrigin(), director->getVisibleSize(),
-                                      director->getWinSize());
+    return m_model->stickToEdge() ? m_model->edgeStickPosition(time, state) : m_model->positionAt(time, state);
 }
 
 void QZPObjectImage::update(float dt)
