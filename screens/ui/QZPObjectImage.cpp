@@ -1,7 +1,7 @@
 #include "screens/ui/QZPObjectImage.h"
 
-#include "engine/actions/CCFadeOut.h"
-#include "engine/actions/CCRepeat.h"
+#include "engine/actions/CCAction.h"
+#include "engine/actions/CCActionManager.h"
 #include "engine/base/CCGeometry.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/scene/CCSprite.h"
@@ -11,6 +11,18 @@
 #include "screens/NodeChildren.h"
 
 #include <vector>
+
+namespace {
+
+std::vector<engine::CCSprite*> spriteChildren(const engine::CCNode* node)
+{
+    std::vector<engine::CCSprite*> sprites;
+    for (engine::CCNode* child : NodeChildren::list(node))
+        if (auto* sprite = dynamic_cast<engine::CCSprite*>(child)) sprites.push_back(sprite);
+    return sprites;
+}
+
+} // namespace
 
 QZPObjectImage* QZPObjectImage::create(QZModelObjectImage* model, float speed, bool repeat)
 {
@@ -80,9 +92,7 @@ void QZPObjectImage::restart()
     if (!m_model) return;
     m_time = 0;
     m_model->setTime(0);
-    for (engine::CCNode* child : NodeChildren::list(this)) {
-        auto* sprite = dynamic_cast<engine::CCSprite*>(child);
-        if (!sprite) continue;
+    for (engine::CCSprite* sprite : spriteChildren(this)) {
         if (!m_faded) sprite->setOpacity(255);
         if (engine::CCAction* running = sprite->getActionByTag(kAnimationActionTag)) {
             engine::RefPtr<engine::CCAction> keep(running);
@@ -92,4 +102,31 @@ void QZPObjectImage::restart()
             sprite->runAction(m_animationAction);
         }
     }
+}
+
+void QZPObjectImage::pauseAnimation()
+{
+    engine::CCActionManager* actions = engine::CCDirector::sharedDirector()->getActionManager();
+    for (engine::CCSprite* sprite : spriteChildren(this)) actions->pauseTarget(sprite);
+}
+
+void QZPObjectImage::resumeAnimation()
+{
+    engine::CCActionManager* actions = engine::CCDirector::sharedDirector()->getActionManager();
+    for (engine::CCSprite* sprite : spriteChildren(this)) actions->resumeTarget(sprite);
+}
+
+void QZPObjectImage::stopAnimation()
+{
+    for (engine::CCSprite* sprite : spriteChildren(this))
+        if (sprite->getActionByTag(kAnimationActionTag)) sprite->stopAllActions();
+}
+
+void QZPObjectImage::showFrame(int index)
+{
+    const auto* container = m_model ? dynamic_cast<QZModelSpriteContainer*>(m_model->image()) : nullptr;
+    if (!container) return;
+    engine::CCSpriteFrame* frame = container->spriteFrameAt(index);
+    if (!frame) return;
+    for (engine::CCSprite* sprite : spriteChildren(this)) sprite->setDisplayFrame(frame);
 }

@@ -21,6 +21,14 @@ public:
     virtual void restart();
     virtual void setAnimationState(int state) { m_animationState = state; }
 
+    // The frame animation of the display node, for the animation objects
+    // that hold images: held and let go in the director's action manager,
+    // stopped, or one frame of the model's image shown still.
+    void pauseAnimation();
+    void resumeAnimation();
+    void stopAnimation();
+    void showFrame(int index);
+
     QZModelObjectImage* model() const { return m_model; }
     bool faded() const { return m_faded; }
     float time() const { return m_time; }
