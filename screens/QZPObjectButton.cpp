@@ -191,6 +191,7 @@ ButtonImages imagesFor(const QZModelObjectButton* model)
         // An invisible touch area.
         engine::CCSprite* area = engine::CCSprite::create();
         area->setContentSize(engine::CCSize(100, 100));
+        area->setColor(engine::ccColor3B{0, 0, 0});
         area->setOpacity(0);
         images = {area, nullptr, nullptr};
     }

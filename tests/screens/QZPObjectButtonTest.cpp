@@ -8,7 +8,14 @@
 #include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZModelObjectButton.h"
 #include "model/framework/QZModelController.h"
+#include "model/catalogue/QZModelSound.h"
+#include "model/catalogue/QZSoundBackend.h"
+#include "model/framework/QZPAttributeFloat.h"
 #include "model/framework/QZPAttributeKey.h"
+#include "model/framework/QZPAttributeSound.h"
+#include "model/framework/QZPAttributeSprite.h"
+#include "engine/scene/CCSprite.h"
+#include "tests/screens/CachedSprites.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +25,24 @@ class Counter : public engine::CCObject {
 public:
     void hit(engine::CCObject*) { ++hits; }
     int hits = 0;
+};
+
+// Counts the sound effects started.
+class EffectCounter : public QZSoundBackend {
+public:
+    EffectCounter() { install(this); }
+    ~EffectCounter() override { install(nullptr); }
+    int play2d(const std::string&, bool, float) override { return ++played; }
+    void stop(int) override {}
+    bool isLoop(int) const override { return false; }
+    void setLoop(int, bool) override {}
+    void setVolume(int, float) override {}
+    float volume(int) const override { return 0; }
+    void setFinishCallback(int, FinishCallback) override {}
+    void uncache(const std::string&) override {}
+    void stopBackgroundMusic(bool) override {}
+    void playBackgroundMusic(const std::string&, bool) override {}
+    int played = 0;
 };
 
 class ObjectButtonTest : public ::testing::Test {
@@ -48,6 +73,16 @@ protected:
         screen->addChild(menu);
         return button;
     }
+
+    static QZModelObjectButton* plainModel()
+    {
+        return dynamic_cast<QZModelObjectButton*>(
+            QZModelController::sharedInstance()->createModel("QZModelObjectButton"));
+    }
+
+    static engine::CCSprite* sprite(engine::CCNode* node) { return dynamic_cast<engine::CCSprite*>(node); }
+
+    CachedSprites sprites;
 };
 
 } // namespace
@@ -93,4 +128,105 @@ TEST_F(ObjectButtonTest, PressReleaseCallbacksReplaceTheSelector)
     button->press();
     button->releaseAndActivate();
     EXPECT_EQ(counter.hits, 2); // down and up; activate runs nothing more
+}
+
+TEST_F(ObjectButtonTest, LooksComeFromTheImageTintedForPressedAndDisabledUnlessAPressedImageIsGiven)
+{
+    const engine::ccColor3B white{255, 255, 255};
+    const engine::ccColor3B grey{128, 128, 128};
+    const engine::ccColor3B dark{60, 60, 60};
+    for (const bool ownSelectedImage : {false, true}) {
+        QZModelObjectButton* model = plainModel();
+        model->imageAttribute()->setContainer(sprites.container(1));
+        QZModelSpriteContainer* pressedLook = sprites.container(2);
+        if (ownSelectedImage) model->attributeNamed<QZPAttributeSprite>("Image Selected")->setContainer(pressedLook);
+        QZPObjectButton* button = createButtonForModel(model, nullptr);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(sprite(button->getNormalImage()) && sprite(button->getSelectedImage()) &&
+                    sprite(button->getDisabledImage()));
+        EXPECT_EQ(sprite(button->getNormalImage())->getColor(), white);
+        EXPECT_EQ(sprite(button->getSelectedImage())->getColor(), ownSelectedImage ? white : grey) << ownSelectedImage;
+        // Only the two-frame pressed image animates.
+        EXPECT_EQ(sprite(button->getSelectedImage())->getActionByTag(76) != nullptr, ownSelectedImage);
+        EXPECT_EQ(sprite(button->getDisabledImage())->getColor(), dark);
+    }
+}
+
+TEST_F(ObjectButtonTest, WithoutImageTheButtonIsAnInvisibleTouchArea)
+{
+    QZPObjectButton* button = createButtonForModel(plainModel(), nullptr);
+    ASSERT_NE(button, nullptr);
+    const engine::CCSprite* area = sprite(button->getNormalImage());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->getContentSize(), engine::CCSize(100, 100));
+    EXPECT_EQ(area->getColor(), (engine::ccColor3B{0, 0, 0}));
+    EXPECT_EQ(area->getOpacity(), 0);
+    EXPECT_EQ(button->getSelectedImage(), nullptr);
+    EXPECT_EQ(button->getDisabledImage(), nullptr);
+}
+
+TEST_F(ObjectButtonTest, OnlyAnEnabledButtonCallsBackAndSoundsWhenPressedAndReleased)
+{
+    for (const bool enabled : {true, false}) {
+        EffectCounter effects;
+        QZModelObjectButton* model = plainModel();
+        auto* sound = QZModelController::sharedInstance()->createModel("QZModelSound");
+        model->attributeNamed<QZPAttributeSound>("Click Sound")->setValue(sound);
+        model->attributeNamed<QZPAttributeSound>("Release Sound")->setValue(sound);
+        QZPObjectButton* button = createButtonForModel(model, nullptr);
+        Counter counter;
+        const auto hit = static_cast<QZPObjectButton::Callback>(&Counter::hit);
+        button->setPressReleaseCallbacks(&counter, hit, hit);
+        button->setEnabled(enabled);
+        button->press();
+        button->releaseAndActivate();
+        EXPECT_EQ(counter.hits, enabled ? 2 : 0) << enabled;
+        EXPECT_EQ(effects.played, enabled ? 2 : 0) << enabled;
+    }
+}
+
+TEST_F(ObjectButtonTest, TouchEmulationPressesOnceAndReleasesAndActivatesBelowOneHalf)
+{
+    QZModelObjectButton* model = plainModel();
+    auto* emulation = model->attributeNamed<QZPAttributeFloat>("Touch Emulation");
+    QZPObjectButton* button = createButtonForModel(model, nullptr);
+    Counter counter;
+    button->setTarget(&counter, menu_selector(Counter::hit));
+    struct Step {
+        float value;
+        bool selected;
+        int activations;
+    };
+    for (const Step& step : {Step{0.2f, false, 0}, Step{1, true, 0}, Step{1, true, 0}, Step{0.5f, true, 0},
+                             Step{0.49f, false, 1}, Step{0, false, 1}, Step{0.7f, true, 1}, Step{0.1f, false, 2}}) {
+        emulation->setValue(step.value);
+        button->update(1.0f / 30);
+        EXPECT_EQ(button->isSelected(), step.selected) << step.value;
+        EXPECT_EQ(counter.hits, step.activations) << step.value;
+    }
+}
+
+TEST_F(ObjectButtonTest, AutohideFadesTheLooksOnceWhileVisibleAndARewindDoesNotBringThemBack)
+{
+    for (const bool visible : {true, false}) {
+        QZModelObjectButton* model = plainModel();
+        model->imageAttribute()->setContainer(sprites.container(1));
+        model->attributeNamed<QZPAttributeFloat>("Autohide")->setValue(3);
+        QZPObjectButton* button = createButtonForModel(model, nullptr);
+        button->setVisible(visible);
+        engine::CCSprite* normal = sprite(button->getNormalImage());
+        ASSERT_NE(normal, nullptr);
+        button->update(2.9f);
+        EXPECT_EQ(normal->numberOfRunningActions(), 0u);
+        button->update(0.1f);
+        EXPECT_EQ(normal->numberOfRunningActions(), visible ? 1u : 0u) << visible;
+        if (!visible) continue;
+
+        // Faded: neither the model's opacity nor a rewind starts it again.
+        normal->setOpacity(30);
+        button->resetAnimationTime();
+        button->update(3.0f);
+        EXPECT_EQ(normal->getOpacity(), 30);
+        EXPECT_EQ(normal->numberOfRunningActions(), 1u);
+    }
 }

@@ -3,18 +3,15 @@
 #include "engine/actions/CCActionManager.h"
 #include "engine/base/CCPoolManager.h"
 #include "engine/platform/CCDirector.h"
-#include "engine/render/CCSpriteFrame.h"
-#include "engine/render/CCSpriteFrameCache.h"
-#include "engine/render/CCTexture2D.h"
 #include "engine/scene/CCScene.h"
 #include "engine/scene/CCSprite.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZModelObjectImage.h"
-#include "model/catalogue/QZModelSprite.h"
 #include "model/catalogue/QZModelSpriteContainer.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZPAttributeFloat.h"
 #include "model/framework/QZPAttributeSprite.h"
+#include "tests/screens/CachedSprites.h"
 
 #include <gtest/gtest.h>
 
@@ -32,16 +29,10 @@ protected:
     {
         QZCatalogue::install();
         QZModelController::sharedInstance()->clean();
-        m_texture = new engine::CCTexture2D();
-        const std::vector<uint8_t> pixels(16 * 16 * 4, 255);
-        m_texture->initWithStraightRGBA(pixels.data(), 16, 16);
     }
 
     void TearDown() override
     {
-        for (const std::string& name : m_frameNames)
-            engine::CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrameByName(name);
-        m_texture->release();
         CCDirector::purgeDirector();
         QZModelController::sharedInstance()->clean();
         engine::CCPoolManager::sharedPoolManager()->finalize();
@@ -50,18 +41,9 @@ protected:
     // An image model whose "Image" has that many frames (one frame shows still).
     QZModelObjectImage* imageModel(int frames)
     {
-        QZModelController* store = QZModelController::sharedInstance();
-        auto* container = dynamic_cast<QZModelSpriteContainer*>(store->createModel("QZModelSpriteContainer"));
-        for (int i = 0; i < frames; ++i) {
-            auto* sprite = dynamic_cast<QZModelSprite*>(store->createModel("QZModelSprite"));
-            engine::CCSpriteFrame* frame =
-                engine::CCSpriteFrame::createWithTexture(m_texture, engine::CCRect(static_cast<float>(i), 0, 8, 8));
-            engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(frame, sprite->frameName());
-            m_frameNames.push_back(sprite->frameName());
-            container->addSprite(sprite);
-        }
-        auto* model = dynamic_cast<QZModelObjectImage*>(store->createModel("QZModelObjectImage"));
-        model->imageAttribute()->setContainer(container);
+        auto* model =
+            dynamic_cast<QZModelObjectImage*>(QZModelController::sharedInstance()->createModel("QZModelObjectImage"));
+        model->imageAttribute()->setContainer(sprites.container(frames));
         return model;
     }
 
@@ -81,8 +63,7 @@ protected:
                                               : nullptr;
     }
 
-    engine::CCTexture2D* m_texture = nullptr;
-    std::vector<std::string> m_frameNames;
+    CachedSprites sprites;
 };
 
 } // namespace
