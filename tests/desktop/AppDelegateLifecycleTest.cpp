@@ -1,8 +1,11 @@
 // Going to the background pauses a running game field (skipping its next
-// interstitial only when it was playing), saves progress and stops the
-// frames; coming back loads progress and starts them again.
+// interstitial only when it was playing), saves progress, stops the frames
+// and pauses all sound; coming back loads progress, starts the frames again
+// and resumes the music and the effects that are not muted.
 #include "host/desktop/QZPAppDelegate.h"
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/CCPoolManager.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCUserDefault.h"
@@ -12,6 +15,7 @@
 #include "model/framework/QZModelController.h"
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
+#include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/screens/FakeScreenGraph.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -127,3 +131,57 @@ TEST_F(AppDelegateLifecycleTest, WithoutAGameFieldNothingIsPaused)
     EXPECT_FALSE(log.contains("send game to pause"));
     EXPECT_FALSE(CCDirector::sharedDirector()->isAnimating());
 }
+
+namespace {
+
+struct MuteCase {
+    bool effectsMuted;
+    bool musicMuted;
+};
+
+class AppDelegateSound : public AppDelegateLifecycleTest, public ::testing::WithParamInterface<MuteCase> {
+protected:
+    void SetUp() override
+    {
+        AppDelegateLifecycleTest::SetUp();
+        auto backend = std::make_unique<audio_test::FakeBackend>();
+        audio = backend.get();
+        engine::AudioDevice::install(std::move(backend));
+    }
+
+    void TearDown() override
+    {
+        engine::SimpleAudioEngine::end();
+        engine::AudioDevice::close();
+        AppDelegateLifecycleTest::TearDown();
+    }
+
+    audio_test::FakeBackend* audio = nullptr;
+};
+
+} // namespace
+
+TEST_P(AppDelegateSound, BackgroundPausesAllSoundAndForegroundResumesWhatIsNotMuted)
+{
+    QZPSettingsController* progress = QZPSettingsController::shared();
+    progress->load();
+    progress->setEffectsMuted(GetParam().effectsMuted);
+    progress->setMusicMuted(GetParam().musicMuted);
+    engine::SimpleAudioEngine::sharedEngine()->playBackgroundMusic("data/sounds/theme.mp3", true);
+    const int effect = engine::AudioEngine::play2d("data/sounds/step.mp3", true);
+    ASSERT_NE(effect, engine::AudioEngine::INVALID_AUDIO_ID);
+
+    application.applicationDidEnterBackground();
+    EXPECT_FALSE(audio->musicPlaying);
+    EXPECT_TRUE(audio->voices[effect].paused);
+
+    // The mutes come back from the progress saved on the way out.
+    progress->setEffectsMuted(!GetParam().effectsMuted);
+    progress->setMusicMuted(!GetParam().musicMuted);
+    application.applicationWillEnterForeground();
+    EXPECT_EQ(audio->musicPlaying, !GetParam().musicMuted);
+    EXPECT_EQ(audio->voices[effect].paused, GetParam().effectsMuted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mutes, AppDelegateSound,
+    ::testing::Values(MuteCase{false, false}, MuteCase{true, false}, MuteCase{false, true}, MuteCase{true, true}));
