@@ -511,3 +511,27 @@ TEST_F(ScreenServicesTest, ReplacingTheSceneHidesTheAdsUnlessTheNextScreenWantsA
         EXPECT_EQ(log.contains("[Menu] hide ads"), c.hides) << c.next;
     }
 }
+
+TEST_F(ScreenServicesTest, RemovingAdsHidesTheRemoveAdsPurchasesHereAndOnScreensWithin)
+{
+    for (const char* key : {"Shop", "Inner"}) {
+        for (const char* type : {"kPurchaseRemoveAds", "kPurchaseCoins"}) {
+            auto* model = create<QZModelObjectButtonPurchase>("QZModelObjectButtonPurchase");
+            model->attributeNamed<QZPAttributeEnum>("Type")->setValue(type);
+            QZModelScreen::findOrCreate(key)->addScreenChild(model);
+        }
+    }
+    QZPScreen* shop = run(build("Shop"));
+    QZPScreen* inner = build("Inner");
+    shop->rootNode()->addChild(inner);
+    LogCapture log;
+    shop->removeAds();
+    for (const QZPScreen* screen : {shop, inner}) {
+        const std::vector<QZPObjectButton*> buttons = screen->buttons();
+        ASSERT_EQ(buttons.size(), 2u);
+        EXPECT_FALSE(buttons[0]->isVisible()) << "remove-ads purchase";
+        EXPECT_TRUE(buttons[1]->isVisible()) << "other purchase";
+    }
+    EXPECT_TRUE(log.contains("[Shop] hide ads"));
+    EXPECT_TRUE(log.contains("[Inner] hide ads"));
+}

@@ -8,7 +8,9 @@
 #include "engine/platform/CCDirector.h"
 #include "engine/scene/CCScene.h"
 #include "model/catalogue/QZCatalogue.h"
+#include "model/catalogue/QZModelObject.h"
 #include "model/catalogue/QZModelObjectImage.h"
+#include "engine/scene/CCMenuItem.h"
 #include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZModelController.h"
 #include "tests/screens/FakeScreenGraph.h"
@@ -213,4 +215,117 @@ TEST_F(ScreenTest, RewindStartsButtonsOverExceptSwitchLockAndCharacterUnlockButt
         ASSERT_NE(button, nullptr) << cases[i].modelClass;
         EXPECT_FLOAT_EQ(button->animationTime(), cases[i].rewinds ? 0.0f : 0.5f) << cases[i].modelClass;
     }
+}
+
+namespace {
+
+class Hits : public engine::CCObject {
+public:
+    void hit(engine::CCObject* sender) { hits.push_back(sender); }
+    std::vector<engine::CCObject*> hits;
+};
+
+// Plain buttons on the screen model with that key, placed and layered as given.
+void placeButtons(const std::string& key, const std::vector<std::pair<engine::CCPoint, int>>& placed)
+{
+    QZModelScreen* screen = QZModelScreen::findOrCreate(key);
+    for (const auto& [position, depth] : placed) {
+        auto* model = dynamic_cast<QZModelObject*>(QZModelController::sharedInstance()->createModel("QZModelObjectButton"));
+        model->setPosition(position);
+        model->setZDepth(depth);
+        screen->addScreenChild(model);
+    }
+}
+
+std::vector<bool> selection(const QZPScreen* screen)
+{
+    std::vector<bool> selected;
+    for (const auto& entry : screen->objects())
+        selected.push_back(static_cast<engine::CCMenuItem*>(entry.second)->isSelected());
+    return selected;
+}
+
+} // namespace
+
+TEST_F(ScreenTest, HighlightMovesToTheNearestButtonInThatDirectionWithinReach)
+{
+    placeButtons("Menu", {{{0, 0}, 0}, {{0, 50}, 0}, {{0, 120}, 0}, {{150, 60}, 0}});
+    QZPScreen* screen = runScreen("Menu");
+    testing_support::LogCapture log;
+    screen->highlightButton(12); // nothing selected: from the first button
+    EXPECT_EQ(selection(screen), (std::vector<bool>{false, true, false, false}));
+    screen->highlightButton(12);
+    EXPECT_EQ(selection(screen), (std::vector<bool>{false, false, true, false}));
+    screen->highlightButton(12); // nothing above: the selection stays
+    EXPECT_EQ(selection(screen), (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(log.count("hlight button: 12"), 3);
+}
+
+TEST_F(ScreenTest, DefaultHighlightIsTheTopmostButtonTheLaterOnTies)
+{
+    placeButtons("Menu", {{{0, 0}, 1}, {{0, 50}, 5}, {{0, 100}, 5}, {{0, 150}, -2}});
+    QZPScreen* screen = runScreen("Menu");
+    testing_support::LogCapture log;
+    screen->hilightDefaultButton();
+    EXPECT_EQ(selection(screen), (std::vector<bool>{false, false, true, false}));
+    EXPECT_TRUE(log.contains("QZPScreenUi -  hilightDefaultButton"));
+}
+
+TEST_F(ScreenTest, PressingTheHighlightActivatesTheSelectedButtonOnly)
+{
+    placeButtons("Menu", {{{0, 0}, 0}, {{0, 50}, 0}});
+    QZPScreen* screen = runScreen("Menu");
+    Hits target;
+    for (QZPObjectButton* button : screen->buttons()) button->setTarget(&target, menu_selector(Hits::hit));
+    testing_support::LogCapture log;
+    screen->pressHighlightedButton();
+    EXPECT_TRUE(target.hits.empty());
+    EXPECT_FALSE(log.contains("button activated"));
+
+    auto* second = static_cast<engine::CCMenuItem*>(screen->objects()[1].second);
+    second->selected();
+    screen->pressHighlightedButton();
+    EXPECT_EQ(target.hits, (std::vector<engine::CCObject*>{second}));
+    EXPECT_EQ(log.count("press hilight button"), 2);
+    EXPECT_EQ(log.count("button activated"), 1);
+}
+
+TEST_F(ScreenTest, RemovingAnObjectByItsModelTakesItOffTheScreen)
+{
+    screenModel("Menu");
+    placeButtons("Menu", {{{0, 0}, 0}});
+    QZPScreen* screen = runScreen("Menu");
+    ASSERT_EQ(screen->objects().size(), 2u);
+    const auto [imageModel, image] = screen->objects()[0];
+    screen->removeObjectForModel(nullptr);
+    EXPECT_EQ(screen->objects().size(), 2u);
+    screen->removeObjectForModel(imageModel);
+    ASSERT_EQ(screen->objects().size(), 1u);
+    EXPECT_NE(screen->objects()[0].first, imageModel);
+    EXPECT_EQ(screen->rootNode()->getChildrenCount(), 1u); // the button's menu stays
+}
+
+TEST_F(ScreenTest, RunningScreenIsTheScenesFirstChildAndTopScreenTheDeepestOverlay)
+{
+    screenModel("Menu");
+    screenModel("Pause");
+    QZPScreen* menu = runScreen("Menu");
+    auto* pause = new QZPScreen();
+    pause->autorelease();
+    pause->createObjectsFromModel("Pause");
+    menu->addOverlay(pause);
+    EXPECT_EQ(QZPScreen::runningScreen(), menu);
+    EXPECT_EQ(QZPScreen::topScreen(), pause);
+
+    // A scene whose first child is no screen has no running screen, but still a top screen.
+    CCScene* scene = CCScene::create();
+    scene->addChild(engine::CCNode::create());
+    auto* other = new QZPScreen();
+    other->autorelease();
+    other->createObjectsFromModel("Menu");
+    scene->addChild(other);
+    CCDirector::sharedDirector()->replaceScene(scene);
+    CCDirector::sharedDirector()->mainLoop(0);
+    EXPECT_EQ(QZPScreen::runningScreen(), nullptr);
+    EXPECT_EQ(QZPScreen::topScreen(), other);
 }
