@@ -199,6 +199,8 @@ void QZPScreen::buildObject(QZModel* child)
     // Builders that place their node themselves (buttons in their menus) leave it parented.
     if (!node->getParent()) m_rootNode->addChild(node, object ? object->zDepth() : 0);
     m_objects.emplace_back(child, node);
+    // A label lays out its text once it sits on the screen.
+    if (child->classNameRef() == "QZModelObjectLabel") node->update(0);
 }
 
 bool QZPScreen::init()

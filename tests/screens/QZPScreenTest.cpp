@@ -329,3 +329,29 @@ TEST_F(ScreenTest, RunningScreenIsTheScenesFirstChildAndTopScreenTheDeepestOverl
     EXPECT_EQ(QZPScreen::runningScreen(), nullptr);
     EXPECT_EQ(QZPScreen::topScreen(), other);
 }
+
+TEST_F(ScreenTest, ALabelIsUpdatedOnceAfterItJoinsTheScreen)
+{
+    // Stands for the text object that the label's builder makes.
+    struct Text : engine::CCNode {
+        void update(float dt) override { updates.emplace_back(dt, getParent() != nullptr); }
+        std::vector<std::pair<float, bool>> updates; // time step, placed on the screen by then
+    };
+    Text* text = nullptr;
+    QZPScreen::setObjectBuilder("QZModelObjectLabel", [&text](QZModel*, QZPScreen*) -> engine::CCNode* {
+        text = new Text();
+        text->init();
+        text->autorelease();
+        return text;
+    });
+    QZModelScreen::findOrCreate("Menu")->addScreenChild(
+        QZModelController::sharedInstance()->createModel("QZModelObjectLabel"));
+    auto* screen = new QZPScreen();
+    const bool built = screen->createObjectsFromModel("Menu");
+    QZPScreen::setObjectBuilder("QZModelObjectLabel", nullptr);
+    ASSERT_TRUE(built);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getParent(), screen->rootNode());
+    EXPECT_EQ(text->updates, (std::vector<std::pair<float, bool>>{{0.0f, true}}));
+    screen->release();
+}
