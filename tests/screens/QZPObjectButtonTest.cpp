@@ -4,6 +4,7 @@
 #include "engine/base/CCPoolManager.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/scene/CCMenu.h"
+#include "engine/scene/CCScene.h"
 #include "host/services/QZPInputController.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZModelObjectButton.h"
@@ -82,6 +83,21 @@ protected:
 
     static engine::CCSprite* sprite(engine::CCNode* node) { return dynamic_cast<engine::CCSprite*>(node); }
 
+    // The button on a running scene, which the director cleans up with its animations.
+    static QZPObjectButton* onStage(QZPObjectButton* button)
+    {
+        engine::CCDirector* director = engine::CCDirector::sharedDirector();
+        if (engine::CCScene* scene = director->getRunningScene()) {
+            scene->addChild(button);
+            return button;
+        }
+        engine::CCScene* scene = engine::CCScene::create();
+        scene->addChild(button);
+        director->runWithScene(scene);
+        director->mainLoop(0);
+        return button;
+    }
+
     CachedSprites sprites;
 };
 
@@ -140,8 +156,7 @@ TEST_F(ObjectButtonTest, LooksComeFromTheImageTintedForPressedAndDisabledUnlessA
         model->imageAttribute()->setContainer(sprites.container(1));
         QZModelSpriteContainer* pressedLook = sprites.container(2);
         if (ownSelectedImage) model->attributeNamed<QZPAttributeSprite>("Image Selected")->setContainer(pressedLook);
-        QZPObjectButton* button = createButtonForModel(model, nullptr);
-        ASSERT_NE(button, nullptr);
+        QZPObjectButton* button = onStage(createButtonForModel(model, nullptr));
         ASSERT_TRUE(sprite(button->getNormalImage()) && sprite(button->getSelectedImage()) &&
                     sprite(button->getDisabledImage()));
         EXPECT_EQ(sprite(button->getNormalImage())->getColor(), white);
@@ -212,7 +227,7 @@ TEST_F(ObjectButtonTest, AutohideFadesTheLooksOnceWhileVisibleAndARewindDoesNotB
         QZModelObjectButton* model = plainModel();
         model->imageAttribute()->setContainer(sprites.container(1));
         model->attributeNamed<QZPAttributeFloat>("Autohide")->setValue(3);
-        QZPObjectButton* button = createButtonForModel(model, nullptr);
+        QZPObjectButton* button = onStage(createButtonForModel(model, nullptr));
         button->setVisible(visible);
         engine::CCSprite* normal = sprite(button->getNormalImage());
         ASSERT_NE(normal, nullptr);

@@ -47,13 +47,18 @@ protected:
         return model;
     }
 
-    // The image on a running scene, so that its actions run.
+    // The image on a running scene: its actions run, and the director cleans it up with the scene.
     static QZPObjectImage* running(QZPObjectImage* image)
     {
+        CCDirector* director = CCDirector::sharedDirector();
+        if (engine::CCScene* scene = director->getRunningScene()) {
+            scene->addChild(image);
+            return image;
+        }
         engine::CCScene* scene = engine::CCScene::create();
         scene->addChild(image);
-        CCDirector::sharedDirector()->runWithScene(scene);
-        CCDirector::sharedDirector()->mainLoop(0);
+        director->runWithScene(scene);
+        director->mainLoop(0);
         return image;
     }
 
@@ -91,7 +96,7 @@ TEST_F(ObjectImageTest, AutohideFadesOnceFromTheFirstUpdateAtItsDelayWhileVisibl
     for (const bool visible : {true, false}) {
         QZModelObjectImage* model = imageModel(1);
         model->attributeNamed<QZPAttributeFloat>("Autohide")->setValue(3);
-        QZPObjectImage* image = QZPObjectImage::create(model, 1, true);
+        QZPObjectImage* image = running(QZPObjectImage::create(model, 1, true));
         image->setVisible(visible);
         engine::CCSprite* sprite = display(image);
         ASSERT_NE(sprite, nullptr);
@@ -147,7 +152,7 @@ TEST_F(ObjectImageTest, ShowFrameShowsThatFrameOfTheImage)
 {
     QZModelObjectImage* model = imageModel(3);
     auto* container = dynamic_cast<QZModelSpriteContainer*>(model->image());
-    QZPObjectImage* image = QZPObjectImage::create(model, 1, true);
+    QZPObjectImage* image = running(QZPObjectImage::create(model, 1, true));
     engine::CCSprite* sprite = display(image);
     ASSERT_NE(sprite, nullptr);
     ASSERT_FALSE(sprite->isFrameDisplayed(container->spriteFrameAt(2)));
