@@ -189,8 +189,10 @@ void QZPScreen::buildObject(QZModel* child)
 {
     const auto* object = dynamic_cast<QZModelObject*>(child);
     // A node built and dropped at once loads the image's textures and frames.
+    // Its frame animation goes with it: the action manager would otherwise
+    // keep the unused node for the rest of the run.
     if (auto* image = object ? dynamic_cast<QZModelSpriteContainer*>(object->image()) : nullptr)
-        image->createNode(1.0f, true);
+        if (const engine::RefPtr<engine::CCSprite> preload = image->createNode(1.0f, true)) preload->cleanup();
 
     const auto builder = builders().find(child->className());
     if (builder == builders().end() || !builder->second) return;

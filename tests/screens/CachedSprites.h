@@ -46,6 +46,9 @@ public:
         return model;
     }
 
+    // The one texture under every frame.
+    const engine::CCTexture2D* texture() const { return m_texture; }
+
 private:
     engine::CCTexture2D* m_texture = nullptr;
     std::vector<std::string> m_frameNames;

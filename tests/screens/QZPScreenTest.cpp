@@ -13,6 +13,8 @@
 #include "engine/scene/CCMenuItem.h"
 #include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZModelController.h"
+#include "model/framework/QZPAttributeSprite.h"
+#include "tests/screens/CachedSprites.h"
 #include "tests/screens/FakeScreenGraph.h"
 #include "tests/support/LogCapture.h"
 
@@ -354,4 +356,22 @@ TEST_F(ScreenTest, ALabelIsUpdatedOnceAfterItJoinsTheScreen)
     EXPECT_EQ(text->getParent(), screen->rootNode());
     EXPECT_EQ(text->updates, (std::vector<std::pair<float, bool>>{{0.0f, true}}));
     screen->release();
+}
+
+TEST_F(ScreenTest, LoadingAnAnimatedImageForTheScreenKeepsNothingOnceTheScreenIsGone)
+{
+    CachedSprites sprites;
+    auto* image =
+        dynamic_cast<QZModelObjectImage*>(QZModelController::sharedInstance()->createModel("QZModelObjectImage"));
+    image->imageAttribute()->setContainer(sprites.container(3));
+    QZModelScreen::findOrCreate("Menu")->addScreenChild(image);
+    const unsigned int texturesHeld = sprites.texture()->retainCount();
+
+    auto* screen = new QZPScreen();
+    ASSERT_TRUE(screen->createObjectsFromModel("Menu"));
+    EXPECT_GT(sprites.texture()->retainCount(), texturesHeld); // the image shows it
+    screen->cleanup(); // as leaving its scene does
+    screen->release();
+    engine::CCPoolManager::sharedPoolManager()->finalize();
+    EXPECT_EQ(sprites.texture()->retainCount(), texturesHeld);
 }
