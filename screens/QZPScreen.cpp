@@ -141,7 +141,8 @@ QZPScreen::~QZPScreen()
 {
     CC_SAFE_RELEASE_NULL(m_model);
     // Touch controls among the objects leave the dispatcher with their screen.
-    if (engine::CCTouchDispatcher* touches = engine::CCDirector::sharedDirector()->getTouchDispatcher()) {
+    engine::CCDirector* director = engine::CCDirector::existingDirector();
+    if (engine::CCTouchDispatcher* touches = director ? director->getTouchDispatcher() : nullptr) {
         for (CCNode* child : NodeChildren::list(m_rootNode))
             if (auto* delegate = dynamic_cast<engine::CCTouchDelegate*>(child)) touches->removeDelegate(delegate);
     }

@@ -19,6 +19,11 @@ CCDirector* CCDirector::sharedDirector()
     return g_director;
 }
 
+CCDirector* CCDirector::existingDirector()
+{
+    return g_director;
+}
+
 void CCDirector::purgeDirector()
 {
     if (!g_director) return;

@@ -32,6 +32,9 @@ struct ViewMetrics {
 class CCDirector : public CCObject {
 public:
     static CCDirector* sharedDirector();
+    // The director when one exists; never makes one (for code that runs while
+    // the program tears down).
+    static CCDirector* existingDirector();
     // Ends and drops the shared director (tests; program exit).
     static void purgeDirector();
 

@@ -279,3 +279,13 @@ TEST_F(DirectorTest, TheHeadlessBackendStepsByTheAnimationInterval)
     ASSERT_NE(director()->getBackend(), nullptr);
     EXPECT_FALSE(director()->getBackend()->shouldClose());
 }
+
+TEST(DirectorLifetime, ExistingDirectorNeverMakesOne)
+{
+    CCDirector::purgeDirector();
+    EXPECT_EQ(CCDirector::existingDirector(), nullptr);
+    CCDirector* director = CCDirector::sharedDirector();
+    EXPECT_EQ(CCDirector::existingDirector(), director);
+    CCDirector::purgeDirector();
+    EXPECT_EQ(CCDirector::existingDirector(), nullptr);
+}
