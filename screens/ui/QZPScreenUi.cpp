@@ -161,17 +161,14 @@ void QZPScreenUi::reactivate()
 void QZPScreenUi::bindInputButtons()
 {
     using Callback = QZPObjectButton::Callback;
-    for (QZPObjectButton* button : buttons()) {
-        const std::string action = button->model()->action();
-        if (action == "kInputControllerActionButton") {
-            button->setPressReleaseCallbacks(this, static_cast<Callback>(&QZPScreenUi::actionButtonPressed),
-                                             static_cast<Callback>(&QZPScreenUi::actionButtonReleased));
-            debugLog("---------- register button with ID: %d", static_cast<int>(button->model()->id()));
-        } else if (characterActionOf(button) != 0) {
-            button->setPressReleaseCallbacks(this, static_cast<Callback>(&QZPScreenUi::characterButtonPressed),
-                                             static_cast<Callback>(&QZPScreenUi::characterButtonReleased));
-        }
-    }
+    const char* const actionKey = "kInputControllerActionButton";
+    for (QZPObjectButton* button : buttonsForAction(actionKey))
+        debugLog("---------- register button with ID: %d", static_cast<int>(button->model()->id()));
+    bindPressRelease(actionKey, this, static_cast<Callback>(&QZPScreenUi::actionButtonPressed),
+                     static_cast<Callback>(&QZPScreenUi::actionButtonReleased));
+    for (const auto& entry : kCharacterButtons)
+        bindPressRelease(entry.actionKey, this, static_cast<Callback>(&QZPScreenUi::characterButtonPressed),
+                         static_cast<Callback>(&QZPScreenUi::characterButtonReleased));
 }
 
 void QZPScreenUi::actionButtonPressed(engine::CCObject* button)
