@@ -149,8 +149,11 @@ QZPScreen::~QZPScreen()
     // Until it joined the screen the root node is this screen's alone.
     if (!m_rootAdded) CC_SAFE_RELEASE_NULL(m_rootNode);
     CC_SAFE_RELEASE_NULL(m_soundController);
-    QZPurchaseBridge::shared()->clearCallback(this);
-    QZAdController::shared()->clearRewardedVideoCallback(this);
+    // Only a screen that asked for a purchase left a completion with the services.
+    if (m_purchasingButton) {
+        QZPurchaseBridge::shared()->clearCallback(this);
+        QZAdController::shared()->clearRewardedVideoCallback(this);
+    }
     m_pendingAction.clear();
     m_objects.clear();
 }

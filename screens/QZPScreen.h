@@ -9,7 +9,6 @@
 #include "screens/ScreenClock.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
