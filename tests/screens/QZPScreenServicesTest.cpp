@@ -88,6 +88,21 @@ public:
     std::vector<std::string> events;
 };
 
+// A screen that plays the game-field part for the overlays above it.
+class FakeField : public QZPScreen {
+public:
+    bool isGameField() const override { return true; }
+    void resume() override { ++resumed; }
+    void givePowerup(QZModel* powerup, bool above) override
+    {
+        given.push_back(powerup);
+        aboveCharacters = above;
+    }
+    int resumed = 0;
+    std::vector<QZModel*> given;
+    bool aboveCharacters = false;
+};
+
 class ScreenServicesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -145,9 +160,9 @@ protected:
     }
 
     // A screen built for the key, not yet in a scene.
-    static QZPScreen* build(const std::string& key)
+    template <class Screen = QZPScreen> static Screen* build(const std::string& key)
     {
-        auto* screen = new QZPScreen();
+        auto* screen = new Screen();
         screen->autorelease();
         screen->createObjectsFromModel(key);
         screen->init();
@@ -167,20 +182,6 @@ protected:
     testing_support::TempDir dir;
 };
 
-// A screen that plays the game-field part for the overlays above it.
-class FakeField : public QZPScreen {
-public:
-    bool isGameField() const override { return true; }
-    void resume() override { ++resumed; }
-    void givePowerup(QZModel* powerup, bool above) override
-    {
-        given.push_back(powerup);
-        aboveCharacters = above;
-    }
-    int resumed = 0;
-    std::vector<QZModel*> given;
-    bool aboveCharacters = false;
-};
 
 } // namespace
 
@@ -248,10 +249,7 @@ TEST_F(ScreenServicesTest, MusicComesFromTheScreenElseFromTheFieldElseFromTheMai
     QZModelScreen* field = screenModel("Field");
     screenModel("Hud");
 
-    auto* fieldScreen = new FakeField();
-    fieldScreen->autorelease();
-    fieldScreen->createObjectsFromModel("Field");
-    fieldScreen->init();
+    auto* fieldScreen = build<FakeField>("Field");
     QZPScreen* hud = build("Hud");
     fieldScreen->addOverlay(hud);
     ASSERT_EQ(hud->parentGameField(), fieldScreen);
@@ -300,10 +298,7 @@ TEST_F(ScreenServicesTest, ClosingAnOverlayOfAGameFieldResumesTheField)
 {
     screenModel("Field");
     screenModel("Pause");
-    auto* field = new FakeField();
-    field->autorelease();
-    field->createObjectsFromModel("Field");
-    field->init();
+    auto* field = build<FakeField>("Field");
     run(field);
     QZPScreen* pause = build("Pause");
     field->addOverlay(pause);
@@ -359,10 +354,7 @@ TEST_P(PowerupPressTest, GivesFromTheInventoryOnlyOnAGameFieldAndAlwaysRegisters
     QZPScreen* screen = nullptr;
     FakeField* field = nullptr;
     if (c.onField) {
-        field = new FakeField();
-        field->autorelease();
-        field->createObjectsFromModel("Field");
-        field->init();
+        field = build<FakeField>("Field");
         screen = run(field);
     } else {
         screen = run(build("Menu"));

@@ -117,3 +117,8 @@ CapturedImage WindowCapture::waitForSteady(const std::string& windowId, int seco
     }
     return {};
 }
+
+CapturedImage WindowCapture::waitForDetailedPicture(const std::string& windowId, int seconds) const
+{
+    return waitForSteady(windowId, seconds, [](const CapturedImage& shown) { return shown.colourCount(64) == 64; });
+}

@@ -38,6 +38,9 @@ public:
     // image when that does not happen within `seconds`.
     CapturedImage waitForSteady(const std::string& windowId, int seconds,
                                 const std::function<bool(const CapturedImage&)>& accept) const;
+    // The same for a picture of many colours: a screen past the loading
+    // splash, which without "Default.png" is one flat colour.
+    CapturedImage waitForDetailedPicture(const std::string& windowId, int seconds) const;
 
 private:
     _XDisplay* m_display = nullptr;

@@ -52,10 +52,8 @@ TEST(ShellNavigation, KeysReachTheShownScreenAndFollowTheScreenGraph)
     const WindowCapture capture;
     ASSERT_TRUE(capture.connected());
 
-    // The splash of a project without "Default.png" is one flat colour; the
-    // first screen has a gradient and a lettered button.
-    const CapturedImage first =
-        capture.waitForSteady(window, 60, [](const CapturedImage& shown) { return shown.colourCount(64) == 64; });
+    // The first screen has a gradient and a lettered button.
+    const CapturedImage first = capture.waitForDetailedPicture(window, 60);
     ASSERT_FALSE(first.empty()) << "the first screen never settled\n" << player.log();
 
     // Q belongs to the second screen's Quit: on the first screen it presses nothing.

@@ -22,10 +22,8 @@ TEST(ShellScreenshot, FirstScreenShowsItsBackdropAndButton)
     const WindowCapture capture;
     ASSERT_TRUE(capture.connected());
 
-    // The splash of a project without "Default.png" is one flat colour; the
-    // first screen has a gradient and a lettered button.
-    const CapturedImage image =
-        capture.waitForSteady(window, 60, [](const CapturedImage& shown) { return shown.colourCount(64) == 64; });
+    // The first screen has a gradient and a lettered button.
+    const CapturedImage image = capture.waitForDetailedPicture(window, 60);
     ASSERT_FALSE(image.empty()) << "the window never settled on the first screen\n" << player.log();
     EXPECT_EQ(image.width, 1152);
     EXPECT_EQ(image.height, 648);
