@@ -2,7 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/CCSprite.h"
-#include "host/services/QZPInputController.h"
+#include "objects/gameplay/QZPInputController.h"
 #include "model/catalogue/QZModelObjectButton.h"
 #include "model/catalogue/QZModelObjectButtonPurchase.h"
 #include "model/catalogue/QZModelSound.h"

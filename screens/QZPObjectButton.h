@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/scene/CCMenuItemSprite.h"
-#include "host/services/QZPInputTargets.h"
-#include "host/services/QZSoundTargets.h"
+#include "objects/gameplay/QZPInputTargets.h"
+#include "services/QZSoundTargets.h"
 
 #include <functional>
 #include <string>

@@ -3,8 +3,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/CCLayer.h"
 #include "engine/scene/CCMenuItem.h"
-#include "host/services/QZPInputTargets.h"
-#include "host/services/QZSoundTargets.h"
+#include "objects/gameplay/QZPInputTargets.h"
+#include "services/QZSoundTargets.h"
 #include "screens/PendingAction.h"
 #include "screens/ScreenClock.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/CCScene.h"
-#include "host/services/QZPProgressTables.h"
+#include "services/QZPProgressTables.h"
 
 #include <utility>
 

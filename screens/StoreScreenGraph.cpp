@@ -1,6 +1,6 @@
 #include "screens/StoreScreenGraph.h"
 
-#include "host/services/QZPProgressTables.h"
+#include "services/QZPProgressTables.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZNode.h"
 #include "model/framework/QZPAttributeAction.h"

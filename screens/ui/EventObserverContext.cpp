@@ -1,7 +1,7 @@
 #include "screens/ui/EventObserverContext.h"
 
-#include "host/services/QZPProgressTables.h"
-#include "host/services/QZPSettingsController.h"
+#include "services/QZPProgressTables.h"
+#include "services/QZPSettingsController.h"
 #include "model/framework/QZModel.h"
 #include "screens/QZPScreenNavigator.h"
 #include "screens/ui/QZPScreenUi.h"

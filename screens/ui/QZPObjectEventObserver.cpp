@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "host/services/QZPScoreRecord.h"
+#include "services/QZPScoreRecord.h"
 #include "model/catalogue/QZModelObjectEventObserver.h"
 #include "screens/ui/EventObserverContext.h"
 

@@ -2,7 +2,7 @@
 // the policy of its screen adjustment, runs the splash and marks slow
 // launches; the loading sequence then reads the project a file a frame and
 // opens the start node's "Load" output as a scene or as a UI screen.
-#include "host/desktop/QZPAppDelegate.h"
+#include "desktop/QZPAppDelegate.h"
 
 #include "engine/base/CCPoolManager.h"
 #include "engine/platform/CCDirector.h"
@@ -11,7 +11,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/scene/CCScene.h"
 #include "engine/window/CCEGLView.h"
-#include "host/services/QZPSettingsController.h"
+#include "services/QZPSettingsController.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/framework/QZModelController.h"
 #include "screens/QZPScreen.h"

@@ -2,7 +2,7 @@
 // interstitial only when it was playing), saves progress, stops the frames
 // and pauses all sound; coming back loads progress, starts the frames again
 // and resumes the music and the effects that are not muted.
-#include "host/desktop/QZPAppDelegate.h"
+#include "desktop/QZPAppDelegate.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SimpleAudioEngine.h"
@@ -10,7 +10,7 @@
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCUserDefault.h"
 #include "engine/scene/CCScene.h"
-#include "host/services/QZPSettingsController.h"
+#include "services/QZPSettingsController.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/framework/QZModelController.h"
 #include "screens/QZPScreen.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/desktop/WindowPort.h"
+#include "desktop/WindowPort.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "host/desktop/GamepadRouter.h"
+#include "desktop/GamepadRouter.h"
 
 #include "tests/support/LogCapture.h"
 

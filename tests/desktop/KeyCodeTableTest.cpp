@@ -1,4 +1,4 @@
-#include "host/desktop/KeyCodeTable.h"
+#include "desktop/KeyCodeTable.h"
 
 #include <gtest/gtest.h>
 

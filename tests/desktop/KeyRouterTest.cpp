@@ -1,6 +1,6 @@
-#include "host/desktop/KeyBindings.h"
-#include "host/desktop/KeyInputSink.h"
-#include "host/desktop/KeyRouter.h"
+#include "desktop/KeyBindings.h"
+#include "desktop/KeyInputSink.h"
+#include "desktop/KeyRouter.h"
 
 #include <gtest/gtest.h>
 

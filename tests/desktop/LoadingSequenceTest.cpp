@@ -1,5 +1,5 @@
-#include "host/desktop/LoadingSequence.h"
-#include "host/desktop/LoadingSteps.h"
+#include "desktop/LoadingSequence.h"
+#include "desktop/LoadingSteps.h"
 
 #include "tests/support/LogCapture.h"
 

@@ -1,6 +1,6 @@
-#include "host/desktop/PostedEvents.h"
-#include "host/desktop/WindowEventHook.h"
-#include "host/desktop/WindowSizeController.h"
+#include "desktop/PostedEvents.h"
+#include "desktop/WindowEventHook.h"
+#include "desktop/WindowSizeController.h"
 
 #include "tests/desktop/FakeWindow.h"
 

@@ -1,4 +1,4 @@
-#include "host/desktop/WindowGeometry.h"
+#include "desktop/WindowGeometry.h"
 
 #include <gtest/gtest.h>
 

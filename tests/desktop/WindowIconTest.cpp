@@ -1,4 +1,4 @@
-#include "host/desktop/WindowIcon.h"
+#include "desktop/WindowIcon.h"
 
 #include <gtest/gtest.h>
 

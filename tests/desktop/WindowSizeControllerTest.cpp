@@ -1,4 +1,4 @@
-#include "host/desktop/WindowSizeController.h"
+#include "desktop/WindowSizeController.h"
 
 #include <gtest/gtest.h>
 

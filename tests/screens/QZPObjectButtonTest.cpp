@@ -5,7 +5,7 @@
 #include "engine/platform/CCDirector.h"
 #include "engine/scene/CCMenu.h"
 #include "engine/scene/CCScene.h"
-#include "host/services/QZPInputController.h"
+#include "objects/gameplay/QZPInputController.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZModelObjectButton.h"
 #include "model/framework/QZModelController.h"

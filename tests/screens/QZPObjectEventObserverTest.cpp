@@ -5,7 +5,7 @@
 #include "screens/ScreenModelAccess.h"
 
 #include "engine/base/CCPoolManager.h"
-#include "host/services/QZPScoreRecord.h"
+#include "services/QZPScoreRecord.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZModelObjectEventObserver.h"
 #include "model/catalogue/QZModelScreen.h"

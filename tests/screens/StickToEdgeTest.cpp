@@ -7,7 +7,7 @@
 #include "engine/base/CCPoolManager.h"
 #include "engine/base/CCString.h"
 #include "engine/platform/CCDirector.h"
-#include "host/services/QZPInputController.h"
+#include "objects/gameplay/QZPInputController.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZModelObjectButton.h"
 #include "model/catalogue/QZModelObjectImage.h"

@@ -1,5 +1,5 @@
 #include "engine/base/CCPoolManager.h"
-#include "host/services/QZPModelStoreFacts.h"
+#include "services/QZPModelStoreFacts.h"
 #include "model/framework/QZModel.h"
 #include "model/framework/QZModelCompound.h"
 #include "model/framework/QZModelController.h"

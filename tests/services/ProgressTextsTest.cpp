@@ -1,6 +1,6 @@
-#include "host/services/QZPProgressKey.h"
-#include "host/services/QZPProgressTables.h"
-#include "host/services/QZPProgressTexts.h"
+#include "services/QZPProgressKey.h"
+#include "services/QZPProgressTables.h"
+#include "services/QZPProgressTexts.h"
 
 #include <gtest/gtest.h>
 

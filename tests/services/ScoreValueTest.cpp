@@ -1,4 +1,4 @@
-#include "host/services/QZPScoreValue.h"
+#include "services/QZPScoreValue.h"
 
 #include <gtest/gtest.h>
 

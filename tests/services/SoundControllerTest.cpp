@@ -1,9 +1,9 @@
 #include "engine/base/CCPoolManager.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCUserDefault.h"
-#include "host/services/QZPSettingsController.h"
-#include "host/services/QZSoundController.h"
-#include "host/services/QZSoundTargets.h"
+#include "services/QZPSettingsController.h"
+#include "services/QZSoundController.h"
+#include "services/QZSoundTargets.h"
 #include "tests/services/support/FakeProjectFacts.h"
 #include "tests/support/TempDir.h"
 

@@ -5,7 +5,7 @@
 #include "model/framework/QZPAttributeBoolean.h"
 #include "model/framework/QZPAttributeFloat.h"
 #include "model/framework/QZPAttributePoint.h"
-#include "objects/QZPGameplaySettings.h"
+#include "objects/gameplay/QZPGameplaySettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/services/QZPProjectFacts.h"
+#include "services/QZPProjectFacts.h"
 
 // Project facts that a test fills in; installed while it lives.
 class FakeProjectFacts : public QZPProjectFacts {

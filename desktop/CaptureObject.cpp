@@ -1,0 +1,8 @@
+#include "desktop/CaptureObject.h"
+
+#include "desktop/OisInput.h"
+
+void CaptureObject::update(float)
+{
+    m_input.capture();
+}

@@ -1,0 +1,72 @@
+#include "desktop/DesktopInputSink.h"
+
+#include "engine/input/CCKeypadDispatcher.h"
+#include "engine/platform/CCDirector.h"
+#include "desktop/KeyBindings.h"
+#include "objects/gameplay/QZPInputController.h"
+#include "model/framework/QZModelController.h"
+#include "model/framework/QZModelGeneralSettings.h"
+
+#include <utility>
+
+DesktopInputSink::DesktopInputSink(TopScreen topScreen, GameFieldCurrent gameFieldCurrent)
+    : m_topScreen(std::move(topScreen)), m_gameFieldCurrent(std::move(gameFieldCurrent))
+{
+}
+
+bool DesktopInputSink::pressBoundButtons(int editorKey)
+{
+    return QZPInputController::pressBoundButtons(editorKey, m_topScreen ? m_topScreen() : nullptr);
+}
+
+bool DesktopInputSink::releaseBoundButtons(int editorKey)
+{
+    return QZPInputController::releaseBoundButtons(editorKey, m_topScreen ? m_topScreen() : nullptr);
+}
+
+bool DesktopInputSink::keyBindings(KeyBindings& out)
+{
+    auto* settings = dynamic_cast<QZModelGeneralSettings*>(
+        QZModelController::sharedInstance()->firstModelOfClass("QZModelGeneralSettings"));
+    if (!settings) return false;
+    const int codes[] = {settings->moveUpKey(), settings->moveDownKey(), settings->moveLeftKey(),
+        settings->moveRightKey(), settings->motorCWKey(), settings->motorCCWKey(), settings->rotateLeftKey(),
+        settings->rotateRightKey(), settings->shootKey(), settings->jumpKey()};
+    for (std::size_t i = 0; i < KeyBindings::kSlotCount; ++i) out.setCode(i, codes[i]);
+    return true;
+}
+
+void DesktopInputSink::actionBegin(int action)
+{
+    QZPInputController::shared()->actionBegin(action, nullptr);
+}
+
+void DesktopInputSink::actionEnd(int action)
+{
+    QZPInputController::shared()->actionEnd(action, nullptr);
+}
+
+void DesktopInputSink::backRequested()
+{
+    engine::CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(engine::kTypeBackClicked);
+}
+
+bool DesktopInputSink::gameFieldCurrent()
+{
+    return m_gameFieldCurrent && m_gameFieldCurrent();
+}
+
+void DesktopInputSink::gamepadButtonPressed(int button)
+{
+    QZPInputController::shared()->gamepadButtonPressed(button);
+}
+
+void DesktopInputSink::gamepadButtonReleased(int button)
+{
+    QZPInputController::shared()->gamepadButtonReleased(button);
+}
+
+void DesktopInputSink::gamepadAxisMoved(int value, int axis)
+{
+    QZPInputController::shared()->gamepadAxisMoved(value, axis);
+}

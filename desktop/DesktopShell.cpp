@@ -1,0 +1,146 @@
+#include "desktop/DesktopShell.h"
+
+#include "engine/base/CCPoolManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/CCDirector.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/platform/CCScheduler.h"
+#include "engine/input/MouseTouchInput.h"
+#include "engine/window/CCEGLView.h"
+#include "engine/window/SDLDirectorBackend.h"
+#include "desktop/CaptureObject.h"
+#include "desktop/DesktopInputSink.h"
+#include "desktop/EventHandler.h"
+#include "desktop/OisInput.h"
+#include "desktop/PostedEvents.h"
+#include "desktop/PostedWindowRequests.h"
+#include "desktop/QZPAppDelegate.h"
+#include "desktop/SdlWindowPort.h"
+#include "desktop/WindowEventHook.h"
+#include "desktop/WindowIcon.h"
+#include "desktop/WindowSizeController.h"
+#include "desktop/X11KeyEvents.h"
+#include "objects/gameplay/QZPInputController.h"
+#include "services/QZPSettingsController.h"
+#include "model/catalogue/QZCatalogue.h"
+#include "model/catalogue/QZModelScreen.h"
+#include "model/framework/QZModelController.h"
+#include "model/framework/QZModelGeneralSettings.h"
+#include "objects/gameplay/QZPGameplaySettings.h"
+#include "screens/QZPScreen.h"
+#include "screens/QZPScreenNavigator.h"
+#include "screens/ui/QZPScreenUi.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <utility>
+
+namespace DesktopShell {
+
+namespace {
+
+const char* const kGeneralSettingsFile = "data/QZModelGeneralSettings.0.attributes.xml";
+
+// How the screens are built and found, for the navigator and the input hub.
+void installScreenHooks()
+{
+    QZPScreenNavigator::SceneHooks hooks;
+    hooks.uiScene = [](bool withSplash) { return QZPScreenUi::scene(withSplash); };
+    hooks.sceneRebuilt = [] { QZPGameplaySettings::instance()->resetSnapshotDepth(); };
+    QZPScreenNavigator::setSceneHooks(hooks);
+    QZPInputController::setRunningScreenSource([]() -> QZPScreenHandle* { return QZPScreen::runningScreen(); });
+    // Banners ask the progress store whether the player bought them away.
+    QZModelScreen::setAdsRemovedQuery([] { return QZPSettingsController::shared()->isAdsRemoved(); });
+}
+
+} // namespace
+
+int run()
+{
+    QZCatalogue::install();
+    QZPAppDelegate application;
+
+    // 1-2. The store, with the general settings alone.
+    QZModelController* store = QZModelController::sharedInstance();
+    store->clean();
+    store->loadData(kGeneralSettingsFile, 0);
+    auto* settings = dynamic_cast<QZModelGeneralSettings*>(store->firstModelOfClass("QZModelGeneralSettings"));
+    if (!settings) {
+        debugLog("ERROR! No general settings in \"%s\": the project cannot start", kGeneralSettingsFile);
+        store->clean();
+        return 1;
+    }
+
+    // 3. The progress store gives the stored window mode.
+    QZPSettingsController::shared()->load();
+    const bool fullscreen = QZPSettingsController::shared()->isFullscreen();
+
+    // 4. The window.
+    engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
+    if (!view->createWindow("Player", 1152, 648, false)) {
+        debugLog("ERROR! The window could not be opened");
+        store->clean();
+        return 1;
+    }
+    view->setViewName("Player");
+    if (!WindowIcon::apply(view->getWindowHandle()))
+        debugLog("[DesktopShell] The window icon could not be set: %s", SDL_GetError());
+    PostedEvents::registerTypes();
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    director->setBackend(std::make_shared<engine::SDLDirectorBackend>(view));
+
+    // 5. The stored mode; switches and resizes keep the orientation's design size.
+    SdlWindowPort port(*view, [] { QZPSettingsController::shared()->save(); });
+    WindowSizeController windowSize(port, WindowGeometry::designSizeFor(settings->orientation()));
+    windowSize.setWindowMode(fullscreen, true);
+    X11KeyEvents::leaveKeysToOis(view->getWindowHandle());
+
+    // 6. The window hook, and the services' way to reach it.
+    DesktopInputSink sink([]() -> const QZPScreenHandle* { return QZPScreen::topScreen(); },
+                          [] { return QZPScreenNavigator::shared()->gameField() != nullptr; });
+    EventHandler handler(sink, sink);
+    WindowEventHook::Actions actions;
+    actions.closing = [] { QZPSettingsController::saveBeforeExit(); };
+    actions.endRun = [view] { view->end(); };
+    actions.focusLost = [&handler] { handler.keyboardLost(); };
+    WindowEventHook hook(windowSize, port, std::move(actions));
+    view->setWndProc([&hook](const SDL_Event& event, bool& processed) {
+        if (hook.handle(event)) processed = true;
+    });
+    PostedWindowRequests requests;
+    QZPWindowRequests::install(&requests);
+
+    // 7-9. Keyboard and gamepad on the window.
+    installScreenHooks();
+    QZPScreenUi::setLoadingStep([&application] { application.loadGameData(); });
+    OisInput input;
+    if (input.create(view->getX11WindowId(), &handler, &handler)) handler.setKeyboard(input.keyboard());
+    // The mouse is the one touch; it listens to the view, so it goes before the view does.
+    auto mouseTouch = std::make_unique<engine::MouseTouchInput>(view);
+
+    // 10. Input capture every frame, before everything else of the frame.
+    engine::RefPtr<CaptureObject> capture(new CaptureObject(input));
+    capture->release(); // the holder keeps the one reference
+    director->getScheduler()->scheduleUpdateForTarget(capture.get(), 0, false);
+
+    // 11. The engine's loop; the delegate's launch runs inside it.
+    const int result = application.run();
+
+    // 12. Tidy up in reverse order.
+    director->getScheduler()->unscheduleUpdateForTarget(capture.get());
+    QZPWindowRequests::install(nullptr);
+    view->setWndProc(nullptr);
+    mouseTouch.reset();
+    QZPScreenUi::setLoadingStep(nullptr);
+    QZModelScreen::setAdsRemovedQuery(nullptr);
+    QZPScreenNavigator::purgeShared();
+    store->clean();
+    engine::CCDirector::purgeDirector();
+    engine::CCPoolManager::sharedPoolManager()->finalize();
+    engine::CCEGLView::purgeSharedOpenGLView();
+    return result;
+}
+
+} // namespace DesktopShell

@@ -1,0 +1,34 @@
+#include "desktop/LoadingSequence.h"
+
+#include "engine/base/Log.h"
+#include "desktop/LoadingSteps.h"
+
+void LoadingSequence::step()
+{
+    // Once the first screen is open the splash is gone; after a failure,
+    // reading the whole project again would only fail again.
+    if (m_state != State::Loading) return;
+
+    m_steps.setAutoRefresh(false, true);
+    if (!m_steps.loadStep()) return;
+    finish();
+}
+
+void LoadingSequence::finish()
+{
+    m_steps.setAutoRefresh(true, true);
+    debugLog("End loading XML");
+    m_steps.loadProgress();
+    m_steps.setUpPlatformServices();
+    m_steps.loadAtlases();
+    m_steps.resetPurchaseVisits();
+    m_steps.resetHealthLives();
+    debugLog("loading screens");
+    m_steps.startSplashMusic();
+    if (m_steps.openFirstScreen()) {
+        m_state = State::Opened;
+        return;
+    }
+    debugLog("ERROR! Failed to find ScreenScene attached to Start scene");
+    m_state = State::Failed;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/platform/CCApplication.h"
+#include "desktop/LoadingSequence.h"
+#include "desktop/LoadingSteps.h"
+
+// The engine's application: the launch sets the design resolution from the
+// general settings and runs the loading splash; the splash then calls
+// `loadGameData` once a frame until the first screen opens.
+class QZPAppDelegate : public engine::CCApplication, private LoadingSteps {
+public:
+    QZPAppDelegate();
+    ~QZPAppDelegate() override;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // One step of the loading sequence.
+    void loadGameData();
+    LoadingSequence::State loadingState() const { return m_loading.state(); }
+
+    // Launches slower than this mark the device as slow.
+    static constexpr double kSlowLaunchSeconds = 0.4;
+
+private:
+    // LoadingSteps
+    void setAutoRefresh(bool on, bool refreshNow) override;
+    bool loadStep() override;
+    void loadProgress() override;
+    void setUpPlatformServices() override;
+    void loadAtlases() override;
+    void resetPurchaseVisits() override;
+    void resetHealthLives() override;
+    void startSplashMusic() override;
+    bool openFirstScreen() override;
+
+    LoadingSequence m_loading;
+};

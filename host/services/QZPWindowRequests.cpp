@@ -1,9 +1,0 @@
-#include "host/services/QZPWindowRequests.h"
-
-namespace {
-QZPWindowRequests* gInstalled = nullptr;
-}
-
-QZPWindowRequests* QZPWindowRequests::current() { return gInstalled; }
-
-void QZPWindowRequests::install(QZPWindowRequests* requests) { gInstalled = requests; }

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "engine/base/CCArray.h"
+#include "engine/base/CCGeometry.h"
+#include "engine/base/CCObject.h"
+#include "engine/base/RefPtr.h"
+#include "engine/input/CCKeypadDelegate.h"
+#include "objects/gameplay/QZPInputAction.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class b2Body;
+class b2Joint;
+class b2RevoluteJoint;
+class QZModel;
+class QZPBoundButton;
+class QZPCharacterHandle;
+class QZPScreenHandle;
+class QZPSpawnerHandle;
+
+// A subscriber's handler: called on the target with the sender (the control
+// object that caused the action, or null).
+using QZPInputSelector = void (engine::CCObject::*)(engine::CCObject* sender);
+#define qzp_input_selector(_SELECTOR) static_cast<QZPInputSelector>(&_SELECTOR)
+
+struct QZPInputSubscription {
+    int action = 0;
+    engine::CCObject* target = nullptr; // not retained: the target unsubscribes when destroyed
+    QZPInputSelector selector = nullptr;
+    unsigned int filterModelId = 0; // 0: every sender; else only senders with this model id
+};
+
+// A motor that the motor buttons drive; neither pointer is retained.
+struct QZPMotorBinding {
+    b2RevoluteJoint* joint = nullptr;
+    QZModel* linker = nullptr; // its "Speed" is the motor speed
+};
+
+// The input-action hub: every kind of input ends here as an action id or a
+// direction. It drives the characters and the button-driven motors, then
+// calls the subscribers of the action, then switches the spawners
+// registered for it. One hub per game field; a shared hub serves the menus.
+class QZPInputController : public engine::CCObject, public engine::CCKeypadDelegate {
+public:
+    // The shared hub. When none is set, the menu hub becomes it: made and
+    // registered with the keypad dispatcher the first time, and afterwards
+    // taken up again with its play state cleared. Only the menu hub is ever
+    // a keypad delegate.
+    static QZPInputController* shared();
+    static QZPInputController* sharedIfExists();
+    // Drops the shared hub (releases its reference) and clears the pointer;
+    // the menu hub also leaves the keypad dispatcher.
+    static void purge();
+    // purge, then also the menu hub when a game field's hub was shared (exit, tests).
+    static void purgeAll();
+
+    // A new hub (one reference for its maker) that becomes the shared hub.
+    QZPInputController();
+    ~QZPInputController() override;
+
+    // --- characters
+    void addCharacter(QZPCharacterHandle* character);
+    void removeCharacter(QZPCharacterHandle* character);
+    void reset();
+    bool hasLiveCharacter() const;
+    int firstCharacterZOrder() const;
+    engine::CCPoint averagePosition();
+    engine::CCRect boundingRect() const;
+    static engine::CCPoint averageSpawnPosition();
+    // The "QZModelComponentHealth" child of the first character's asset model.
+    QZModel* healthComponent() const;
+    void applyDirection(const engine::CCPoint& direction);
+    void driveCharacters(float x, float y);
+    void killCharacters();
+    void moveCharactersBy(float dx, float dy);
+    void setCharactersPosition(const engine::CCPoint& point);
+    unsigned int characterCount() const { return static_cast<unsigned int>(m_characters.size()); }
+
+    // --- actions
+    void actionBegin(int action, engine::CCObject* sender = nullptr);
+    void actionEnd(int action, engine::CCObject* sender = nullptr);
+    void fireSubscribers(engine::CCObject* sender, int action, unsigned int filterModelId);
+    void subscribe(const QZPInputSubscription& subscription);
+    // Removes every subscription of the target.
+    void unsubscribeTarget(const engine::CCObject* target);
+    size_t subscriptionCount(int action) const;
+
+    // --- motors. Bindings hold raw joints: drop them before the joint's
+    // body or world is destroyed (removeMotorsOfBody, removeMotorsOfObjects
+    // or clearMotors).
+    void addMotor(b2RevoluteJoint* joint, QZModel* linker);
+    void clearMotors();
+    // Objects are QZPBodyHandle; their bodies must still exist.
+    void removeMotorsOfObjects(const engine::CCArray* objects);
+    void removeMotorsOfBody(const b2Body* body);
+    void removeMotorsOfJoint(const b2Joint* joint);
+    size_t motorCount() const { return m_motors.size(); }
+    float motorSpeed(const QZPMotorBinding& binding) const;
+    engine::CCPoint directionVector() const;
+    const std::vector<int>& heldActions() const { return m_heldActions; }
+
+    // --- spawners
+    void registerObjectForAction(QZPSpawnerHandle* object, int action);
+    // Removes every registration of the object.
+    void unregisterObject(const QZPSpawnerHandle* object);
+    void clearActionObjects();
+
+    // --- on-screen buttons bound to keyboard keys (editor key codes)
+    static void bindKey(int key, QZPBoundButton* button);
+    static void unbindKey(int key, QZPBoundButton* button);
+    // Every binding of the button, whatever the key (a button going away).
+    static void unbindButton(QZPBoundButton* button);
+    static bool pressBoundButtons(int key, const QZPScreenHandle* screen);
+    static bool releaseBoundButtons(int key, const QZPScreenHandle* screen);
+    static void clearBoundButtons();
+
+    // --- gamepad
+    void gamepadButtonPressed(int button);
+    void gamepadButtonReleased(int button);
+    void gamepadAxisMoved(int value, int axis);
+
+    // --- keypad
+    void keyBackClicked() override;
+    void onKeyDown(int code) override;
+    void onKeyUp(int code) override;
+    void keyPressed(int code);
+
+    // The screen that keypad events go to; the screen layer sets it.
+    using ScreenSource = std::function<QZPScreenHandle*()>;
+    static void setRunningScreenSource(ScreenSource source);
+    static QZPScreenHandle* runningScreen();
+
+    // --- on-screen character buttons (targets of the UI screen's buttons)
+    void jumpPressed(engine::CCObject* sender);
+    void jumpReleased(engine::CCObject* sender);
+    void shootPressed(engine::CCObject* sender);
+    void shootReleased(engine::CCObject* sender);
+    void rotateLeftPressed(engine::CCObject* sender);
+    void rotateLeftReleased(engine::CCObject* sender);
+    void rotateRightPressed(engine::CCObject* sender);
+    void rotateRightReleased(engine::CCObject* sender);
+    void moveRightPressed(engine::CCObject* sender);
+    void moveRightReleased(engine::CCObject* sender);
+    void moveLeftPressed(engine::CCObject* sender);
+    void moveLeftReleased(engine::CCObject* sender);
+    void moveUpPressed(engine::CCObject* sender);
+    void moveUpReleased(engine::CCObject* sender);
+    void moveDownPressed(engine::CCObject* sender);
+    void moveDownReleased(engine::CCObject* sender);
+    void motorCWPressed(engine::CCObject* sender);
+    void motorCWReleased(engine::CCObject* sender);
+    void motorCCWPressed(engine::CCObject* sender);
+    void motorCCWReleased(engine::CCObject* sender);
+
+private:
+    struct CharacterEntry {
+        engine::RefPtr<engine::CCObject> object;
+        QZPCharacterHandle* handle = nullptr;
+    };
+    struct SubscriberEntry {
+        QZPInputSubscription subscription;
+        unsigned long long serial = 0;
+    };
+    struct SpawnerEntry {
+        QZPSpawnerHandle* object = nullptr;
+        unsigned long long serial = 0;
+    };
+
+    template <class Visit> void forEachCharacter(Visit visit);
+    void callSubscribers(int action, engine::CCObject* sender, unsigned int filterModelId, bool filterBySender);
+    void setSpawning(int action, bool spawning);
+    void removeHeld(int action);
+    void updateMotorSpeeds();
+
+    std::vector<CharacterEntry> m_characters;
+    std::vector<int> m_heldActions;
+    std::vector<QZPMotorBinding> m_motors;
+    std::map<int, std::vector<SpawnerEntry>> m_actionObjects;
+    std::map<int, std::vector<SubscriberEntry>> m_subscribers;
+    bool m_noCharacterYet = true;
+    engine::CCPoint m_cachedAveragePosition{0, 0};
+    unsigned long long m_nextSerial = 0;
+};

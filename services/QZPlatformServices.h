@@ -1,0 +1,33 @@
+#pragma once
+
+#include "services/QZPServiceCallbacks.h"
+
+#include <string>
+
+// Exit, window mode, alerts, score reporting and links. Exit and window mode
+// are real (posted to the window); an alert is answered "yes" at once; the
+// rest does nothing on this platform.
+class QZPlatformServices {
+public:
+    static QZPlatformServices* shared();
+
+    // Saves progress, then asks the window to close.
+    void exitApplication();
+    void switchWindowMode(bool fullscreen);
+    // Stores the completion and, when both parts are set, answers true at once.
+    void showAlert(const std::string& message, engine::CCObject* target, QZAlertCallback callback);
+    // Clears the stored completion when it belongs to this target.
+    void clearAlertCallback(const engine::CCObject* target);
+    bool isScoreReportingEnabled() const { return m_scoreReportingEnabled; }
+    void reportScore();
+    void openUrl(const std::string& /*url*/) {}
+    void openFacebookPage(const std::string& /*url*/, const std::string& /*id*/) {}
+    void showCustomInterstitial() {}
+
+private:
+    QZPlatformServices() = default;
+
+    bool m_scoreReportingEnabled = false;
+    engine::CCObject* m_alertTarget = nullptr;
+    QZAlertCallback m_alertCallback = nullptr;
+};

@@ -1,0 +1,665 @@
+#include "engine/base/CCPoolManager.h"
+#include "engine/input/CCKeypadDispatcher.h"
+#include "engine/platform/CCDirector.h"
+#include "engine/scene/CCNode.h"
+#include "objects/gameplay/QZPCharacterHandle.h"
+#include "objects/gameplay/QZPInputController.h"
+#include "objects/gameplay/QZPInputTargets.h"
+#include "model/framework/QZModel.h"
+#include "model/framework/QZModelCompound.h"
+#include "model/framework/QZModelController.h"
+#include "model/framework/QZPAttributeFloat.h"
+#include "tests/services/support/FakeProjectFacts.h"
+#include "tests/support/LogCapture.h"
+
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using engine::CCObject;
+using engine::CCPoint;
+
+namespace {
+
+class FakeCharacter : public CCObject, public QZPCharacterHandle {
+public:
+    CCObject* characterObject() override { return this; }
+    int characterState() const override { return state; }
+    void setCharacterState(int s) override
+    {
+        state = s;
+        calls.push_back("state " + std::to_string(s));
+    }
+    void setInvulnerable(bool v) override { calls.push_back(v ? "invulnerable" : "vulnerable"); }
+    void jump() override { calls.push_back("jump"); }
+    void releaseJump() override { calls.push_back("releaseJump"); }
+    void pressRotateLeft() override { calls.push_back("pressRotateLeft"); }
+    void releaseRotateLeft() override { calls.push_back("releaseRotateLeft"); }
+    void pressRotateRight() override { calls.push_back("pressRotateRight"); }
+    void releaseRotateRight() override { calls.push_back("releaseRotateRight"); }
+    void setShooting(bool s) override { calls.push_back(s ? "shoot" : "stopShooting"); }
+    void setMovementDirection(const CCPoint& d) override { direction = d; }
+    void drive(float x, float y) override { driven = CCPoint(x, y); }
+    void setAnalogInputX(float x) override { analog.x = x; }
+    void setAnalogInputY(float y) override { analog.y = y; }
+    bool isFixedPosition() const override { return fixed; }
+    CCPoint anchorPosition() const override { return anchor; }
+    void setAnchorPosition(const CCPoint& p) override { anchor = p; }
+    CCPoint nodePosition() const override { return position; }
+    void setBodyPosition(const CCPoint& p) override { position = p; }
+    void updateNow(float) override { calls.push_back("update"); }
+    int characterZOrder() const override { return zOrder; }
+    bool physicsAABB(CCPoint& lower, CCPoint& upper) const override
+    {
+        lower = aabbLower;
+        upper = aabbUpper;
+        return true;
+    }
+    QZModel* characterAssetModel() const override { return asset; }
+
+    int state = 0;
+    int zOrder = 0;
+    bool fixed = false;
+    CCPoint direction{0, 0}, driven{0, 0}, analog{0, 0}, anchor{0, 0}, position{0, 0};
+    CCPoint aabbLower{0, 0}, aabbUpper{1, 1};
+    QZModel* asset = nullptr;
+    std::vector<std::string> calls;
+};
+
+class Subscriber : public CCObject {
+public:
+    void heard(CCObject* sender)
+    {
+        ++count;
+        senders.push_back(sender);
+        if (onHeard) onHeard();
+    }
+    int count = 0;
+    std::vector<CCObject*> senders;
+    std::function<void()> onHeard;
+};
+
+class FakeSpawner : public QZPSpawnerHandle {
+public:
+    void setSpawning(bool s) override { states.push_back(s); }
+    std::vector<bool> states;
+};
+
+class FakeScreen : public QZPScreenHandle {
+public:
+    void keyBackClicked() override { calls.push_back("back"); }
+    void onKeyDown(int code) override { calls.push_back("down " + std::to_string(code)); }
+    void onKeyUp(int code) override { calls.push_back("up " + std::to_string(code)); }
+    void pressHighlightedButton() override { calls.push_back("press highlighted"); }
+    void highlightButton(int direction) override { calls.push_back("highlight " + std::to_string(direction)); }
+    bool hearsKeypadDirectly() const override { return direct; }
+    bool direct = false;
+    std::vector<std::string> calls;
+};
+
+class FakeBoundButton : public QZPBoundButton {
+public:
+    explicit FakeBoundButton(const QZPScreenHandle* s) : screen(s) {}
+    void press() override { calls.push_back("press"); }
+    void releaseAndActivate() override { calls.push_back("release"); }
+    const QZPScreenHandle* owningScreen() const override { return screen; }
+    const QZPScreenHandle* screen;
+    std::vector<std::string> calls;
+};
+
+class InputControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        hub = new QZPInputController();
+        QZPInputController::setRunningScreenSource([this] { return &screen; });
+    }
+    void TearDown() override
+    {
+        QZPInputController::setRunningScreenSource({});
+        QZPInputController::clearBoundButtons();
+        if (QZPInputController::sharedIfExists() == hub) QZPInputController::purge();
+        else hub->release();
+        QZPInputController::purgeAll();
+        for (FakeCharacter* c : characters) c->release();
+        for (Subscriber* s : subscribers) s->release();
+        engine::CCDirector::purgeDirector();
+        engine::CCPoolManager::sharedPoolManager()->finalize();
+        QZModelController::destroySharedInstance();
+    }
+    FakeCharacter* addCharacter()
+    {
+        auto* c = new FakeCharacter();
+        characters.push_back(c);
+        hub->addCharacter(c);
+        return c;
+    }
+    Subscriber* subscribe(int action, unsigned int filter = 0)
+    {
+        auto* s = new Subscriber();
+        subscribers.push_back(s);
+        hub->subscribe({action, s, qzp_input_selector(Subscriber::heard), filter});
+        return s;
+    }
+    // A control node whose user object is a model.
+    engine::CCNode* controlWithModel(QZModel*& model)
+    {
+        model = QZModelController::sharedInstance()->createModel("QZModelObjectButtonControl");
+        engine::CCNode* node = engine::CCNode::create();
+        node->setUserObject(model);
+        return node;
+    }
+
+    QZPInputController* hub = nullptr;
+    FakeScreen screen;
+    std::vector<FakeCharacter*> characters;
+    std::vector<Subscriber*> subscribers;
+    FakeProjectFacts facts;
+};
+
+struct RoutingCase {
+    int action;
+    std::vector<std::string> onBegin;
+    std::vector<std::string> onEnd;
+    bool held;
+};
+
+class ActionRoutingTest : public InputControllerTest, public ::testing::WithParamInterface<RoutingCase> {};
+
+TEST_P(ActionRoutingTest, ActionReachesCharactersSubscribersAndSpawners)
+{
+    const RoutingCase& c = GetParam();
+    FakeCharacter* live = addCharacter();
+    FakeCharacter* dying = addCharacter();
+    dying->state = 4;
+    Subscriber* mine = subscribe(c.action);
+    Subscriber* other = subscribe(c.action == 1 ? 2 : 1);
+    FakeSpawner spawner;
+    hub->registerObjectForAction(&spawner, c.action);
+
+    hub->actionBegin(c.action);
+    EXPECT_EQ(live->calls, c.onBegin);
+    EXPECT_TRUE(dying->calls.empty());
+    EXPECT_EQ(hub->heldActions().size(), c.held ? 1u : 0u);
+    live->calls.clear();
+    hub->actionEnd(c.action);
+    EXPECT_EQ(live->calls, c.onEnd);
+    EXPECT_TRUE(hub->heldActions().empty());
+    EXPECT_EQ(mine->count, 2);
+    EXPECT_EQ(other->count, 0);
+    EXPECT_EQ(spawner.states, (std::vector<bool>{true, false}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, ActionRoutingTest,
+    ::testing::Values(RoutingCase{1, {}, {}, true}, RoutingCase{2, {}, {}, true}, RoutingCase{3, {}, {}, true},
+                      RoutingCase{4, {}, {}, true}, RoutingCase{5, {"jump"}, {"releaseJump"}, false},
+                      RoutingCase{6, {"pressRotateLeft"}, {"releaseRotateLeft"}, false},
+                      RoutingCase{7, {"pressRotateRight"}, {"releaseRotateRight"}, false},
+                      RoutingCase{8, {"shoot"}, {"stopShooting"}, false}, RoutingCase{9, {}, {}, true},
+                      RoutingCase{10, {}, {}, true}, RoutingCase{11, {}, {}, false}, RoutingCase{12, {}, {}, false},
+                      RoutingCase{13, {}, {}, false}, RoutingCase{16, {}, {}, false}));
+
+TEST_F(InputControllerTest, DirectionsAddUpAndReleaseRemovesEveryOccurrence)
+{
+    FakeCharacter* c = addCharacter();
+    hub->actionBegin(kCharacterMoveRightButton); // keyboard
+    hub->gamepadButtonPressed(13);               // gamepad right
+    hub->actionBegin(kCharacterMoveUpButton);
+    EXPECT_EQ(c->direction, CCPoint(2, 1));
+    hub->actionEnd(kCharacterMoveUpButton);
+    hub->gamepadButtonReleased(13);
+    EXPECT_EQ(c->direction, CCPoint(0, 0));
+    EXPECT_TRUE(hub->heldActions().empty());
+    hub->actionEnd(kCharacterMoveRightButton); // the keyboard release finds nothing
+    EXPECT_EQ(c->direction, CCPoint(0, 0));
+}
+
+TEST_F(InputControllerTest, CharacterAddedWhileLeftIsHeldStartsMoving)
+{
+    hub->actionBegin(kCharacterMoveLeftButton);
+    EXPECT_EQ(addCharacter()->direction, CCPoint(-1, 0));
+}
+
+class MotorTest : public InputControllerTest {
+protected:
+    void SetUp() override
+    {
+        InputControllerTest::SetUp();
+        b2BodyDef def;
+        ground = world.CreateBody(&def);
+        def.type = b2_dynamicBody;
+        wheel = world.CreateBody(&def);
+        b2RevoluteJointDef joint;
+        joint.Initialize(ground, wheel, b2Vec2(0, 0));
+        joint.enableMotor = true;
+        motor = static_cast<b2RevoluteJoint*>(world.CreateJoint(&joint));
+        linker = QZModelController::sharedInstance()->createModel("QZModelLinker");
+        linker->addAttributeOf<QZPAttributeFloat>("Speed", kQZPAttributeFloat)->setValue(3.0f);
+        hub->addMotor(motor, linker);
+    }
+
+    b2World world{b2Vec2(0, -10)};
+    b2Body* ground = nullptr;
+    b2Body* wheel = nullptr;
+    b2RevoluteJoint* motor = nullptr;
+    QZModel* linker = nullptr;
+};
+
+TEST_F(MotorTest, OppositeButtonsCancel)
+{
+    hub->actionBegin(kMotorSpinCWButton);
+    EXPECT_FLOAT_EQ(motor->GetMotorSpeed(), -3.0f);
+    hub->actionBegin(kMotorSpinCCWButton);
+    EXPECT_FLOAT_EQ(motor->GetMotorSpeed(), 0.0f);
+    hub->actionEnd(kMotorSpinCWButton);
+    EXPECT_FLOAT_EQ(motor->GetMotorSpeed(), 3.0f);
+    hub->actionEnd(kMotorSpinCCWButton);
+    EXPECT_FLOAT_EQ(motor->GetMotorSpeed(), 0.0f);
+}
+
+TEST_F(MotorTest, BindingsGoBeforeTheirBody)
+{
+    class BodyObject : public CCObject, public QZPBodyHandle {
+    public:
+        explicit BodyObject(b2Body* b) : body(b) {}
+        b2Body* physicsBody() const override { return body; }
+        b2Body* body;
+    };
+    engine::CCArray* removed = engine::CCArray::create();
+    auto* object = new BodyObject(wheel);
+    removed->addObject(object);
+    object->release();
+    hub->removeMotorsOfObjects(removed);
+    EXPECT_EQ(hub->motorCount(), 0u);
+    world.DestroyBody(wheel);
+    hub->actionBegin(kMotorSpinCWButton); // no freed joint is touched
+
+    hub->addMotor(static_cast<b2RevoluteJoint*>(nullptr), linker);
+    hub->clearMotors();
+    EXPECT_EQ(hub->motorCount(), 0u);
+}
+
+TEST_F(MotorTest, RemovingABodyDropsOnlyItsMotors)
+{
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2Body* other = world.CreateBody(&def);
+    b2RevoluteJointDef joint;
+    joint.Initialize(ground, other, b2Vec2(1, 0));
+    auto* second = static_cast<b2RevoluteJoint*>(world.CreateJoint(&joint));
+    hub->addMotor(second, linker);
+    hub->addMotor(motor, linker);
+    hub->removeMotorsOfBody(wheel);
+    EXPECT_EQ(hub->motorCount(), 1u);
+    hub->actionBegin(kMotorSpinCCWButton);
+    EXPECT_FLOAT_EQ(second->GetMotorSpeed(), 3.0f);
+}
+
+struct FilterCase {
+    const char* name;
+    bool filtered;      // subscriber wants only the control's model
+    int sender;         // 0 none, 1 the control, 2 another control, 3 a node without model
+    bool called;
+};
+
+class SubscriberFilterTest : public InputControllerTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(SubscriberFilterTest, FilterDecides)
+{
+    const FilterCase& c = GetParam();
+    QZModel* model = nullptr;
+    QZModel* otherModel = nullptr;
+    engine::CCNode* control = controlWithModel(model);
+    engine::CCNode* otherControl = controlWithModel(otherModel);
+    engine::CCNode* bare = engine::CCNode::create();
+    Subscriber* s = subscribe(kInputControllerActionButton, c.filtered ? model->id() : 0);
+    CCObject* senders[] = {nullptr, control, otherControl, bare};
+    hub->actionBegin(kInputControllerActionButton, senders[c.sender]);
+    EXPECT_EQ(s->count, c.called ? 1 : 0) << c.name;
+    if (c.called) {
+        EXPECT_EQ(s->senders.front(), senders[c.sender]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, SubscriberFilterTest,
+                         ::testing::Values(FilterCase{"unfiltered, control", false, 1, true},
+                                           FilterCase{"unfiltered, bare node", false, 3, true},
+                                           FilterCase{"filtered, its control", true, 1, true},
+                                           FilterCase{"filtered, another control", true, 2, false},
+                                           FilterCase{"filtered, no model", true, 3, false},
+                                           FilterCase{"filtered, no sender", true, 0, true}));
+
+TEST_F(InputControllerTest, FireSubscribersComparesTheGivenId)
+{
+    Subscriber* any = subscribe(kInputSwipeLeft, 0);
+    Subscriber* seven = subscribe(kInputSwipeLeft, 7);
+    Subscriber* eight = subscribe(kInputSwipeLeft, 8);
+    FakeCharacter* c = addCharacter();
+    hub->fireSubscribers(nullptr, kInputSwipeLeft, 0);
+    EXPECT_EQ(any->count + seven->count + eight->count, 3);
+    hub->fireSubscribers(nullptr, kInputSwipeLeft, 7);
+    EXPECT_EQ(any->count, 2);
+    EXPECT_EQ(seven->count, 2);
+    EXPECT_EQ(eight->count, 1);
+    hub->fireSubscribers(nullptr, kCharacterJumpButton, 0);
+    EXPECT_TRUE(c->calls.empty()); // subscribers only
+}
+
+TEST_F(InputControllerTest, UnsubscribeRemovesEveryRecordOfTheTarget)
+{
+    testing_support::LogCapture log;
+    Subscriber* s = subscribe(kCharacterJumpButton);
+    hub->subscribe({kCharacterJumpButton, s, qzp_input_selector(Subscriber::heard), 0});
+    hub->subscribe({kInputSwipeUp, s, qzp_input_selector(Subscriber::heard), 0});
+    Subscriber* stays = subscribe(kCharacterJumpButton);
+    hub->unsubscribeTarget(s);
+    EXPECT_EQ(log.count("action unsubscribed"), 3);
+    EXPECT_EQ(hub->subscriptionCount(kCharacterJumpButton), 1u);
+    hub->actionBegin(kCharacterJumpButton);
+    hub->actionBegin(kInputSwipeUp);
+    EXPECT_EQ(s->count, 0);
+    EXPECT_EQ(stays->count, 1);
+}
+
+TEST_F(InputControllerTest, SubscriberRemovedDuringDispatchIsNotCalled)
+{
+    Subscriber* first = subscribe(kCharacterJumpButton);
+    auto* second = new Subscriber(); // freed by the first, as a destroyed object would be
+    hub->subscribe({kCharacterJumpButton, second, qzp_input_selector(Subscriber::heard), 0});
+    Subscriber* third = subscribe(kCharacterJumpButton);
+    first->onHeard = [&] {
+        hub->unsubscribeTarget(second);
+        second->release();
+        subscribe(kCharacterJumpButton); // a new subscriber hears the next action
+    };
+    hub->actionBegin(kCharacterJumpButton);
+    EXPECT_EQ(third->count, 1);
+    EXPECT_EQ(subscribers.back()->count, 0);
+}
+
+TEST_F(InputControllerTest, UnregisterObjectRemovesEveryRegistration)
+{
+    FakeSpawner spawner, other;
+    hub->registerObjectForAction(&spawner, kCharacterJumpButton);
+    hub->registerObjectForAction(&spawner, kCharacterJumpButton);
+    hub->registerObjectForAction(&spawner, kCharacterShootButton);
+    hub->registerObjectForAction(&other, kCharacterJumpButton);
+    hub->unregisterObject(&spawner);
+    hub->actionBegin(kCharacterJumpButton);
+    hub->actionBegin(kCharacterShootButton);
+    EXPECT_TRUE(spawner.states.empty());
+    EXPECT_EQ(other.states, std::vector<bool>{true});
+}
+
+struct GamepadCase {
+    int button;
+    int action; // 0: none
+};
+
+class GamepadButtonTest : public InputControllerTest, public ::testing::WithParamInterface<GamepadCase> {};
+
+TEST_P(GamepadButtonTest, ButtonRaisesItsAction)
+{
+    testing_support::LogCapture log;
+    const GamepadCase& c = GetParam();
+    Subscriber* subs[17] = {};
+    for (int action = 1; action <= 16; ++action) subs[action] = subscribe(action);
+    hub->gamepadButtonPressed(c.button);
+    hub->gamepadButtonReleased(c.button);
+    for (int action = 1; action <= 16; ++action)
+        EXPECT_EQ(subs[action]->count, action == c.action ? 2 : 0) << "button " << c.button << " action " << action;
+    EXPECT_TRUE(log.contains("Gamepad press button: " + std::to_string(c.button)));
+    EXPECT_TRUE(log.contains("Gamepad release button: " + std::to_string(c.button)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, GamepadButtonTest,
+                         ::testing::Values(GamepadCase{0, 5}, GamepadCase{1, 8}, GamepadCase{12, 1},
+                                           GamepadCase{13, 3}, GamepadCase{14, 2}, GamepadCase{15, 4},
+                                           GamepadCase{2, 0}, GamepadCase{11, 0}, GamepadCase{16, 0}));
+
+struct AxisCase {
+    int value;
+    int axis;
+    CCPoint analog;
+};
+
+class GamepadAxisTest : public InputControllerTest, public ::testing::WithParamInterface<AxisCase> {};
+
+TEST_P(GamepadAxisTest, DeadZoneAndAxes)
+{
+    FakeCharacter* c = addCharacter();
+    c->state = 4; // axes reach every character
+    c->analog = CCPoint(9, 9);
+    hub->gamepadAxisMoved(GetParam().value, GetParam().axis);
+    EXPECT_EQ(c->analog, GetParam().analog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, GamepadAxisTest,
+                         ::testing::Values(AxisCase{8191, 1, {0, 9}}, AxisCase{8192, 1, {0.25f, 9}},
+                                           AxisCase{-8192, 1, {-0.25f, 9}}, AxisCase{32767, 1, {32767 / 32768.f, 9}},
+                                           AxisCase{-32768, 0, {9, 1}}, AxisCase{100, 0, {9, 0}},
+                                           AxisCase{32767, 2, {9, 9}}));
+
+TEST_F(InputControllerTest, LiveCharactersAndAverages)
+{
+    EXPECT_TRUE(hub->hasLiveCharacter()); // none yet
+    FakeCharacter* a = addCharacter();
+    FakeCharacter* b = addCharacter();
+    a->position = CCPoint(10, 0);
+    b->fixed = true;
+    b->anchor = CCPoint(30, 20);
+    a->zOrder = 5;
+    EXPECT_EQ(hub->firstCharacterZOrder(), 5);
+    EXPECT_EQ(hub->averagePosition(), CCPoint(20, 10));
+    a->state = 4;
+    b->state = 4;
+    EXPECT_FALSE(hub->hasLiveCharacter());
+    EXPECT_EQ(hub->averagePosition(), CCPoint(20, 10)); // the frame before
+    hub->reset();
+    EXPECT_TRUE(hub->hasLiveCharacter());
+    EXPECT_EQ(hub->averagePosition(), CCPoint(0, 0));
+    EXPECT_EQ(hub->firstCharacterZOrder(), 0);
+    EXPECT_EQ(hub->healthComponent(), nullptr);
+}
+
+TEST_F(InputControllerTest, BoundingRectJoinsTheBoxesInPixels)
+{
+    EXPECT_EQ(hub->boundingRect().size.width, 0);
+    FakeCharacter* a = addCharacter();
+    FakeCharacter* b = addCharacter();
+    a->aabbLower = CCPoint(0, 1);
+    a->aabbUpper = CCPoint(2, 3);
+    b->aabbLower = CCPoint(-1, 2);
+    b->aabbUpper = CCPoint(1, 5);
+    const engine::CCRect rect = hub->boundingRect();
+    EXPECT_EQ(rect.origin, CCPoint(-20, 20));
+    EXPECT_FLOAT_EQ(rect.size.width, 60);
+    EXPECT_FLOAT_EQ(rect.size.height, 80);
+}
+
+TEST_F(InputControllerTest, MovingAndKillingCharacters)
+{
+    FakeCharacter* free = addCharacter();
+    FakeCharacter* fixed = addCharacter();
+    fixed->fixed = true;
+    FakeCharacter* dying = addCharacter();
+    dying->state = 4;
+    free->position = CCPoint(1, 1);
+    hub->moveCharactersBy(2, 3);
+    EXPECT_EQ(free->position, CCPoint(3, 4));
+    EXPECT_EQ(fixed->anchor, CCPoint(2, 3));
+    EXPECT_EQ(dying->position, CCPoint(0, 0));
+    hub->setCharactersPosition(CCPoint(7, 8));
+    EXPECT_EQ(dying->position, CCPoint(7, 8));
+    EXPECT_EQ(dying->calls.back(), "update");
+    hub->driveCharacters(0.5f, -1);
+    EXPECT_EQ(dying->driven, CCPoint(0.5f, -1));
+    hub->killCharacters();
+    EXPECT_EQ(free->state, 4);
+    EXPECT_EQ(free->calls, (std::vector<std::string>{"update", "vulnerable", "state 4"}));
+}
+
+TEST_F(InputControllerTest, HealthComponentOfTheFirstCharacter)
+{
+    QZModelController* store = QZModelController::sharedInstance();
+    auto* asset = dynamic_cast<QZModelCompound*>(store->createModel("QZModelAssetCharacter"));
+    ASSERT_NE(asset, nullptr);
+    QZModel* move = store->createModel("QZModelComponentMove");
+    QZModel* health = store->createModel("QZModelComponentHealth");
+    asset->addChild(move);
+    asset->addChild(health);
+    addCharacter()->asset = asset;
+    EXPECT_EQ(hub->healthComponent(), health);
+}
+
+TEST_F(InputControllerTest, AverageSpawnPositionOfTheStartSections)
+{
+    EXPECT_EQ(QZPInputController::averageSpawnPosition(), CCPoint(0, 0));
+    facts.spawns = {CCPoint(0, 10), CCPoint(20, 30)};
+    EXPECT_EQ(QZPInputController::averageSpawnPosition(), CCPoint(10, 20));
+}
+
+struct KeypadCase {
+    int code;
+    std::vector<std::string> screenCalls;
+};
+
+class KeypadTest : public InputControllerTest, public ::testing::WithParamInterface<KeypadCase> {};
+
+TEST_P(KeypadTest, KeyUpReachesTheRunningScreen)
+{
+    hub->onKeyUp(GetParam().code);
+    EXPECT_EQ(screen.calls, GetParam().screenCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, KeypadTest,
+    ::testing::Values(KeypadCase{4, {"up 4", "back"}}, KeypadCase{97, {"up 97", "back"}},
+                      KeypadCase{19, {"up 19", "highlight 12"}}, KeypadCase{20, {"up 20", "highlight 13"}},
+                      KeypadCase{21, {"up 21", "highlight 14"}}, KeypadCase{22, {"up 22", "highlight 15"}},
+                      KeypadCase{23, {"up 23", "press highlighted"}}, KeypadCase{96, {"up 96", "press highlighted"}},
+                      KeypadCase{99, {"up 99", "press highlighted"}}, KeypadCase{100, {"up 100", "press highlighted"}},
+                      KeypadCase{50, {"up 50"}}));
+
+TEST_F(InputControllerTest, KeyPressedRaisesActions)
+{
+    const int expected[] = {0, 4, 3, 1, 2, 8, 5, 9, 10, 6, 7};
+    for (int code = 1; code <= 10; ++code) {
+        Subscriber* s = subscribe(expected[code]);
+        hub->keyPressed(code);
+        EXPECT_EQ(s->count, 1) << code;
+        hub->unsubscribeTarget(s);
+    }
+}
+
+TEST_F(InputControllerTest, ScreenThatHearsTheKeypadItselfIsNotToldTwice)
+{
+    screen.direct = true;
+    hub->keyBackClicked();
+    hub->onKeyDown(19);
+    hub->onKeyUp(4);
+    hub->onKeyUp(21);
+    EXPECT_EQ(screen.calls, std::vector<std::string>{"highlight 14"});
+}
+
+TEST_F(InputControllerTest, BoundButtonsOfTheGivenScreenOnly)
+{
+    FakeScreen otherScreen;
+    FakeBoundButton mine(&screen), theirs(&otherScreen), twice(&screen);
+    QZPInputController::bindKey('A', &mine);
+    QZPInputController::bindKey('A', &theirs);
+    QZPInputController::bindKey('A', &twice);
+    QZPInputController::bindKey('B', &twice);
+    EXPECT_TRUE(QZPInputController::pressBoundButtons('A', &screen));
+    EXPECT_TRUE(QZPInputController::releaseBoundButtons('A', &screen));
+    EXPECT_EQ(mine.calls, (std::vector<std::string>{"press", "release"}));
+    EXPECT_TRUE(theirs.calls.empty());
+    EXPECT_FALSE(QZPInputController::pressBoundButtons('C', &screen));
+    QZPInputController::unbindKey('A', &mine);
+    QZPInputController::unbindKey('C', &mine);
+    QZPInputController::unbindButton(&twice);
+    EXPECT_FALSE(QZPInputController::pressBoundButtons('A', &screen));
+    EXPECT_FALSE(QZPInputController::pressBoundButtons('B', &screen));
+}
+
+TEST_F(InputControllerTest, CharacterButtonsRaiseTheirActions)
+{
+    QZPInputController* h = hub;
+    const std::vector<std::pair<int, std::function<void()>>> presses = {
+        {5, [h] { h->jumpPressed(nullptr); h->jumpReleased(nullptr); }},
+        {8, [h] { h->shootPressed(nullptr); h->shootReleased(nullptr); }},
+        {6, [h] { h->rotateLeftPressed(nullptr); h->rotateLeftReleased(nullptr); }},
+        {7, [h] { h->rotateRightPressed(nullptr); h->rotateRightReleased(nullptr); }},
+        {3, [h] { h->moveRightPressed(nullptr); h->moveRightReleased(nullptr); }},
+        {4, [h] { h->moveLeftPressed(nullptr); h->moveLeftReleased(nullptr); }},
+        {1, [h] { h->moveUpPressed(nullptr); h->moveUpReleased(nullptr); }},
+        {2, [h] { h->moveDownPressed(nullptr); h->moveDownReleased(nullptr); }},
+        {9, [h] { h->motorCWPressed(nullptr); h->motorCWReleased(nullptr); }},
+        {10, [h] { h->motorCCWPressed(nullptr); h->motorCCWReleased(nullptr); }}};
+    for (const auto& press : presses) {
+        Subscriber* s = subscribe(press.first);
+        press.second();
+        EXPECT_EQ(s->count, 2) << press.first;
+        EXPECT_TRUE(hub->heldActions().empty());
+        hub->unsubscribeTarget(s);
+    }
+}
+
+// The shared hub and the keypad dispatcher.
+class SharedHubTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        QZPInputController::purgeAll();
+        QZPInputController::setRunningScreenSource({});
+        engine::CCDirector::purgeDirector();
+        engine::CCPoolManager::sharedPoolManager()->finalize();
+    }
+    static engine::CCKeypadDispatcher* keypad() { return engine::CCDirector::sharedDirector()->getKeypadDispatcher(); }
+};
+
+TEST_F(SharedHubTest, OneBackPressActsOnceAcrossGameFields)
+{
+    FakeScreen menu;
+    QZPInputController::setRunningScreenSource([&menu] { return &menu; });
+    QZPInputController* menuHub = QZPInputController::shared();
+    EXPECT_EQ(QZPInputController::shared(), menuHub);
+    EXPECT_TRUE(keypad()->isRegistered(menuHub));
+
+    // A game field's own hub becomes the shared one, then goes with the field.
+    auto* fieldHub = new QZPInputController();
+    EXPECT_EQ(QZPInputController::shared(), fieldHub);
+    EXPECT_FALSE(keypad()->isRegistered(fieldHub));
+    fieldHub->actionBegin(kCharacterMoveLeftButton);
+    QZPInputController::purge();
+    EXPECT_EQ(QZPInputController::sharedIfExists(), nullptr);
+
+    // Back in the menus: still one keypad hub, with no state of before.
+    QZPInputController* again = QZPInputController::shared();
+    EXPECT_EQ(again, menuHub);
+    EXPECT_TRUE(again->heldActions().empty());
+    keypad()->dispatchKeypadMSG(engine::kTypeBackClicked);
+    EXPECT_EQ(menu.calls, std::vector<std::string>{"back"});
+}
+
+TEST_F(SharedHubTest, PurgedHubLeavesTheDispatcher)
+{
+    FakeScreen menu;
+    QZPInputController::setRunningScreenSource([&menu] { return &menu; });
+    QZPInputController* hub = QZPInputController::shared();
+    hub->retain(); // look at it after the purge
+    QZPInputController::purge();
+    EXPECT_FALSE(keypad()->isRegistered(hub));
+    hub->release();
+    keypad()->dispatchKeypadMSG(engine::kTypeBackClicked);
+    EXPECT_TRUE(menu.calls.empty());
+    QZPInputController* fresh = QZPInputController::shared();
+    keypad()->dispatchKeypadMSG(engine::kTypeBackClicked);
+    EXPECT_EQ(menu.calls.size(), 1u);
+    EXPECT_TRUE(keypad()->isRegistered(fresh));
+}
+
+} // namespace
