@@ -31,6 +31,8 @@
 #include "objects/gameplay/QZPGameplaySettings.h"
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
+#include "screens/ScreenObjectClasses.h"
+#include "screens/controls/QZPObjectAccelerometer.h"
 #include "screens/ui/QZPScreenUi.h"
 
 #include <SDL.h>
@@ -54,6 +56,7 @@ void installScreenHooks()
     QZPInputController::setRunningScreenSource([]() -> QZPScreenHandle* { return QZPScreen::runningScreen(); });
     // Banners ask the progress store whether the player bought them away.
     QZModelScreen::setAdsRemovedQuery([] { return QZPSettingsController::shared()->isAdsRemoved(); });
+    installScreenObjectClasses();
 }
 
 } // namespace
@@ -140,6 +143,7 @@ int run()
     QZPScreenUi::setLoadingStep(nullptr);
     QZModelScreen::setAdsRemovedQuery(nullptr);
     QZPScreenNavigator::purgeShared();
+    QZPObjectAccelerometer::purge();
     store->clean();
     engine::CCDirector::purgeDirector();
     engine::CCPoolManager::sharedPoolManager()->finalize();
