@@ -99,7 +99,7 @@ int run()
 
     // 6. The window hook, and the services' way to reach it.
     DesktopInputSink sink([]() -> const QZPScreenHandle* { return QZPScreen::topScreen(); },
-                          [] { return QZPScreenNavigator::shared()->gameField() != nullptr; });
+                          [] { return QZPScreenNavigator::shared()->currentGameField() != nullptr; });
     EventHandler handler(sink, sink);
     WindowEventHook::Actions actions;
     actions.closing = [] { QZPSettingsController::saveBeforeExit(); };
