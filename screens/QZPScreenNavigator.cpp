@@ -35,18 +35,19 @@ void QZPScreenNavigator::setSceneHooks(SceneHooks newHooks)
     hooks() = std::move(newHooks);
 }
 
+const QZPScreenNavigator::SceneHooks& QZPScreenNavigator::sceneHooks() { return hooks(); }
+
 QZPScreenNavigator* QZPScreenNavigator::shared()
 {
     auto& slot = sharedSlot();
-    if (!slot) {
-        slot = std::make_unique<QZPScreenNavigator>(makeStoreScreenGraph(), makeRecordScoreSnapshots());
-        // The score records follow the current world.
-        setSceneKeySource([] {
-            const auto& current = sharedSlot();
-            return current ? current->sceneKey() : std::string();
-        });
-    }
+    if (!slot) slot = std::make_unique<QZPScreenNavigator>(makeStoreScreenGraph(), makeRecordScoreSnapshots());
     return slot.get();
+}
+
+std::string QZPScreenNavigator::sharedSceneKey()
+{
+    const auto& current = sharedSlot();
+    return current ? current->sceneKey() : std::string();
 }
 
 void QZPScreenNavigator::purgeShared()
@@ -56,7 +57,6 @@ void QZPScreenNavigator::purgeShared()
 
 void QZPScreenNavigator::installShared(std::unique_ptr<QZPScreenNavigator> navigator)
 {
-    shared(); // the score records follow the shared navigator from its first use
     sharedSlot() = std::move(navigator);
 }
 

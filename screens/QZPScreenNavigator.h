@@ -42,11 +42,15 @@ public:
         std::function<void()> sceneRebuilt;
     };
     static void setSceneHooks(SceneHooks hooks);
+    static const SceneHooks& sceneHooks();
 
     // The shared navigator over the model store's screen graph and the
     // score records, made on first use.
     static QZPScreenNavigator* shared();
     static void purgeShared();
+    // The shared navigator's scene key; empty while there is none (the
+    // score records follow the current world through this).
+    static std::string sharedSceneKey();
     // Makes this navigator the shared one (tests walk their own graphs).
     static void installShared(std::unique_ptr<QZPScreenNavigator> navigator);
 

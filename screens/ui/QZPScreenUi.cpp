@@ -86,6 +86,8 @@ void QZPScreenUi::setLoadingStep(std::function<void()> step)
     loadingStep() = std::move(step);
 }
 
+bool QZPScreenUi::hasLoadingStep() { return static_cast<bool>(loadingStep()); }
+
 QZPScreenUi* QZPScreenUi::create()
 {
     auto* screen = new QZPScreenUi();

@@ -24,6 +24,7 @@ public:
     // What a splash draw runs from its tenth draw on: one loading step. The
     // program installs its application delegate's loading here.
     static void setLoadingStep(std::function<void()> step);
+    static bool hasLoadingStep();
 
     bool init() override;
     void draw() override;
