@@ -14,6 +14,7 @@
 #include "screens/NavigatorPlayerServices.h"
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
+#include "screens/ScreenObjectClasses.h"
 #include "screens/ui/QZPScreenUi.h"
 #include "services/QZPProgressTables.h"
 #include "services/QZPSettingsController.h"
@@ -74,6 +75,9 @@ void wireScreens(ProgramParts& parts)
     hooks.uiScene = [](bool withSplash) { return QZPScreenUi::scene(withSplash); };
     hooks.sceneRebuilt = [] { QZPGameplaySettings::instance()->resetSnapshotDepth(); };
     QZPScreenNavigator::setSceneHooks(std::move(hooks));
+
+    // Special buttons, touch and tilt controls, the character selector.
+    installScreenObjectClasses();
 
     QZPScreenUi::setLoadingStep(std::move(parts.loadingStep));
 }

@@ -26,6 +26,7 @@
 #include "model/framework/QZModelGeneralSettings.h"
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
+#include "screens/controls/QZPObjectAccelerometer.h"
 
 #include <SDL.h>
 
@@ -121,6 +122,7 @@ int run()
     view->setWndProc(nullptr);
     mouseTouch.reset();
     QZPScreenNavigator::purgeShared();
+    QZPObjectAccelerometer::purge();
     store->clean();
     engine::CCDirector::purgeDirector();
     engine::CCPoolManager::sharedPoolManager()->finalize();

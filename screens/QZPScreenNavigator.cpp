@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/CCScene.h"
+#include "objects/gameplay/QZPSwitchStates.h"
 #include "screens/QZPGameField.h"
 #include "services/QZPProgressTables.h"
 
@@ -81,6 +82,8 @@ engine::CCScene* QZPScreenNavigator::currentScene()
 
 bool QZPScreenNavigator::buildScene()
 {
+    // Switches start over with every new scene.
+    gSwitchStates.clear();
     engine::CCScene* built = nullptr;
     if (!m_flow.sceneKey().empty()) {
         if (hooks().gameFieldScene) built = hooks().gameFieldScene();
@@ -95,8 +98,9 @@ bool QZPScreenNavigator::buildScene()
 bool QZPScreenNavigator::showMove(const ScreenFlow::Position& before, const char* move, const std::string& name)
 {
     if (!m_flow.sceneDropped()) return true;
-    // The shown scene stays held until the new one stands.
+    // The shown scene and its switches stay until the new one stands.
     engine::RefPtr<engine::CCScene> shown(m_scene);
+    const QZPSwitchStateTable switches = gSwitchStates;
     CC_SAFE_RELEASE_NULL(m_scene);
     if (buildScene()) {
         if (hooks().sceneRebuilt) hooks().sceneRebuilt();
@@ -106,6 +110,7 @@ bool QZPScreenNavigator::showMove(const ScreenFlow::Position& before, const char
     const std::string target = toField ? m_flow.sceneKey() : m_flow.currentUiKey();
     m_flow.restore(before);
     engine::assignRetained(m_scene, shown.get());
+    gSwitchStates = switches;
     debugLog("[QZPScreenNavigator] %s(\"%s\") not made: no %s scene could be built for \"%s\"", move,
              name.c_str(), toField ? "game-field" : "UI", target.c_str());
     return false;
