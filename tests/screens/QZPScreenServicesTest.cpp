@@ -16,6 +16,7 @@
 #include "engine/scene/CCSprite.h"
 #include "services/QZAdController.h"
 #include "services/QZPProgressTables.h"
+#include "services/QZPurchaseBridge.h"
 #include "services/QZPSettingsController.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZModelAssetPowerup.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -417,6 +419,48 @@ INSTANTIATE_TEST_SUITE_P(
                       PurchasePressCase{"RewardedVideo", "kRewardedVideos", "", 0, {"buy"}, false},
                       PurchasePressCase{"EveryOtherVisit", "kInGameCurrency", "", 1, {"buy"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenServicesTest, OnlyTheScreenThatAskedClearsThePurchaseAndVideoCompletions)
+{
+    struct Case {
+        const char* method;
+        std::function<void()> completeAgain; // what the service does when it completes once more
+        const char* completion;
+    };
+    const Case cases[] = {
+        {"kInAppPurchase", [] { QZPurchaseBridge::shared()->purchase("com.game.coins"); }, "completed com.game.coins"},
+        {"kRewardedVideos", [] { QZAdController::shared()->rewardedVideoDidFinish(); }, "buy"},
+    };
+    screenModel("Menu");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        const std::string key = std::string("Shop ") + c.method;
+        auto* model = create<QZModelObjectButtonPurchase>("QZModelObjectButtonPurchase");
+        model->attributeNamed<QZPAttributeEnum>("Purchase Method")->setValue(c.method);
+        model->attributeNamed<QZPAttributeString>("Store Identifier")->setValue("com.game.coins");
+        QZModelScreen::findOrCreate(key)->addScreenChild(model);
+        QZPScreen* shop = build(key);
+        QZPScreen* menu = build("Menu");
+        shop->retain();
+        menu->retain();
+        engine::CCPoolManager::sharedPoolManager()->finalize();
+        auto* button = dynamic_cast<FakeShopButton*>(shop->buttons().at(0));
+        ASSERT_NE(button, nullptr);
+        button->retain();
+        button->activate();
+
+        // A screen that asked for nothing leaves the shop's completion in place.
+        menu->release();
+        c.completeAgain();
+        EXPECT_EQ(button->events, (std::vector<std::string>{c.completion, c.completion}));
+
+        // The shop takes it with it: a late completion reaches nobody.
+        shop->release();
+        c.completeAgain();
+        EXPECT_EQ(button->events.size(), 2u);
+        button->release();
+    }
+}
 
 TEST_F(ScreenServicesTest, PurchaseButtonsNotDueThisVisitAreLeftOut)
 {
