@@ -8,6 +8,7 @@ Lines starting with "#" are comments.
   minimal/       general settings, a start node and one UI screen, split form
   combined/      the same project in the combined ".xml" form
   twoscreens/    two UI screens with pictures, linked by a button's output
+  powerups/      a UI screen with a power-up button placed on it (and one placed nowhere)
   forms/         numbered files with a gap, ".xml"-only and attributes-only classes,
                  a class in both forms side by side
   damaged/<name> broken projects; each loads to its end (or stops with a log line)
@@ -118,6 +119,34 @@ def twoscreens(out):
     _expect(folder, p, comment="The first screen (a backdrop, Next on key N) leads to the second\n"
             "(Back on key B, Quit on key Q) through the Next output; pictures in one atlas.",
             extra=["nolog " + FAIL])
+
+
+def powerups(out):
+    """A menu with a power-up button (refills up to 3 magnets) placed on it as
+    the editor places objects: in the screen's "children". A second power-up
+    button (refills 5) is on no screen."""
+    folder = os.path.join(out, "powerups")
+    p = Project(1)
+    settings = c.general_settings(p, name="Power-ups")
+    magnet = Model(p, "QZModelAssetPowerup", "Magnet")
+    magnet.set("Powerup Type", enum("kPowerupMagnet"))
+
+    def powerup_button(name, refill):
+        b = c.button(p, name, None, None, (568, 320), class_name="QZModelObjectButtonPowerup")
+        b.set("Powerup Selection", enum("%d" % magnet.id))
+        b.set("Max Refill", flt(refill))
+        return b
+
+    placed = powerup_button("Magnet Button", 3)
+    powerup_button("Spare Button", 5)
+    menu = c.screen(p, "Menu", "QZPScreenMenu", [placed], open_frames=0)
+    start_screen = c.screen(p, "Start", "QZPScreenStart", [], open_frames=0, idle_frames=0)
+    start = c.Node(p, "QZNodeUIStart", "Start", start_screen)
+    menu_node = c.Node(p, "QZNodeUI", "Menu", menu, (200, 0))
+    start.connect("Load", menu_node)
+    c.finish_settings(p, settings)
+    p.write(os.path.join(folder, "data"), SPLIT)
+    _expect(folder, p, comment=powerups.__doc__, extra=["nolog " + FAIL])
 
 
 def forms(out):
@@ -494,11 +523,12 @@ def demo_expect(out):
 
 
 def generate(out):
-    for name in ("minimal", "combined", "twoscreens", "forms", "damaged", "demo"):
+    for name in ("minimal", "combined", "twoscreens", "powerups", "forms", "damaged", "demo"):
         shutil.rmtree(os.path.join(out, name), ignore_errors=True)
     demo_expect(out)
     minimal(out)
     twoscreens(out)
+    powerups(out)
     forms(out)
     for name, make in DAMAGED:
         make(os.path.join(out, "damaged", name))
