@@ -1,0 +1,40 @@
+#pragma once
+
+// What the fuzz targets share: a private folder for the files an input
+// becomes, and a way to stop at a wrong result that the sanitizers would
+// not see.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace fuzz_support {
+
+// One folder for the whole run, made on first use; in memory where there
+// is such a file system, since the progress store syncs every write.
+inline const std::string& folder()
+{
+    static const std::string path = [] {
+        std::string pattern = "/dev/shm/qzfuzz-XXXXXX";
+        if (mkdtemp(pattern.data())) return pattern;
+        pattern = "/tmp/qzfuzz-XXXXXX";
+        if (!mkdtemp(pattern.data())) std::abort();
+        return pattern;
+    }();
+    return path;
+}
+
+inline void writeFile(const std::string& path, const char* data, size_t size)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data, static_cast<std::streamsize>(size));
+}
+
+// A finding that is not a crash: say what, then stop as a crash would.
+[[noreturn]] inline void fail(const std::string& what)
+{
+    std::fprintf(stderr, "FUZZ FINDING: %s\n", what.c_str());
+    std::abort();
+}
+
+} // namespace fuzz_support
