@@ -5,6 +5,7 @@
 // not see.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -16,9 +17,14 @@ inline const std::string& folder()
 {
     static const std::string path = [] {
         std::string pattern = "/dev/shm/qzfuzz-XXXXXX";
-        if (mkdtemp(pattern.data())) return pattern;
-        pattern = "/tmp/qzfuzz-XXXXXX";
-        if (!mkdtemp(pattern.data())) std::abort();
+        if (!mkdtemp(pattern.data())) {
+            pattern = "/tmp/qzfuzz-XXXXXX";
+            if (!mkdtemp(pattern.data())) std::abort();
+        }
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder(), ignored);
+        });
         return pattern;
     }();
     return path;
