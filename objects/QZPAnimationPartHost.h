@@ -1,0 +1,31 @@
+#pragma once
+// What an animation object needs from the layers above this one: the image
+// parts are screen images, and the game field (its world node and physics
+// world) belongs to the screens. The composition root installs a host; with
+// none installed an animation builds no images and sees no game field.
+
+class QZModelObjectImage;
+class b2World;
+namespace engine {
+class CCNode;
+}
+
+class QZPAnimationPartHost {
+public:
+    virtual ~QZPAnimationPartHost() = default;
+
+    // A new autoreleased image node for the model, or null.
+    virtual engine::CCNode* createImage(QZModelObjectImage* model, float speed, bool looped) = 0;
+    // The image nodes that createImage made, driven by the animation.
+    virtual void restartImage(engine::CCNode* image) = 0;
+    virtual void stopImage(engine::CCNode* image) = 0;
+    virtual void pauseImage(engine::CCNode* image) = 0;
+    virtual void resumeImage(engine::CCNode* image) = 0;
+    virtual void showImageFrame(engine::CCNode* image, int frame) = 0;
+    virtual void setImageOpacityFactor(engine::CCNode* image, float factor) = 0;
+
+    // The current game field's world node and physics world; null for both
+    // when the current scene is no game field.
+    virtual engine::CCNode* fieldWorldNode() = 0;
+    virtual b2World* fieldPhysicsWorld() = 0;
+};
