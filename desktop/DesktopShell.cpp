@@ -30,6 +30,8 @@
 #include "objects/gameplay/QZPGameplaySettings.h"
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
+#include "screens/ScreenObjectClasses.h"
+#include "screens/controls/QZPObjectAccelerometer.h"
 #include "screens/ui/QZPScreenUi.h"
 
 #include <SDL.h>
@@ -53,6 +55,7 @@ void installScreenHooks()
     QZPInputController::setRunningScreenSource([]() -> QZPScreenHandle* { return QZPScreen::runningScreen(); });
     // Banners ask the progress store whether the player bought them away.
     QZModelScreen::setAdsRemovedQuery([] { return QZPSettingsController::shared()->isAdsRemoved(); });
+    installScreenObjectClasses();
 }
 
 } // namespace
@@ -136,6 +139,7 @@ int run()
     QZPScreenUi::setLoadingStep(nullptr);
     QZModelScreen::setAdsRemovedQuery(nullptr);
     QZPScreenNavigator::purgeShared();
+    QZPObjectAccelerometer::purge();
     store->clean();
     engine::CCDirector::purgeDirector();
     engine::CCPoolManager::sharedPoolManager()->finalize();

@@ -2,6 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/CCScene.h"
+#include "objects/gameplay/QZPSwitchStates.h"
 #include "services/QZPProgressTables.h"
 
 #include <utility>
@@ -73,6 +74,8 @@ engine::CCScene* QZPScreenNavigator::currentScene()
     syncScene();
     if (m_scene) return m_scene;
 
+    // Switches start over with every new scene.
+    gSwitchStates.clear();
     engine::CCScene* built = nullptr;
     if (!m_flow.sceneKey().empty()) {
         if (hooks().gameFieldScene) built = hooks().gameFieldScene();

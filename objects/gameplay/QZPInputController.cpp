@@ -252,6 +252,11 @@ void QZPInputController::applyDirection(const CCPoint& direction)
     });
 }
 
+void QZPInputController::visitCharacters(const std::function<void(QZPCharacterHandle&)>& visit)
+{
+    forEachCharacter(visit);
+}
+
 void QZPInputController::driveCharacters(float x, float y)
 {
     forEachCharacter([&](QZPCharacterHandle& c) { c.drive(x, y); });

@@ -77,6 +77,8 @@ public:
     void moveCharactersBy(float dx, float dy);
     void setCharactersPosition(const engine::CCPoint& point);
     unsigned int characterCount() const { return static_cast<unsigned int>(m_characters.size()); }
+    // Calls the visitor for every character, each kept alive through its call.
+    void visitCharacters(const std::function<void(QZPCharacterHandle&)>& visit);
 
     // --- actions
     void actionBegin(int action, engine::CCObject* sender = nullptr);

@@ -22,6 +22,7 @@
 #include "screens/QZPObjectButton.h"
 #include "screens/QZPScreenNavigator.h"
 #include "screens/ScreenModelAccess.h"
+#include "screens/controls/QZPObjectAccelerometer.h"
 #include "screens/ui/SplashGeometry.h"
 
 namespace {
@@ -114,6 +115,7 @@ engine::CCScene* QZPScreenUi::scene(bool withSplash)
 
 bool QZPScreenUi::init()
 {
+    QZPObjectAccelerometer::shared()->setModel(nullptr); // tilt off until a screen asks for it
     createObjectsFromModel(QZPScreenNavigator::shared()->currentUiKey());
     if (!QZPScreen::init()) return false;
     scheduleUpdate();

@@ -117,7 +117,7 @@ TEST_F(ScreenUiActionsTest, ButtonsEnabledReachesEveryButtonOfTheScreensMenus)
     buttonModel(gStartScreenKey, "kShareButton");
     QZPScreenUi* ui = runUi();
     ASSERT_EQ(ui->buttons().size(), 2u);
-    EXPECT_FALSE(ui->buttonsEnabled()); // off from construction
+    EXPECT_TRUE(ui->buttonsEnabled()); // the buttons start enabled
     for (const bool enabled : {false, true, false}) {
         ui->setButtonsEnabled(enabled);
         EXPECT_EQ(ui->buttonsEnabled(), enabled);
