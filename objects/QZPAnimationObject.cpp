@@ -4,10 +4,15 @@
 #include "model/catalogue/QZModelAnimation.h"
 #include "model/catalogue/QZModelObject.h"
 #include "model/catalogue/QZModelObjectImage.h"
+#include "objects/QZPAnimationObjectEmitters.h"
 #include "objects/QZPAnimationPartHost.h"
+#include "objects/QZPFieldServices.h"
+#include "objects/QZPGameFieldCamera.h"
+#include "objects/QZPObjectAsset.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using engine::CCNode;
 using engine::CCPoint;
@@ -19,6 +24,17 @@ std::shared_ptr<QZPAnimationPartHost>& installedHost()
 {
     static std::shared_ptr<QZPAnimationPartHost> host;
     return host;
+}
+
+// Placed game objects that an animation shows as parts.
+bool isGameObjectPart(const std::string& className)
+{
+    static const char* const kClasses[] = {"QZModelObjectAssetUnit",  "QZModelObjectAssetParticles",
+                                           "QZModelObjectAssetLight", "QZModelObjectAssetTrail",
+                                           "QZModelObjectAssetFlag",  "QZModelObjectAssetPowerup"};
+    for (const char* name : kClasses)
+        if (className == name) return true;
+    return false;
 }
 
 CCRect unite(const CCRect& a, const CCRect& b)
@@ -57,25 +73,44 @@ QZPAnimationObject::QZPAnimationObject(QZModelAnimation* model, bool copySpawner
     for (unsigned int i = 0; i < model->childCount(); ++i) {
         QZModel* child = model->childAt(static_cast<int>(i));
         if (!child) continue;
-        bool image = false;
-        if (CCNode* node = buildPart(child, copySpawnerFlags, image)) m_parts.push_back({child, node, image});
+        if (isGameObjectPart(child->classNameRef())) {
+            if (CCNode* node = buildGameObject(child, copySpawnerFlags))
+                m_parts.push_back({child, node, PartKind::GameObject});
+        } else if (child->classNameRef() == "QZModelObjectImage") {
+            if (CCNode* node = buildImage(child)) m_parts.push_back({child, node, PartKind::Image});
+        }
     }
     placeParts();
     updateBoundingRect();
 }
 
-CCNode* QZPAnimationObject::buildPart(QZModel* child, bool /*copySpawnerFlags*/, bool& image)
+CCNode* QZPAnimationObject::buildImage(QZModel* child)
 {
-    if (child->classNameRef() == "QZModelObjectImage") {
-        auto* imageModel = dynamic_cast<QZModelObjectImage*>(child);
-        QZPAnimationPartHost* host = partHost();
-        if (!imageModel || !host) return nullptr;
-        // Parts sit inside the animation, never at a window edge.
-        imageModel->setStickToEdge(false);
-        image = true;
-        return host->createImage(imageModel, m_model->animationSpeed(), m_model->isLooped());
+    auto* imageModel = dynamic_cast<QZModelObjectImage*>(child);
+    QZPAnimationPartHost* host = partHost();
+    if (!imageModel || !host) return nullptr;
+    // Parts sit inside the animation, never at a window edge.
+    imageModel->setStickToEdge(false);
+    return host->createImage(imageModel, m_model->animationSpeed(), m_model->isLooped());
+}
+
+CCNode* QZPAnimationObject::buildGameObject(QZModel* child, bool copySpawnerFlags)
+{
+    QZPObjectAsset* object = QZPObjectAsset::createObjectForModel(child);
+    auto* placed = dynamic_cast<QZModelObject*>(child);
+    if (!object || !placed) return nullptr;
+    if (copySpawnerFlags) object->setSpawner(placed->isSpawner());
+    if (placed->isSpawner() && placed->zDepth() == 0) placed->setZDepth(-1);
+    QZPFieldServices* field = QZPFieldServices::current();
+    if (field && field->worldNode() && field->physicsWorld()) {
+        object->setLayer(field->worldNode());
+        object->createBody(*field->physicsWorld(), true);
+    } else {
+        object->setLayer(nullptr);
     }
-    return nullptr;
+    // The body follows the animated node.
+    if (object->typeFlags() & kObjectTypePowerup) object->setDrivenByParent(true);
+    return object;
 }
 
 void QZPAnimationObject::placeParts()
@@ -116,8 +151,10 @@ void QZPAnimationObject::update(float dt)
         // The callback may let go of this animation.
         const engine::RefPtr<QZPAnimationObject> keep(this);
         if (m_finishTarget && m_finishCallback) (m_finishTarget->*m_finishCallback)();
-        if (!m_model->isLooped()) forEachPart([](QZPAnimationPartHost& host, CCNode* image) { host.pauseImage(image); },
-                                              [](CCNode* /*other*/) {});
+        if (!m_model->isLooped()) {
+            pause();
+            stopEmitters();
+        }
     }
 
     if (!isVisible()) return;
@@ -132,17 +169,31 @@ void QZPAnimationObject::update(float dt)
     }
 }
 
-template <class ImageStep, class OtherStep>
-void QZPAnimationObject::forEachPart(ImageStep imageStep, OtherStep otherStep)
+template <class ImageStep, class ObjectStep>
+void QZPAnimationObject::forEachPart(ImageStep imageStep, ObjectStep objectStep)
 {
     QZPAnimationPartHost* host = partHost();
     for (const Part& part : m_parts) {
-        if (part.image) {
+        if (part.kind == PartKind::Image) {
             if (host) imageStep(*host, part.node.get());
         } else {
-            otherStep(part.node.get());
+            objectStep(part.node.get());
         }
     }
+}
+
+void QZPAnimationObject::resetEmitters()
+{
+    forEachPart([](QZPAnimationPartHost&, CCNode*) {}, [](CCNode* object) {
+        if (auto* emitters = dynamic_cast<QZPAnimationObjectEmitters*>(object)) emitters->resetEmitters();
+    });
+}
+
+void QZPAnimationObject::stopEmitters()
+{
+    forEachPart([](QZPAnimationPartHost&, CCNode*) {}, [](CCNode* object) {
+        if (auto* emitters = dynamic_cast<QZPAnimationObjectEmitters*>(object)) emitters->stopEmitters();
+    });
 }
 
 int QZPAnimationObject::getZOrder() const
@@ -171,6 +222,7 @@ void QZPAnimationObject::start()
     m_model->setTime(0);
     m_time = 0;
     forEachPart([](QZPAnimationPartHost& host, CCNode* image) { host.restartImage(image); }, [](CCNode*) {});
+    resetEmitters();
 }
 
 void QZPAnimationObject::stop()
@@ -178,6 +230,7 @@ void QZPAnimationObject::stop()
     m_model->setTime(0);
     m_time = 0;
     forEachPart([](QZPAnimationPartHost& host, CCNode* image) { host.stopImage(image); }, [](CCNode*) {});
+    stopEmitters();
 }
 
 void QZPAnimationObject::pause()
@@ -200,7 +253,9 @@ void QZPAnimationObject::setOpacityFactor(float factor)
 {
     m_opacityFactor = factor;
     forEachPart([factor](QZPAnimationPartHost& host, CCNode* image) { host.setImageOpacityFactor(image, factor); },
-                [](CCNode*) {});
+                [factor](CCNode* object) {
+                    if (auto* asset = dynamic_cast<QZPObjectAsset*>(object)) asset->setOpacityFactor(factor);
+                });
 }
 
 void QZPAnimationObject::setFinishCallback(engine::CCObject* target, engine::SEL_CallFunc callback)
@@ -230,5 +285,16 @@ int QZPAnimationObject::frameCount() const
 
 int QZPAnimationObject::outerZOrder() const
 {
+    const QZPAnimationObject* last = this;
+    for (CCNode* parent = getParent(); parent; parent = parent->getParent()) {
+        if (auto* object = dynamic_cast<QZPObject*>(parent)) return object->outerZOrder();
+        if (auto* animation = dynamic_cast<QZPAnimationObject*>(parent)) {
+            last = animation;
+            continue;
+        }
+        // Having a parent, the animation answers its parent's z order.
+        if (dynamic_cast<QZPGameFieldCamera*>(parent)) return last->getZOrder();
+        return 0;
+    }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "engine/actions/CCCallFunc.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/CCNode.h"
+#include "objects/QZPAnimationHandle.h"
 
 #include <memory>
 #include <utility>
@@ -19,7 +20,7 @@ class QZModel;
 class QZModelAnimation;
 class QZPAnimationPartHost;
 
-class QZPAnimationObject : public engine::CCNode {
+class QZPAnimationObject : public engine::CCNode, public QZPAnimationHandle {
 public:
     // A new autoreleased animation object; null for a null model. `owner` is
     // the object that shows it (not otherwise used). With copySpawnerFlags a
@@ -38,7 +39,7 @@ public:
     void setVisible(bool visible) override;
 
     // Model time and timeline to 0; images restart, particles reset.
-    void start();
+    void start() override;
     // Model time and timeline to 0; images and particles stop.
     void stop();
     // The images' frame animations (the game field's pause).
@@ -59,8 +60,9 @@ public:
     const engine::CCRect& boundingRect() const { return m_boundingRect; }
     // The union of the parts' scaled sizes, each centred on this object's position.
     void updateBoundingRect();
-    // The z order that effects drawn outside the node tree place themselves by.
-    int outerZOrder() const;
+    // The z order that effects drawn outside the node tree place themselves
+    // by: the holding game object's, or the camera's for a top-level animation.
+    int outerZOrder() const override;
 
     QZModelAnimation* model() const { return m_model.get(); }
     float time() const { return m_time; }
@@ -71,16 +73,21 @@ public:
     static QZPAnimationPartHost* partHost();
 
 private:
+    enum class PartKind { Image, GameObject };
     struct Part {
-        QZModel* model;                  // the animation's child (the animation owns it)
+        QZModel* model;                      // the animation's child (the animation owns it)
         engine::RefPtr<engine::CCNode> node; // also one of this node's children
-        bool image;
+        PartKind kind;
     };
 
     QZPAnimationObject(QZModelAnimation* model, bool copySpawnerFlags);
-    engine::CCNode* buildPart(QZModel* child, bool copySpawnerFlags, bool& image);
+    engine::CCNode* buildImage(QZModel* child);
+    engine::CCNode* buildGameObject(QZModel* child, bool copySpawnerFlags);
     void placeParts();
-    template <class ImageStep, class OtherStep> void forEachPart(ImageStep imageStep, OtherStep otherStep);
+    template <class ImageStep, class ObjectStep> void forEachPart(ImageStep imageStep, ObjectStep objectStep);
+    // Particle parts start over or stop with the animation.
+    void resetEmitters();
+    void stopEmitters();
 
     float m_time = 0;
     engine::CCRect m_boundingRect;

@@ -1,11 +1,9 @@
 #pragma once
-// What an animation object needs from the layers above this one: the image
-// parts are screen images, and the game field (its world node and physics
-// world) belongs to the screens. The composition root installs a host; with
-// none installed an animation builds no images and sees no game field.
+// What an animation object needs from the layers above this one: its image
+// parts are screen images. The composition root installs a host; with none
+// installed an animation builds no image parts.
 
 class QZModelObjectImage;
-class b2World;
 namespace engine {
 class CCNode;
 }
@@ -23,9 +21,4 @@ public:
     virtual void resumeImage(engine::CCNode* image) = 0;
     virtual void showImageFrame(engine::CCNode* image, int frame) = 0;
     virtual void setImageOpacityFactor(engine::CCNode* image, float factor) = 0;
-
-    // The current game field's world node and physics world; null for both
-    // when the current scene is no game field.
-    virtual engine::CCNode* fieldWorldNode() = 0;
-    virtual b2World* fieldPhysicsWorld() = 0;
 };

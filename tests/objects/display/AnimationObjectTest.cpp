@@ -40,8 +40,6 @@ public:
     {
         note("opacity" + std::to_string(static_cast<int>(factor * 100)), image);
     }
-    CCNode* fieldWorldNode() override { return nullptr; }
-    b2World* fieldPhysicsWorld() override { return nullptr; }
 
     struct Made {
         QZModelObjectImage* model;
