@@ -5,6 +5,7 @@
 // by the time the last one has died) and fills it again for a fresh game.
 
 #include "engine/base/RefPtr.h"
+#include "model/catalogue/QZModelComponentHealth.h"
 
 class QZModel;
 class QZModelComponentHealth;
