@@ -22,6 +22,7 @@
 #include "objects/physics/QZPPhysicsWorld.h"
 #include "screens/NodeChildren.h"
 #include "screens/QZPScreenNavigator.h"
+#include "screens/controls/QZPObjectAccelerometer.h"
 #include "screens/field/DeletionEdges.h"
 #include "screens/field/FieldKeypad.h"
 #include "screens/field/FieldMath.h"
@@ -184,6 +185,8 @@ bool QZPScreenScene::init()
             m_overlay.reset(ui);
             m_hudKeys.insert(uiKey);
         }
+    } else {
+        QZPObjectAccelerometer::shared()->setModel(nullptr);
     }
     return true;
 }

@@ -370,8 +370,9 @@ void QZPScreenScene::activateCheckpoint()
                 return;
             }
         }
-        // Always positive here: a section without width never fits a search.
-        s += std::max(section->width(), 1.0f);
+        // A section without a usable width still moves the search on.
+        const float width = section->width();
+        s += width > 0 ? width : 1;
         auto seen = visits.find(section);
         if (seen == visits.end()) {
             visits[section] = 0;
