@@ -5,6 +5,7 @@
 // not see.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,17 +16,18 @@ namespace fuzz_support {
 // is such a file system, since the progress store syncs every write.
 inline const std::string& folder()
 {
+    // A plain array outlives every destructor that runs at exit.
+    static char made[32] = "/dev/shm/qzfuzz-XXXXXX";
     static const std::string path = [] {
-        std::string pattern = "/dev/shm/qzfuzz-XXXXXX";
-        if (!mkdtemp(pattern.data())) {
-            pattern = "/tmp/qzfuzz-XXXXXX";
-            if (!mkdtemp(pattern.data())) std::abort();
+        if (!mkdtemp(made)) {
+            std::strcpy(made, "/tmp/qzfuzz-XXXXXX");
+            if (!mkdtemp(made)) std::abort();
         }
         std::atexit([] {
             std::error_code ignored;
-            std::filesystem::remove_all(folder(), ignored);
+            std::filesystem::remove_all(made, ignored);
         });
-        return pattern;
+        return std::string(made);
     }();
     return path;
 }
