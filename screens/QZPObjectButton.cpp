@@ -84,6 +84,7 @@ void QZPObjectButton::setPressReleaseCallbacks(engine::CCObject* listener, Callb
 void QZPObjectButton::selected()
 {
     CCMenuItemSprite::selected();
+    applyStoredState();
     if (!isEnabled()) return;
     if (m_listener && m_press) (m_listener->*m_press)(this);
     if (m_model) playSound(m_model->clickSound());
@@ -92,9 +93,28 @@ void QZPObjectButton::selected()
 void QZPObjectButton::unselected()
 {
     CCMenuItemSprite::unselected();
+    applyStoredState();
     if (!isEnabled()) return;
     if (m_listener && m_release) (m_listener->*m_release)(this);
     if (m_model) playSound(m_model->releaseSound());
+}
+
+void QZPObjectButton::showStoredState(std::function<bool()> muted)
+{
+    m_storedState = std::move(muted);
+    applyStoredState();
+}
+
+// A mute button's selected look means "muted": the menu's press and release
+// highlighting must not change it, or a press dragged off the button would
+// leave the opposite of the stored setting on show.
+void QZPObjectButton::applyStoredState()
+{
+    if (!m_storedState) return;
+    if (m_storedState())
+        CCMenuItemSprite::selected();
+    else
+        CCMenuItemSprite::unselected();
 }
 
 void QZPObjectButton::activate()

@@ -116,9 +116,7 @@ CCDictionary* QZModelScreen::connectionsDictionary()
 
 QZModel* QZModelScreen::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelScreen("Untitled"));
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelScreen("Untitled"), this);
 }
 
 void QZModelScreen::copyAttributes(QZModel* source)

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 using namespace engine;
@@ -68,12 +70,31 @@ TEST_F(AudioDeviceTest, AShortEffectEndsAndItsCallbackComesOnTheMainThread)
 TEST_F(AudioDeviceTest, AStoppedEffectNeverCallsBack)
 {
     m_dir.write("blip.wav", audio_test::silentWav(20));
+    // Hear the audio thread's report of the end as it is queued (before any
+    // frame delivers it).
+    std::mutex mutex;
+    std::condition_variable reported;
+    bool ended = false;
+    AudioDevice::backend().setFinishHook([&](int finishedId) {
+        AudioEngine::queueFinished(finishedId);
+        const std::lock_guard<std::mutex> lock(mutex);
+        ended = true;
+        reported.notify_all();
+    });
     const int id = AudioEngine::play2d("blip.wav");
-    ASSERT_GE(id, 0);
     int calls = 0;
     AudioEngine::setFinishCallback(id, [&](int, const std::string&) { ++calls; });
-    // Let the effect end on the audio thread, then stop it before a frame delivers the news.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The effect has ended on the audio thread and no frame has run: stopping
+    // it now must still keep its callback from running.
+    bool reachedTheEnd = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        reachedTheEnd = reported.wait_for(lock, std::chrono::seconds(30), [&] { return ended; });
+    }
+    AudioDevice::backend().setFinishHook(&AudioEngine::queueFinished);
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(reachedTheEnd) << "the effect never ended on the audio thread";
+    EXPECT_EQ(0, calls);
     AudioEngine::stop(id);
     const int other = AudioEngine::play2d("blip.wav");
     int otherCalls = 0;
