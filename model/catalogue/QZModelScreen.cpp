@@ -182,6 +182,8 @@ void QZModelScreen::setAdsRemovedQuery(std::function<bool()> query)
     adsRemovedQuery() = std::move(query);
 }
 
+bool QZModelScreen::hasAdsRemovedQuery() { return static_cast<bool>(adsRemovedQuery()); }
+
 QZModelScreen* QZModelScreen::screenContaining(const QZModel* model)
 {
     for (QZModel* candidate : QZModelController::sharedInstance()->modelsOfClass("QZModelScreen")) {

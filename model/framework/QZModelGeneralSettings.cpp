@@ -190,6 +190,8 @@ QZModelGeneralSettings* QZModelGeneralSettings::instance()
 
 void QZModelGeneralSettings::setSettingsLoadedHook(std::function<void()> hook) { loadedHook() = std::move(hook); }
 
+bool QZModelGeneralSettings::hasSettingsLoadedHook() { return static_cast<bool>(loadedHook()); }
+
 void QZModelGeneralSettings::loadAttributes(CCDictionary* dictionary)
 {
     QZModel::loadAttributes(dictionary);
@@ -356,3 +358,5 @@ float selectedCharacterGameOverDelay()
 }
 
 void setSelectedCharacterProvider(std::function<int()> provider) { selectedCharacterProvider() = std::move(provider); }
+
+bool hasSelectedCharacterProvider() { return static_cast<bool>(selectedCharacterProvider()); }

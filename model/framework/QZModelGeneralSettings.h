@@ -29,6 +29,7 @@ public:
     // Run after every load of the settings: the live gameplay settings drop
     // their cached copy through it (they live in a higher layer).
     static void setSettingsLoadedHook(std::function<void()> hook);
+    static bool hasSettingsLoadedHook();
     static float soundFadeMargin() { return 300.0f; }
 
     void loadAttributes(engine::CCDictionary* dictionary) override;
@@ -114,3 +115,4 @@ float selectedCharacterGameOverDelay(int selectedCharacterIndex);
 // (1.0 while none is installed).
 float selectedCharacterGameOverDelay();
 void setSelectedCharacterProvider(std::function<int()> provider);
+bool hasSelectedCharacterProvider();

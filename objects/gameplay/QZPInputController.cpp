@@ -576,6 +576,8 @@ void QZPInputController::gamepadAxisMoved(int value, int axis)
 
 void QZPInputController::setRunningScreenSource(ScreenSource source) { screenSource() = std::move(source); }
 
+bool QZPInputController::hasRunningScreenSource() { return static_cast<bool>(screenSource()); }
+
 QZPScreenHandle* QZPInputController::runningScreen()
 {
     const ScreenSource& source = screenSource();

@@ -132,6 +132,7 @@ public:
     // The screen that keypad events go to; the screen layer sets it.
     using ScreenSource = std::function<QZPScreenHandle*()>;
     static void setRunningScreenSource(ScreenSource source);
+    static bool hasRunningScreenSource();
     static QZPScreenHandle* runningScreen();
 
     // --- on-screen character buttons (targets of the UI screen's buttons)
