@@ -17,7 +17,7 @@
 #include "objects/QZPAnimationObject.h"
 #include "screens/buttons/QZPObjectButtonUnlockCharacter.h"
 #include "screens/ui/QZPScreenUi.h"
-#include "tests/screens/CachedSprites.h"
+#include "tests/support/CachedSprites.h"
 #include "tests/screens/buttons/ButtonTestBase.h"
 #include "tests/support/LogCapture.h"
 
