@@ -7,6 +7,7 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_polygon_shape.h>
+#include <box2d/b2_revolute_joint.h>
 
 #include <cstdlib>
 #include <functional>
@@ -142,6 +143,35 @@ TEST_F(PhysicsWorldTest, QueuedChangesOfADestroyedBodyAreDropped)
     EXPECT_EQ(world->world().GetBodyCount(), 1);
 }
 
+TEST_F(PhysicsWorldTest, JointDroppedInsideTheStepGoesAfterItUnlessABodyWentFirst)
+{
+    // A wheel far away on two joints with the ground; the faller's contact
+    // gives the callbacks.
+    engine::RefPtr<ContactProbe> wheel = makeProbe(CCPoint(4000, 0), b2_dynamicBody, box(20, 20));
+    b2RevoluteJointDef def;
+    def.Initialize(ground->body(), wheel->body(), wheel->body()->GetPosition());
+    b2Joint* kept = world->world().CreateJoint(&def);
+    b2Joint* orphan = world->world().CreateJoint(&def);
+    faller->onBegin = [&](QZPObjectAsset*) {
+        world->destroyJoint(kept);
+        EXPECT_EQ(world->world().GetJointCount(), 2);
+    };
+    world->step(1.0f / 60, 6, 6);
+    EXPECT_EQ(world->world().GetJointCount(), 1);
+
+    faller->body()->SetTransform(b2Vec2(0, 50), 0); // part, then touch again
+    world->step(1.0f / 60, 6, 6);
+    faller->body()->SetTransform(b2Vec2(0, 1.95f), 0);
+    faller->onBegin = [&](QZPObjectAsset*) {
+        world->destroyJoint(orphan);
+        wheel->destroyBody(); // takes the joint with it
+    };
+    world->step(1.0f / 60, 6, 6);
+    EXPECT_EQ(world->world().GetJointCount(), 0);
+    EXPECT_EQ(world->pendingChanges(), 0u);
+    EXPECT_FALSE(world->isAttached(wheel.get()));
+}
+
 TEST_F(PhysicsWorldTest, WorldGoingFirstTakesTheBodiesOffItsObjects)
 {
     EXPECT_TRUE(world->isAttached(ground.get()));
@@ -184,4 +214,24 @@ TEST_F(PhysicsWorldDeathTest, DestroyInsideAContactAbortsInBox2DButWaitsHere)
             std::_Exit(world->world().GetBodyCount() == 1 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "no body made while the world steps");
+}
+
+TEST_F(PhysicsWorldDeathTest, CollinearOutlineAbortsInBox2DButGivesNoBodyHere)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const b2Vec2 line[3] = {{0, 0}, {1, 0}, {2, 0}};
+    EXPECT_DEATH(
+        {
+            b2PolygonShape shape;
+            shape.Set(line, 3);
+        },
+        "");
+    EXPECT_EXIT(
+        {
+            auto* model = placedUnit({{0, 0}, {20, 0}, {40, 0}});
+            engine::RefPtr<TestAssetObject> object(TestAssetObject::create(model));
+            object->createBody(*world, true);
+            std::_Exit(object->body() == nullptr ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "its collision shape gives no body");
 }
