@@ -83,6 +83,10 @@ public:
     // The model-view matrix (MatrixStack::top()) times the projection.
     Mat4 modelViewProjection() const;
 
+    // The backend's name for the texture, uploading it first when needed; 0
+    // from a backend without textures.
+    virtual unsigned int textureName(CCTexture2D* /*texture*/) { return 0; }
+
 protected:
     Renderer();
 

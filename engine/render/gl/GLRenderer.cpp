@@ -7,6 +7,7 @@
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/gl/GLContext.h"
+#include "engine/render/gl/GLResources.h"
 
 namespace engine {
 
@@ -26,32 +27,6 @@ GLenum glMode(PrimitiveMode mode)
     case PrimitiveMode::TriangleFan: return GL_TRIANGLE_FAN;
     }
     return GL_TRIANGLES;
-}
-
-// Sends the program's stored uniform values; the MVP is replaced by `mvp` when given.
-void sendUniforms(CCGLProgram* program, const float* mvp)
-{
-    for (size_t i = 0; i < program->uniforms().size(); ++i) {
-        const CCGLProgram::Uniform& u = program->uniforms()[i];
-        const GLint location = program->glLocation(static_cast<int>(i));
-        if (location < 0) continue;
-        if (u.name == kCCUniformMVPMatrix) {
-            if (mvp) glUniformMatrix4fv(location, 1, GL_FALSE, mvp);
-            else if (u.componentCount == 16) glUniformMatrix4fv(location, 1, GL_FALSE, u.value.data());
-            continue;
-        }
-        if (u.type == "sampler2D") {
-            glUniform1i(location, u.componentCount ? static_cast<GLint>(u.value[0]) : 0);
-            continue;
-        }
-        if (u.componentCount == 0) continue;
-        if (u.type == "vec4") glUniform4fv(location, 1, u.value.data());
-        else if (u.type == "vec3") glUniform3fv(location, 1, u.value.data());
-        else if (u.type == "vec2") glUniform2fv(location, 1, u.value.data());
-        else if (u.type == "float") glUniform1f(location, u.value[0]);
-        else if (u.type == "int" || u.type == "bool") glUniform1i(location, static_cast<GLint>(u.value[0]));
-        else if (u.type == "mat4") glUniformMatrix4fv(location, 1, GL_FALSE, u.value.data());
-    }
 }
 
 } // namespace
@@ -92,27 +67,60 @@ unsigned int GLRenderer::whiteTexture()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        m_boundTexture = m_whiteTexture;
     }
     return m_whiteTexture;
 }
 
 bool GLRenderer::prepare(const BatchKey& key, bool /*projectionOnly*/)
 {
-    const GLuint program = key.program ? key.program->glProgram() : 0;
+    const GLuint program = key.program ? GLResources::programName(*key.program) : 0;
     if (!program) return false;
-    glActiveTexture(GL_TEXTURE0);
-    const GLuint texture = key.texture ? key.texture->getName() : 0;
-    glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture());
-    glUseProgram(program);
-    // Vertices arrive in world space: the MVP is the projection alone.
-    sendUniforms(key.program, projection().data());
-    if (key.blend == kCCBlendFuncDisable) {
-        glDisable(GL_BLEND);
-    } else {
-        glEnable(GL_BLEND);
-        glBlendFunc(key.blend.src, key.blend.dst);
+    const GLuint texture = textureName(key.texture);
+    bindTexture(texture ? texture : whiteTexture());
+    if (program != m_usedProgram) {
+        glUseProgram(program);
+        m_usedProgram = program;
     }
+    // Vertices arrive in world space: the MVP is the projection alone.
+    GLResources::sendUniforms(*key.program, projection().data());
+    const bool blend = !(key.blend == kCCBlendFuncDisable);
+    if (!m_stateKnown || blend != m_blending) {
+        if (blend) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        m_blending = blend;
+    }
+    if (blend && (!m_stateKnown || key.blend.src != m_blend.src || key.blend.dst != m_blend.dst)) {
+        glBlendFunc(key.blend.src, key.blend.dst);
+        m_blend = key.blend;
+    }
+    m_stateKnown = true;
     return true;
+}
+
+void GLRenderer::bindTexture(unsigned int name)
+{
+    if (name == m_boundTexture && m_stateKnown) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    m_boundTexture = name;
+}
+
+void GLRenderer::forgetState()
+{
+    m_stateKnown = false;
+    m_boundTexture = 0;
+    m_usedProgram = 0;
+}
+
+unsigned int GLRenderer::textureName(CCTexture2D* texture)
+{
+    if (!texture) return 0;
+    bool bound = false;
+    const unsigned int name = GLResources::textureName(*texture, &bound);
+    // An upload or a filter change binds the texture it works on.
+    if (bound) m_boundTexture = name;
+    return name;
 }
 
 void GLRenderer::drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* vertices, size_t quadCount)
@@ -169,15 +177,19 @@ void GLRenderer::applyViewport()
 
 void GLRenderer::bindTarget(CCTexture2D* target)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebufferName() : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? GLResources::framebufferName(*target) : 0);
+    m_stateKnown = false;
 }
 
 void GLRenderer::doUseProgram(CCGLProgram* program, bool withBuiltins)
 {
-    const GLuint name = program ? program->glProgram() : 0;
+    const GLuint name = program ? GLResources::programName(*program) : 0;
     if (!name) return;
     glUseProgram(name);
-    if (withBuiltins) sendUniforms(program, nullptr);
+    m_usedProgram = name;
+    if (withBuiltins) GLResources::sendUniforms(*program, nullptr);
+    // The caller draws by itself from here.
+    forgetState();
 }
 
 std::vector<uint8_t> GLRenderer::readPixels(int x, int y, int width, int height)
