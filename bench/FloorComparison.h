@@ -24,6 +24,9 @@ public:
     }
     template <class Work> void floor(Work work) { m_floor += timed(work); }
 
+    double subjectSeconds() const { return m_subject; }
+    double floorSeconds() const { return m_floor; }
+
     // Call once the loop is over.
     void report()
     {

@@ -105,6 +105,7 @@ protected:
     virtual void applyViewport() {}
     virtual void bindTarget(CCTexture2D* /*target, null = window*/) {}
     virtual void doUseProgram(CCGLProgram* /*program*/, bool /*withBuiltins*/) {}
+    virtual void doBeginFrame() {}
 
     void countDrawCall() { ++m_drawCalls; }
 

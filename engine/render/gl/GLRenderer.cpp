@@ -34,10 +34,10 @@ GLenum glMode(PrimitiveMode mode)
 GLRenderer::GLRenderer()
 {
     GLContext::begin();
-    m_indices.resize(kMaxQuadsPerDraw * 6);
+    std::vector<uint16_t> indices(kMaxQuadsPerDraw * 6);
     for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
         const auto base = static_cast<uint16_t>(q * 4);
-        uint16_t* idx = &m_indices[q * 6];
+        uint16_t* idx = &indices[q * 6];
         idx[0] = base;
         idx[1] = static_cast<uint16_t>(base + 1);
         idx[2] = static_cast<uint16_t>(base + 2);
@@ -45,6 +45,10 @@ GLRenderer::GLRenderer()
         idx[4] = static_cast<uint16_t>(base + 1);
         idx[5] = static_cast<uint16_t>(base + 3);
     }
+    glGenBuffers(1, &m_indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -55,6 +59,7 @@ GLRenderer::~GLRenderer()
     flush();
     if (Renderer::current() == this) Renderer::setCurrent(nullptr);
     if (m_whiteTexture) glDeleteTextures(1, &m_whiteTexture);
+    if (m_indexBuffer) glDeleteBuffers(1, &m_indexBuffer);
     GLContext::end();
 }
 
@@ -78,6 +83,10 @@ bool GLRenderer::prepare(const BatchKey& key, bool /*projectionOnly*/)
     if (!program) return false;
     const GLuint texture = textureName(key.texture);
     bindTexture(texture ? texture : whiteTexture());
+    if (!m_stateKnown) {
+        glBindBuffer(GL_ARRAY_BUFFER, 0); // vertices come from memory, indices from the buffer made once
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    }
     if (program != m_usedProgram) {
         glUseProgram(program);
         m_usedProgram = program;
@@ -109,6 +118,7 @@ void GLRenderer::bindTexture(unsigned int name)
 void GLRenderer::forgetState()
 {
     m_stateKnown = false;
+    m_arraysKnown = false;
     m_boundTexture = 0;
     m_usedProgram = 0;
 }
@@ -126,10 +136,7 @@ unsigned int GLRenderer::textureName(CCTexture2D* texture)
 void GLRenderer::drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* vertices, size_t quadCount)
 {
     if (!prepare(key, true)) return;
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glEnableVertexAttribArray(kCCVertexAttrib_Position);
-    glEnableVertexAttribArray(kCCVertexAttrib_Color);
-    glEnableVertexAttribArray(kCCVertexAttrib_TexCoords);
+    enableArrays(kPositionArray | kColorArray | kTexCoordArray);
     for (size_t first = 0; first < quadCount; first += kMaxQuadsPerDraw) {
         const size_t n = std::min(kMaxQuadsPerDraw, quadCount - first);
         const ccV3F_C4B_T2F* v = vertices + first * 4;
@@ -137,30 +144,37 @@ void GLRenderer::drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* vertices, s
         glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride, &v->vertices);
         glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &v->colors);
         glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride, &v->texCoords);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, m_indices.data());
+        // The range spares the driver a scan of the indices for the vertices to copy.
+        glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(n * 4 - 1), static_cast<GLsizei>(n * 6),
+                            GL_UNSIGNED_SHORT, nullptr);
     }
-    glDisableVertexAttribArray(kCCVertexAttrib_Color);
-    glDisableVertexAttribArray(kCCVertexAttrib_TexCoords);
 }
 
 void GLRenderer::drawGeometry(PrimitiveMode mode, const BatchKey& key, const ccVertex3F* positions,
                               const ccTex2F* texCoords, size_t count)
 {
     if (!prepare(key, true)) return;
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glEnableVertexAttribArray(kCCVertexAttrib_Position);
+    enableArrays(kPositionArray | (texCoords ? kTexCoordArray : 0u));
     glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, positions);
-    glDisableVertexAttribArray(kCCVertexAttrib_Color);
     glVertexAttrib4f(kCCVertexAttrib_Color, 1, 1, 1, 1);
-    if (texCoords) {
-        glEnableVertexAttribArray(kCCVertexAttrib_TexCoords);
+    if (texCoords)
         glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
-    } else {
-        glDisableVertexAttribArray(kCCVertexAttrib_TexCoords);
+    else
         glVertexAttrib2f(kCCVertexAttrib_TexCoords, 0, 0);
-    }
     glDrawArrays(glMode(mode), 0, static_cast<GLsizei>(count));
-    glDisableVertexAttribArray(kCCVertexAttrib_TexCoords);
+}
+
+void GLRenderer::enableArrays(unsigned int arrays)
+{
+    const GLuint slots[3] = {kCCVertexAttrib_Position, kCCVertexAttrib_Color, kCCVertexAttrib_TexCoords};
+    for (unsigned int i = 0; i < 3; ++i) {
+        const unsigned int bit = 1u << i;
+        if (m_arraysKnown && (m_enabledArrays & bit) == (arrays & bit)) continue;
+        if (arrays & bit) glEnableVertexAttribArray(slots[i]);
+        else glDisableVertexAttribArray(slots[i]);
+    }
+    m_enabledArrays = arrays;
+    m_arraysKnown = true;
 }
 
 void GLRenderer::doClear(float r, float g, float b, float a)
