@@ -6,31 +6,28 @@
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCScheduler.h"
+#include "engine/platform/CCUserDefault.h"
 #include "engine/input/MouseTouchInput.h"
 #include "engine/window/CCEGLView.h"
 #include "engine/window/SDLDirectorBackend.h"
 #include "desktop/CaptureObject.h"
+#include "desktop/CompositionRoot.h"
 #include "desktop/DesktopInputSink.h"
 #include "desktop/EventHandler.h"
 #include "desktop/OisInput.h"
 #include "desktop/PostedEvents.h"
-#include "desktop/PostedWindowRequests.h"
 #include "desktop/QZPAppDelegate.h"
 #include "desktop/SdlWindowPort.h"
 #include "desktop/WindowEventHook.h"
 #include "desktop/WindowIcon.h"
 #include "desktop/WindowSizeController.h"
 #include "desktop/X11KeyEvents.h"
-#include "objects/gameplay/QZPInputController.h"
 #include "services/QZPSettingsController.h"
-#include "model/catalogue/QZCatalogue.h"
-#include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZModelGeneralSettings.h"
-#include "objects/gameplay/QZPGameplaySettings.h"
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
-#include "screens/ui/QZPScreenUi.h"
+#include "screens/controls/QZPObjectAccelerometer.h"
 
 #include <SDL.h>
 
@@ -43,24 +40,21 @@ namespace {
 
 const char* const kGeneralSettingsFile = "data/QZModelGeneralSettings.0.attributes.xml";
 
-// How the screens are built and found, for the navigator and the input hub.
-void installScreenHooks()
-{
-    QZPScreenNavigator::SceneHooks hooks;
-    hooks.uiScene = [](bool withSplash) { return QZPScreenUi::scene(withSplash); };
-    hooks.sceneRebuilt = [] { QZPGameplaySettings::instance()->resetSnapshotDepth(); };
-    QZPScreenNavigator::setSceneHooks(hooks);
-    QZPInputController::setRunningScreenSource([]() -> QZPScreenHandle* { return QZPScreen::runningScreen(); });
-    // Banners ask the progress store whether the player bought them away.
-    QZModelScreen::setAdsRemovedQuery([] { return QZPSettingsController::shared()->isAdsRemoved(); });
-}
+// The seams stay wired for the whole run, whichever way it ends.
+class WiredSeams {
+public:
+    explicit WiredSeams(CompositionRoot::ProgramParts parts) { CompositionRoot::wire(std::move(parts)); }
+    ~WiredSeams() { CompositionRoot::unwire(); }
+    WiredSeams(const WiredSeams&) = delete;
+    WiredSeams& operator=(const WiredSeams&) = delete;
+};
 
 } // namespace
 
 int run()
 {
-    QZCatalogue::install();
     QZPAppDelegate application;
+    WiredSeams seams({[&application] { application.loadGameData(); }});
 
     // 1-2. The store, with the general settings alone.
     QZModelController* store = QZModelController::sharedInstance();
@@ -72,6 +66,9 @@ int run()
         store->clean();
         return 1;
     }
+
+    // Games in folders of the same name keep their progress apart by their own name.
+    engine::CCUserDefault::setGameIdentity(settings->applicationName());
 
     // 3. The progress store gives the stored window mode.
     QZPSettingsController::shared()->load();
@@ -99,7 +96,7 @@ int run()
 
     // 6. The window hook, and the services' way to reach it.
     DesktopInputSink sink([]() -> const QZPScreenHandle* { return QZPScreen::topScreen(); },
-                          [] { return QZPScreenNavigator::shared()->gameField() != nullptr; });
+                          [] { return QZPScreenNavigator::shared()->currentGameField() != nullptr; });
     EventHandler handler(sink, sink);
     WindowEventHook::Actions actions;
     actions.closing = [] { QZPSettingsController::saveBeforeExit(); };
@@ -109,12 +106,8 @@ int run()
     view->setWndProc([&hook](const SDL_Event& event, bool& processed) {
         if (hook.handle(event)) processed = true;
     });
-    PostedWindowRequests requests;
-    QZPWindowRequests::install(&requests);
 
     // 7-9. Keyboard and gamepad on the window.
-    installScreenHooks();
-    QZPScreenUi::setLoadingStep([&application] { application.loadGameData(); });
     OisInput input;
     if (input.create(view->getX11WindowId(), &handler, &handler)) handler.setKeyboard(input.keyboard());
     // The mouse is the one touch; it listens to the view, so it goes before the view does.
@@ -130,16 +123,18 @@ int run()
 
     // 12. Tidy up in reverse order.
     director->getScheduler()->unscheduleUpdateForTarget(capture.get());
-    QZPWindowRequests::install(nullptr);
     view->setWndProc(nullptr);
     mouseTouch.reset();
-    QZPScreenUi::setLoadingStep(nullptr);
-    QZModelScreen::setAdsRemovedQuery(nullptr);
     QZPScreenNavigator::purgeShared();
+    QZPObjectAccelerometer::purge();
     store->clean();
     engine::CCDirector::purgeDirector();
     engine::CCPoolManager::sharedPoolManager()->finalize();
     engine::CCEGLView::purgeSharedOpenGLView();
+    if (result == 0 && QZPSettingsController::lastSaveFailed()) {
+        debugLog("ERROR! The progress could not be saved");
+        return 1;
+    }
     return result;
 }
 

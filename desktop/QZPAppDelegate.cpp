@@ -17,6 +17,7 @@
 #include "model/catalogue/QZModelObjectButtonPurchase.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZModelGeneralSettings.h"
+#include "screens/QZPGameField.h"
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
 #include "screens/ScreenModelAccess.h"
@@ -80,11 +81,9 @@ bool QZPAppDelegate::applicationDidFinishLaunching()
 void QZPAppDelegate::applicationDidEnterBackground()
 {
     QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
-    if (engine::CCNode* field = navigator->gameField()) {
-        if (!navigator->isGameFieldPaused())
-            if (auto* screen = dynamic_cast<QZPScreen*>(field)) screen->skipNextInterstitial();
+    if (QZPGameField* field = navigator->currentGameField()) {
         debugLog("[QZPAppDelegate] send game to pause");
-        navigator->pauseGameField(nullptr);
+        field->enterBackground();
     }
     QZPSettingsController::shared()->save();
     engine::CCDirector::sharedDirector()->stopAnimation();
@@ -97,6 +96,7 @@ void QZPAppDelegate::applicationWillEnterForeground()
     QZPSettingsController* progress = QZPSettingsController::shared();
     progress->load();
     engine::CCDirector::sharedDirector()->startAnimation();
+    if (QZPGameField* field = QZPScreenNavigator::shared()->currentGameField()) field->enterForeground();
     if (!progress->isEffectsMuted()) engine::AudioEngine::resumeAll();
     if (!progress->isMusicMuted()) engine::SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
 }
@@ -174,12 +174,9 @@ bool QZPAppDelegate::openFirstScreen()
         const std::string key = ScreenModelAccess::keyOf(screen);
         // A section without a known scene starts from the start node instead.
         if (!key.empty()) {
-            navigator->setScene(key);
-            if (engine::CCScene* scene = navigator->currentScene()) {
-                director->replaceScene(scene);
-                return true;
-            }
-            return false;
+            if (!navigator->setScene(key)) return false;
+            director->replaceScene(navigator->currentScene());
+            return true;
         }
     }
     if (navigator->changeScene("Load", true, false)) {

@@ -6,8 +6,8 @@
 #include "model/catalogue/QZModelObjectButton.h"
 #include "model/catalogue/QZModelObjectButtonPurchase.h"
 #include "model/catalogue/QZModelSound.h"
-#include "model/catalogue/QZModelSpriteContainer.h"
 #include "screens/QZPScreen.h"
+#include "screens/ButtonImages.h"
 
 #include "screens/NodeChildren.h"
 
@@ -26,16 +26,6 @@ void playSound(QZModel* model)
 engine::CCPoint positionOf(const QZModelObjectButton* model, float time, unsigned int state)
 {
     return model->stickToEdge() ? model->edgeStickPosition(time, state) : model->positionAt(time, state);
-}
-
-engine::CCNode* imageNode(QZModel* container, float speed, const engine::ccColor3B* tint)
-{
-    auto* sprites = dynamic_cast<QZModelSpriteContainer*>(container);
-    if (!sprites) return nullptr;
-    engine::RefPtr<engine::CCSprite> node = sprites->createNode(speed, true);
-    if (!node) return nullptr;
-    if (tint) node->setColor(*tint);
-    return node.get();
 }
 
 } // namespace
@@ -94,6 +84,7 @@ void QZPObjectButton::setPressReleaseCallbacks(engine::CCObject* listener, Callb
 void QZPObjectButton::selected()
 {
     CCMenuItemSprite::selected();
+    applyStoredState();
     if (!isEnabled()) return;
     if (m_listener && m_press) (m_listener->*m_press)(this);
     if (m_model) playSound(m_model->clickSound());
@@ -102,9 +93,28 @@ void QZPObjectButton::selected()
 void QZPObjectButton::unselected()
 {
     CCMenuItemSprite::unselected();
+    applyStoredState();
     if (!isEnabled()) return;
     if (m_listener && m_release) (m_listener->*m_release)(this);
     if (m_model) playSound(m_model->releaseSound());
+}
+
+void QZPObjectButton::showStoredState(std::function<bool()> muted)
+{
+    m_storedState = std::move(muted);
+    applyStoredState();
+}
+
+// A mute button's selected look means "muted": the menu's press and release
+// highlighting must not change it, or a press dragged off the button would
+// leave the opposite of the stored setting on show.
+void QZPObjectButton::applyStoredState()
+{
+    if (!m_storedState) return;
+    if (m_storedState())
+        CCMenuItemSprite::selected();
+    else
+        CCMenuItemSprite::unselected();
 }
 
 void QZPObjectButton::activate()
@@ -170,34 +180,6 @@ std::map<std::string, QZPButtonMaker>& buttonClasses()
     return table;
 }
 
-struct ButtonImages {
-    engine::CCNode* normal = nullptr;
-    engine::CCNode* selected = nullptr;
-    engine::CCNode* disabled = nullptr;
-};
-
-ButtonImages imagesFor(const QZModelObjectButton* model)
-{
-    ButtonImages images;
-    if (model->image()) {
-        const engine::ccColor3B grey{128, 128, 128};
-        const engine::ccColor3B dark{60, 60, 60};
-        images.normal = imageNode(model->image(), 1.0f, nullptr);
-        images.selected = model->imageSelected() ? imageNode(model->imageSelected(), 0.2f, nullptr)
-                                                 : imageNode(model->image(), 1.0f, &grey);
-        images.disabled = imageNode(model->image(), 1.0f, &dark);
-    }
-    if (!images.normal) {
-        // An invisible touch area.
-        engine::CCSprite* area = engine::CCSprite::create();
-        area->setContentSize(engine::CCSize(100, 100));
-        area->setColor(engine::ccColor3B{0, 0, 0});
-        area->setOpacity(0);
-        images = {area, nullptr, nullptr};
-    }
-    return images;
-}
-
 } // namespace
 
 void registerButtonClass(const std::string& modelClass, QZPButtonMaker maker)
@@ -222,7 +204,7 @@ QZPObjectButton* createButtonForModel(QZModelObjectButton* model, QZPScreen* scr
         if (!purchase->isDueThisVisit()) return nullptr;
     }
 
-    const ButtonImages images = maker.buildsOwnImages ? ButtonImages{} : imagesFor(model);
+    const ButtonImages images = maker.buildsOwnImages ? ButtonImages{} : buttonImagesFor(model->image(), model->imageSelected());
     QZPObjectButton* button = maker.make(images.normal, images.selected, images.disabled);
     if (!button) return nullptr;
     if (cls == "QZModelObjectButtonPowerup" && screen)

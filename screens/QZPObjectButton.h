@@ -41,6 +41,9 @@ public:
     void setTarget(engine::CCObject* target, engine::SEL_MenuHandler selector) override;
     void setPressReleaseCallbacks(engine::CCObject* listener, Callback press, Callback release);
 
+    // QZPMuteButton: the look follows the stored flag, not the finger.
+    void showStoredState(std::function<bool()> muted) override;
+
     // QZPBoundButton
     void press() override { selected(); }
     void releaseAndActivate() override;
@@ -50,6 +53,8 @@ protected:
     QZPObjectButton() = default;
 
 private:
+    void applyStoredState();
+
     engine::CCObject* m_listener = nullptr; // the engine item's target, not retained
     Callback m_press = nullptr;
     Callback m_release = nullptr;
@@ -59,6 +64,7 @@ private:
     unsigned int m_animationState = 0;
     QZModelObjectButton* m_model = nullptr; // not retained: the user object holds it
     bool m_touchEmulated = false;
+    std::function<bool()> m_storedState; // set for mute buttons only
     int m_boundKey = 0;
 };
 

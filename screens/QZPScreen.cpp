@@ -474,7 +474,7 @@ void QZPScreen::givePowerup(QZModel* powerup, bool)
         record.points.add(asset->rewardPoints());
     };
     reward(scoreRecordFor(""));
-    if (QZPScreenNavigator::shared()->gameField()) reward(currentScoreRecord());
+    if (QZPScreenNavigator::shared()->currentGameField()) reward(currentScoreRecord());
     QZPSettingsController::shared()->save();
 }
 

@@ -170,7 +170,7 @@ private:
     float m_hideCountdown = 0;
     float m_reshow = 0;
     bool m_skipNextInterstitial = false;
-    bool m_buttonsEnabled = false;
+    bool m_buttonsEnabled = true; // the buttons start enabled
     SoundScreen m_soundScreen{*this};
     QZSoundController* m_soundController = nullptr; // owned (one reference)
     engine::RefPtr<QZPObjectButton> m_purchasingButton;

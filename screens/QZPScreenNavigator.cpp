@@ -1,7 +1,10 @@
 #include "screens/QZPScreenNavigator.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/CCScene.h"
+#include "objects/gameplay/QZPSwitchStates.h"
+#include "screens/QZPGameField.h"
 #include "services/QZPProgressTables.h"
 
 #include <utility>
@@ -33,18 +36,19 @@ void QZPScreenNavigator::setSceneHooks(SceneHooks newHooks)
     hooks() = std::move(newHooks);
 }
 
+const QZPScreenNavigator::SceneHooks& QZPScreenNavigator::sceneHooks() { return hooks(); }
+
 QZPScreenNavigator* QZPScreenNavigator::shared()
 {
     auto& slot = sharedSlot();
-    if (!slot) {
-        slot = std::make_unique<QZPScreenNavigator>(makeStoreScreenGraph(), makeRecordScoreSnapshots());
-        // The score records follow the current world.
-        setSceneKeySource([] {
-            const auto& current = sharedSlot();
-            return current ? current->sceneKey() : std::string();
-        });
-    }
+    if (!slot) slot = std::make_unique<QZPScreenNavigator>(makeStoreScreenGraph(), makeRecordScoreSnapshots());
     return slot.get();
+}
+
+std::string QZPScreenNavigator::sharedSceneKey()
+{
+    const auto& current = sharedSlot();
+    return current ? current->sceneKey() : std::string();
 }
 
 void QZPScreenNavigator::purgeShared()
@@ -54,7 +58,6 @@ void QZPScreenNavigator::purgeShared()
 
 void QZPScreenNavigator::installShared(std::unique_ptr<QZPScreenNavigator> navigator)
 {
-    shared(); // the score records follow the shared navigator from its first use
     sharedSlot() = std::move(navigator);
 }
 
@@ -72,7 +75,15 @@ engine::CCScene* QZPScreenNavigator::currentScene()
 {
     syncScene();
     if (m_scene) return m_scene;
+    buildScene();
+    if (hooks().sceneRebuilt) hooks().sceneRebuilt();
+    return m_scene;
+}
 
+bool QZPScreenNavigator::buildScene()
+{
+    // Switches start over with every new scene.
+    gSwitchStates.clear();
     engine::CCScene* built = nullptr;
     if (!m_flow.sceneKey().empty()) {
         if (hooks().gameFieldScene) built = hooks().gameFieldScene();
@@ -81,83 +92,47 @@ engine::CCScene* QZPScreenNavigator::currentScene()
     }
     engine::assignRetained(m_scene, built);
     if (m_scene) m_flow.sceneBuilt();
-    if (hooks().sceneRebuilt) hooks().sceneRebuilt();
-    return m_scene;
+    return m_scene != nullptr;
+}
+
+bool QZPScreenNavigator::showMove(const ScreenFlow::Position& before, const char* move, const std::string& name)
+{
+    if (!m_flow.sceneDropped()) return true;
+    // The shown scene and its switches stay until the new one stands.
+    engine::RefPtr<engine::CCScene> shown(m_scene);
+    const QZPSwitchStateTable switches = gSwitchStates;
+    CC_SAFE_RELEASE_NULL(m_scene);
+    if (buildScene()) {
+        if (hooks().sceneRebuilt) hooks().sceneRebuilt();
+        return true;
+    }
+    const bool toField = !m_flow.sceneKey().empty();
+    const std::string target = toField ? m_flow.sceneKey() : m_flow.currentUiKey();
+    m_flow.restore(before);
+    engine::assignRetained(m_scene, shown.get());
+    gSwitchStates = switches;
+    debugLog("[QZPScreenNavigator] %s(\"%s\") not made: no %s scene could be built for \"%s\"", move,
+             name.c_str(), toField ? "game-field" : "UI", target.c_str());
+    return false;
+}
+
+QZPGameField* QZPScreenNavigator::currentGameField() const
+{
+    if (!m_scene || m_flow.sceneDropped() || m_flow.sceneKey().empty()) return nullptr;
+    return dynamic_cast<QZPGameField*>(m_scene->getChildByTag(0));
 }
 
 engine::CCNode* QZPScreenNavigator::gameField() const
 {
-    if (!m_scene || m_flow.sceneDropped() || m_flow.sceneKey().empty()) return nullptr;
-    return m_scene->getChildByTag(0);
-}
-
-bool QZPScreenNavigator::isGameOver() const
-{
-    engine::CCNode* field = gameField();
-    return field && hooks().isGameOver && hooks().isGameOver(field);
-}
-
-void QZPScreenNavigator::refreshOverlay()
-{
-    engine::CCNode* field = gameField();
-    if (field && hooks().refreshOverlay) hooks().refreshOverlay(field);
-}
-
-void QZPScreenNavigator::requestRestart()
-{
-    engine::CCNode* field = gameField();
-    if (field && hooks().requestRestart) hooks().requestRestart(field);
-}
-
-bool QZPScreenNavigator::isGameFieldPaused() const
-{
-    engine::CCNode* field = gameField();
-    return field && hooks().isPaused && hooks().isPaused(field);
-}
-
-void QZPScreenNavigator::setGameFieldPaused(bool paused)
-{
-    engine::CCNode* field = gameField();
-    if (field && hooks().setPaused) hooks().setPaused(field, paused);
-}
-
-void QZPScreenNavigator::restartGameFieldFromStart()
-{
-    engine::CCNode* field = gameField();
-    if (field && hooks().restartFromStart) hooks().restartFromStart(field);
-}
-
-void QZPScreenNavigator::pauseGameField(engine::CCObject* button)
-{
-    engine::CCNode* field = gameField();
-    if (field && hooks().pause) hooks().pause(field, button);
-}
-
-void QZPScreenNavigator::gameFieldBack(engine::CCObject* sender)
-{
-    engine::CCNode* field = gameField();
-    if (field && hooks().backButtonAction) hooks().backButtonAction(field, sender);
-}
-
-void QZPScreenNavigator::restartGameFieldFromCheckpoint(engine::CCObject* button,
-                                                        const std::function<void()>& afterSwitchesCleared)
-{
-    engine::CCNode* field = gameField();
-    if (!field) return;
-    engine::RefPtr<engine::CCNode> keep(field);
-    if (hooks().clearSwitchStates) hooks().clearSwitchStates(field);
-    if (afterSwitchesCleared) afterSwitchesCleared();
-    if (hooks().rewindAnimations) hooks().rewindAnimations(field);
-    if (hooks().setGameOver) hooks().setGameOver(field, false);
-    if (hooks().backButtonAction) hooks().backButtonAction(field, button);
+    QZPGameField* field = currentGameField();
+    return field ? field->fieldNode() : nullptr;
 }
 
 engine::CCNode* QZPScreenNavigator::currentUiLayer() const
 {
     if (!m_scene || m_flow.sceneDropped()) return nullptr;
     if (!m_flow.sceneKey().empty()) {
-        engine::CCNode* field = gameField();
-        if (field) return hooks().overlayOf ? hooks().overlayOf(field) : nullptr;
+        if (QZPGameField* field = currentGameField()) return field->overlay();
     }
     if (m_flow.cursorOnEntry()) return m_scene->getChildByTag(0);
     return nullptr;
@@ -165,29 +140,27 @@ engine::CCNode* QZPScreenNavigator::currentUiLayer() const
 
 bool QZPScreenNavigator::changeScene(const std::string& name, bool fromUi, bool keepScores)
 {
-    const bool moved = m_flow.changeScene(name, fromUi, keepScores);
-    syncScene();
-    return moved;
+    const ScreenFlow::Position before = m_flow.position();
+    return m_flow.changeScene(name, fromUi, keepScores) && showMove(before, "changeScene", name);
 }
 
 bool QZPScreenNavigator::pushUi(const std::string& name, bool fromScene)
 {
-    const bool moved = m_flow.pushUi(name, fromScene);
-    syncScene();
-    return moved;
+    const ScreenFlow::Position before = m_flow.position();
+    return m_flow.pushUi(name, fromScene) && showMove(before, "pushUi", name);
 }
 
 bool QZPScreenNavigator::popUi()
 {
-    const bool moved = m_flow.popUi();
-    syncScene();
-    return moved;
+    const ScreenFlow::Position before = m_flow.position();
+    return m_flow.popUi() && showMove(before, "popUi", m_flow.currentUiKey());
 }
 
-void QZPScreenNavigator::setScene(const std::string& sceneKey)
+bool QZPScreenNavigator::setScene(const std::string& sceneKey)
 {
+    const ScreenFlow::Position before = m_flow.position();
     m_flow.setScene(sceneKey);
-    syncScene();
+    return showMove(before, "setScene", sceneKey);
 }
 
 bool QZPScreenNavigator::resetUiToSceneDefault()
@@ -195,11 +168,16 @@ bool QZPScreenNavigator::resetUiToSceneDefault()
     return m_flow.resetUiToSceneDefault();
 }
 
-int QZPScreenNavigator::jumpTo(const std::string& sceneName, const std::string& uiName, bool keepScores)
+QZPScreenNavigator::JumpResult QZPScreenNavigator::jumpTo(const std::string& sceneName, const std::string& uiName,
+                                                          bool keepScores)
 {
-    const int result = m_flow.jumpTo(sceneName, uiName, keepScores);
-    syncScene();
-    return result;
+    const ScreenFlow::Position before = m_flow.position();
+    const JumpResult result = m_flow.jumpTo(sceneName, uiName, keepScores);
+    if (result != JumpResult::NewSceneNeeded) {
+        syncScene(); // a jump that answers "nothing changed" keeps its partial steps
+        return result;
+    }
+    return showMove(before, "jumpTo", sceneName.empty() ? uiName : sceneName) ? result : JumpResult::NothingChanged;
 }
 
 void QZPScreenNavigator::syncScene()

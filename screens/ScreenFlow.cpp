@@ -54,7 +54,7 @@ bool ScreenFlow::changeScene(const std::string& name, bool fromUi, bool keepScor
 {
     const ScreenGraph::Output out = fromUi ? followUiOutput(name) : followSceneOutput(name);
     if (!out.leadsSomewhere() || out.targetKind != ScreenGraph::NodeKind::Scene) return false;
-    m_scores.keepOrRestore(keepScores);
+    keepOrRestoreScores(keepScores);
     enterScene(out.targetKey);
     return true;
 }
@@ -98,13 +98,13 @@ bool ScreenFlow::resetUiToSceneDefault()
     return true;
 }
 
-int ScreenFlow::jumpTo(const std::string& sceneName, const std::string& uiName, bool keepScores)
+ScreenFlow::JumpResult ScreenFlow::jumpTo(const std::string& sceneName, const std::string& uiName, bool keepScores)
 {
-    if (sceneName == m_sceneKey && uiName == currentUiKey()) return 0;
+    if (sceneName == m_sceneKey && uiName == currentUiKey()) return JumpResult::NothingChanged;
 
     if (!sceneName.empty()) {
         if (sceneName != m_sceneKey) {
-            m_scores.keepOrRestore(keepScores);
+            keepOrRestoreScores(keepScores);
             m_sceneKey = sceneName;
             m_uiStack.clear();
             m_cursor = 0;
@@ -116,7 +116,7 @@ int ScreenFlow::jumpTo(const std::string& sceneName, const std::string& uiName, 
         } else {
             const ScreenGraph::Output ui = m_graph.sceneOutput(m_sceneKey, "UI");
             if (ui.leadsSomewhere()) {
-                if (ui.targetKey == currentUiKey()) return 0;
+                if (ui.targetKey == currentUiKey()) return JumpResult::NothingChanged;
                 eraseAfterCursor();
                 appendAndSelect(ui.targetKey);
             } else {
@@ -124,16 +124,38 @@ int ScreenFlow::jumpTo(const std::string& sceneName, const std::string& uiName, 
                 m_cursor = 0;
             }
         }
-        return m_sceneDropped ? 1 : 2;
+        return m_sceneDropped ? JumpResult::NewSceneNeeded : JumpResult::OnlyUiChanged;
     }
 
-    if (uiName.empty()) return 0;
+    if (uiName.empty()) return JumpResult::NothingChanged;
     if (!m_sceneKey.empty()) m_uiStack.clear();
-    m_scores.keepOrRestore(keepScores);
+    keepOrRestoreScores(keepScores);
     m_sceneKey.clear();
     appendAndSelect(uiName);
     m_sceneDropped = true;
-    return 1;
+    return JumpResult::NewSceneNeeded;
+}
+
+ScreenFlow::Position ScreenFlow::position() const
+{
+    return Position{m_sceneKey, m_uiStack, m_cursor, m_sceneDropped, m_scoreChanges};
+}
+
+void ScreenFlow::restore(const Position& position)
+{
+    // A move changes the score records at most once.
+    if (m_scoreChanges != position.scoreChanges) m_scores.undoLast();
+    m_sceneKey = position.sceneKey;
+    m_uiStack = position.uiStack;
+    m_cursor = position.cursor;
+    m_sceneDropped = position.sceneDropped;
+    m_scoreChanges = position.scoreChanges;
+}
+
+void ScreenFlow::keepOrRestoreScores(bool keep)
+{
+    m_scores.keepOrRestore(keep);
+    ++m_scoreChanges;
 }
 
 void ScreenFlow::enterScene(const std::string& key)

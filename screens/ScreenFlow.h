@@ -13,6 +13,20 @@ class ScreenFlow {
 public:
     static const char* const kStartScreenKey; // "QZPScreenStart"
 
+    // What jumpTo changed; the values are the ones its callers have always
+    // been given.
+    enum class JumpResult { NothingChanged = 0, NewSceneNeeded = 1, OnlyUiChanged = 2 };
+
+    // Where the flow stands, kept before a move so that a move whose scene
+    // cannot be built can be taken back whole.
+    struct Position {
+        std::string sceneKey;
+        std::vector<std::string> uiStack;
+        std::size_t cursor = 0;
+        bool sceneDropped = true;
+        unsigned scoreChanges = 0;
+    };
+
     ScreenFlow(ScreenGraph& graph, ScoreSnapshots& scores);
 
     // Queries.
@@ -29,6 +43,10 @@ public:
     void sceneBuilt() { m_sceneDropped = false; }
     void dropScene() { m_sceneDropped = true; }
 
+    Position position() const;
+    // Back to a kept position; score records changed since are put back too.
+    void restore(const Position& position);
+
     ScreenGraph::Output followSceneOutput(const std::string& name) const;
     ScreenGraph::Output followUiOutput(const std::string& name) const;
     // The screen model an output leads to; null for an empty name or none.
@@ -41,13 +59,13 @@ public:
     bool popUi();
     void setScene(const std::string& sceneKey);
     bool resetUiToSceneDefault();
-    // 0 nothing changed, 1 a new engine scene is needed, 2 only the UI changed.
-    int jumpTo(const std::string& sceneName, const std::string& uiName, bool keepScores);
+    JumpResult jumpTo(const std::string& sceneName, const std::string& uiName, bool keepScores);
 
 private:
     void enterScene(const std::string& key);
     void eraseAfterCursor();
     void appendAndSelect(const std::string& key);
+    void keepOrRestoreScores(bool keep);
 
     ScreenGraph& m_graph;
     ScoreSnapshots& m_scores;
@@ -56,4 +74,5 @@ private:
     std::size_t m_cursor = 0; // == size: at the end, no UI
     bool m_sceneDropped = true;
     int m_destinationSectionId = 0;
+    unsigned m_scoreChanges = 0; // keepOrRestore calls so far
 };

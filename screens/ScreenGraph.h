@@ -49,4 +49,7 @@ public:
     // session values as the restart snapshot, otherwise they are restored
     // from it. Called before the scene key changes.
     virtual void keepOrRestore(bool keep) = 0;
+    // Puts both records back as they were before the last keepOrRestore: the
+    // move that asked for it could not be shown.
+    virtual void undoLast() = 0;
 };

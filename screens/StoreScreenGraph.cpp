@@ -79,6 +79,7 @@ void RecordScoreSnapshots::keepOrRestore(bool keep)
 {
     QZPScoreRecord& current = currentScoreRecord();
     QZPScoreRecord& global = scoreRecordFor("");
+    m_before = {{currentSceneKey(), current}, {std::string(), global}};
     if (keep) {
         current.saveSnapshot();
         if (&global != &current) global.saveSnapshot();
@@ -86,4 +87,11 @@ void RecordScoreSnapshots::keepOrRestore(bool keep)
         current.restoreSnapshot();
         if (&global != &current) global.restoreSnapshot();
     }
+}
+
+void RecordScoreSnapshots::undoLast()
+{
+    // The global record last: it is the one kept when both keys are the same.
+    for (auto it = m_before.rbegin(); it != m_before.rend(); ++it) scoreRecordFor(it->first) = it->second;
+    m_before.clear();
 }

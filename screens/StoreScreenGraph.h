@@ -1,6 +1,11 @@
 #pragma once
 
 #include "screens/ScreenGraph.h"
+#include "services/QZPScoreRecord.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 class QZNode;
 
@@ -23,4 +28,9 @@ private:
 class RecordScoreSnapshots : public ScoreSnapshots {
 public:
     void keepOrRestore(bool keep) override;
+    void undoLast() override;
+
+private:
+    // The two records by key as they were before the last keepOrRestore.
+    std::vector<std::pair<std::string, QZPScoreRecord>> m_before;
 };

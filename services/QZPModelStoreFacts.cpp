@@ -4,8 +4,8 @@
 #include "services/QZPDecimalText.h"
 #include "model/catalogue/QZModelLevelSection.h"
 #include "model/catalogue/QZModelObject.h"
+#include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZModel.h"
-#include "model/framework/QZModelCompound.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZModelGeneralSettings.h"
 #include "model/framework/QZPAttributeEnum.h"
@@ -19,15 +19,6 @@ std::string enumValue(const QZModel* model, const std::string& name)
 {
     const auto* attribute = model->attributeNamed<QZPAttributeEnum>(name);
     return attribute ? attribute->value() : std::string();
-}
-
-// The first screen model whose children hold the model.
-bool isOnAScreen(const QZModel* model)
-{
-    for (QZModel* screen : store()->modelsOfClass("QZModelScreen"))
-        if (const auto* compound = dynamic_cast<const QZModelCompound*>(screen))
-            if (compound->hasChild(model)) return true;
-    return false;
 }
 
 } // namespace
@@ -56,7 +47,8 @@ std::vector<QZPProjectFacts::PowerupRefill> QZPModelStoreFacts::powerupRefills()
 {
     std::vector<PowerupRefill> refills;
     for (QZModel* button : store()->modelsOfClass("QZModelObjectButtonPowerup")) {
-        if (!isOnAScreen(button)) continue;
+        // Placed objects are a screen's "children", not its components.
+        if (!QZModelScreen::screenContaining(button)) continue;
         const auto* maxRefill = button->attributeNamed<QZPAttributeFloat>("Max Refill");
         const int amount = maxRefill ? maxRefill->intValue() : 0;
         if (amount <= 0) continue;

@@ -32,6 +32,8 @@ QZPCheckpointRecord* currentCheckpointRecord()
 
 void setSceneKeySource(QZPSceneKeySource source) { sceneKeySource() = std::move(source); }
 
+bool hasSceneKeySource() { return static_cast<bool>(sceneKeySource()); }
+
 std::string currentSceneKey()
 {
     const QZPSceneKeySource& source = sceneKeySource();

@@ -41,6 +41,7 @@ QZPCheckpointRecord* currentCheckpointRecord();
 // the current key is empty.
 using QZPSceneKeySource = std::function<std::string()>;
 void setSceneKeySource(QZPSceneKeySource source);
+bool hasSceneKeySource();
 std::string currentSceneKey();
 
 // Lock listeners: a lock or one-time purchase button adds one when made and

@@ -29,12 +29,18 @@ void QZSoundController::bindButtons()
     m_allButtons = m_screen->buttonsForAction("kMuteAllSound");
     m_effectsButtons = m_screen->buttonsForAction("kMuteSoundEffects");
     m_musicButtons = m_screen->buttonsForAction("kMuteBackgroundMusic");
-    for (QZPMuteButton* button : m_allButtons)
+    for (QZPMuteButton* button : m_allButtons) {
         button->setTarget(this, static_cast<QZPMenuSelector>(&QZSoundController::toggleAll));
-    for (QZPMuteButton* button : m_effectsButtons)
+        button->showStoredState([] { return effectsMuted() && musicMuted(); });
+    }
+    for (QZPMuteButton* button : m_effectsButtons) {
         button->setTarget(this, static_cast<QZPMenuSelector>(&QZSoundController::toggleEffects));
-    for (QZPMuteButton* button : m_musicButtons)
+        button->showStoredState(&QZSoundController::effectsMuted);
+    }
+    for (QZPMuteButton* button : m_musicButtons) {
         button->setTarget(this, static_cast<QZPMenuSelector>(&QZSoundController::toggleMusic));
+        button->showStoredState(&QZSoundController::musicMuted);
+    }
     showMuted(m_allButtons, effectsMuted() && musicMuted());
     showMuted(m_effectsButtons, effectsMuted());
     showMuted(m_musicButtons, musicMuted());

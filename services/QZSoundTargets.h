@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ public:
     // Muted look (with the press sound) and sounding look (with the release sound).
     virtual void selected() = 0;
     virtual void unselected() = 0;
+    // The stored flag that the button's look shows whatever the finger does
+    // (pressing, dragging off and back, letting go outside): true is the
+    // muted look.
+    virtual void showStoredState(std::function<bool()> muted) = 0;
 };
 
 // The screen that owns a sound controller.

@@ -4,10 +4,13 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
+#include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <new>
 #include <sstream>
 
 namespace engine {
@@ -17,54 +20,88 @@ namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
-CCObject* readValue(const pugi::xml_node& node);
+// Builds the tree; `depth` counts the containers open around a value.
+class Reader {
+public:
+    bool tooDeep() const { return m_tooDeep; }
 
-CCDictionary* readDict(const pugi::xml_node& node)
-{
-    CCDictionary* dict = CCDictionary::create();
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element || std::strcmp(child.name(), "key") != 0) continue;
-        pugi::xml_node valueNode = child.next_sibling();
-        while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
-        if (!valueNode || std::strcmp(valueNode.name(), "key") == 0) continue; // a key without a value
-        if (CCObject* value = readValue(valueNode)) dict->setObject(value, child.child_value());
-        child = valueNode;
+    CCObject* readValue(const pugi::xml_node& node, int depth)
+    {
+        const char* name = node.name();
+        const bool container = std::strcmp(name, "dict") == 0 || std::strcmp(name, "array") == 0;
+        if (container && depth >= kMaxNesting) {
+            m_tooDeep = true;
+            return nullptr;
+        }
+        if (std::strcmp(name, "dict") == 0) return readDict(node, depth + 1);
+        if (std::strcmp(name, "array") == 0) return readArray(node, depth + 1);
+        if (std::strcmp(name, "string") == 0 || std::strcmp(name, "integer") == 0 || std::strcmp(name, "real") == 0)
+            return CCString::create(node.child_value());
+        if (std::strcmp(name, "true") == 0) return CCString::create("1");
+        if (std::strcmp(name, "false") == 0) return CCString::create("0");
+        return nullptr; // date, data and anything unknown
     }
-    return dict;
-}
 
-CCArray* readArray(const pugi::xml_node& node)
-{
-    CCArray* array = CCArray::create();
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
-        if (CCObject* value = readValue(child)) array->addObject(value);
+    CCDictionary* readDict(const pugi::xml_node& node, int depth)
+    {
+        CCDictionary* dict = CCDictionary::create();
+        for (pugi::xml_node child = node.first_child(); child && !m_tooDeep; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element || std::strcmp(child.name(), "key") != 0) continue;
+            pugi::xml_node valueNode = child.next_sibling();
+            while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
+            if (!valueNode || std::strcmp(valueNode.name(), "key") == 0) continue; // a key without a value
+            if (CCObject* value = readValue(valueNode, depth)) dict->setObject(value, child.child_value());
+            child = valueNode;
+        }
+        return dict;
     }
-    return array;
-}
 
-CCObject* readValue(const pugi::xml_node& node)
+    CCArray* readArray(const pugi::xml_node& node, int depth)
+    {
+        CCArray* array = CCArray::create();
+        for (pugi::xml_node child = node.first_child(); child && !m_tooDeep; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            if (CCObject* value = readValue(child, depth)) array->addObject(value);
+        }
+        return array;
+    }
+
+private:
+    bool m_tooDeep = false;
+};
+
+void setError(std::string* error, const std::string& text)
 {
-    const char* name = node.name();
-    if (std::strcmp(name, "dict") == 0) return readDict(node);
-    if (std::strcmp(name, "array") == 0) return readArray(node);
-    if (std::strcmp(name, "string") == 0 || std::strcmp(name, "integer") == 0 || std::strcmp(name, "real") == 0)
-        return CCString::create(node.child_value());
-    if (std::strcmp(name, "true") == 0) return CCString::create("1");
-    if (std::strcmp(name, "false") == 0) return CCString::create("0");
-    return nullptr; // date, data and anything unknown
+    if (error) *error = text;
 }
 
-CCDictionary* readDocument(const pugi::xml_document& document)
+CCDictionary* readDocument(const pugi::xml_document& document, const char* source, std::string* error)
 {
     pugi::xml_node root = document.child("plist");
     if (!root) root = document.root();
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
-        if (std::strcmp(child.name(), "dict") != 0) return nullptr;
-        return readDict(child);
+        if (std::strcmp(child.name(), "dict") != 0) break;
+        Reader reader;
+        CCDictionary* dict = reader.readDict(child, 1);
+        if (!reader.tooDeep()) return dict;
+        // The partial tree is autoreleased and goes with the pool.
+        debugLog("[PropertyList] %s: nested deeper than %d levels, not read", source, kMaxNesting);
+        setError(error, "nested deeper than " + std::to_string(kMaxNesting) + " levels");
+        return nullptr;
     }
+    setError(error, "the root is not a dict");
     return nullptr;
+}
+
+CCDictionary* fromParse(const pugi::xml_parse_result& result, const pugi::xml_document& document,
+                        const char* source, std::string* error)
+{
+    if (!result) {
+        setError(error, std::string(result.description()) + " at byte " + std::to_string(result.offset));
+        return nullptr;
+    }
+    return readDocument(document, source, error);
 }
 
 void writeValue(pugi::xml_node parent, const CCObject* value);
@@ -91,18 +128,31 @@ void writeValue(pugi::xml_node parent, const CCObject* value)
 
 } // namespace
 
-CCDictionary* readFile(const std::string& path)
+CCDictionary* readFile(const std::string& path, std::string* error)
 {
-    pugi::xml_document document;
-    if (!document.load_file(path.c_str(), kParseOptions)) return nullptr;
-    return readDocument(document);
+    try {
+        std::string content;
+        if (!RegularFile::read(path, content, error)) return nullptr;
+        pugi::xml_document document;
+        const pugi::xml_parse_result result =
+            document.load_buffer_inplace(content.data(), content.size(), kParseOptions);
+        return fromParse(result, document, path.c_str(), error);
+    } catch (const std::bad_alloc&) {
+        setError(error, "out of memory");
+        return nullptr;
+    }
 }
 
-CCDictionary* readString(const std::string& xml)
+CCDictionary* readString(const std::string& xml, std::string* error)
 {
-    pugi::xml_document document;
-    if (!document.load_buffer(xml.data(), xml.size(), kParseOptions)) return nullptr;
-    return readDocument(document);
+    try {
+        pugi::xml_document document;
+        const pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size(), kParseOptions);
+        return fromParse(result, document, "text", error);
+    } catch (const std::bad_alloc&) {
+        setError(error, "out of memory");
+        return nullptr;
+    }
 }
 
 std::string writeString(const CCDictionary* root)

@@ -10,11 +10,17 @@ class CCObject;
 // Apple-style XML property lists: dict, array and string, with integer,
 // real, true and false read as strings ("1" and "0" for the booleans).
 // Unknown or misplaced elements are skipped; nothing here throws.
+// Game files are untrusted: only regular files are read, and a list nested
+// deeper than kMaxNesting is refused whole (reading and releasing nested
+// containers recurse, so the depth bounds the stack).
 namespace PropertyList {
 
-// Null when the file is missing or malformed, or its root is not a dict.
-CCDictionary* readFile(const std::string& path);
-CCDictionary* readString(const std::string& xml);
+constexpr int kMaxNesting = 256;
+
+// Null when the file is missing, not a regular file, malformed, nested too
+// deeply or its root is not a dict; `error` then says which.
+CCDictionary* readFile(const std::string& path, std::string* error = nullptr);
+CCDictionary* readString(const std::string& xml, std::string* error = nullptr);
 
 // Dictionaries, arrays and strings; other objects are left out.
 std::string writeString(const CCDictionary* root);

@@ -4,8 +4,10 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstring>
+#include <new>
 
 #include "engine/base/Log.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -37,21 +39,32 @@ bool CCTexture2D::initWithImageFile(const std::string& path)
 
 bool CCTexture2D::readImageFile(const std::string& path)
 {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return false;
+    std::string bytes;
+    if (!ImageFile::read(path, kMaxTextureSide, bytes)) return false;
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!loaded) {
+        debugLog("[CCTexture2D] cannot decode image \"%s\": %s", path.c_str(), IMG_GetError());
+        return false;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) return false;
     bool ok = false;
     if (SDL_LockSurface(rgba) == 0) {
-        const unsigned int w = static_cast<unsigned int>(rgba->w);
-        const unsigned int h = static_cast<unsigned int>(rgba->h);
-        std::vector<uint8_t> packed(static_cast<size_t>(w) * h * 4);
-        const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-        for (unsigned int row = 0; row < h; ++row)
-            std::memcpy(&packed[static_cast<size_t>(row) * w * 4], src + static_cast<size_t>(row) * rgba->pitch, w * 4);
+        try {
+            const unsigned int w = static_cast<unsigned int>(rgba->w);
+            const unsigned int h = static_cast<unsigned int>(rgba->h);
+            std::vector<uint8_t> packed(static_cast<size_t>(w) * h * 4);
+            const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+            for (unsigned int row = 0; row < h; ++row)
+                std::memcpy(&packed[static_cast<size_t>(row) * w * 4], src + static_cast<size_t>(row) * rgba->pitch,
+                            w * 4);
+            ok = initWithStraightRGBA(packed.data(), w, h);
+        } catch (const std::bad_alloc&) {
+            // A picture within the size limit can still be more than the memory left.
+            debugLog("[CCTexture2D] not enough memory for image \"%s\"", path.c_str());
+        }
         SDL_UnlockSurface(rgba);
-        ok = initWithStraightRGBA(packed.data(), w, h);
     }
     SDL_FreeSurface(rgba);
     return ok;

@@ -222,9 +222,9 @@ void CCEGLView::updateLayout()
         CCDirector::sharedDirector()->setViewMetrics(metrics);
 }
 
-// The viewport already centres the design area on the frame (cropped or
-// bordered by the policy), so the centre of the design area is the centre of
-// the window and content needs no further offset.
+// The layout already centres the design area on the frame (cropped, bordered
+// or widened by the policy), so the centre of the design area is the centre
+// of the window and content needs no further offset.
 CCPoint CCEGLView::getContentOffset() const
 {
     return CCPointZero;
@@ -243,12 +243,22 @@ CCPoint CCEGLView::convertWindowPointToDesign(float x, float y) const
 void CCEGLView::applyViewportAndProjection()
 {
     Renderer* renderer = Renderer::current();
-    const CCRect& vp = m_layout.viewPort;
+    const CCRect& rect = m_layout.drawRect;
     const float zoom = m_frameZoomFactor;
-    renderer->setViewport(static_cast<int>(std::lround(vp.origin.x * zoom)), static_cast<int>(std::lround(vp.origin.y * zoom)),
-                          static_cast<int>(std::lround(vp.size.width * zoom)),
-                          static_cast<int>(std::lround(vp.size.height * zoom)));
-    renderer->setProjection(Renderer::orthographic(m_layout.designSize.width, m_layout.designSize.height));
+    renderer->setViewport(static_cast<int>(std::lround(rect.origin.x * zoom)),
+                          static_cast<int>(std::lround(rect.origin.y * zoom)),
+                          static_cast<int>(std::lround(rect.size.width * zoom)),
+                          static_cast<int>(std::lround(rect.size.height * zoom)));
+    // The visible part of the design space, which may start left of or below
+    // the design area's origin, fills that rectangle.
+    const CCSize& size = m_layout.visibleSize;
+    const CCPoint& origin = m_layout.visibleOrigin;
+    Renderer::Mat4 projection = Renderer::orthographic(size.width, size.height);
+    if (size.width > 0 && size.height > 0) {
+        projection[12] -= 2 * origin.x / size.width;
+        projection[13] -= 2 * origin.y / size.height;
+    }
+    renderer->setProjection(projection);
 }
 
 } // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/window/ResolutionPolicy.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -16,41 +15,31 @@ DesignLayout computeDesignLayout(const CCSize& frameSize, const CCSize& designSi
 
     float scaleX = frameSize.width / designSize.width;
     float scaleY = frameSize.height / designSize.height;
-    CCSize design = designSize;
     switch (policy) {
-    case kResolutionNoBorder:
-        scaleX = scaleY = std::max(scaleX, scaleY);
-        break;
-    case kResolutionShowAll:
-        scaleX = scaleY = std::min(scaleX, scaleY);
-        break;
-    case kResolutionFixedHeight:
-        scaleX = scaleY;
-        design.width = std::ceil(frameSize.width / scaleX);
-        break;
-    case kResolutionFixedWidth:
-        scaleY = scaleX;
-        design.height = std::ceil(frameSize.height / scaleY);
-        break;
-    default:
-        break;
+    case kResolutionNoBorder: scaleX = scaleY = std::max(scaleX, scaleY); break;
+    case kResolutionShowAll: scaleX = scaleY = std::min(scaleX, scaleY); break;
+    case kResolutionFixedHeight: scaleX = scaleY; break;
+    case kResolutionFixedWidth: scaleY = scaleX; break;
+    default: break;
     }
-
-    const float viewWidth = design.width * scaleX;
-    const float viewHeight = design.height * scaleY;
-    layout.designSize = design;
     layout.scaleX = scaleX;
     layout.scaleY = scaleY;
-    layout.viewPort = CCRect((frameSize.width - viewWidth) / 2, (frameSize.height - viewHeight) / 2, viewWidth,
-                             viewHeight);
-    if (policy == kResolutionNoBorder) {
-        layout.visibleSize = CCSize(frameSize.width / scaleX, frameSize.height / scaleY);
-        layout.visibleOrigin = CCPoint((design.width - layout.visibleSize.width) / 2,
-                                       (design.height - layout.visibleSize.height) / 2);
-    } else {
-        layout.visibleSize = design;
-        layout.visibleOrigin = CCPointZero;
+
+    const float areaWidth = designSize.width * scaleX;
+    const float areaHeight = designSize.height * scaleY;
+    layout.viewPort = CCRect((frameSize.width - areaWidth) / 2, (frameSize.height - areaHeight) / 2, areaWidth,
+                             areaHeight);
+    if (policy == kResolutionShowAll) {
+        // The whole design area and nothing around it: empty borders.
+        layout.drawRect = layout.viewPort;
+        return layout;
     }
+    // Everything the frame covers, centred on the design area, so that the
+    // middle of the design area is the middle of the window.
+    layout.visibleSize = CCSize(frameSize.width / scaleX, frameSize.height / scaleY);
+    layout.visibleOrigin = CCPoint((designSize.width - layout.visibleSize.width) / 2,
+                                   (designSize.height - layout.visibleSize.height) / 2);
+    layout.drawRect = CCRect(0, 0, frameSize.width, frameSize.height);
     return layout;
 }
 

@@ -1,5 +1,10 @@
 #pragma once
 
+// Fitting the game's design area (the fixed coordinate space that screens are
+// laid out in) to a window of any shape. Pure maths, testable without a
+// window. The design area keeps its size under every policy and its centre is
+// the window's centre; the policy only decides the scale, and so how much of
+// the area (or of the space around it) the window shows.
 #include "engine/base/CCGeometry.h"
 
 namespace engine {
@@ -10,27 +15,33 @@ enum ResolutionPolicy {
     kResolutionExactFit,
     // Uniform scale that covers the whole frame; parts of the design area may be cut off.
     kResolutionNoBorder,
-    // Uniform scale that shows the whole design area; borders may remain.
+    // Uniform scale that shows the whole design area; the borders stay empty.
     kResolutionShowAll,
-    // The design height fills the frame; the design width follows the frame's aspect.
+    // The design height fills the frame; the window shows as much width as its aspect allows
+    // (less than the design area, or more around it).
     kResolutionFixedHeight,
-    // The design width fills the frame; the design height follows the frame's aspect.
+    // The design width fills the frame; the window shows as much height as its aspect allows.
     kResolutionFixedWidth,
     kResolutionUnKnown,
 };
 
 // The outcome of fitting a design resolution to a frame.
 struct DesignLayout {
-    CCSize designSize;   // after the fixed-height / fixed-width adjustment
+    CCSize designSize;   // the design area, in points: always the requested size
     float scaleX = 1;    // frame pixels per design point
     float scaleY = 1;
     CCRect viewPort;     // where the design area lies on the frame, pixels from the lower-left
-    CCSize visibleSize;  // the part of the design area that the frame shows
+    // The part of the design coordinate space that the frame shows, in points:
+    // inside the design area when it is cropped, beyond it when the window is
+    // wider or taller; centred on the design area either way.
+    CCSize visibleSize;
     CCPoint visibleOrigin;
+    // Where the visible part lies on the frame, pixels from the lower-left:
+    // the whole frame, except for the borders of kResolutionShowAll.
+    CCRect drawRect;
 };
 
-// Pure maths, testable without a window. A zero frame or design size gives
-// scale 1 and an empty viewport.
+// A zero frame or design size gives scale 1 and an empty viewport.
 DesignLayout computeDesignLayout(const CCSize& frameSize, const CCSize& designSize, ResolutionPolicy policy);
 
 } // namespace engine

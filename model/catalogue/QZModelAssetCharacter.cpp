@@ -98,10 +98,7 @@ void QZModelAssetCharacter::migrateIconLinks(CCDictionary* dictionary)
 
 QZModel* QZModelAssetCharacter::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelAssetCharacter("Untitled"));
-    copy->duplicateChildrenOf(this);
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopyWithChildren(new QZModelAssetCharacter("Untitled"), this);
 }
 
 QZModel* QZModelAssetCharacter::image() const { return m_defaultAnimation->sprite(); }

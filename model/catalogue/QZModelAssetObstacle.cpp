@@ -45,7 +45,5 @@ void QZModelAssetObstacle::setImageAndFitShape(QZModel* container)
 
 QZModel* QZModelAssetObstacle::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelAssetObstacle(""));
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelAssetObstacle(""), this);
 }

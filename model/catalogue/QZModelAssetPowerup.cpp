@@ -208,7 +208,5 @@ void QZModelAssetPowerup::restoreGameplaySettings() const
 
 QZModel* QZModelAssetPowerup::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelAssetPowerup(""));
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelAssetPowerup(""), this);
 }

@@ -123,7 +123,5 @@ float QZModelAtlas::padding() const
 
 QZModel* QZModelAtlas::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelAtlas(""));
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelAtlas(""), this);
 }

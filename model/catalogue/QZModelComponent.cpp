@@ -11,9 +11,7 @@ QZModelComponent::QZModelComponent(const std::string& className) : QZModel(class
 
 QZModel* QZModelComponent::duplicate()
 {
-    QZModelComponent* copy = QZStoreAccess::registerNew(makeSameClass());
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(makeSameClass(), this);
 }
 
 void QZModelComponent::setParentCompound(QZModelCompound* parent)

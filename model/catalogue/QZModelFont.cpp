@@ -46,7 +46,5 @@ engine::CCLabelBMFont* QZModelFont::createLabel() const
 
 QZModel* QZModelFont::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelFont(""));
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelFont(""), this);
 }

@@ -48,9 +48,7 @@ CCDictionary* QZModelObject::attributesDictionary()
 
 QZModel* QZModelObject::duplicate()
 {
-    QZModelObject* copy = QZStoreAccess::registerNew(new QZModelObject("QZModelObject", "Untitled"));
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelObject("QZModelObject", "Untitled"), this);
 }
 
 void QZModelObject::copyAttributes(QZModel* source)

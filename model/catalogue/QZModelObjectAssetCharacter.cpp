@@ -1,5 +1,6 @@
 #include "model/catalogue/QZModelObjectAssetCharacter.h"
 
+#include "model/catalogue/AssetForwarding.h"
 #include "model/catalogue/QZModelAssetCharacter.h"
 #include "model/catalogue/QZStoreAccess.h"
 
@@ -7,9 +8,7 @@ QZModelObjectAssetCharacter::QZModelObjectAssetCharacter() : QZModelObjectAsset(
 
 QZModel* QZModelObjectAssetCharacter::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelObjectAssetCharacter());
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelObjectAssetCharacter(), this);
 }
 
 QZModelAssetCharacter* QZModelObjectAssetCharacter::character() const
@@ -17,27 +16,77 @@ QZModelAssetCharacter* QZModelObjectAssetCharacter::character() const
     return dynamic_cast<QZModelAssetCharacter*>(asset());
 }
 
-#define QZ_FORWARD(type, getter, empty)                     \
-    type QZModelObjectAssetCharacter::getter() const        \
-    {                                                       \
-        const QZModelAssetCharacter* c = character();       \
-        return c ? c->getter() : empty;                     \
-    }
+QZModel* QZModelObjectAssetCharacter::defaultAnimation() const
+{
+    return fromAsset(character(), &QZModelAssetCharacter::defaultAnimation);
+}
 
-QZ_FORWARD(QZModel*, defaultAnimation, nullptr)
-QZ_FORWARD(QZModel*, shootingAnimation, nullptr)
-QZ_FORWARD(QZModel*, bulletAnimation, nullptr)
-QZ_FORWARD(QZModel*, jumpAnimation, nullptr)
-QZ_FORWARD(QZModel*, moveAnimation, nullptr)
-QZ_FORWARD(QZModel*, defeatedAnimation, nullptr)
-QZ_FORWARD(QZModel*, jumpSound, nullptr)
-QZ_FORWARD(QZModel*, shootSound, nullptr)
-QZ_FORWARD(QZModel*, defeatedSound, nullptr)
-QZ_FORWARD(QZModel*, groundCollisionSound, nullptr)
-QZ_FORWARD(bool, castShadow, false)
-QZ_FORWARD(bool, autoTilt, false)
-QZ_FORWARD(float, cameraShake, 0.0f)
-QZ_FORWARD(float, cameraFlash, 0.0f)
-QZ_FORWARD(float, fallAttribute, 0.0f)
+QZModel* QZModelObjectAssetCharacter::shootingAnimation() const
+{
+    return fromAsset(character(), &QZModelAssetCharacter::shootingAnimation);
+}
 
-#undef QZ_FORWARD
+QZModel* QZModelObjectAssetCharacter::bulletAnimation() const
+{
+    return fromAsset(character(), &QZModelAssetCharacter::bulletAnimation);
+}
+
+QZModel* QZModelObjectAssetCharacter::jumpAnimation() const
+{
+    return fromAsset(character(), &QZModelAssetCharacter::jumpAnimation);
+}
+
+QZModel* QZModelObjectAssetCharacter::moveAnimation() const
+{
+    return fromAsset(character(), &QZModelAssetCharacter::moveAnimation);
+}
+
+QZModel* QZModelObjectAssetCharacter::defeatedAnimation() const
+{
+    return fromAsset(character(), &QZModelAssetCharacter::defeatedAnimation);
+}
+
+QZModel* QZModelObjectAssetCharacter::jumpSound() const
+{
+    return fromAsset(character(), &QZModelAssetCharacter::jumpSound);
+}
+
+QZModel* QZModelObjectAssetCharacter::shootSound() const
+{
+    return fromAsset(character(), &QZModelAssetCharacter::shootSound);
+}
+
+QZModel* QZModelObjectAssetCharacter::defeatedSound() const
+{
+    return fromAsset(character(), &QZModelAssetCharacter::defeatedSound);
+}
+
+QZModel* QZModelObjectAssetCharacter::groundCollisionSound() const
+{
+    return fromAsset(character(), &QZModelAssetCharacter::groundCollisionSound);
+}
+
+bool QZModelObjectAssetCharacter::castShadow() const
+{
+    return fromAsset(character(), &QZModelAssetCharacter::castShadow);
+}
+
+bool QZModelObjectAssetCharacter::autoTilt() const
+{
+    return fromAsset(character(), &QZModelAssetCharacter::autoTilt);
+}
+
+float QZModelObjectAssetCharacter::cameraShake() const
+{
+    return fromAsset(character(), &QZModelAssetCharacter::cameraShake);
+}
+
+float QZModelObjectAssetCharacter::cameraFlash() const
+{
+    return fromAsset(character(), &QZModelAssetCharacter::cameraFlash);
+}
+
+float QZModelObjectAssetCharacter::fallAttribute() const
+{
+    return fromAsset(character(), &QZModelAssetCharacter::fallAttribute);
+}

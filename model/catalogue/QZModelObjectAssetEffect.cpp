@@ -19,9 +19,7 @@ QZModelObjectAssetEffect::QZModelObjectAssetEffect(const std::string& className,
 
 QZModel* QZModelObjectAssetEffect::duplicate()
 {
-    QZModelObjectAssetEffect* copy = QZStoreAccess::registerNew(makeSameClass());
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(makeSameClass(), this);
 }
 
 int QZModelObjectAssetEffect::shapeType() const

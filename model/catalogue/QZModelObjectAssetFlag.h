@@ -1,32 +1,12 @@
 #pragma once
 
-#include "model/catalogue/QZModelObjectAssetEffect.h"
-
-class QZPAttributeFloat;
-class QZPAttributeSprite;
+#include "model/catalogue/StripEffectModel.h"
 
 // The placed "Flag" object model.
-class QZModelObjectAssetFlag : public QZModelObjectAssetEffect {
+class QZModelObjectAssetFlag : public StripEffectModel {
 public:
     QZModelObjectAssetFlag();
 
-    QZModel* texture() const;
-    float startWidth() const;
-    float endWidth() const;
-    float speed() const;
-    float length() const;
-    float waveHeight() const;
-    float waveLength() const;
-
 protected:
     QZModelObjectAssetEffect* makeSameClass() const override { return new QZModelObjectAssetFlag(); }
-
-private:
-    QZPAttributeSprite* m_texture;
-    QZPAttributeFloat* m_startWidth;
-    QZPAttributeFloat* m_endWidth;
-    QZPAttributeFloat* m_speed;
-    QZPAttributeFloat* m_length;
-    QZPAttributeFloat* m_waveHeight;
-    QZPAttributeFloat* m_waveLength;
 };

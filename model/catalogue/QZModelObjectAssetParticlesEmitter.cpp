@@ -58,9 +58,7 @@ QZModelObjectAssetParticlesEmitter::QZModelObjectAssetParticlesEmitter()
 
 QZModel* QZModelObjectAssetParticlesEmitter::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelObjectAssetParticlesEmitter());
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelObjectAssetParticlesEmitter(), this);
 }
 
 QZModel* QZModelObjectAssetParticlesEmitter::texture() const { return m_texture->container(); }

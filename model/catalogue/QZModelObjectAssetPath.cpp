@@ -88,9 +88,7 @@ void QZModelObjectAssetPath::copyAttributes(QZModel* source)
 
 QZModel* QZModelObjectAssetPath::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelObjectAssetPath());
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelObjectAssetPath(), this);
 }
 
 float QZModelObjectAssetPath::searchRadius() const { return m_searchRadius->value(); }

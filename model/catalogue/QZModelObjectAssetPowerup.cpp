@@ -1,5 +1,6 @@
 #include "model/catalogue/QZModelObjectAssetPowerup.h"
 
+#include "model/catalogue/AssetForwarding.h"
 #include "model/catalogue/QZModelAssetPowerup.h"
 #include "model/catalogue/QZStoreAccess.h"
 
@@ -7,9 +8,7 @@ QZModelObjectAssetPowerup::QZModelObjectAssetPowerup() : QZModelObjectAsset("QZM
 
 QZModel* QZModelObjectAssetPowerup::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelObjectAssetPowerup());
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelObjectAssetPowerup(), this);
 }
 
 QZModelAssetPowerup* QZModelObjectAssetPowerup::powerup() const
@@ -17,28 +16,82 @@ QZModelAssetPowerup* QZModelObjectAssetPowerup::powerup() const
     return dynamic_cast<QZModelAssetPowerup*>(asset());
 }
 
-#define QZ_FORWARD(type, getter, empty)                   \
-    type QZModelObjectAssetPowerup::getter() const        \
-    {                                                     \
-        const QZModelAssetPowerup* p = powerup();         \
-        return p ? p->getter() : empty;                   \
-    }
+QZModel* QZModelObjectAssetPowerup::idleSound() const
+{
+    return fromAsset(powerup(), &QZModelAssetPowerup::idleSound);
+}
 
-QZ_FORWARD(QZModel*, idleSound, nullptr)
-QZ_FORWARD(std::string, powerupType, std::string())
-QZ_FORWARD(int, rewardCoins, 0)
-QZ_FORWARD(int, rewardPoints, 0)
-QZ_FORWARD(bool, showCoinReward, false)
-QZ_FORWARD(bool, showPointsReward, false)
-QZ_FORWARD(float, duration, 0.0f)
-QZ_FORWARD(int, appearanceChance, 0)
-QZ_FORWARD(float, cameraShake, 0.0f)
-QZ_FORWARD(float, cameraFlash, 0.0f)
-QZ_FORWARD(QZModel*, idleAnimation, nullptr)
-QZ_FORWARD(QZModel*, startAnimation, nullptr)
-QZ_FORWARD(std::string, animationPlacement, std::string())
-QZ_FORWARD(std::string, animationBehaviour, std::string())
-QZ_FORWARD(QZModel*, startSound, nullptr)
-QZ_FORWARD(QZModel*, endSound, nullptr)
+std::string QZModelObjectAssetPowerup::powerupType() const
+{
+    return fromAsset(powerup(), &QZModelAssetPowerup::powerupType);
+}
 
-#undef QZ_FORWARD
+int QZModelObjectAssetPowerup::rewardCoins() const
+{
+    return fromAsset(powerup(), &QZModelAssetPowerup::rewardCoins);
+}
+
+int QZModelObjectAssetPowerup::rewardPoints() const
+{
+    return fromAsset(powerup(), &QZModelAssetPowerup::rewardPoints);
+}
+
+bool QZModelObjectAssetPowerup::showCoinReward() const
+{
+    return fromAsset(powerup(), &QZModelAssetPowerup::showCoinReward);
+}
+
+bool QZModelObjectAssetPowerup::showPointsReward() const
+{
+    return fromAsset(powerup(), &QZModelAssetPowerup::showPointsReward);
+}
+
+float QZModelObjectAssetPowerup::duration() const
+{
+    return fromAsset(powerup(), &QZModelAssetPowerup::duration);
+}
+
+int QZModelObjectAssetPowerup::appearanceChance() const
+{
+    return fromAsset(powerup(), &QZModelAssetPowerup::appearanceChance);
+}
+
+float QZModelObjectAssetPowerup::cameraShake() const
+{
+    return fromAsset(powerup(), &QZModelAssetPowerup::cameraShake);
+}
+
+float QZModelObjectAssetPowerup::cameraFlash() const
+{
+    return fromAsset(powerup(), &QZModelAssetPowerup::cameraFlash);
+}
+
+QZModel* QZModelObjectAssetPowerup::idleAnimation() const
+{
+    return fromAsset(powerup(), &QZModelAssetPowerup::idleAnimation);
+}
+
+QZModel* QZModelObjectAssetPowerup::startAnimation() const
+{
+    return fromAsset(powerup(), &QZModelAssetPowerup::startAnimation);
+}
+
+std::string QZModelObjectAssetPowerup::animationPlacement() const
+{
+    return fromAsset(powerup(), &QZModelAssetPowerup::animationPlacement);
+}
+
+std::string QZModelObjectAssetPowerup::animationBehaviour() const
+{
+    return fromAsset(powerup(), &QZModelAssetPowerup::animationBehaviour);
+}
+
+QZModel* QZModelObjectAssetPowerup::startSound() const
+{
+    return fromAsset(powerup(), &QZModelAssetPowerup::startSound);
+}
+
+QZModel* QZModelObjectAssetPowerup::endSound() const
+{
+    return fromAsset(powerup(), &QZModelAssetPowerup::endSound);
+}

@@ -73,10 +73,7 @@ void QZModelObjectAssetUnit::loadConnections(engine::CCDictionary* dictionary)
 
 QZModel* QZModelObjectAssetUnit::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelObjectAssetUnit());
-    copy->duplicateChildrenOf(this);
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopyWithChildren(new QZModelObjectAssetUnit(), this);
 }
 
 float QZModelObjectAssetUnit::spawnInterval() const

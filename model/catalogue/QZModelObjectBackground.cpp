@@ -18,9 +18,7 @@ QZModelObjectBackground::QZModelObjectBackground(const std::string& name)
 
 QZModel* QZModelObjectBackground::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelObjectBackground("Untitled"));
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelObjectBackground("Untitled"), this);
 }
 
 QZModel* QZModelObjectBackground::image() const { return m_image->container(); }

@@ -33,9 +33,7 @@ QZModelObjectCharacterSelector::QZModelObjectCharacterSelector()
 
 QZModel* QZModelObjectCharacterSelector::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelObjectCharacterSelector());
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelObjectCharacterSelector(), this);
 }
 
 bool QZModelObjectCharacterSelector::labelVisibility() const { return m_labelVisibility->value(); }

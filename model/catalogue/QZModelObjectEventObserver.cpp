@@ -48,9 +48,7 @@ void QZModelObjectEventObserver::loadAttributes(engine::CCDictionary* dictionary
 
 QZModel* QZModelObjectEventObserver::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelObjectEventObserver());
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelObjectEventObserver(), this);
 }
 
 std::string QZModelObjectEventObserver::eventType() const { return m_eventType->value(); }

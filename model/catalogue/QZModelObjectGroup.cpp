@@ -57,9 +57,7 @@ void QZModelObjectGroup::loadConnections(CCDictionary* dictionary)
 
 QZModel* QZModelObjectGroup::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelObjectGroup());
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelObjectGroup(), this);
 }
 
 bool QZModelObjectGroup::autoDepthSorting() const { return m_autoDepthSorting->value(); }

@@ -23,9 +23,7 @@ void QZModelObjectImage::update(float /*dt*/)
 
 QZModel* QZModelObjectImage::duplicate()
 {
-    QZModelObjectImage* copy = QZStoreAccess::registerNew(makeSameClass());
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(makeSameClass(), this);
 }
 
 QZModel* QZModelObjectImage::image() const { return m_image->container(); }

@@ -57,9 +57,7 @@ void QZModelObjectInstance::copyAttributes(QZModel* source)
 
 QZModel* QZModelObjectInstance::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelObjectInstance());
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelObjectInstance(), this);
 }
 
 void QZModelObjectInstance::setReference(QZModel* reference)

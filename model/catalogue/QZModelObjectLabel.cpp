@@ -80,9 +80,7 @@ void QZModelObjectLabel::loadConnections(CCDictionary* dictionary)
 
 QZModel* QZModelObjectLabel::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelObjectLabel());
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelObjectLabel(), this);
 }
 
 CCSize QZModelObjectLabel::contentSize() const

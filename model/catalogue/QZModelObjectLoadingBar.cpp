@@ -10,7 +10,5 @@ QZModelObjectLoadingBar::QZModelObjectLoadingBar() : QZModelObject("QZModelObjec
 
 QZModel* QZModelObjectLoadingBar::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelObjectLoadingBar());
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelObjectLoadingBar(), this);
 }

@@ -18,9 +18,7 @@ QZModelObjectManipulator::QZModelObjectManipulator(const std::string& className)
 
 QZModel* QZModelObjectManipulator::duplicate()
 {
-    QZModelObjectManipulator* copy = QZStoreAccess::registerNew(makeSameClass());
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(makeSameClass(), this);
 }
 
 float QZModelObjectManipulator::sensitivity() const { return m_sensitivity->value(); }

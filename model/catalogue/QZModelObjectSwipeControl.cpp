@@ -6,7 +6,5 @@ QZModelObjectSwipeControl::QZModelObjectSwipeControl() : QZModelObject("QZModelO
 
 QZModel* QZModelObjectSwipeControl::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelObjectSwipeControl());
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelObjectSwipeControl(), this);
 }

@@ -32,9 +32,7 @@ void QZModelObjectUnlocker::loadConnections(engine::CCDictionary* dictionary)
 
 QZModel* QZModelObjectUnlocker::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelObjectUnlocker());
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelObjectUnlocker(), this);
 }
 
 std::string QZModelObjectUnlocker::unlockType() const { return m_unlockType->value(); }

@@ -116,9 +116,7 @@ CCDictionary* QZModelScreen::connectionsDictionary()
 
 QZModel* QZModelScreen::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelScreen("Untitled"));
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelScreen("Untitled"), this);
 }
 
 void QZModelScreen::copyAttributes(QZModel* source)
@@ -181,6 +179,8 @@ void QZModelScreen::setAdsRemovedQuery(std::function<bool()> query)
 {
     adsRemovedQuery() = std::move(query);
 }
+
+bool QZModelScreen::hasAdsRemovedQuery() { return static_cast<bool>(adsRemovedQuery()); }
 
 QZModelScreen* QZModelScreen::screenContaining(const QZModel* model)
 {

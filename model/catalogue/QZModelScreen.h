@@ -57,6 +57,7 @@ public:
     // The progress store's "ads removed" flag; it lives in a higher layer,
     // which installs the query at start-up (without one, ads are not removed).
     static void setAdsRemovedQuery(std::function<bool()> query);
+    static bool hasAdsRemovedQuery();
     static QZModelScreen* screenContaining(const QZModel* model);
     static QZModelScreen* findOrCreate(const std::string& key);
     static std::string nextFreeUiKey();

@@ -156,10 +156,7 @@ void QZModelScreenScene::loadConnections(CCDictionary* dictionary)
 
 QZModel* QZModelScreenScene::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelScreenScene("Untitled"));
-    copy->duplicateChildrenOf(this);
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopyWithChildren(new QZModelScreenScene("Untitled"), this);
 }
 
 void QZModelScreenScene::copyAttributes(QZModel* source)

@@ -158,7 +158,5 @@ float QZModelSound::volume(int audioId) const
 
 QZModel* QZModelSound::duplicate()
 {
-    auto* copy = QZStoreAccess::registerNew(new QZModelSound(""));
-    copy->copyAttributes(this);
-    return copy;
+    return QZStoreAccess::registeredCopy(new QZModelSound(""), this);
 }

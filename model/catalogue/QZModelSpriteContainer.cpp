@@ -13,13 +13,12 @@
 #include "engine/render/CCSpriteFrame.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/scene/CCSprite.h"
-#include "engine/render/ResourcePath.h"
+#include "engine/platform/CCFileUtils.h"
 #include "model/catalogue/QZModelSprite.h"
 #include "model/catalogue/QZStoreAccess.h"
 #include "model/framework/QZPAttributeFloat.h"
 
 #include <cmath>
-#include <fstream>
 
 using engine::CCArray;
 using engine::CCDictionary;
@@ -28,10 +27,10 @@ using engine::CCString;
 
 namespace {
 
+// A regular file inside the game folder: opening anything else could block.
 bool resourceExists(const std::string& name)
 {
-    std::ifstream file(engine::resolveResourcePath(name), std::ios::binary);
-    return file.good();
+    return engine::CCFileUtils::sharedFileUtils()->isFileExist(name);
 }
 
 } // namespace
@@ -193,6 +192,9 @@ engine::RefPtr<engine::CCSprite> QZModelSpriteContainer::createNode(float speed,
     engine::RefPtr<engine::CCSprite> node(spriteAt(0)->createSprite());
     if (!node) {
         debugLog("null sprite model");
+        const QZModelSprite* sprite = spriteAt(0);
+        debugLog("[QZModelSpriteContainer] %u \"%s\": sprite %u has no frame \"%s\" in the loaded atlases", id(),
+                 name().c_str(), sprite->id(), sprite->frameName().c_str());
         return nullptr;
     }
     if (spriteCount() == 1) return node;

@@ -17,6 +17,24 @@ template <class T> T* registerNew(T* model, int index = -1)
     return model;
 }
 
+// What most duplicate() bodies do: registers `fresh` (a new model of the
+// original's class) and copies the original's attribute values into it.
+template <class T> T* registeredCopy(T* fresh, QZModel* original)
+{
+    registerNew(fresh);
+    fresh->copyAttributes(original);
+    return fresh;
+}
+
+// The same for a compound: its children are duplicated first.
+template <class T, class Original> T* registeredCopyWithChildren(T* fresh, Original* original)
+{
+    registerNew(fresh);
+    fresh->duplicateChildrenOf(original);
+    fresh->copyAttributes(original);
+    return fresh;
+}
+
 // The registered model with that id when it is of the class `className`
 // exactly, else null (a mismatch is logged with `context`).
 QZModel* modelOfClass(unsigned int id, const std::string& className, const char* context);

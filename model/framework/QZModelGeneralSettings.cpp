@@ -190,6 +190,8 @@ QZModelGeneralSettings* QZModelGeneralSettings::instance()
 
 void QZModelGeneralSettings::setSettingsLoadedHook(std::function<void()> hook) { loadedHook() = std::move(hook); }
 
+bool QZModelGeneralSettings::hasSettingsLoadedHook() { return static_cast<bool>(loadedHook()); }
+
 void QZModelGeneralSettings::loadAttributes(CCDictionary* dictionary)
 {
     QZModel::loadAttributes(dictionary);
@@ -295,6 +297,11 @@ std::string QZModelGeneralSettings::resetText() const
     return static_cast<QZPAttributeString*>(m_attributeByRow[kResetText])->value();
 }
 
+std::string QZModelGeneralSettings::applicationName() const
+{
+    return static_cast<QZPAttributeString*>(m_attributeByRow[kApplicationName])->value();
+}
+
 float QZModelGeneralSettings::gameSpeedMin() const { return floatOf(kGameSpeedMin); }
 float QZModelGeneralSettings::gameSpeedMax() const { return floatOf(kGameSpeedMax); }
 float QZModelGeneralSettings::gameSpeedIncrease() const { return floatOf(kGameSpeedIncrease); }
@@ -356,3 +363,5 @@ float selectedCharacterGameOverDelay()
 }
 
 void setSelectedCharacterProvider(std::function<int()> provider) { selectedCharacterProvider() = std::move(provider); }
+
+bool hasSelectedCharacterProvider() { return static_cast<bool>(selectedCharacterProvider()); }

@@ -29,12 +29,15 @@ public:
     // Run after every load of the settings: the live gameplay settings drop
     // their cached copy through it (they live in a higher layer).
     static void setSettingsLoadedHook(std::function<void()> hook);
+    static bool hasSettingsLoadedHook();
     static float soundFadeMargin() { return 300.0f; }
 
     void loadAttributes(engine::CCDictionary* dictionary) override;
     engine::CCDictionary* attributesDictionary() override;
 
     std::string resetText() const;
+    // "Application Name": the game's own name.
+    std::string applicationName() const;
     float gameSpeedMin() const;
     float gameSpeedMax() const;
     float gameSpeedIncrease() const;
@@ -114,3 +117,4 @@ float selectedCharacterGameOverDelay(int selectedCharacterIndex);
 // (1.0 while none is installed).
 float selectedCharacterGameOverDelay();
 void setSelectedCharacterProvider(std::function<int()> provider);
+bool hasSelectedCharacterProvider();

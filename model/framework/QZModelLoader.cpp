@@ -10,9 +10,11 @@ int QZModelController::loadData(const std::string& path, int passFlag)
 {
     if (!QZModelFiles::exists(path)) return 1;
     debugLog("[QZModelController] load data(%d) for class from file: %s", passFlag, path.c_str());
-    RefPtr<CCDictionary> root(CCDictionary::createWithContentsOfFile(QZModelFiles::fullPath(path)));
+    std::string reason;
+    RefPtr<CCDictionary> root(PropertyList::readFile(QZModelFiles::fullPath(path), &reason));
     if (!root) {
         debugLog("[QZModelController] load data - fail");
+        debugLog("[QZModelController] cannot read %s: %s", path.c_str(), reason.c_str());
         m_lastError = "Unable to load data";
         return 2;
     }

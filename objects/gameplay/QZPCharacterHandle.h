@@ -26,6 +26,8 @@ public:
     virtual void releaseRotateLeft() = 0;
     virtual void pressRotateRight() = 0;
     virtual void releaseRotateRight() = 0;
+    // How far the character leans while a rotation is pressed, 0 to 1 (tilt).
+    virtual void setLeanFactor(float /*factor*/) {}
     virtual void setShooting(bool shooting) = 0;
     virtual void setMovementDirection(const engine::CCPoint& direction) = 0;
     virtual void drive(float x, float y) = 0;

@@ -54,9 +54,6 @@ QZPGameplaySettings* QZPGameplaySettings::instance()
     if (!current) {
         current.reset(new QZPGameplaySettings());
         current->initFromGeneralSettings();
-        // Loading the general settings drops this record so that the next
-        // reader rebuilds it from the new values.
-        QZModelGeneralSettings::setSettingsLoadedHook(&QZPGameplaySettings::purge);
     }
     return current.get();
 }

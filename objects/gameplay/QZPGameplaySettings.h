@@ -89,6 +89,8 @@ public:
     void setGameSpeedIncrease(float value) { m_gameSpeedIncrease = value; }
     void setGameplayAngleDirection(float value) { m_gameplayAngleDirection = value; }
     void setCurrentGameSpeed(float value) { m_currentGameSpeed = value; }
+    void setRestitution(float value) { m_restitution = value; }
+    void setFixedRotation(bool value) { m_fixedRotation = value; }
 
 private:
     QZPGameplaySettings();

@@ -252,6 +252,11 @@ void QZPInputController::applyDirection(const CCPoint& direction)
     });
 }
 
+void QZPInputController::visitCharacters(const std::function<void(QZPCharacterHandle&)>& visit)
+{
+    forEachCharacter(visit);
+}
+
 void QZPInputController::driveCharacters(float x, float y)
 {
     forEachCharacter([&](QZPCharacterHandle& c) { c.drive(x, y); });
@@ -570,6 +575,8 @@ void QZPInputController::gamepadAxisMoved(int value, int axis)
 // --- keypad
 
 void QZPInputController::setRunningScreenSource(ScreenSource source) { screenSource() = std::move(source); }
+
+bool QZPInputController::hasRunningScreenSource() { return static_cast<bool>(screenSource()); }
 
 QZPScreenHandle* QZPInputController::runningScreen()
 {

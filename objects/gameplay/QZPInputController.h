@@ -77,6 +77,8 @@ public:
     void moveCharactersBy(float dx, float dy);
     void setCharactersPosition(const engine::CCPoint& point);
     unsigned int characterCount() const { return static_cast<unsigned int>(m_characters.size()); }
+    // Calls the visitor for every character, each kept alive through its call.
+    void visitCharacters(const std::function<void(QZPCharacterHandle&)>& visit);
 
     // --- actions
     void actionBegin(int action, engine::CCObject* sender = nullptr);
@@ -130,6 +132,7 @@ public:
     // The screen that keypad events go to; the screen layer sets it.
     using ScreenSource = std::function<QZPScreenHandle*()>;
     static void setRunningScreenSource(ScreenSource source);
+    static bool hasRunningScreenSource();
     static QZPScreenHandle* runningScreen();
 
     // --- on-screen character buttons (targets of the UI screen's buttons)

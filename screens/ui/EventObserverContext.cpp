@@ -3,6 +3,7 @@
 #include "services/QZPProgressTables.h"
 #include "services/QZPSettingsController.h"
 #include "model/framework/QZModel.h"
+#include "screens/QZPGameField.h"
 #include "screens/QZPScreenNavigator.h"
 #include "screens/ui/QZPScreenUi.h"
 
@@ -11,7 +12,11 @@ namespace {
 class NavigatorObserverContext : public EventObserverContext {
 public:
     bool hasUiLayer() override { return uiLayer() != nullptr; }
-    bool isGameOver() override { return QZPScreenNavigator::shared()->isGameOver(); }
+    bool isGameOver() override
+    {
+        const QZPGameField* field = QZPScreenNavigator::shared()->currentGameField();
+        return field && field->isGameOver();
+    }
 
     std::string uiScreenName() override
     {
@@ -33,10 +38,11 @@ public:
     std::vector<ScreenGraph::Section> levelSections() override { return QZPScreenNavigator::shared()->levelSections(); }
     const QZPScoreRecord& currentScoreRecord() override { return ::currentScoreRecord(); }
 
-    void goToScreen(const std::string& name, int sectionId, bool restartField, int pauseMode, bool scoreFlag) override
+    void goToScreen(const std::string& name, int sectionId, bool restartField, FieldPause pause,
+                    bool scoreFlag) override
     {
         if (auto* ui = dynamic_cast<QZPScreenUi*>(uiLayer()))
-            ui->goToScreen(name, sectionId, restartField, pauseMode, scoreFlag);
+            ui->goToScreen(name, sectionId, restartField, pause, scoreFlag);
     }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/ScreenGraph.h"
+#include "screens/ui/FieldPause.h"
 
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ public:
     virtual std::vector<ScreenGraph::Section> levelSections() = 0;
     virtual const QZPScoreRecord& currentScoreRecord() = 0;
     // The UI layer's goToScreen.
-    virtual void goToScreen(const std::string& name, int sectionId, bool restartField, int pauseMode,
+    virtual void goToScreen(const std::string& name, int sectionId, bool restartField, FieldPause pause,
                             bool scoreFlag) = 0;
 
     static std::shared_ptr<EventObserverContext> shared();

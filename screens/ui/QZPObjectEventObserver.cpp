@@ -106,6 +106,6 @@ void QZPObjectEventObserver::redirect()
     // The redirect may replace the scene that holds this observer.
     engine::RefPtr<engine::CCObject> keep(this);
     const bool restartField = m_model->function() != "kStartCheckpointEvent";
-    const int pauseMode = m_model->pauseCurrentWorld() ? 0 : 1;
-    m_context->goToScreen(m_model->name(), 0, restartField, pauseMode, true);
+    const FieldPause pause = m_model->pauseCurrentWorld() ? FieldPause::Pause : FieldPause::Resume;
+    m_context->goToScreen(m_model->name(), 0, restartField, pause, true);
 }

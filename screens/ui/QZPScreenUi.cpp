@@ -19,9 +19,11 @@
 #include "model/catalogue/QZModelObjectEventObserver.h"
 #include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZModelGeneralSettings.h"
+#include "screens/QZPGameField.h"
 #include "screens/QZPObjectButton.h"
 #include "screens/QZPScreenNavigator.h"
 #include "screens/ScreenModelAccess.h"
+#include "screens/controls/QZPObjectAccelerometer.h"
 #include "screens/ui/SplashGeometry.h"
 
 namespace {
@@ -85,6 +87,8 @@ void QZPScreenUi::setLoadingStep(std::function<void()> step)
     loadingStep() = std::move(step);
 }
 
+bool QZPScreenUi::hasLoadingStep() { return static_cast<bool>(loadingStep()); }
+
 QZPScreenUi* QZPScreenUi::create()
 {
     auto* screen = new QZPScreenUi();
@@ -114,6 +118,7 @@ engine::CCScene* QZPScreenUi::scene(bool withSplash)
 
 bool QZPScreenUi::init()
 {
+    QZPObjectAccelerometer::shared()->setModel(nullptr); // tilt off until a screen asks for it
     createObjectsFromModel(QZPScreenNavigator::shared()->currentUiKey());
     if (!QZPScreen::init()) return false;
     scheduleUpdate();
@@ -222,26 +227,31 @@ void QZPScreenUi::keyBackClicked()
 void QZPScreenUi::backAction(engine::CCObject* sender)
 {
     QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
-    if (navigator->gameField()) {
-        navigator->gameFieldBack(sender);
+    if (QZPGameField* field = navigator->currentGameField()) {
+        field->backButtonAction(sender);
         return;
     }
+    const bool somethingToPop = navigator->hasUiToPop();
     if (navigator->popUi()) {
         replaceScene(navigator->currentScene());
         return;
     }
+    // A previous screen that could not be built keeps this one (the
+    // navigator said why); only with nothing to go back to does back quit.
+    if (somethingToPop) return;
     QZPSettingsController::saveBeforeExit();
     engine::CCDirector::sharedDirector()->end();
 }
 
-void QZPScreenUi::goToScreen(const std::string& name, int sectionId, bool restartField, int pauseMode, bool scoreFlag)
+void QZPScreenUi::goToScreen(const std::string& name, int sectionId, bool restartField, FieldPause pause,
+                             bool scoreFlag)
 {
     QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
     if (navigator->pushUi(name, false)) {
-        if (navigator->gameField()) {
-            // The new UI becomes the field's overlay; 2 leaves the pause state alone.
-            if (pauseMode != 2) navigator->setGameFieldPaused(pauseMode == 0);
-            navigator->refreshOverlay();
+        if (QZPGameField* field = navigator->currentGameField()) {
+            // The new UI becomes the field's overlay.
+            if (pause != FieldPause::Keep) field->setPaused(pause == FieldPause::Pause);
+            field->refreshOverlay();
             return;
         }
         engine::CCScene* next = navigator->currentScene();
@@ -254,7 +264,7 @@ void QZPScreenUi::goToScreen(const std::string& name, int sectionId, bool restar
     if (navigator->changeScene(name, true, scoreFlag)) {
         engine::CCScene* next = navigator->currentScene();
         if (!next) return;
-        if (restartField) navigator->restartGameFieldFromStart();
+        if (QZPGameField* field = navigator->currentGameField(); field && restartField) field->restartFromStart();
         navigator->setDestinationSectionId(sectionId);
         replaceScene(next);
     }
@@ -265,7 +275,7 @@ void QZPScreenUi::goToButtonTarget(QZModelObjectButton* model)
     if (!model) return;
     const int section =
         model->isClass("QZModelObjectLockButton") ? QZPScreenNavigator::shared()->destinationSectionId() : 0;
-    goToScreen(model->name(), section, model->action() != "kStartCheckpointButton", 2, false);
+    goToScreen(model->name(), section, model->action() != "kStartCheckpointButton", FieldPause::Keep, false);
 }
 
 void QZPScreenUi::backButtonPressed(engine::CCObject* sender)
@@ -277,32 +287,44 @@ void QZPScreenUi::backButtonPressed(engine::CCObject* sender)
 void QZPScreenUi::pauseButtonPressed(engine::CCObject* sender)
 {
     engine::RefPtr<engine::CCObject> keep(sender);
-    runAfterCloseAnimation([keep] { QZPScreenNavigator::shared()->pauseGameField(keep.get()); });
+    runAfterCloseAnimation([keep] {
+        if (QZPGameField* field = QZPScreenNavigator::shared()->currentGameField()) field->pause(keep.get());
+    });
 }
 
 void QZPScreenUi::restartButtonPressed(engine::CCObject*)
 {
     runAfterCloseAnimation([this] {
-        QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
-        if (!navigator->gameField()) return;
+        QZPGameField* field = QZPScreenNavigator::shared()->currentGameField();
+        if (!field) return;
         hideAdsUnlessFieldWantsBanner();
-        navigator->restartGameFieldFromStart();
+        field->restartFromStart();
     });
 }
 
 void QZPScreenUi::restartCheckpointButtonPressed(engine::CCObject* sender)
 {
     engine::RefPtr<engine::CCObject> keep(sender);
-    runAfterCloseAnimation([this, keep] {
-        QZPScreenNavigator::shared()->restartGameFieldFromCheckpoint(keep.get(),
-                                                                     [this] { hideAdsUnlessFieldWantsBanner(); });
-    });
+    runAfterCloseAnimation([this, keep] { restartFromCheckpoint(keep.get()); });
+}
+
+void QZPScreenUi::restartFromCheckpoint(engine::CCObject* button)
+{
+    QZPGameField* field = QZPScreenNavigator::shared()->currentGameField();
+    if (!field) return;
+    engine::RefPtr<engine::CCNode> keep(field->fieldNode());
+    field->clearSwitchStates();
+    hideAdsUnlessFieldWantsBanner();
+    field->rewindAnimations();
+    field->setGameOver(false);
+    field->backButtonAction(button);
 }
 
 void QZPScreenUi::hideAdsUnlessFieldWantsBanner()
 {
-    const auto* field = dynamic_cast<const QZPScreen*>(QZPScreenNavigator::shared()->gameField());
-    if (!field || !field->wantsBanner()) hideAds();
+    QZPGameField* field = QZPScreenNavigator::shared()->currentGameField();
+    const auto* screen = field ? dynamic_cast<const QZPScreen*>(field->fieldNode()) : nullptr;
+    if (!screen || !screen->wantsBanner()) hideAds();
 }
 
 void QZPScreenUi::backToButtonPressed(engine::CCObject* sender)
@@ -319,15 +341,16 @@ void QZPScreenUi::backToAction(engine::CCObject* sender)
     QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
     navigator->setDestinationSectionId(0);
     switch (navigator->jumpTo(model->backToDestination(), model->backToTarget(), false)) {
-    case 1:
+    case QZPScreenNavigator::JumpResult::NewSceneNeeded:
         replaceScene(navigator->currentScene());
         break;
-    case 2:
-        if (!navigator->gameField()) break;
-        navigator->refreshOverlay();
-        if (navigator->isGameOver()) navigator->requestRestart();
+    case QZPScreenNavigator::JumpResult::OnlyUiChanged:
+        if (QZPGameField* field = navigator->currentGameField()) {
+            field->refreshOverlay();
+            if (field->isGameOver()) field->requestRestart();
+        }
         break;
-    default:
+    case QZPScreenNavigator::JumpResult::NothingChanged:
         break;
     }
 }

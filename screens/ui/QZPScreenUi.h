@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/QZPScreen.h"
+#include "screens/ui/FieldPause.h"
 #include "screens/ui/SplashLoadCounter.h"
 
 #include <functional>
@@ -23,6 +24,7 @@ public:
     // What a splash draw runs from its tenth draw on: one loading step. The
     // program installs its application delegate's loading here.
     static void setLoadingStep(std::function<void()> step);
+    static bool hasLoadingStep();
 
     bool init() override;
     void draw() override;
@@ -43,7 +45,7 @@ public:
 
     // The generic button path: push a UI screen through the output of that
     // name, else change the scene through it, else nothing.
-    void goToScreen(const std::string& name, int sectionId, bool restartField, int pauseMode, bool scoreFlag);
+    void goToScreen(const std::string& name, int sectionId, bool restartField, FieldPause pause, bool scoreFlag);
     void goToButtonTarget(QZModelObjectButton* model) override;
 
     // Bound button handlers.
@@ -77,6 +79,10 @@ public:
     void windowedAction(engine::CCObject* sender);
 
 private:
+    // Restart from the last checkpoint: the field's switch states cleared,
+    // this screen's ads hidden unless the field shows a banner, the field's
+    // animations rewound, its game not over, then its back handling.
+    void restartFromCheckpoint(engine::CCObject* button);
     // A restarting field keeps the banner it shows; otherwise this screen's ads go.
     void hideAdsUnlessFieldWantsBanner();
     void showModeButtons(bool fullscreen);

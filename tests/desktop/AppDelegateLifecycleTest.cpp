@@ -1,7 +1,8 @@
-// Going to the background pauses a running game field (skipping its next
-// interstitial only when it was playing), saves progress, stops the frames
-// and pauses all sound; coming back loads progress, starts the frames again
-// and resumes the music and the effects that are not muted.
+// Going to the background sends a current game field to the background
+// (the field skips its next interstitial and pauses), saves progress, stops
+// the frames and pauses all sound; coming back loads progress, starts the
+// frames again, tells the field and resumes the music and the effects that
+// are not muted.
 #include "desktop/QZPAppDelegate.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -17,6 +18,7 @@
 #include "screens/QZPScreenNavigator.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/screens/FakeScreenGraph.h"
+#include "tests/support/FakeGameField.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -28,11 +30,6 @@
 using engine::CCDirector;
 
 namespace {
-
-class FieldStandIn : public QZPScreen {
-public:
-    bool isGameField() const override { return true; }
-};
 
 class AppDelegateLifecycleTest : public ::testing::Test {
 protected:
@@ -52,18 +49,7 @@ protected:
 
         QZPScreenNavigator::SceneHooks hooks;
         hooks.gameFieldScene = [this] {
-            engine::CCScene* scene = engine::CCScene::create();
-            field = new FieldStandIn();
-            field->autorelease();
-            scene->addChild(field, 0, 0);
-            return scene;
-        };
-        hooks.isPaused = [this](engine::CCNode*) { return paused; };
-        hooks.pause = [this](engine::CCNode* node, engine::CCObject* sender) {
-            EXPECT_EQ(node, field);
-            EXPECT_EQ(sender, nullptr);
-            ++pauses;
-            paused = true;
+            return testing_support::FakeGameField::scene([this](testing_support::FakeGameField* built) { field = built; });
         };
         QZPScreenNavigator::setSceneHooks(hooks);
     }
@@ -83,53 +69,40 @@ protected:
     {
         ASSERT_TRUE(QZPScreenNavigator::shared()->changeScene("Load", true, false));
         ASSERT_NE(QZPScreenNavigator::shared()->currentScene(), nullptr);
-        ASSERT_EQ(QZPScreenNavigator::shared()->gameField(), field);
+        ASSERT_EQ(QZPScreenNavigator::shared()->currentGameField(), field);
     }
 
     testing_support::TempDir dir;
     QZPAppDelegate application;
-    FieldStandIn* field = nullptr;
-    bool paused = false;
-    int pauses = 0;
+    testing_support::FakeGameField* field = nullptr;
 };
 
 } // namespace
 
-TEST_F(AppDelegateLifecycleTest, APlayingFieldSkipsItsNextInterstitialAndPauses)
+TEST_F(AppDelegateLifecycleTest, TheFieldGoesToTheBackgroundAndComesBackWithTheProgram)
 {
     startField();
     QZPSettingsController::shared()->load();
     testing_support::LogCapture log;
     application.applicationDidEnterBackground();
-    EXPECT_TRUE(field->skipsNextInterstitial());
-    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(field->names(), (std::vector<std::string>{"enterBackground"}));
     EXPECT_TRUE(log.contains("[QZPAppDelegate] send game to pause"));
     EXPECT_TRUE(std::filesystem::exists(dir.file("UserDefault.xml")));
     EXPECT_FALSE(CCDirector::sharedDirector()->isAnimating());
 
     application.applicationWillEnterForeground();
     EXPECT_TRUE(CCDirector::sharedDirector()->isAnimating());
-    EXPECT_EQ(pauses, 1); // coming back leaves the field paused
-}
-
-TEST_F(AppDelegateLifecycleTest, APausedFieldSkipsNoInterstitialButIsPausedAgain)
-{
-    startField();
-    paused = true;
-    testing_support::LogCapture log;
-    application.applicationDidEnterBackground();
-    EXPECT_FALSE(field->skipsNextInterstitial());
-    EXPECT_EQ(pauses, 1);
-    EXPECT_TRUE(log.contains("[QZPAppDelegate] send game to pause"));
+    EXPECT_EQ(field->names(), (std::vector<std::string>{"enterBackground", "enterForeground"}));
 }
 
 TEST_F(AppDelegateLifecycleTest, WithoutAGameFieldNothingIsPaused)
 {
     testing_support::LogCapture log;
     application.applicationDidEnterBackground();
-    EXPECT_EQ(pauses, 0);
+    application.applicationWillEnterForeground();
+    EXPECT_EQ(field, nullptr);
     EXPECT_FALSE(log.contains("send game to pause"));
-    EXPECT_FALSE(CCDirector::sharedDirector()->isAnimating());
+    EXPECT_TRUE(CCDirector::sharedDirector()->isAnimating());
 }
 
 namespace {

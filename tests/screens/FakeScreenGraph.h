@@ -51,5 +51,6 @@ private:
 class FakeScores : public ScoreSnapshots {
 public:
     void keepOrRestore(bool keep) override { calls.push_back(keep ? "keep" : "restore"); }
+    void undoLast() override { calls.push_back("undo"); }
     std::vector<std::string> calls;
 };

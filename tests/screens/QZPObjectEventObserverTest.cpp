@@ -29,7 +29,7 @@ struct Redirect {
     std::string name;
     int sectionId;
     bool restartField;
-    int pauseMode;
+    FieldPause pause;
     bool scoreFlag;
 };
 
@@ -43,10 +43,10 @@ public:
     int destinationSectionId() override { return destination; }
     std::vector<ScreenGraph::Section> levelSections() override { return sections; }
     const QZPScoreRecord& currentScoreRecord() override { return score; }
-    void goToScreen(const std::string& name, int sectionId, bool restartField, int pauseMode,
+    void goToScreen(const std::string& name, int sectionId, bool restartField, FieldPause pause,
                     bool scoreFlag) override
     {
-        redirects.push_back({name, sectionId, restartField, pauseMode, scoreFlag});
+        redirects.push_back({name, sectionId, restartField, pause, scoreFlag});
     }
 
     bool uiLayer = true;
@@ -123,11 +123,12 @@ TEST_F(EventObserverTest, PauseFlagAndFunctionChooseThePauseModeAndTheRestart)
     struct Case {
         bool pause;
         const char* function;
-        int pauseMode;
+        FieldPause fieldPause;
         bool restartField;
     };
-    for (const Case c : {Case{true, "kNoAction", 0, true}, Case{false, "kNoAction", 1, true},
-                         Case{true, "kStartCheckpointEvent", 0, false}}) {
+    for (const Case c : {Case{true, "kNoAction", FieldPause::Pause, true},
+                         Case{false, "kNoAction", FieldPause::Resume, true},
+                         Case{true, "kStartCheckpointEvent", FieldPause::Pause, false}}) {
         setEvent("kGameOver");
         setPause(c.pause);
         setFunction(c.function);
@@ -135,7 +136,7 @@ TEST_F(EventObserverTest, PauseFlagAndFunctionChooseThePauseModeAndTheRestart)
         context->redirects.clear();
         observer()->update(0);
         ASSERT_EQ(context->redirects.size(), 1u);
-        EXPECT_EQ(context->redirects[0].pauseMode, c.pauseMode) << c.pause;
+        EXPECT_EQ(context->redirects[0].pause, c.fieldPause) << c.pause;
         EXPECT_EQ(context->redirects[0].restartField, c.restartField) << c.function;
     }
 }

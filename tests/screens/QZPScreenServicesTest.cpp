@@ -8,6 +8,8 @@
 #include "screens/ScreenModelAccess.h"
 
 #include "engine/base/CCPoolManager.h"
+#include "engine/base/RefPtr.h"
+#include "engine/input/CCTouch.h"
 #include "engine/input/CCTouchDispatcher.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCUserDefault.h"
@@ -16,6 +18,7 @@
 #include "engine/scene/CCSprite.h"
 #include "services/QZAdController.h"
 #include "services/QZPProgressTables.h"
+#include "services/QZPurchaseBridge.h"
 #include "services/QZPSettingsController.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZModelAssetPowerup.h"
@@ -35,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -418,6 +423,48 @@ INSTANTIATE_TEST_SUITE_P(
                       PurchasePressCase{"EveryOtherVisit", "kInGameCurrency", "", 1, {"buy"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ScreenServicesTest, OnlyTheScreenThatAskedClearsThePurchaseAndVideoCompletions)
+{
+    struct Case {
+        const char* method;
+        std::function<void()> completeAgain; // what the service does when it completes once more
+        const char* completion;
+    };
+    const Case cases[] = {
+        {"kInAppPurchase", [] { QZPurchaseBridge::shared()->purchase("com.game.coins"); }, "completed com.game.coins"},
+        {"kRewardedVideos", [] { QZAdController::shared()->rewardedVideoDidFinish(); }, "buy"},
+    };
+    screenModel("Menu");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        const std::string key = std::string("Shop ") + c.method;
+        auto* model = create<QZModelObjectButtonPurchase>("QZModelObjectButtonPurchase");
+        model->attributeNamed<QZPAttributeEnum>("Purchase Method")->setValue(c.method);
+        model->attributeNamed<QZPAttributeString>("Store Identifier")->setValue("com.game.coins");
+        QZModelScreen::findOrCreate(key)->addScreenChild(model);
+        QZPScreen* shop = build(key);
+        QZPScreen* menu = build("Menu");
+        shop->retain();
+        menu->retain();
+        engine::CCPoolManager::sharedPoolManager()->finalize();
+        auto* button = dynamic_cast<FakeShopButton*>(shop->buttons().at(0));
+        ASSERT_NE(button, nullptr);
+        button->retain();
+        button->activate();
+
+        // A screen that asked for nothing leaves the shop's completion in place.
+        menu->release();
+        c.completeAgain();
+        EXPECT_EQ(button->events, (std::vector<std::string>{c.completion, c.completion}));
+
+        // The shop takes it with it: a late completion reaches nobody.
+        shop->release();
+        c.completeAgain();
+        EXPECT_EQ(button->events.size(), 2u);
+        button->release();
+    }
+}
+
 TEST_F(ScreenServicesTest, PurchaseButtonsNotDueThisVisitAreLeftOut)
 {
     auto* model = create<QZModelObjectButtonPurchase>("QZModelObjectButtonPurchase");
@@ -485,6 +532,98 @@ TEST_F(ScreenServicesTest, MuteButtonsSwitchTheStoredFlagsAndShowThemAsTheirPres
     EXPECT_FALSE(progress->isMusicMuted());
     EXPECT_FALSE(music->isSelected());
 }
+
+// What the finger does to a mute button, through its menu as the mouse drives it.
+enum class Gesture { Press, Hold, DragOff, DragIn, ReleaseInside, ReleaseOutside };
+
+struct MuteGestureCase {
+    const char* name;
+    bool startMuted;
+    std::vector<Gesture> gestures;
+    bool mutedAfter;
+};
+
+void PrintTo(const MuteGestureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MuteGestureTest : public ScreenServicesTest, public ::testing::WithParamInterface<MuteGestureCase> {};
+
+TEST_P(MuteGestureTest, TheIconAlwaysShowsTheStoredSetting)
+{
+    const MuteGestureCase& c = GetParam();
+    auto* model = create<QZModelObjectButton>("QZModelObjectButtonSoundControl");
+    model->actionAttribute()->setValue("kMuteSoundEffects");
+    model->setPosition(engine::CCPoint(500, 300)); // the button follows its model every frame
+    QZModelScreen::findOrCreate("Options")->addScreenChild(model);
+    QZPSettingsController* progress = QZPSettingsController::shared();
+    progress->setEffectsMuted(c.startMuted);
+    QZPScreen* screen = run(build("Options"));
+    QZPObjectButton* button = screen->buttonForAction("kMuteSoundEffects");
+    ASSERT_NE(button, nullptr);
+    auto* menu = dynamic_cast<engine::CCMenu*>(button->getParent());
+    ASSERT_NE(menu, nullptr);
+    button->setContentSize(engine::CCSize(100, 100));
+    EXPECT_EQ(button->isSelected(), c.startMuted);
+
+    // Touch points in window coordinates (top-left origin): the middle of the
+    // button, and a point well away from it.
+    const float winHeight = CCDirector::sharedDirector()->getWinSize().height;
+    const engine::CCPoint inside = button->convertToWorldSpace(engine::CCPoint(50, 50));
+    engine::RefPtr<engine::CCTouch> touch(new engine::CCTouch());
+    touch->release(); // the holder keeps the one reference across frames
+    const auto moveTo = [&](bool in) {
+        touch->setTouchInfo(1, in ? inside.x : 20, in ? winHeight - inside.y : 20);
+    };
+    for (Gesture gesture : c.gestures) {
+        switch (gesture) {
+        case Gesture::Press:
+            moveTo(true);
+            ASSERT_TRUE(menu->ccTouchBegan(touch.get(), nullptr));
+            break;
+        case Gesture::Hold: CCDirector::sharedDirector()->mainLoop(1.0f / 60); break;
+        case Gesture::DragOff:
+            moveTo(false);
+            menu->ccTouchMoved(touch.get(), nullptr);
+            break;
+        case Gesture::DragIn:
+            moveTo(true);
+            menu->ccTouchMoved(touch.get(), nullptr);
+            break;
+        case Gesture::ReleaseInside:
+        case Gesture::ReleaseOutside:
+            moveTo(gesture == Gesture::ReleaseInside);
+            menu->ccTouchMoved(touch.get(), nullptr);
+            menu->ccTouchEnded(touch.get(), nullptr);
+            break;
+        }
+        EXPECT_EQ(button->isSelected(), progress->isEffectsMuted()) << "after gesture " << static_cast<int>(gesture);
+    }
+    EXPECT_EQ(progress->isEffectsMuted(), c.mutedAfter);
+}
+
+using G = Gesture;
+INSTANTIATE_TEST_SUITE_P(
+    Table, MuteGestureTest,
+    ::testing::Values(
+        MuteGestureCase{"MutedPressRelease", true, {G::Press, G::Hold, G::ReleaseInside}, false},
+        MuteGestureCase{"SoundingPressRelease", false, {G::Press, G::Hold, G::ReleaseInside}, true},
+        MuteGestureCase{"MutedDragOffReleaseOutside", true, {G::Press, G::DragOff, G::Hold, G::ReleaseOutside}, true},
+        MuteGestureCase{"SoundingDragOffReleaseOutside", false, {G::Press, G::DragOff, G::Hold, G::ReleaseOutside},
+                        false},
+        MuteGestureCase{"MutedDragOffAndBack", true, {G::Press, G::DragOff, G::DragIn, G::Hold, G::ReleaseInside},
+                        false},
+        MuteGestureCase{"SoundingDragOffAndBack", false, {G::Press, G::DragOff, G::DragIn, G::ReleaseInside}, true},
+        MuteGestureCase{"MutedInOutInOut", true, {G::Press, G::DragOff, G::DragIn, G::DragOff, G::ReleaseOutside},
+                        true},
+        MuteGestureCase{"SoundingInOutInOut", false, {G::Press, G::DragOff, G::DragIn, G::DragOff, G::ReleaseOutside},
+                        false},
+        MuteGestureCase{"MutedTwoPresses", true,
+                        {G::Press, G::ReleaseInside, G::Press, G::DragOff, G::ReleaseOutside, G::Press,
+                         G::ReleaseInside},
+                        true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenServicesTest, ReplacingTheSceneHidesTheAdsUnlessTheNextScreenWantsABanner)
 {

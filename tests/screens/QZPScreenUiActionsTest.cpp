@@ -21,6 +21,7 @@
 #include "model/framework/QZPAttributeFloat.h"
 #include "model/framework/QZPAttributeString.h"
 #include "tests/screens/FakeScreenGraph.h"
+#include "tests/support/FakeGameField.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -29,6 +30,8 @@
 using engine::CCDirector;
 using engine::CCNode;
 using engine::CCScene;
+using testing_support::FakeGameField;
+using Calls = std::vector<std::pair<std::string, engine::CCObject*>>;
 
 namespace {
 
@@ -91,11 +94,18 @@ protected:
         return ui;
     }
 
-    static CCScene* sceneWithField()
+    // The navigator builds fake game fields; `field` is the last one built.
+    void installFieldBuilder(std::function<void(FakeGameField*)> made = {})
     {
-        CCScene* scene = CCScene::create();
-        scene->addChild(CCNode::create(), 0, 0);
-        return scene;
+        QZPScreenNavigator::SceneHooks hooks;
+        hooks.gameFieldScene = [this, made] {
+            ++fieldsBuilt;
+            return FakeGameField::scene([&](FakeGameField* built) {
+                field = built;
+                if (made) made(built);
+            });
+        };
+        QZPScreenNavigator::setSceneHooks(hooks);
     }
 
     // A node standing for a pressed button of that model.
@@ -107,6 +117,8 @@ protected:
     }
 
     testing_support::TempDir dir;
+    FakeGameField* field = nullptr;
+    int fieldsBuilt = 0;
 };
 
 } // namespace
@@ -117,7 +129,7 @@ TEST_F(ScreenUiActionsTest, ButtonsEnabledReachesEveryButtonOfTheScreensMenus)
     buttonModel(gStartScreenKey, "kShareButton");
     QZPScreenUi* ui = runUi();
     ASSERT_EQ(ui->buttons().size(), 2u);
-    EXPECT_FALSE(ui->buttonsEnabled()); // off from construction
+    EXPECT_TRUE(ui->buttonsEnabled()); // the buttons start enabled
     for (const bool enabled : {false, true, false}) {
         ui->setButtonsEnabled(enabled);
         EXPECT_EQ(ui->buttonsEnabled(), enabled);
@@ -170,13 +182,7 @@ TEST_F(ScreenUiActionsTest, ADeclinedResetKeepsEverything)
 
 TEST_F(ScreenUiActionsTest, BackToANewSceneReplacesTheRunningScene)
 {
-    int fieldsBuilt = 0;
-    QZPScreenNavigator::SceneHooks hooks;
-    hooks.gameFieldScene = [&] {
-        ++fieldsBuilt;
-        return sceneWithField();
-    };
-    QZPScreenNavigator::setSceneHooks(hooks);
+    installFieldBuilder();
     QZModelObjectButton* backTo = buttonModel(gStartScreenKey, "kBackToButton");
     backTo->attributeNamed<QZPAttributeEnum>("Back To")->setValue("World");
     QZPScreenUi* ui = runUi();
@@ -197,14 +203,7 @@ TEST_F(ScreenUiActionsTest, BackToANewSceneReplacesTheRunningScene)
 TEST_F(ScreenUiActionsTest, BackToThatChangesOnlyTheUiRefreshesTheOverlayAndRestartsAfterGameOver)
 {
     for (const bool over : {false, true}) {
-        int refreshed = 0;
-        int restarts = 0;
-        QZPScreenNavigator::SceneHooks hooks;
-        hooks.gameFieldScene = [] { return sceneWithField(); };
-        hooks.isGameOver = [over](CCNode*) { return over; };
-        hooks.refreshOverlay = [&](CCNode*) { ++refreshed; };
-        hooks.requestRestart = [&](CCNode*) { ++restarts; };
-        QZPScreenNavigator::setSceneHooks(hooks);
+        installFieldBuilder([over](FakeGameField* built) { built->gameOver = over; });
         // The world's own UI is the HUD; the game-over screen sits on top of it.
         auto graph = std::make_unique<FakeScreenGraph>();
         graph->addScene("World");
@@ -228,8 +227,9 @@ TEST_F(ScreenUiActionsTest, BackToThatChangesOnlyTheUiRefreshesTheOverlayAndRest
         ui->backToAction(senderFor(backTo));
 
         EXPECT_EQ(navigator->currentUiKey(), "Hud") << over;
-        EXPECT_EQ(refreshed, 1) << over;
-        EXPECT_EQ(restarts, over ? 1 : 0) << over;
+        const std::vector<std::string> expected =
+            over ? std::vector<std::string>{"refreshOverlay", "requestRestart"} : std::vector<std::string>{"refreshOverlay"};
+        EXPECT_EQ(field->names(), expected) << over;
         EXPECT_EQ(navigator->heldScene(), navigator->currentScene()) << "the field stays";
         QZPScreenNavigator::setSceneHooks({});
         QZPScreenNavigator::purgeShared();
@@ -239,13 +239,7 @@ TEST_F(ScreenUiActionsTest, BackToThatChangesOnlyTheUiRefreshesTheOverlayAndRest
 
 TEST_F(ScreenUiActionsTest, BackToWithoutAModelOrADestinationDoesNothing)
 {
-    int built = 0;
-    QZPScreenNavigator::SceneHooks hooks;
-    hooks.gameFieldScene = [&] {
-        ++built;
-        return sceneWithField();
-    };
-    QZPScreenNavigator::setSceneHooks(hooks);
+    installFieldBuilder();
     QZPScreenUi* ui = runUi();
     QZPScreenNavigator::shared()->setDestinationSectionId(4);
     ui->backToAction(nullptr);
@@ -254,7 +248,7 @@ TEST_F(ScreenUiActionsTest, BackToWithoutAModelOrADestinationDoesNothing)
 
     QZModelObjectButton* nowhere = buttonModel("Other", "kBackToButton"); // "Back To" left empty
     ui->backToAction(senderFor(nowhere));
-    EXPECT_EQ(built, 0);
+    EXPECT_EQ(fieldsBuilt, 0);
     EXPECT_EQ(QZPScreenNavigator::shared()->sceneKey(), "");
 }
 
@@ -281,27 +275,23 @@ void installWorldNavigator()
 TEST_F(ScreenUiActionsTest, GoToAnOverlayPausesResumesOrLeavesTheField)
 {
     struct Case {
-        int pauseMode;
-        std::vector<bool> pauses;
+        FieldPause pause;
+        std::vector<std::string> calls;
     };
-    for (const Case& c : {Case{0, {true}}, Case{1, {false}}, Case{2, {}}}) {
-        std::vector<bool> pauses;
-        int refreshed = 0;
-        QZPScreenNavigator::SceneHooks hooks;
-        hooks.gameFieldScene = [] { return sceneWithField(); };
-        hooks.setPaused = [&](CCNode*, bool paused) { pauses.push_back(paused); };
-        hooks.refreshOverlay = [&](CCNode*) { ++refreshed; };
-        QZPScreenNavigator::setSceneHooks(hooks);
+    const Case cases[] = {{FieldPause::Pause, {"setPaused 1", "refreshOverlay"}},
+                          {FieldPause::Resume, {"setPaused 0", "refreshOverlay"}},
+                          {FieldPause::Keep, {"refreshOverlay"}}};
+    for (const Case& c : cases) {
+        installFieldBuilder();
         installWorldNavigator();
-        CCScene* field = QZPScreenNavigator::shared()->currentScene();
+        CCScene* fieldScene = QZPScreenNavigator::shared()->currentScene();
         QZPScreenUi* hud = QZPScreenUi::create();
         ASSERT_NE(hud, nullptr);
 
-        hud->goToScreen("Pause", 3, true, c.pauseMode, false);
+        hud->goToScreen("Pause", 3, true, c.pause, false);
         EXPECT_EQ(QZPScreenNavigator::shared()->currentUiKey(), "PauseUi");
-        EXPECT_EQ(pauses, c.pauses) << c.pauseMode;
-        EXPECT_EQ(refreshed, 1);
-        EXPECT_EQ(QZPScreenNavigator::shared()->heldScene(), field) << "the field stays";
+        EXPECT_EQ(field->names(), c.calls) << static_cast<int>(c.pause);
+        EXPECT_EQ(QZPScreenNavigator::shared()->heldScene(), fieldScene) << "the field stays";
         QZPScreenNavigator::setSceneHooks({});
         QZPScreenNavigator::purgeShared();
         engine::CCPoolManager::sharedPoolManager()->finalize();
@@ -311,26 +301,20 @@ TEST_F(ScreenUiActionsTest, GoToAnOverlayPausesResumesOrLeavesTheField)
 TEST_F(ScreenUiActionsTest, GoToAnotherWorldRestartsItsFieldOnlyWhenAsked)
 {
     for (const bool restart : {true, false}) {
-        std::vector<CCNode*> restarted;
-        QZPScreenNavigator::SceneHooks hooks;
-        hooks.gameFieldScene = [] { return sceneWithField(); };
-        hooks.restartFromStart = [&](CCNode* field) { restarted.push_back(field); };
-        QZPScreenNavigator::setSceneHooks(hooks);
+        installFieldBuilder();
         installWorldNavigator();
         QZPScreenNavigator::shared()->currentScene();
+        FakeGameField* first = field;
         QZPScreenUi* hud = QZPScreenUi::create();
         ASSERT_NE(hud, nullptr);
 
-        hud->goToScreen("Next", 5, restart, 2, true);
+        hud->goToScreen("Next", 5, restart, FieldPause::Keep, true);
         QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
         EXPECT_EQ(navigator->sceneKey(), "World2");
         EXPECT_EQ(navigator->destinationSectionId(), 5);
-        if (restart) {
-            ASSERT_EQ(restarted.size(), 1u);
-            EXPECT_EQ(restarted[0], navigator->gameField()); // the new world's field
-        } else {
-            EXPECT_TRUE(restarted.empty());
-        }
+        ASSERT_NE(field, first);
+        EXPECT_EQ(navigator->currentGameField(), field);
+        EXPECT_EQ(field->names(), restart ? std::vector<std::string>{"restartFromStart"} : std::vector<std::string>{});
         QZPScreenNavigator::setSceneHooks({});
         QZPScreenNavigator::purgeShared();
         CCDirector::purgeDirector();
@@ -487,13 +471,7 @@ TEST_F(ScreenUiActionsTest, UnlockPaysForTheOnlyAffordableCharacterAndSelectsIt)
 
 TEST_F(ScreenUiActionsTest, PauseRestartAndBackButtonsOfAnOverlayGoToTheGameField)
 {
-    std::vector<std::pair<std::string, engine::CCObject*>> calls;
-    QZPScreenNavigator::SceneHooks hooks;
-    hooks.gameFieldScene = [] { return sceneWithField(); };
-    hooks.pause = [&](CCNode*, engine::CCObject* button) { calls.emplace_back("pause", button); };
-    hooks.restartFromStart = [&](CCNode*) { calls.emplace_back("restart", nullptr); };
-    hooks.backButtonAction = [&](CCNode*, engine::CCObject* sender) { calls.emplace_back("back", sender); };
-    QZPScreenNavigator::setSceneHooks(hooks);
+    installFieldBuilder();
     installWorldNavigator();
     QZPScreenNavigator::shared()->currentScene();
     for (const char* action : {"kPauseButton", "kRestartButton", "kBackButton"}) buttonModel("Hud", action);
@@ -507,40 +485,26 @@ TEST_F(ScreenUiActionsTest, PauseRestartAndBackButtonsOfAnOverlayGoToTheGameFiel
     hud->buttonForAction("kRestartButton")->activate();
     back->activate();
     hud->keyBackClicked();
-    using Calls = std::vector<std::pair<std::string, engine::CCObject*>>;
-    EXPECT_EQ(calls, (Calls{{"pause", pause}, {"restart", nullptr}, {"back", back}, {"back", nullptr}}));
+    EXPECT_EQ(field->calls, (Calls{{"pause", pause}, {"restartFromStart", nullptr}, {"back", back}, {"back", nullptr}}));
     EXPECT_FALSE(CCDirector::sharedDirector()->isEnded());
 }
 
 TEST_F(ScreenUiActionsTest, PauseAndRestartWithoutAGameFieldDoNothing)
 {
-    int calls = 0;
-    QZPScreenNavigator::SceneHooks hooks;
-    hooks.pause = [&](CCNode*, engine::CCObject*) { ++calls; };
-    hooks.restartFromStart = [&](CCNode*) { ++calls; };
-    QZPScreenNavigator::setSceneHooks(hooks);
+    installFieldBuilder();
     buttonModel(gStartScreenKey, "kPauseButton");
     buttonModel(gStartScreenKey, "kRestartButton");
     QZPScreenUi* ui = runUi();
     ui->buttonForAction("kPauseButton")->activate();
     ui->buttonForAction("kRestartButton")->activate();
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(QZPScreenNavigator::shared()->currentGameField(), nullptr);
+    EXPECT_EQ(fieldsBuilt, 0);
+    EXPECT_FALSE(CCDirector::sharedDirector()->isEnded());
 }
 
 TEST_F(ScreenUiActionsTest, RestartCheckpointClearsTheFieldThenUsesItsBackHandling)
 {
-    std::vector<std::string> calls;
-    engine::CCObject* backSender = nullptr;
-    QZPScreenNavigator::SceneHooks hooks;
-    hooks.gameFieldScene = [] { return sceneWithField(); };
-    hooks.clearSwitchStates = [&](CCNode*) { calls.push_back("switches"); };
-    hooks.rewindAnimations = [&](CCNode*) { calls.push_back("rewind"); };
-    hooks.setGameOver = [&](CCNode*, bool over) { calls.push_back(over ? "over" : "not over"); };
-    hooks.backButtonAction = [&](CCNode*, engine::CCObject* sender) {
-        calls.push_back("back");
-        backSender = sender;
-    };
-    QZPScreenNavigator::setSceneHooks(hooks);
+    installFieldBuilder([](FakeGameField* built) { built->gameOver = true; });
     installWorldNavigator();
     QZPScreenNavigator::shared()->currentScene();
     buttonModel("Hud", "kRestartCheckpointButton");
@@ -549,22 +513,26 @@ TEST_F(ScreenUiActionsTest, RestartCheckpointClearsTheFieldThenUsesItsBackHandli
     QZPObjectButton* button = hud->buttonForAction("kRestartCheckpointButton");
     ASSERT_NE(button, nullptr);
     button->activate();
-    EXPECT_EQ(calls, (std::vector<std::string>{"switches", "rewind", "not over", "back"}));
-    EXPECT_EQ(backSender, button);
+    EXPECT_EQ(field->calls, (Calls{{"clearSwitchStates", nullptr},
+                                   {"rewindAnimations", nullptr},
+                                   {"setGameOver 0", nullptr},
+                                   {"back", button}}));
+    EXPECT_FALSE(field->gameOver);
 }
 
 TEST_F(ScreenUiActionsTest, RestartsHideTheOverlaysAdsUnlessTheFieldShowsABanner)
 {
+    using ScreenField = testing_support::FakeGameFieldOn<QZPScreen>;
     struct Case {
         const char* action;
         bool fieldBanner;
         std::vector<std::string> calls; // each field step, with whether the HUD's ads were hidden by then
     };
     const Case cases[] = {
-        {"kRestartButton", false, {"restart hidden"}},
-        {"kRestartButton", true, {"restart shown"}},
-        {"kRestartCheckpointButton", false, {"switches shown", "rewind hidden", "back hidden"}},
-        {"kRestartCheckpointButton", true, {"switches shown", "rewind shown", "back shown"}},
+        {"kRestartButton", false, {"restartFromStart hidden"}},
+        {"kRestartButton", true, {"restartFromStart shown"}},
+        {"kRestartCheckpointButton", false, {"clearSwitchStates shown", "rewindAnimations hidden", "back hidden"}},
+        {"kRestartCheckpointButton", true, {"clearSwitchStates shown", "rewindAnimations shown", "back shown"}},
     };
     QZModelScreen* world = QZModelScreen::findOrCreate("World");
     for (const char* action : {"kRestartButton", "kRestartCheckpointButton"}) buttonModel("Hud", action);
@@ -577,19 +545,15 @@ TEST_F(ScreenUiActionsTest, RestartsHideTheOverlaysAdsUnlessTheFieldShowsABanner
             calls.push_back(std::string(step) + (log.contains("[Hud] hide ads") ? " hidden" : " shown"));
         };
         QZPScreenNavigator::SceneHooks hooks;
-        hooks.gameFieldScene = [] {
+        hooks.gameFieldScene = [&] {
             // The field is a screen of the world's model, so it can want a banner.
-            auto* field = new QZPScreen();
-            field->autorelease();
-            field->createObjectsFromModel("World");
-            CCScene* scene = CCScene::create();
-            scene->addChild(field, 0, 0);
-            return scene;
+            return ScreenField::scene([&](ScreenField* built) {
+                built->createObjectsFromModel("World");
+                built->onCall = [&](const std::string& name) {
+                    if (name != "setGameOver 0") note(name.c_str());
+                };
+            });
         };
-        hooks.restartFromStart = [&](CCNode*) { note("restart"); };
-        hooks.clearSwitchStates = [&](CCNode*) { note("switches"); };
-        hooks.rewindAnimations = [&](CCNode*) { note("rewind"); };
-        hooks.backButtonAction = [&](CCNode*, engine::CCObject*) { note("back"); };
         QZPScreenNavigator::setSceneHooks(hooks);
         installWorldNavigator();
         ASSERT_NE(QZPScreenNavigator::shared()->currentScene(), nullptr);

@@ -7,6 +7,7 @@
 namespace {
 
 using Keys = std::vector<std::string>;
+using Jump = ScreenFlow::JumpResult;
 
 // Start -> Menu; Menu: "Play" -> Game scene, "Options" -> Options, "Info" -> Info;
 // Game: "UI" -> Hud, "End" -> Menu (a UI node, so not a scene), "Pause" -> Pause;
@@ -160,24 +161,24 @@ TEST_F(ScreenFlowTest, JumpToResults)
 {
     flow.setScene("Game");
     flow.sceneBuilt();
-    EXPECT_EQ(flow.jumpTo("Game", "Hud", false), 0);
-    EXPECT_EQ(flow.jumpTo("Game", "Pause", false), 2);
+    EXPECT_EQ(flow.jumpTo("Game", "Hud", false), Jump::NothingChanged);
+    EXPECT_EQ(flow.jumpTo("Game", "Pause", false), Jump::OnlyUiChanged);
     EXPECT_EQ(flow.uiStack(), (Keys{"Hud", "Pause"}));
     EXPECT_TRUE(scores.calls.empty());
     // Empty UI name: the scene's own overlay, which is already current after a pop.
     flow.popUi();
-    EXPECT_EQ(flow.jumpTo("Game", "", false), 0);
-    EXPECT_EQ(flow.jumpTo("Bare", "", true), 1);
+    EXPECT_EQ(flow.jumpTo("Game", "", false), Jump::NothingChanged);
+    EXPECT_EQ(flow.jumpTo("Bare", "", true), Jump::NewSceneNeeded);
     EXPECT_EQ(scores.calls, (Keys{"keep"}));
     EXPECT_TRUE(flow.uiStack().empty());
-    EXPECT_EQ(flow.jumpTo("", "", false), 0);
+    EXPECT_EQ(flow.jumpTo("", "", false), Jump::NothingChanged);
 }
 
 TEST_F(ScreenFlowTest, JumpToAUiOnlyScreenLeavesTheField)
 {
     flow.setScene("Game");
     flow.sceneBuilt();
-    EXPECT_EQ(flow.jumpTo("", "Menu", false), 1);
+    EXPECT_EQ(flow.jumpTo("", "Menu", false), Jump::NewSceneNeeded);
     EXPECT_TRUE(flow.sceneKey().empty());
     EXPECT_EQ(flow.uiStack(), (Keys{"Menu"}));
     EXPECT_EQ(scores.calls, (Keys{"restore"}));

@@ -6,6 +6,7 @@
 #include "model/framework/QZNodeScene.h"
 #include "model/framework/QZNodeUIStart.h"
 #include "model/framework/QZPAttributeAction.h"
+#include "services/QZPProgressTables.h"
 
 #include <gtest/gtest.h>
 
@@ -120,4 +121,41 @@ TEST_F(StoreScreenGraphTest, LevelSectionsInStoreOrder)
     EXPECT_EQ(sections[0].id, static_cast<int>(a->id()));
     EXPECT_EQ(sections[0].parentScreenId, 4);
     EXPECT_EQ(sections[1].parentScreenId, 9);
+}
+
+namespace {
+
+// A record's session amounts and snapshot presence, for comparing.
+std::string recordText(const QZPScoreRecord& r)
+{
+    const auto one = [](const auto& v) {
+        return std::to_string(v.session) + (v.snapshot ? "/" + std::to_string(v.snapshot->session) : "/-") + " ";
+    };
+    return one(r.distance) + one(r.points) + one(r.coins);
+}
+
+} // namespace
+
+TEST(RecordScoreSnapshots, UndoPutsTheCurrentAndGlobalRecordsBack)
+{
+    for (const bool keep : {true, false}) {
+        for (const char* world : {"World", ""}) {
+            gScoreRecords.clear();
+            setSceneKeySource([world] { return std::string(world); });
+            scoreRecordFor(world).points.session = 7;
+            scoreRecordFor(world).points.ensureSnapshot().session = 3;
+            scoreRecordFor("").coins.session = 11;
+            const std::string before = recordText(scoreRecordFor(world)) + recordText(scoreRecordFor(""));
+
+            RecordScoreSnapshots scores;
+            scores.keepOrRestore(keep);
+            ASSERT_NE(recordText(scoreRecordFor(world)) + recordText(scoreRecordFor("")), before)
+                << "the move changes the records";
+            scores.undoLast();
+            EXPECT_EQ(recordText(scoreRecordFor(world)) + recordText(scoreRecordFor("")), before)
+                << keep << " '" << world << "'";
+        }
+    }
+    setSceneKeySource({});
+    gScoreRecords.clear();
 }

@@ -6,9 +6,11 @@
 #include "model/framework/QZModelGeneralSettings.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
+#include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZModelLevelSection.h"
 #include "model/catalogue/QZModelObject.h"
 #include "model/catalogue/QZModelObjectAssetCharacter.h"
+#include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZPAttributeEnum.h"
 #include "model/framework/QZPAttributeFloat.h"
 
@@ -52,18 +54,29 @@ TEST_F(ModelStoreFactsTest, CharacterMethodsInStoreOrder)
     EXPECT_EQ(facts.characterPurchaseMethods(), (std::vector<std::string>{"kInGameCurrency", "kFree"}));
 }
 
-TEST_F(ModelStoreFactsTest, RefillsOfPowerupButtonsOnScreens)
+TEST_F(ModelStoreFactsTest, RefillsOfPowerupButtonsPlacedOnScreensOfALoadedProject)
+{
+    // Placed the way the loader places them: in the screen's "children".
+    QZCatalogue::install();
+    int steps = 0;
+    while (!store()->loadStep(std::string(QZ_FIXTURES_DIR) + "/powerups/data")) ASSERT_LT(++steps, 1000);
+    const std::vector<QZModel*> powerups = store()->modelsOfClass("QZModelAssetPowerup");
+    ASSERT_EQ(powerups.size(), 1u);
+    const auto refills = facts.powerupRefills();
+    ASSERT_EQ(refills.size(), 1u) << "the button on no screen refills nothing";
+    EXPECT_EQ(refills[0].powerupId, powerups[0]->id());
+    EXPECT_EQ(refills[0].maxRefill, 3);
+}
+
+TEST_F(ModelStoreFactsTest, RefillsNeedAnAmountAndAnExistingPowerup)
 {
     QZModel* powerup = store()->createModel("QZModelAssetPowerup");
-    auto* screen = dynamic_cast<QZModelCompound*>(store()->createModel("QZModelScreen"));
+    auto* screen = dynamic_cast<QZModelScreen*>(store()->createModel("QZModelScreen"));
     ASSERT_NE(screen, nullptr);
     QZModel* placed = powerupButton(powerup, 4);
-    QZModel* empty = powerupButton(powerup, 0);
-    QZModel* noPowerup = powerupButton(nullptr, 2);
-    powerupButton(powerup, 5); // on no screen
-    screen->addChild(placed);
-    screen->addChild(empty);
-    screen->addChild(noPowerup);
+    screen->addScreenChild(placed);
+    screen->addScreenChild(powerupButton(powerup, 0));
+    screen->addScreenChild(powerupButton(nullptr, 2));
     const auto refills = facts.powerupRefills();
     ASSERT_EQ(refills.size(), 1u);
     EXPECT_EQ(refills[0].powerupId, powerup->id());

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using engine::CCUserDefault;
 
 namespace {
@@ -201,6 +203,29 @@ TEST_F(SettingsControllerTest, ExitSavesMutesForTheNextRun)
     store = freshLoadedStore();
     EXPECT_TRUE(store->isEffectsMuted());
     EXPECT_FALSE(store->isMusicMuted());
+}
+
+TEST_F(SettingsControllerTest, AFailedSaveSaysWhyAndIsNotReportedComplete)
+{
+    QZPSettingsController* store = freshLoadedStore();
+    store->setEffectsMuted(true);
+    // The store's folder is a file: nothing can be written below it.
+    std::ofstream(dir.file("blocked")) << "a file";
+    CCUserDefault::setFilePath(dir.file("blocked/UserDefault.xml"));
+    CCUserDefault::purgeSharedUserDefault();
+    testing_support::LogCapture log;
+    store->save();
+    EXPECT_TRUE(log.contains("[QZPSettingsController] - save failed: Not a directory"));
+    EXPECT_FALSE(log.contains("[QZPSettingsController] - save complete"));
+    EXPECT_TRUE(QZPSettingsController::lastSaveFailed());
+
+    // A later save that reaches the disk clears the failure.
+    CCUserDefault::setFilePath(dir.file("UserDefault.xml"));
+    CCUserDefault::purgeSharedUserDefault();
+    log.clear();
+    store->save();
+    EXPECT_TRUE(log.contains("[QZPSettingsController] - save complete"));
+    EXPECT_FALSE(QZPSettingsController::lastSaveFailed());
 }
 
 TEST_F(SettingsControllerTest, SaveAfterNoStoreIsHarmless)

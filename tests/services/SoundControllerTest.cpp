@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -36,9 +37,11 @@ public:
         isSelected = false;
         gEvents.push_back(m_name + " unselected");
     }
+    void showStoredState(std::function<bool()> muted) override { storedState = std::move(muted); }
     void activate() { (target->*selector)(nullptr); }
 
     engine::CCObject* target = nullptr;
+    std::function<bool()> storedState;
     QZPMenuSelector selector = nullptr;
     bool isSelected = false;
 
@@ -134,6 +137,23 @@ TEST_F(SoundControllerTest, BindingShowsTheFlags)
     EXPECT_FALSE(all->isSelected);
     EXPECT_FALSE(effects->isSelected);
     EXPECT_TRUE(music->isSelected);
+}
+
+TEST_F(SoundControllerTest, EachButtonShowsItsOwnStoredFlag)
+{
+    controller->bindButtons();
+    ASSERT_TRUE(all->storedState && effects->storedState && music->storedState);
+    struct Flags {
+        bool effects, music, all;
+    };
+    for (const Flags f : {Flags{false, false, false}, Flags{true, false, false}, Flags{false, true, false},
+                          Flags{true, true, true}}) {
+        store()->setEffectsMuted(f.effects);
+        store()->setMusicMuted(f.music);
+        EXPECT_EQ(effects->storedState(), f.effects);
+        EXPECT_EQ(music->storedState(), f.music);
+        EXPECT_EQ(all->storedState(), f.all);
+    }
 }
 
 TEST_F(SoundControllerTest, AllWithOnlyMusicMutedMutesEffects)

@@ -6,8 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace engine;
 using audio_test::AudioTest;
@@ -68,12 +73,31 @@ TEST_F(AudioDeviceTest, AShortEffectEndsAndItsCallbackComesOnTheMainThread)
 TEST_F(AudioDeviceTest, AStoppedEffectNeverCallsBack)
 {
     m_dir.write("blip.wav", audio_test::silentWav(20));
+    // Hear the audio thread's report of the end as it is queued (before any
+    // frame delivers it).
+    std::mutex mutex;
+    std::condition_variable reported;
+    bool ended = false;
+    AudioDevice::backend().setFinishHook([&](int finishedId) {
+        AudioEngine::queueFinished(finishedId);
+        const std::lock_guard<std::mutex> lock(mutex);
+        ended = true;
+        reported.notify_all();
+    });
     const int id = AudioEngine::play2d("blip.wav");
-    ASSERT_GE(id, 0);
     int calls = 0;
     AudioEngine::setFinishCallback(id, [&](int, const std::string&) { ++calls; });
-    // Let the effect end on the audio thread, then stop it before a frame delivers the news.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The effect has ended on the audio thread and no frame has run: stopping
+    // it now must still keep its callback from running.
+    bool reachedTheEnd = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        reachedTheEnd = reported.wait_for(lock, std::chrono::seconds(30), [&] { return ended; });
+    }
+    AudioDevice::backend().setFinishHook(&AudioEngine::queueFinished);
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(reachedTheEnd) << "the effect never ended on the audio thread";
+    EXPECT_EQ(0, calls);
     AudioEngine::stop(id);
     const int other = AudioEngine::play2d("blip.wav");
     int otherCalls = 0;
@@ -137,6 +161,34 @@ TEST_F(AudioDeviceTest, MissingAndBrokenFilesLogTheirPathAndPlayNothing)
     EXPECT_TRUE(log.contains("nothing.mp3"));
     EXPECT_TRUE(log.contains("broken.wav"));
     EXPECT_TRUE(log.contains("nothing.ogg"));
+}
+
+TEST_F(AudioDeviceTest, AMissingSoundIsNamedWithTheSystemsReason)
+{
+    testing_support::LogCapture log;
+    EXPECT_EQ(-1, AudioEngine::play2d("data/sounds/QZModelSound_ID4.mp3"));
+    SimpleAudioEngine::sharedEngine()->playBackgroundMusic("data/sounds/QZModelSound_ID5.mp3", true);
+    EXPECT_TRUE(log.contains("[AudioEngine] - cannot load \"" + m_dir.path() +
+                             "/data/sounds/QZModelSound_ID4.mp3\": No such file or directory"));
+    EXPECT_TRUE(log.contains("[SimpleAudioEngine] - cannot load \"" + m_dir.path() +
+                             "/data/sounds/QZModelSound_ID5.mp3\": No such file or directory"));
+    EXPECT_FALSE(log.contains("NULL src"));
+}
+
+TEST_F(AudioDeviceTest, AFifoOrALinkOutsideNamedLikeASoundIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(m_dir.file("pipe.wav").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", m_dir.file("zero.wav").c_str()), 0);
+    for (bool silent : {false, true}) {
+        if (silent) AudioDevice::install(std::make_unique<SilentBackend>());
+        testing_support::LogCapture log;
+        EXPECT_EQ(-1, AudioEngine::play2d("pipe.wav")) << silent;
+        EXPECT_FALSE(AudioEngine::preload("zero.wav")) << silent;
+        SimpleAudioEngine::sharedEngine()->playBackgroundMusic("pipe.wav", true);
+        EXPECT_FALSE(SimpleAudioEngine::sharedEngine()->isBackgroundMusicPlaying()) << silent;
+        EXPECT_TRUE(log.contains("pipe.wav\": not a regular file")) << silent;
+        EXPECT_TRUE(log.contains("\"zero.wav\" leads outside the game folder")) << silent;
+    }
 }
 
 TEST_F(AudioDeviceTest, WithoutADeviceEffectsEndAtOnceAndMissingFilesStillFail)

@@ -1,5 +1,8 @@
 #include "engine/base/Base.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,91 @@ TEST_F(PropertyListTest, WriteThenReadGivesTheSameTree)
     ASSERT_NE(readList, nullptr);
     ASSERT_EQ(readList->count(), 2u);
     EXPECT_EQ(static_cast<CCDictionary*>(readList->objectAtIndex(1))->valueForKey("unicode")->m_sString, "\xD1\x81");
+}
+
+} // namespace
+
+namespace {
+
+std::string nested(const char* open, const char* close, int levels)
+{
+    std::string xml = "<plist><dict><key>k</key>";
+    for (int i = 0; i < levels; ++i) xml += open;
+    for (int i = 0; i < levels; ++i) xml += close;
+    return xml + "</dict></plist>";
+}
+
+class PropertyListNestingTest : public PropertyListTest {};
+
+TEST_F(PropertyListNestingTest, DepthUpToTheLimitIsRead)
+{
+    // The root dict is the first level.
+    CCDictionary* dict = PropertyList::readString(nested("<array>", "</array>", PropertyList::kMaxNesting - 1));
+    ASSERT_NE(dict, nullptr);
+    int depth = 1;
+    for (CCObject* node = dict->objectForKey("k"); node; ++depth) {
+        auto* array = dynamic_cast<CCArray*>(node);
+        ASSERT_NE(array, nullptr);
+        node = array->count() ? array->objectAtIndex(0) : nullptr;
+    }
+    EXPECT_EQ(depth, PropertyList::kMaxNesting);
+}
+
+TEST_F(PropertyListNestingTest, DeeperListsAreRefusedWithALogLine)
+{
+    struct Case {
+        const char* open;
+        const char* close;
+        int levels;
+    };
+    // Just over the limit, and the depths that overflowed the stack.
+    for (const Case& c : {Case{"<array>", "</array>", PropertyList::kMaxNesting},
+                          Case{"<array>", "</array>", 120000},
+                          Case{"<dict><key>a</key>", "</dict>", 200000}}) {
+        testing_support::LogCapture log;
+        std::string error;
+        EXPECT_EQ(PropertyList::readString(nested(c.open, c.close, c.levels), &error), nullptr) << c.levels;
+        EXPECT_EQ(error, "nested deeper than 256 levels");
+        EXPECT_TRUE(log.contains("nested deeper than 256 levels, not read")) << c.levels;
+        CCPoolManager::sharedPoolManager()->finalize(); // releases the partial tree
+    }
+}
+
+TEST_F(PropertyListNestingTest, AFileTooDeepNamesItself)
+{
+    testing_support::TempDir dir;
+    dir.write("deep.plist", nested("<array>", "</array>", 120000));
+    testing_support::LogCapture log;
+    EXPECT_EQ(CCDictionary::createWithContentsOfFile(dir.file("deep.plist")), nullptr);
+    EXPECT_TRUE(log.contains(dir.file("deep.plist") + ": nested deeper than 256 levels"));
+}
+
+TEST_F(PropertyListTest, ErrorSaysWhyAFileWasNotRead)
+{
+    testing_support::TempDir dir;
+    dir.write("cut.plist", "<plist><dict><key>a</key><string>b</string>");
+    dir.write("list.plist", "<plist><array/></plist>");
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    for (const Case& c : {Case{dir.file("cut.plist"), "Start-end tags mismatch at byte"},
+                          Case{dir.file("list.plist"), "the root is not a dict"},
+                          Case{dir.file("missing.plist"), "No such file or directory"},
+                          Case{dir.path(), "not a regular file"}}) {
+        std::string error;
+        EXPECT_EQ(PropertyList::readFile(c.path, &error), nullptr) << c.path;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+    }
+}
+
+TEST_F(PropertyListTest, AFifoIsRefusedWithoutWaiting)
+{
+    testing_support::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("atlas.plist").c_str(), 0600), 0);
+    std::string error;
+    EXPECT_EQ(PropertyList::readFile(dir.file("atlas.plist"), &error), nullptr);
+    EXPECT_EQ(error, "not a regular file");
 }
 
 } // namespace

@@ -20,16 +20,25 @@ struct LayoutCase {
     CCSize frame;
     CCSize design;
     ResolutionPolicy policy;
-    CCSize expectedDesign;
-    float expectedScale;
-    CCRect expectedViewPort;
+    float expectedScaleX;
+    float expectedScaleY;
+    CCRect expectedViewPort; // the design area on the frame
     CCSize expectedVisibleSize;
     CCPoint expectedVisibleOrigin;
+    CCRect expectedDrawRect; // what the frame draws into
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os)
 {
     *os << c.name;
+}
+
+void expectRect(const CCRect& actual, const CCRect& expected, const char* what)
+{
+    EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-3) << what;
+    EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-3) << what;
+    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-3) << what;
+    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-3) << what;
 }
 
 class DesignLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
@@ -38,44 +47,75 @@ TEST_P(DesignLayoutTest, FitsDesignToFrame)
 {
     const LayoutCase& c = GetParam();
     const DesignLayout layout = computeDesignLayout(c.frame, c.design, c.policy);
-    EXPECT_FLOAT_EQ(layout.designSize.width, c.expectedDesign.width);
-    EXPECT_FLOAT_EQ(layout.designSize.height, c.expectedDesign.height);
-    EXPECT_FLOAT_EQ(layout.scaleX, c.expectedScale);
-    EXPECT_FLOAT_EQ(layout.scaleY, c.expectedScale);
-    EXPECT_NEAR(layout.viewPort.origin.x, c.expectedViewPort.origin.x, 1e-3);
-    EXPECT_NEAR(layout.viewPort.origin.y, c.expectedViewPort.origin.y, 1e-3);
-    EXPECT_NEAR(layout.viewPort.size.width, c.expectedViewPort.size.width, 1e-3);
-    EXPECT_NEAR(layout.viewPort.size.height, c.expectedViewPort.size.height, 1e-3);
-    EXPECT_NEAR(layout.visibleSize.width, c.expectedVisibleSize.width, 1e-3);
-    EXPECT_NEAR(layout.visibleSize.height, c.expectedVisibleSize.height, 1e-3);
-    EXPECT_NEAR(layout.visibleOrigin.x, c.expectedVisibleOrigin.x, 1e-3);
-    EXPECT_NEAR(layout.visibleOrigin.y, c.expectedVisibleOrigin.y, 1e-3);
+    // The design area keeps its size whatever the window's shape.
+    EXPECT_FLOAT_EQ(layout.designSize.width, c.design.width);
+    EXPECT_FLOAT_EQ(layout.designSize.height, c.design.height);
+    EXPECT_NEAR(layout.scaleX, c.expectedScaleX, 1e-5);
+    EXPECT_NEAR(layout.scaleY, c.expectedScaleY, 1e-5);
+    expectRect(layout.viewPort, c.expectedViewPort, "viewport");
+    expectRect(CCRect(layout.visibleOrigin.x, layout.visibleOrigin.y, layout.visibleSize.width,
+                      layout.visibleSize.height),
+               CCRect(c.expectedVisibleOrigin.x, c.expectedVisibleOrigin.y, c.expectedVisibleSize.width,
+                      c.expectedVisibleSize.height),
+               "visible area");
+    expectRect(layout.drawRect, c.expectedDrawRect, "draw rectangle");
+
+    // Whatever the policy, the middle of the design area is the middle of the window...
+    EXPECT_NEAR(layout.viewPort.origin.x + layout.viewPort.size.width / 2, c.frame.width / 2, 1e-3);
+    EXPECT_NEAR(layout.viewPort.origin.y + layout.viewPort.size.height / 2, c.frame.height / 2, 1e-3);
+    // ...and the visible area is centred on the design area.
+    EXPECT_NEAR(layout.visibleOrigin.x + layout.visibleSize.width / 2, c.design.width / 2, 1e-3);
+    EXPECT_NEAR(layout.visibleOrigin.y + layout.visibleSize.height / 2, c.design.height / 2, 1e-3);
 }
 
-// Frames of 1152 x 648 (16:9, a 60 % window on 1920 x 1080), 800 x 600 (4:3) and others,
-// landscape 1136 x 640 and portrait 640 x 1136 designs.
+const CCSize kLandscape(1136, 640);
+const CCSize kPortrait(640, 1136);
+
+// Frames of 16:9 (1600 x 900), 16:10 (1280 x 800), 4:3 (800 x 600), 1:1 (800 x 800)
+// and 21:9 (2520 x 1080); the landscape and the portrait design.
 INSTANTIATE_TEST_SUITE_P(
     Policies, DesignLayoutTest,
     ::testing::Values(
-        // Landscape 4:3 frame: no border scales by height (600/640) and crops the sides.
-        LayoutCase{"NoBorderLandscape", {800, 600}, {1136, 640}, kResolutionNoBorder, {1136, 640}, 0.9375f,
-                   {-132.5f, 0, 1065, 600}, {853.33333f, 640}, {141.33333f, 0}},
-        // Fixed height keeps 640 points high and widens the design to the frame's aspect.
-        LayoutCase{"FixedHeightLandscape", {800, 600}, {1136, 640}, kResolutionFixedHeight, {854, 640}, 0.9375f,
-                   {-0.3125f, 0, 800.625f, 600}, {854, 640}, {0, 0}},
-        // Fixed width keeps 1136 points wide: 800/1136 and a taller design.
-        LayoutCase{"FixedWidthLandscape", {900, 600}, {1136, 640}, kResolutionFixedWidth, {1136, 758},
-                   900.0f / 1136.0f, {0, -0.264069f, 900, 600.52814f}, {1136, 758}, {0, 0}},
-        // Portrait design in a landscape frame: no border scales by width and crops top and bottom.
-        LayoutCase{"NoBorderPortrait", {1152, 648}, {640, 1136}, kResolutionNoBorder, {640, 1136}, 1.8f,
-                   {0, -698.4f, 1152, 2044.8f}, {640, 360}, {0, 388}},
-        LayoutCase{"FixedHeightPortrait", {1152, 648}, {640, 1136}, kResolutionFixedHeight, {2020, 1136},
-                   648.0f / 1136.0f, {-0.12677f, 0, 1152.25354f, 648}, {2020, 1136}, {0, 0}},
-        LayoutCase{"FixedWidthPortrait", {1000, 648}, {640, 1136}, kResolutionFixedWidth, {640, 415}, 1.5625f,
-                   {0, -0.21875f, 1000, 648.4375f}, {640, 415}, {0, 0}},
-        // An exact 16:9 frame gives the same result under every policy.
-        LayoutCase{"NoBorderExact", {1136, 640}, {1136, 640}, kResolutionNoBorder, {1136, 640}, 1.0f,
-                   {0, 0, 1136, 640}, {1136, 640}, {0, 0}}),
+        // Fixed height: 640 points high; narrower windows show the middle of the design area,
+        // wider ones show more on both sides.
+        LayoutCase{"FixedHeight_16x9", {1600, 900}, kLandscape, kResolutionFixedHeight, 1.40625f, 1.40625f,
+                   {1.25f, 0, 1597.5f, 900}, {1137.77778f, 640}, {-0.88889f, 0}, {0, 0, 1600, 900}},
+        LayoutCase{"FixedHeight_16x10", {1280, 800}, kLandscape, kResolutionFixedHeight, 1.25f, 1.25f,
+                   {-70, 0, 1420, 800}, {1024, 640}, {56, 0}, {0, 0, 1280, 800}},
+        LayoutCase{"FixedHeight_4x3", {800, 600}, kLandscape, kResolutionFixedHeight, 0.9375f, 0.9375f,
+                   {-132.5f, 0, 1065, 600}, {853.33333f, 640}, {141.33333f, 0}, {0, 0, 800, 600}},
+        LayoutCase{"FixedHeight_1x1", {800, 800}, kLandscape, kResolutionFixedHeight, 1.25f, 1.25f,
+                   {-310, 0, 1420, 800}, {640, 640}, {248, 0}, {0, 0, 800, 800}},
+        LayoutCase{"FixedHeight_21x9", {2520, 1080}, kLandscape, kResolutionFixedHeight, 1.6875f, 1.6875f,
+                   {301.5f, 0, 1917, 1080}, {1493.33333f, 640}, {-178.66667f, 0}, {0, 0, 2520, 1080}},
+        LayoutCase{"FixedHeightPortrait_16x9", {1600, 900}, kPortrait, kResolutionFixedHeight, 0.79225352f,
+                   0.79225352f, {546.47887f, 0, 507.04225f, 900}, {2019.55556f, 1136}, {-689.77778f, 0},
+                   {0, 0, 1600, 900}},
+        // Fixed width: 1136 points wide; the height follows the window.
+        LayoutCase{"FixedWidth_4x3", {800, 600}, kLandscape, kResolutionFixedWidth, 0.70422535f, 0.70422535f,
+                   {0, 74.64789f, 800, 450.70423f}, {1136, 852}, {0, -106}, {0, 0, 800, 600}},
+        LayoutCase{"FixedWidth_1x1", {800, 800}, kLandscape, kResolutionFixedWidth, 0.70422535f, 0.70422535f,
+                   {0, 174.64789f, 800, 450.70423f}, {1136, 1136}, {0, -248}, {0, 0, 800, 800}},
+        LayoutCase{"FixedWidthPortrait_16x9", {1600, 900}, kPortrait, kResolutionFixedWidth, 2.5f, 2.5f,
+                   {0, -970, 1600, 2840}, {640, 360}, {0, 388}, {0, 0, 1600, 900}},
+        // No border: covers the window, crops the middle of the design area.
+        LayoutCase{"NoBorder_4x3", {800, 600}, kLandscape, kResolutionNoBorder, 0.9375f, 0.9375f,
+                   {-132.5f, 0, 1065, 600}, {853.33333f, 640}, {141.33333f, 0}, {0, 0, 800, 600}},
+        LayoutCase{"NoBorder_21x9", {2520, 1080}, kLandscape, kResolutionNoBorder, 2.21830986f, 2.21830986f,
+                   {0, -169.85915f, 2520, 1419.71831f}, {1136, 486.85714f}, {0, 76.57143f}, {0, 0, 2520, 1080}},
+        LayoutCase{"NoBorderPortrait_16x10", {1280, 800}, kPortrait, kResolutionNoBorder, 2, 2,
+                   {0, -736, 1280, 2272}, {640, 400}, {0, 368}, {0, 0, 1280, 800}},
+        // Show all: the whole design area, empty borders around it.
+        LayoutCase{"ShowAll_4x3", {800, 600}, kLandscape, kResolutionShowAll, 0.70422535f, 0.70422535f,
+                   {0, 74.64789f, 800, 450.70423f}, {1136, 640}, {0, 0}, {0, 74.64789f, 800, 450.70423f}},
+        // Exact fit: stretched, nothing cropped or added.
+        LayoutCase{"ExactFit_4x3", {800, 600}, kLandscape, kResolutionExactFit, 0.70422535f, 0.9375f,
+                   {0, 0, 800, 600}, {1136, 640}, {0, 0}, {0, 0, 800, 600}},
+        // The design's own size gives the same result under every policy.
+        LayoutCase{"NoBorderExact", {1136, 640}, kLandscape, kResolutionNoBorder, 1, 1, {0, 0, 1136, 640},
+                   {1136, 640}, {0, 0}, {0, 0, 1136, 640}},
+        LayoutCase{"FixedWidthExact", {1136, 640}, kLandscape, kResolutionFixedWidth, 1, 1, {0, 0, 1136, 640},
+                   {1136, 640}, {0, 0}, {0, 0, 1136, 640}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 TEST(DesignLayout, DegenerateSizesKeepUnitScale)
@@ -108,14 +148,17 @@ TEST_F(EGLViewTest, DesignResolutionReachesTheDirector)
     EXPECT_EQ(view->getResolutionPolicy(), kResolutionFixedHeight);
     EXPECT_FLOAT_EQ(view->getScaleX(), 648.0f / 640.0f);
     CCDirector* director = CCDirector::sharedDirector();
-    EXPECT_FLOAT_EQ(director->getWinSize().width, 1138); // ceil(1152 / 1.0125)
+    EXPECT_FLOAT_EQ(director->getWinSize().width, 1136);
     EXPECT_FLOAT_EQ(director->getWinSize().height, 640);
     EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 648.0f / 640.0f);
 
-    // A new frame keeps the policy and design and updates the director.
+    // A new frame keeps the policy and design and updates the director: a
+    // square window shows the middle 640 x 640 points of the design area.
     view->setFrameSize(640, 640);
-    EXPECT_FLOAT_EQ(director->getWinSize().width, 640);
+    EXPECT_FLOAT_EQ(director->getWinSize().width, 1136);
     EXPECT_FLOAT_EQ(director->getWinSize().height, 640);
+    EXPECT_FLOAT_EQ(director->getVisibleSize().width, 640);
+    EXPECT_FLOAT_EQ(director->getVisibleOrigin().x, 248);
 }
 
 TEST_F(EGLViewTest, NoBorderCentresTheDesignAreaWithoutContentOffset)
@@ -136,6 +179,25 @@ TEST_F(EGLViewTest, NoBorderCentresTheDesignAreaWithoutContentOffset)
     const CCPoint centre = view->convertWindowPointToDesign(400, 300);
     EXPECT_NEAR(centre.x, 568, 1e-3);
     EXPECT_NEAR(centre.y, 320, 1e-3);
+}
+
+TEST_F(EGLViewTest, FixedHeightWindowPointsLandOnTheCentredDesignArea)
+{
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    view->setFrameSize(800, 800);
+    view->setDesignResolutionSize(1136, 640, kResolutionFixedHeight);
+    // Top-left origin: the window's centre is the design area's centre, its
+    // left edge the visible area's left edge.
+    const CCPoint centre = view->convertWindowPointToDesign(400, 400);
+    EXPECT_NEAR(centre.x, 568, 1e-3);
+    EXPECT_NEAR(centre.y, 320, 1e-3);
+    const CCPoint leftTop = view->convertWindowPointToDesign(0, 0);
+    EXPECT_NEAR(leftTop.x, 248, 1e-3);
+    EXPECT_NEAR(leftTop.y, 0, 1e-3);
+    // A wide window shows space left of the design area.
+    view->setFrameSize(1900, 700);
+    EXPECT_NEAR(view->convertWindowPointToDesign(0, 700).x, (1136 - 1900 / (700 / 640.0f)) / 2, 1e-3);
+    EXPECT_NEAR(view->convertWindowPointToDesign(0, 700).y, 640, 1e-3);
 }
 
 TEST_F(EGLViewTest, InvalidDesignRequestsAreIgnored)

@@ -35,6 +35,8 @@ std::vector<OutlineCase> outlineCases()
         {"collinear", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, false},
         {"all one point", {{2, 2}, {2, 2}, {2, 2}}, false},
         {"welded to two", {{0, 0}, {0.001f, 0}, {3, 0}}, false},
+        // A real triangle until its two close corners are merged into one.
+        {"welded triangle", {{0, 0}, {0.001f, 0}, {0, 1}}, false},
         {"near zero area", {{0, 0}, {1, 0}, {2, 1e-7f}}, false},
         {"infinite", {{0, 0}, {kInf, 0}, {0, 1}}, false},
         {"not a number", {{0, 0}, {1, 0}, {kNaN, 1}}, false},
@@ -76,6 +78,13 @@ TEST_F(PolygonCheckDeathTest, Box2DAbortsOnRejectedOutlines)
         {
             b2PolygonShape shape;
             shape.Set(collinear, 3);
+        },
+        "");
+    const b2Vec2 welded[] = {{0, 0}, {0.001f, 0}, {0, 1}};
+    EXPECT_DEATH(
+        {
+            b2PolygonShape shape;
+            shape.Set(welded, 3);
         },
         "");
     const b2Vec2 nine[9] = {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}, {0.9f, -0.3f}};

@@ -119,6 +119,11 @@ TEST_F(LoaderTest, DamagedFileFallsBackAndKeepsTheError)
     EXPECT_EQ(store()->lastError(), "Unable to load data");
     EXPECT_TRUE(log.contains("[QZModelController] load data - fail"));
     EXPECT_TRUE(log.contains("[QZModelController] load data(0) for class from file: "));
+    // Each failure names its file and the parser's reason.
+    EXPECT_TRUE(log.contains("[QZModelController] cannot read " + folder() +
+                             "/QZModelSound.0.attributes.xml: Start-end tags mismatch at byte"));
+    EXPECT_TRUE(log.contains("[QZModelController] cannot read " + folder() +
+                             "/QZModelSprite.0.attributes.xml: No document element found at byte"));
 }
 
 TEST_F(LoaderTest, LoadDataCodes)

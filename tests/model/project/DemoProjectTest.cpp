@@ -236,7 +236,7 @@ TEST_P(FixtureLoadTest, LoadingAgainAfterTheEndReloadsTheSameModels)
 
 std::vector<std::string> fixtureFolders()
 {
-    std::vector<std::string> result = {"minimal", "combined", "forms", "twoscreens"};
+    std::vector<std::string> result = {"minimal", "combined", "forms", "twoscreens", "powerups"};
     std::vector<std::string> damaged;
     for (const auto& entry : std::filesystem::directory_iterator(kFixtures + "/damaged"))
         if (entry.is_directory()) damaged.push_back("damaged/" + entry.path().filename().string());

@@ -67,14 +67,16 @@ TEST_F(GameplaySettingsTest, WithoutGeneralSettingsTheirDefaultsApply)
     EXPECT_FLOAT_EQ(live->sidesDeletionThreshold(), 550);
 }
 
-TEST_F(GameplaySettingsTest, LoadingTheGeneralSettingsDropsTheRecord)
+TEST_F(GameplaySettingsTest, LoadingTheGeneralSettingsDropsTheRecordThroughTheHook)
 {
+    QZModelGeneralSettings::setSettingsLoadedHook(&QZPGameplaySettings::purge); // as the program wires it
     QZModel* general = store()->createModel("QZModelGeneralSettings");
     QZPGameplaySettings::instance()->setGravity(CCPoint(1, 1));
     engine::CCDictionary* file = engine::CCDictionary::create();
     file->setObject(engine::CCString::create(std::to_string(general->id())), "id");
     general->loadAttributes(file);
     EXPECT_EQ(QZPGameplaySettings::instance()->gravity(), CCPoint(0, -50));
+    QZModelGeneralSettings::setSettingsLoadedHook(nullptr);
 }
 
 TEST_F(GameplaySettingsTest, SceneLayerAndItsComponents)

@@ -237,7 +237,10 @@ protected:
         joint.enableMotor = true;
         motor = static_cast<b2RevoluteJoint*>(world.CreateJoint(&joint));
         linker = QZModelController::sharedInstance()->createModel("QZModelLinker");
-        linker->addAttributeOf<QZPAttributeFloat>("Speed", kQZPAttributeFloat)->setValue(3.0f);
+        // The catalogue's linker (when another test installed it) has its own "Speed".
+        auto* speed = linker->attributeNamed<QZPAttributeFloat>("Speed");
+        if (!speed) speed = linker->addAttributeOf<QZPAttributeFloat>("Speed", kQZPAttributeFloat);
+        speed->setValue(3.0f);
         hub->addMotor(motor, linker);
     }
 

@@ -8,7 +8,9 @@ Lines starting with "#" are comments.
   minimal/       general settings, a start node and one UI screen, split form
   combined/      the same project in the combined ".xml" form
   twoscreens/    two UI screens with pictures, linked by a button's output
-  forms/         numbered files with a gap, ".xml"-only and attributes-only classes
+  powerups/      a UI screen with a power-up button placed on it (and one placed nowhere)
+  forms/         numbered files with a gap, ".xml"-only and attributes-only classes,
+                 a class in both forms side by side
   damaged/<name> broken projects; each loads to its end (or stops with a log line)
                  without crashing
   demo/          expect.txt only: what loading the bundled demo (demo/) must give
@@ -119,9 +121,39 @@ def twoscreens(out):
             extra=["nolog " + FAIL])
 
 
+def powerups(out):
+    """A menu with a power-up button (refills up to 3 magnets) placed on it as
+    the editor places objects: in the screen's "children". A second power-up
+    button (refills 5) is on no screen."""
+    folder = os.path.join(out, "powerups")
+    p = Project(1)
+    settings = c.general_settings(p, name="Power-ups")
+    magnet = Model(p, "QZModelAssetPowerup", "Magnet")
+    magnet.set("Powerup Type", enum("kPowerupMagnet"))
+
+    def powerup_button(name, refill):
+        b = c.button(p, name, None, None, (568, 320), class_name="QZModelObjectButtonPowerup")
+        b.set("Powerup Selection", enum("%d" % magnet.id))
+        b.set("Max Refill", flt(refill))
+        return b
+
+    placed = powerup_button("Magnet Button", 3)
+    powerup_button("Spare Button", 5)
+    menu = c.screen(p, "Menu", "QZPScreenMenu", [placed], open_frames=0)
+    start_screen = c.screen(p, "Start", "QZPScreenStart", [], open_frames=0, idle_frames=0)
+    start = c.Node(p, "QZNodeUIStart", "Start", start_screen)
+    menu_node = c.Node(p, "QZNodeUI", "Menu", menu, (200, 0))
+    start.connect("Load", menu_node)
+    c.finish_settings(p, settings)
+    p.write(os.path.join(folder, "data"), SPLIT)
+    _expect(folder, p, comment=powerups.__doc__, extra=["nolog " + FAIL])
+
+
 def forms(out):
     """Class files numbered 0, 1 and 3 (3 is never read); a class only in the
-    combined form; a class with an attributes file and no connections file."""
+    combined form; a class with an attributes file and no connections file; a
+    class whose file 0 exists in both forms side by side (the split pair wins:
+    one atlas, not the two of the combined file)."""
     folder = os.path.join(out, "forms")
     data = os.path.join(folder, "data")
     p = Project(1)
@@ -140,6 +172,17 @@ def forms(out):
         merged = dict(model.attributes_dictionary())
         merged.update(model.connections_dictionary())
         write_text(os.path.join(data, "QZModelFont.%d.xml" % number), _doc([merged]))
+    split_atlas = Model(p, "QZModelAtlas", "Split Atlas")
+    combined_atlases = [Model(p, "QZModelAtlas", "Combined Atlas %d" % i) for i in range(2)]
+    stem = os.path.join(data, "QZModelAtlas.0")
+    write_text(stem + ".attributes.xml", _doc([split_atlas.attributes_dictionary()]))
+    write_text(stem + ".connections.xml", _doc([split_atlas.connections_dictionary()]))
+    merged_atlases = []
+    for model in combined_atlases:
+        merged = dict(model.attributes_dictionary())
+        merged.update(model.connections_dictionary())
+        merged_atlases.append(merged)
+    write_text(stem + ".xml", _doc(merged_atlases))
     write_text(os.path.join(data, "QZModelScreen.0.attributes.xml"),
                _doc([start_screen.attributes_dictionary()]))
     write_text(os.path.join(data, "QZModelScreen.0.connections.xml"),
@@ -148,7 +191,7 @@ def forms(out):
     write_text(os.path.join(data, "QZNodeUIStart.0.attributes.xml"), _doc([start.attributes_dictionary()]))
     _expect(folder, None, comment=forms.__doc__, extra=[
         "count QZModelGeneralSettings 1", "count QZModelSound 2", "count QZModelFont 2",
-        "count QZModelScreen 1", "count QZNodeUIStart 1", "nolog " + FAIL])
+        "count QZModelScreen 1", "count QZNodeUIStart 1", "count QZModelAtlas 1", "nolog " + FAIL])
 
 
 # ---- damaged projects ----
@@ -480,11 +523,12 @@ def demo_expect(out):
 
 
 def generate(out):
-    for name in ("minimal", "combined", "twoscreens", "forms", "damaged", "demo"):
+    for name in ("minimal", "combined", "twoscreens", "powerups", "forms", "damaged", "demo"):
         shutil.rmtree(os.path.join(out, name), ignore_errors=True)
     demo_expect(out)
     minimal(out)
     twoscreens(out)
+    powerups(out)
     forms(out)
     for name, make in DAMAGED:
         make(os.path.join(out, "damaged", name))

@@ -1,0 +1,131 @@
+#include "desktop/CompositionRoot.h"
+
+#include "desktop/PostedWindowRequests.h"
+#include "model/catalogue/QZCatalogue.h"
+#include "model/catalogue/QZGameplaySettingsTarget.h"
+#include "model/catalogue/QZModelScreen.h"
+#include "model/catalogue/QZPlayerServices.h"
+#include "model/catalogue/QZSoundMuteSource.h"
+#include "model/framework/QZModelController.h"
+#include "model/framework/QZModelGeneralSettings.h"
+#include "objects/gameplay/GameplaySettingsTarget.h"
+#include "objects/gameplay/QZPGameplaySettings.h"
+#include "objects/gameplay/QZPInputController.h"
+#include "screens/NavigatorPlayerServices.h"
+#include "screens/QZPScreen.h"
+#include "screens/QZPScreenNavigator.h"
+#include "screens/ScreenObjectClasses.h"
+#include "screens/ui/QZPScreenUi.h"
+#include "services/QZPProgressTables.h"
+#include "services/QZPSettingsController.h"
+#include "services/QZPSettingsMuteSource.h"
+#include "services/QZPWindowRequests.h"
+
+#include <utility>
+
+namespace CompositionRoot {
+
+namespace {
+
+// The seam objects live as long as the program.
+PostedWindowRequests gWindowRequests;
+GameplaySettingsTarget gGameplayTarget;
+NavigatorPlayerServices gPlayerServices;
+
+// model: the catalogue's classes, shapes and choice-list refreshers.
+void wireModel()
+{
+    QZCatalogue::install();
+}
+
+// model -> services: what the models read of the player's progress.
+void wireProgress()
+{
+    // Sound models read the mute switches.
+    QZPSettingsMuteSource::installShared();
+    // Banners ask whether the player bought them away.
+    QZModelScreen::setAdsRemovedQuery([] { return QZPSettingsController::shared()->isAdsRemoved(); });
+    // The game-over delay is the selected character's.
+    setSelectedCharacterProvider([] { return QZPSettingsController::shared()->selectedCharacter(); });
+    // The platform services reach the window.
+    QZPWindowRequests::install(&gWindowRequests);
+}
+
+// model -> objects: the live gameplay settings.
+void wireGameplay()
+{
+    // Loading the general settings drops the live record, so the next reader
+    // rebuilds it from the new values.
+    QZModelGeneralSettings::setSettingsLoadedHook(&QZPGameplaySettings::purge);
+    // Gameplay power-ups write the live settings.
+    QZGameplaySettingsTarget::install(&gGameplayTarget);
+}
+
+// lower floors -> screens: the navigator, the screens and the scenes they build.
+void wireScreens(ProgramParts& parts)
+{
+    // Unlocker and label models ask the navigator and the progress store.
+    QZPlayerServices::install(&gPlayerServices);
+    // The score records follow the current world.
+    setSceneKeySource(&QZPScreenNavigator::sharedSceneKey);
+    // The input hub hands keypad events to the running screen.
+    QZPInputController::setRunningScreenSource([]() -> QZPScreenHandle* { return QZPScreen::runningScreen(); });
+
+    QZPScreenNavigator::SceneHooks hooks;
+    hooks.uiScene = [](bool withSplash) { return QZPScreenUi::scene(withSplash); };
+    hooks.sceneRebuilt = [] { QZPGameplaySettings::instance()->resetSnapshotDepth(); };
+    QZPScreenNavigator::setSceneHooks(std::move(hooks));
+
+    // Special buttons, touch and tilt controls, the character selector.
+    installScreenObjectClasses();
+
+    QZPScreenUi::setLoadingStep(std::move(parts.loadingStep));
+}
+
+} // namespace
+
+void wire(ProgramParts parts)
+{
+    wireModel();
+    wireProgress();
+    wireGameplay();
+    wireScreens(parts);
+}
+
+void unwire()
+{
+    QZPScreenUi::setLoadingStep(nullptr);
+    QZPScreenNavigator::setSceneHooks({});
+    QZPInputController::setRunningScreenSource(nullptr);
+    setSceneKeySource(nullptr);
+    QZPlayerServices::install(nullptr);
+    QZGameplaySettingsTarget::install(nullptr);
+    QZModelGeneralSettings::setSettingsLoadedHook(nullptr);
+    QZPWindowRequests::install(nullptr);
+    setSelectedCharacterProvider(nullptr);
+    QZModelScreen::setAdsRemovedQuery(nullptr);
+    QZSoundMuteSource::install(nullptr);
+    // The catalogue stays registered: the store keeps building its models.
+}
+
+std::vector<Seam> seams()
+{
+    const QZPScreenNavigator::SceneHooks& hooks = QZPScreenNavigator::sceneHooks();
+    return {
+        {"catalogue classes", QZModelController::sharedInstance()->hasCreator("QZModelObjectButton")},
+        {"sound mute source", QZSoundMuteSource::current() != nullptr},
+        {"ads-removed query", QZModelScreen::hasAdsRemovedQuery()},
+        {"selected character provider", hasSelectedCharacterProvider()},
+        {"window requests", QZPWindowRequests::current() != nullptr},
+        {"settings-loaded hook", QZModelGeneralSettings::hasSettingsLoadedHook()},
+        {"gameplay settings target", QZGameplaySettingsTarget::current() != nullptr},
+        {"player services", QZPlayerServices::current() != nullptr},
+        {"scene key source", hasSceneKeySource()},
+        {"running screen source", QZPInputController::hasRunningScreenSource()},
+        {"UI scene builder", static_cast<bool>(hooks.uiScene)},
+        {"scene rebuilt hook", static_cast<bool>(hooks.sceneRebuilt)},
+        {"loading step", QZPScreenUi::hasLoadingStep()},
+    };
+}
+
+} // namespace CompositionRoot

@@ -1,0 +1,110 @@
+#include "engine/base/RegularFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace RegularFile {
+
+namespace {
+
+void setError(std::string* error, const std::string& text)
+{
+    if (error) *error = text;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+int open(const std::string& path, std::string* error)
+{
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        setError(error, std::strerror(ENOENT));
+        return -1;
+    }
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) {
+        setError(error, std::strerror(errno));
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        setError(error, std::strerror(errno));
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        setError(error, "not a regular file");
+        return -1;
+    }
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        setError(error, std::strerror(errno));
+        return -1;
+    }
+    return fd.release();
+}
+
+bool read(const std::string& path, std::string& content, std::string* error, size_t maxBytes)
+{
+    content.clear();
+    Descriptor fd(open(path, error));
+    if (fd.get() < 0) return false;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) == 0 && static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        setError(error, "larger than " + std::to_string(maxBytes) + " bytes");
+        return false;
+    }
+    // The size is a hint only: the file may grow or shrink while it is read.
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            setError(error, std::strerror(errno));
+            content.clear();
+            return false;
+        }
+        if (n == 0) break;
+        if (content.size() + static_cast<size_t>(n) > maxBytes) {
+            setError(error, "larger than " + std::to_string(maxBytes) + " bytes");
+            content.clear();
+            return false;
+        }
+        try {
+            content.append(buffer, static_cast<size_t>(n));
+        } catch (const std::bad_alloc&) {
+            setError(error, "out of memory");
+            std::string().swap(content);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace RegularFile
+} // namespace engine

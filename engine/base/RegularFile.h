@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+// Opening files that may come from an untrusted folder. Only regular files
+// are opened: a FIFO, device or folder under a resource's name would block
+// the player or never end. The file is opened without blocking and checked
+// on the open descriptor, so the check and the read see the same file.
+namespace RegularFile {
+
+// Larger files are refused: no resource of a game comes near it.
+constexpr size_t kMaxBytes = size_t(256) << 20;
+
+// A descriptor open for reading (blocking again), or -1 with `error` set
+// to why ("not a regular file", or the system's error text).
+int open(const std::string& path, std::string* error = nullptr);
+
+// The whole file; false with `error` set when it cannot be opened, is not a
+// regular file, is larger than `maxBytes` or a read fails.
+bool read(const std::string& path, std::string& content, std::string* error = nullptr,
+          size_t maxBytes = kMaxBytes);
+
+} // namespace RegularFile
+} // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Small helpers shared by the camera, the distance measures and the effects.
+
+#include "engine/base/CCGeometry.h"
+
+namespace engine {
+class CCSprite;
+}
+
+// The point on the line through a and b nearest to p, computed in double
+// precision (the line's x is nudged so a vertical line keeps a finite slope).
+engine::CCPoint closestPointOnLine(double ax, double ay, double bx, double by, double px, double py);
+
+// A sprite of width x height filled with one RGBA colour (a stretched
+// one-pixel texture).
+engine::CCSprite* createSolidColorSprite(float width, float height, unsigned char r, unsigned char g,
+                                         unsigned char b, unsigned char a);
+
+// One-dimensional gradient noise: 0 at every integer, within [-1, 1]. The
+// tables are drawn from the project's random generator on first use.
+float noise1D(float x);
+// Drops the tables so the next call draws them again (tests, a new seed).
+void resetNoise1D();

@@ -1,0 +1,32 @@
+#pragma once
+// What runtime objects ask of the game field they live in. The game-field
+// scene implements it and installs itself while it is the current field;
+// without one (menus, tests) `current()` is null and callers do nothing.
+// Kinds of objects that need more of the field add their calls here.
+
+namespace engine {
+class CCNode;
+}
+class QZPGameFieldCamera;
+class QZPObjectAsset;
+class QZPPhysicsWorld;
+
+class QZPFieldServices {
+public:
+    static QZPFieldServices* current();
+    // The field installs itself; it clears the pointer (null) when it goes.
+    static void setCurrent(QZPFieldServices* field);
+
+    virtual ~QZPFieldServices() = default;
+
+    virtual QZPPhysicsWorld* physicsWorld() = 0;
+    // The layer node the field adds its objects to.
+    virtual engine::CCNode* worldNode() = 0;
+    virtual QZPGameFieldCamera* camera() = 0;
+    virtual bool isPaused() const = 0;
+    // Adds a copy a unit spawned at the unit's world transform and makes its body.
+    virtual void addObjectAtUnit(QZPObjectAsset* object, QZPObjectAsset* unit) = 0;
+    virtual void requestRestart() = 0;
+    virtual void flash(float seconds) = 0;
+    virtual void shake(float seconds) = 0;
+};

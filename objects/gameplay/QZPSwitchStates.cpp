@@ -1,0 +1,3 @@
+#include "objects/gameplay/QZPSwitchStates.h"
+
+QZPSwitchStateTable gSwitchStates;

@@ -1,0 +1,25 @@
+#include "screens/buttons/QZPObjectButtonUrl.h"
+
+#include "engine/base/Log.h"
+#include "model/catalogue/QZModelObjectButtonUrl.h"
+#include "services/QZPlatformServices.h"
+
+QZPObjectButtonUrl* QZPObjectButtonUrl::create(engine::CCNode* normal, engine::CCNode* selected,
+                                               engine::CCNode* disabled)
+{
+    auto* button = new QZPObjectButtonUrl();
+    button->initWithNormalSprite(normal, selected, disabled, nullptr, nullptr);
+    button->autorelease();
+    return button;
+}
+
+void QZPObjectButtonUrl::activate()
+{
+    const auto* model = dynamic_cast<QZModelObjectButtonUrl*>(this->model());
+    const std::string url = model ? model->url() : std::string();
+    if (url.empty()) {
+        debugLog("Button URL is empty");
+        return;
+    }
+    QZPlatformServices::shared()->openUrl(url);
+}

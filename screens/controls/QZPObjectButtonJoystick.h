@@ -1,0 +1,27 @@
+#pragma once
+// The on-screen joystick. Dragging from inside its area steers the
+// characters through the input hub: relative style by the offset from where
+// the touch began (a direction), absolute style by each move (a drive).
+// Releasing stops. The drag is turned by the model's rotation. A targeted
+// touch delegate that swallows what it claims; its screen removes it.
+
+#include "engine/input/CCTouchDelegate.h"
+#include "screens/controls/QZPObjectManipulator.h"
+
+class QZPObjectButtonJoystick : public QZPObjectManipulator, public engine::CCTouchDelegate {
+public:
+    static QZPObjectButtonJoystick* create(QZModelObjectManipulator* model);
+
+    void setModel(QZModelObjectManipulator* model) override;
+
+    bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
+    void ccTouchMoved(engine::CCTouch* touch, engine::CCEvent* event) override;
+    void ccTouchEnded(engine::CCTouch* touch, engine::CCEvent* event) override;
+
+private:
+    QZPObjectButtonJoystick() = default;
+    // A view-coordinate drag (y down) as a game direction (y up), turned by the model's rotation.
+    engine::CCPoint turned(const engine::CCPoint& viewDelta) const;
+
+    engine::CCPoint m_startPoint{0, 0}; // view coordinates
+};

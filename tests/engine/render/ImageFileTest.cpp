@@ -1,0 +1,126 @@
+#include "engine/render/CCTexture2D.h"
+#include "engine/render/ImageFile.h"
+#include "tests/engine/render/RenderTestImages.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+// A PNG of 74 bytes that declares width x height: signature, header and end, no pixel data.
+std::string tinyPngDeclaring(uint32_t width, uint32_t height)
+{
+    auto be32 = [](uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    png += be32(13) + "IHDR" + be32(width) + be32(height) + std::string("\x08\x06\x00\x00\x00", 5) + be32(0);
+    png += be32(0) + "IEND" + be32(0xAE426082);
+    png += std::string(74 - png.size(), '\0');
+    return png;
+}
+
+bool declared(const std::string& bytes, unsigned int& width, unsigned int& height, std::string* error = nullptr)
+{
+    return ImageFile::declaredSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width, height,
+                                   error);
+}
+
+std::string fileContent(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ImageFileTest, ReadsTheDeclaredSizeOfEachKnownFormat)
+{
+    testing_support::TempDir dir;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 37, 21, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, 0xFF00FF00u);
+    ASSERT_EQ(IMG_SavePNG(surface, dir.file("a.png").c_str()), 0);
+    ASSERT_EQ(IMG_SaveJPG(surface, dir.file("a.jpg").c_str(), 80), 0);
+    ASSERT_EQ(SDL_SaveBMP(surface, dir.file("a.bmp").c_str()), 0);
+    SDL_FreeSurface(surface);
+    // GIF: screen 37 x 21, one frame of 40 x 30 (the decoder sizes by the frame).
+    const std::string gif = std::string("GIF89a\x25\x00\x15\x00\x00\x00\x00", 13) +
+                            std::string("\x21\xF9\x04\x00\x00\x00\x00\x00", 8) +
+                            std::string("\x2C\x00\x00\x00\x00\x28\x00\x1E\x00\x00", 10);
+    struct Case {
+        std::string name;
+        std::string bytes;
+        unsigned int width;
+        unsigned int height;
+    };
+    for (const Case& c : {Case{"png", fileContent(dir.file("a.png")), 37, 21},
+                          Case{"jpeg", fileContent(dir.file("a.jpg")), 37, 21},
+                          Case{"bmp", fileContent(dir.file("a.bmp")), 37, 21}, Case{"gif", gif, 40, 30},
+                          Case{"huge png", tinyPngDeclaring(60000, 60000), 60000, 60000}}) {
+        unsigned int width = 0;
+        unsigned int height = 0;
+        ASSERT_TRUE(declared(c.bytes, width, height)) << c.name;
+        EXPECT_EQ(width, c.width) << c.name;
+        EXPECT_EQ(height, c.height) << c.name;
+    }
+}
+
+TEST(ImageFileTest, UnknownOrCutHeadersAreRefused)
+{
+    for (const std::string& bytes : {std::string(), std::string("hello"), tinyPngDeclaring(5, 5).substr(0, 20),
+                                     std::string("\xFF\xD8\xFF\xE0\x00\x01", 6), std::string("BM12")}) {
+        unsigned int width = 1;
+        unsigned int height = 1;
+        std::string error;
+        EXPECT_FALSE(declared(bytes, width, height, &error)) << bytes.size();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(ImageFileTest, OversizedImagesAreRefusedBeforeDecoding)
+{
+    testing_support::TempDir dir;
+    for (uint32_t side : {60000u, 30000u, 16385u}) {
+        dir.write("big.png", tinyPngDeclaring(side, 7));
+        testing_support::LogCapture log;
+        CCTexture2D* texture = new CCTexture2D();
+        EXPECT_FALSE(texture->initWithImageFile(dir.file("big.png"))) << side;
+        texture->release();
+        EXPECT_TRUE(log.contains("declares " + std::to_string(side) + " x 7 pixels")) << side;
+        // Refused on the header: the decoder never ran, so it reports nothing.
+        EXPECT_FALSE(log.contains("cannot decode")) << side;
+    }
+}
+
+TEST(ImageFileTest, AnImageWithinTheLimitLoads)
+{
+    testing_support::TempDir dir;
+    ASSERT_TRUE(render_test::writePng(dir.file("ok.png"), 3, 2, [](int, int) { return render_test::Rgba{1, 2, 3, 255}; }));
+    CCTexture2D* texture = new CCTexture2D();
+    EXPECT_TRUE(texture->initWithImageFile(dir.file("ok.png")));
+    EXPECT_EQ(texture->getPixelsWide(), 3u);
+    EXPECT_EQ(texture->getPixelsHigh(), 2u);
+    texture->release();
+}
+
+TEST(ImageFileTest, AFifoNamedLikeAnImageIsRefusedWithoutWaiting)
+{
+    testing_support::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe.png").c_str(), 0600), 0);
+    testing_support::LogCapture log;
+    CCTexture2D* texture = new CCTexture2D();
+    EXPECT_FALSE(texture->initWithImageFile(dir.file("pipe.png")));
+    texture->release();
+    EXPECT_TRUE(log.contains("pipe.png\": not a regular file"));
+}
+
+} // namespace
