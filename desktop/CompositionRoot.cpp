@@ -11,10 +11,12 @@
 #include "objects/gameplay/GameplaySettingsTarget.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
 #include "objects/gameplay/QZPInputController.h"
+#include "objects/gameplay/QZPSwitchStates.h"
 #include "screens/NavigatorPlayerServices.h"
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
 #include "screens/ScreenObjectClasses.h"
+#include "screens/field/QZPScreenScene.h"
 #include "screens/ui/QZPScreenUi.h"
 #include "services/QZPProgressTables.h"
 #include "services/QZPSettingsController.h"
@@ -73,7 +75,11 @@ void wireScreens(ProgramParts& parts)
 
     QZPScreenNavigator::SceneHooks hooks;
     hooks.uiScene = [](bool withSplash) { return QZPScreenUi::scene(withSplash); };
-    hooks.sceneRebuilt = [] { QZPGameplaySettings::instance()->resetSnapshotDepth(); };
+    hooks.gameFieldScene = [] { return QZPScreenScene::scene(); };
+    hooks.sceneRebuilt = [] {
+        QZPGameplaySettings::instance()->resetSnapshotDepth();
+        gSwitchStates.clear();
+    };
     QZPScreenNavigator::setSceneHooks(std::move(hooks));
 
     // Special buttons, touch and tilt controls, the character selector.
@@ -123,6 +129,7 @@ std::vector<Seam> seams()
         {"scene key source", hasSceneKeySource()},
         {"running screen source", QZPInputController::hasRunningScreenSource()},
         {"UI scene builder", static_cast<bool>(hooks.uiScene)},
+        {"game field builder", static_cast<bool>(hooks.gameFieldScene)},
         {"scene rebuilt hook", static_cast<bool>(hooks.sceneRebuilt)},
         {"loading step", QZPScreenUi::hasLoadingStep()},
     };
