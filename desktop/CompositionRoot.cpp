@@ -1,5 +1,6 @@
 #include "desktop/CompositionRoot.h"
 
+#include "desktop/DisplayObjects.h"
 #include "desktop/PostedWindowRequests.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZGameplaySettingsTarget.h"
@@ -84,6 +85,8 @@ void wireScreens(ProgramParts& parts)
 
     // Special buttons, touch and tilt controls, the character selector.
     installScreenObjectClasses();
+    // Labels as text objects; animation parts as screen images.
+    display_objects::install();
 
     QZPScreenUi::setLoadingStep(std::move(parts.loadingStep));
 }
@@ -100,6 +103,7 @@ void wire(ProgramParts parts)
 
 void unwire()
 {
+    display_objects::uninstall();
     QZPScreenUi::setLoadingStep(nullptr);
     QZPScreenNavigator::setSceneHooks({});
     QZPInputController::setRunningScreenSource(nullptr);
@@ -132,6 +136,7 @@ std::vector<Seam> seams()
         {"game field builder", static_cast<bool>(hooks.gameFieldScene)},
         {"scene rebuilt hook", static_cast<bool>(hooks.sceneRebuilt)},
         {"loading step", QZPScreenUi::hasLoadingStep()},
+        {"display objects", display_objects::installed()},
     };
 }
 
