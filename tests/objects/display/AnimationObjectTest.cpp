@@ -1,10 +1,14 @@
 #include "objects/QZPAnimationObject.h"
+#include "objects/QZPAnimationObjectEmitters.h"
 #include "objects/QZPAnimationPartHost.h"
+#include "objects/QZPGameFieldCamera.h"
+#include "objects/QZPObjectAsset.h"
 
 #include "engine/base/CCPoolManager.h"
 #include "engine/platform/CCDirector.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZModelAnimation.h"
+#include "model/catalogue/QZModelObjectAsset.h"
 #include "model/catalogue/QZModelObjectImage.h"
 #include "model/framework/QZModelController.h"
 
@@ -252,4 +256,148 @@ TEST_F(AnimationObjectTest, WithoutAHostThereAreNoImageParts)
     animation->start();
     animation->update(2);
     EXPECT_EQ(animation->boundingRect(), engine::CCRect());
+}
+
+namespace {
+
+// A particle-like part: counts its emitter calls.
+class EmitterPart : public QZPObjectAsset, public QZPAnimationObjectEmitters {
+public:
+    explicit EmitterPart(QZModelObjectAsset* model) : QZPObjectAsset(model) {}
+    void resetEmitters() override { ++resets; }
+    void stopEmitters() override { ++stops; }
+    int resets = 0;
+    int stops = 0;
+};
+
+class GamePartsTest : public AnimationObjectTest {
+protected:
+    void SetUp() override
+    {
+        AnimationObjectTest::SetUp();
+        QZPObjectAsset::registerKind("QZModelObjectAssetParticles", [](QZModelObjectAsset* model, bool) -> QZPObjectAsset* {
+            auto* part = new EmitterPart(model);
+            part->autorelease();
+            return part;
+        });
+        QZPObjectAsset::registerKind("QZModelObjectAssetPowerup", [](QZModelObjectAsset* model, bool) -> QZPObjectAsset* {
+            auto* part = new QZPObjectAsset(model);
+            part->autorelease();
+            part->setTypeFlags(kObjectTypePowerup);
+            return part;
+        });
+    }
+
+    void TearDown() override
+    {
+        QZPObjectAsset::unregisterKind("QZModelObjectAssetParticles");
+        QZPObjectAsset::unregisterKind("QZModelObjectAssetPowerup");
+        QZPObjectAsset::unregisterKind("QZModelObjectAssetUnit");
+        AnimationObjectTest::TearDown();
+    }
+
+    // A placed model of that class; power-ups get an asset, which makes them always appear.
+    static QZModelObject* placed(const std::string& className, int z)
+    {
+        QZModelController* store = QZModelController::sharedInstance();
+        auto* model = dynamic_cast<QZModelObjectAsset*>(store->createModel(className));
+        model->setZDepth(z);
+        if (className == "QZModelObjectAssetPowerup") model->setAsset(store->createModel("QZModelAssetPowerup"));
+        return model;
+    }
+};
+
+} // namespace
+
+TEST_F(GamePartsTest, GameObjectPartsFollowTheAnimation)
+{
+    QZModelAnimation* model = animation(1, 1, false);
+    QZModelObject* particles = placed("QZModelObjectAssetParticles", 0);
+    QZModelObject* powerup = placed("QZModelObjectAssetPowerup", 2);
+    model->addChild(particles);
+    model->addChild(powerup);
+    QZPAnimationObject* animation = QZPAnimationObject::create(model, nullptr, true);
+
+    auto* emitters = dynamic_cast<EmitterPart*>(animation->nodeAtIndex(0));
+    auto* power = dynamic_cast<QZPObjectAsset*>(animation->nodeAtIndex(1));
+    ASSERT_NE(emitters, nullptr);
+    ASSERT_NE(power, nullptr);
+    // Without a game field the parts have no layer and no body.
+    EXPECT_EQ(emitters->layer(), nullptr);
+    EXPECT_EQ(emitters->body(), nullptr);
+    EXPECT_TRUE(power->isDrivenByParent());
+    EXPECT_FALSE(emitters->isDrivenByParent());
+
+    animation->setOpacityFactor(0.25f);
+    EXPECT_FLOAT_EQ(emitters->opacityFactor(), 0.25f);
+    EXPECT_FLOAT_EQ(power->opacityFactor(), 0.25f);
+
+    animation->start();
+    animation->stop();
+    EXPECT_EQ(emitters->resets, 1);
+    EXPECT_EQ(emitters->stops, 1);
+    // A one-pass animation stops its particles at the end of the pass.
+    animation->update(1.5f);
+    EXPECT_EQ(emitters->stops, 2);
+}
+
+TEST_F(GamePartsTest, SpawnerPartsMoveBehindAndCopyTheirFlagOnRequest)
+{
+    QZPObjectAsset::registerKind("QZModelObjectAssetUnit", [](QZModelObjectAsset* model, bool) -> QZPObjectAsset* {
+        auto* part = new QZPObjectAsset(model);
+        part->autorelease();
+        return part;
+    });
+    QZModelController* store = QZModelController::sharedInstance();
+    auto* unit = dynamic_cast<QZModelObjectAsset*>(store->createModel("QZModelObjectAssetUnit"));
+    unit->setAsset(store->createModel("QZModelAssetObstacle"));
+    unit->addChild(store->createModel("QZModelComponentSpawner"));
+    ASSERT_TRUE(unit->isSpawner());
+    QZModelAnimation* model = animation(1, 1, true);
+    model->addChild(unit);
+
+    QZPAnimationObject* plain = QZPAnimationObject::create(model, nullptr, false);
+    EXPECT_EQ(unit->zDepth(), -1);
+    EXPECT_FALSE(dynamic_cast<QZPObject*>(plain->nodeAtIndex(0))->isSpawner());
+    QZPAnimationObject* copied = QZPAnimationObject::create(model, nullptr, true);
+    EXPECT_TRUE(dynamic_cast<QZPObject*>(copied->nodeAtIndex(0))->isSpawner());
+    EXPECT_EQ(copied->nodeAtIndex(0)->getZOrder(), -1);
+}
+
+TEST_F(GamePartsTest, OuterZOrderWalksUpToTheHoldingObject)
+{
+    QZModelAnimation* model = animation(1, 1, true);
+    model->addChild(placed("QZModelObjectAssetPowerup", 0));
+    QZPAnimationObject* inner = QZPAnimationObject::create(model, nullptr, false);
+    QZPAnimationObject* outer = QZPAnimationObject::create(model, nullptr, false);
+    EXPECT_EQ(inner->outerZOrder(), 0);
+
+    outer->addChild(inner, 3);
+    QZPGameFieldCamera* camera = QZPGameFieldCamera::create();
+    camera->setZOrder(0);
+    CCNode* scene = CCNode::create();
+    scene->addChild(camera, 42);
+    camera->addChild(outer, 7);
+    // Under the camera, the last animation answers its parent's z order.
+    EXPECT_EQ(inner->outerZOrder(), 42);
+
+    // Inside a game object: that object's own answer (its parent is the camera).
+    camera->removeChild(outer, true);
+    auto* holder = dynamic_cast<QZPObject*>(QZPObjectAsset::createObjectForModel(placed("QZModelObjectAssetPowerup", 0)));
+    ASSERT_NE(holder, nullptr);
+    camera->addChild(holder, 9);
+    holder->addChild(outer, 1);
+    EXPECT_EQ(inner->outerZOrder(), holder->outerZOrder());
+    EXPECT_EQ(inner->outerZOrder(), 9);
+
+    // The game-object part itself walks up through the animations.
+    auto* part = dynamic_cast<QZPObject*>(inner->nodeAtIndex(0));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->outerZOrder(), 9);
+
+    // Anything else above: 0.
+    holder->removeChild(outer, true);
+    CCNode* plain = CCNode::create();
+    plain->addChild(outer, 5);
+    EXPECT_EQ(inner->outerZOrder(), 0);
 }
