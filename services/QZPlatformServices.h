@@ -5,8 +5,9 @@
 #include <string>
 
 // Exit, window mode, alerts, score reporting and links. Exit and window mode
-// are real (posted to the window); an alert is answered "yes" at once; the
-// rest does nothing on this platform.
+// are real (posted to the window); an alert is shown by the installed alert
+// dialog (answered "yes" at once without one) and answered inside the call;
+// the rest does nothing on this platform.
 class QZPlatformServices {
 public:
     static QZPlatformServices* shared();
@@ -14,7 +15,8 @@ public:
     // Saves progress, then asks the window to close.
     void exitApplication();
     void switchWindowMode(bool fullscreen);
-    // Stores the completion and, when both parts are set, answers true at once.
+    // Stores the completion; with both parts set the alert is a question whose
+    // answer reaches the completion before this returns, else a notice.
     void showAlert(const std::string& message, engine::CCObject* target, QZAlertCallback callback);
     // Clears the stored completion when it belongs to this target.
     void clearAlertCallback(const engine::CCObject* target);
