@@ -13,14 +13,17 @@
 #include "desktop/CompositionRoot.h"
 #include "desktop/DesktopInputSink.h"
 #include "desktop/EventHandler.h"
+#include "desktop/MessageBox.h"
 #include "desktop/OisInput.h"
 #include "desktop/PostedEvents.h"
 #include "desktop/QZPAppDelegate.h"
 #include "desktop/SdlWindowPort.h"
+#include "desktop/StartupCheck.h"
 #include "desktop/WindowEventHook.h"
 #include "desktop/WindowIcon.h"
 #include "desktop/WindowSizeController.h"
 #include "desktop/X11KeyEvents.h"
+#include "services/QZPAlertDialog.h"
 #include "services/QZPSettingsController.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZModelGeneralSettings.h"
@@ -36,8 +39,6 @@
 namespace DesktopShell {
 
 namespace {
-
-const char* const kGeneralSettingsFile = "data/QZModelGeneralSettings.0.attributes.xml";
 
 // The seams stay wired for the whole run, whichever way it ends.
 class WiredSeams {
@@ -58,10 +59,10 @@ int run()
     // 1-2. The store, with the general settings alone.
     QZModelController* store = QZModelController::sharedInstance();
     store->clean();
-    store->loadData(kGeneralSettingsFile, 0);
+    const StartupCheck::Result check = StartupCheck::loadGeneralSettings(*store);
     auto* settings = dynamic_cast<QZModelGeneralSettings*>(store->firstModelOfClass("QZModelGeneralSettings"));
-    if (!settings) {
-        debugLog("ERROR! No general settings in \"%s\": the project cannot start", kGeneralSettingsFile);
+    if (!check.ok || !settings) {
+        for (const std::string& line : check.lines) debugLog("%s", line.c_str());
         store->clean();
         return 1;
     }
@@ -78,6 +79,9 @@ int run()
         return 1;
     }
     view->setViewName("Player");
+    // Alerts (and a failed start) are real message boxes over the window.
+    MessageBox messageBox(view->getWindowHandle());
+    QZPAlertDialog::install(&messageBox);
     if (!WindowIcon::apply(view->getWindowHandle()))
         debugLog("[DesktopShell] The window icon could not be set: %s", SDL_GetError());
     PostedEvents::registerTypes();
@@ -118,6 +122,7 @@ int run()
     const int result = application.run();
 
     // 12. Tidy up in reverse order.
+    QZPAlertDialog::install(nullptr);
     director->getScheduler()->unscheduleUpdateForTarget(capture.get());
     view->setWndProc(nullptr);
     mouseTouch.reset();
@@ -127,7 +132,7 @@ int run()
     engine::CCDirector::purgeDirector();
     engine::CCPoolManager::sharedPoolManager()->finalize();
     engine::CCEGLView::purgeSharedOpenGLView();
-    return result;
+    return result != 0 ? result : application.exitStatus();
 }
 
 } // namespace DesktopShell
