@@ -1,5 +1,6 @@
 #include "desktop/CompositionRoot.h"
 
+#include "desktop/DisplayObjects.h"
 #include "desktop/PostedWindowRequests.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZGameplaySettingsTarget.h"
@@ -11,10 +12,12 @@
 #include "objects/gameplay/GameplaySettingsTarget.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
 #include "objects/gameplay/QZPInputController.h"
+#include "objects/gameplay/QZPSwitchStates.h"
 #include "screens/NavigatorPlayerServices.h"
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
 #include "screens/ScreenObjectClasses.h"
+#include "screens/field/QZPScreenScene.h"
 #include "screens/ui/QZPScreenUi.h"
 #include "services/QZPProgressTables.h"
 #include "services/QZPSettingsController.h"
@@ -73,11 +76,17 @@ void wireScreens(ProgramParts& parts)
 
     QZPScreenNavigator::SceneHooks hooks;
     hooks.uiScene = [](bool withSplash) { return QZPScreenUi::scene(withSplash); };
-    hooks.sceneRebuilt = [] { QZPGameplaySettings::instance()->resetSnapshotDepth(); };
+    hooks.gameFieldScene = [] { return QZPScreenScene::scene(); };
+    hooks.sceneRebuilt = [] {
+        QZPGameplaySettings::instance()->resetSnapshotDepth();
+        gSwitchStates.clear();
+    };
     QZPScreenNavigator::setSceneHooks(std::move(hooks));
 
     // Special buttons, touch and tilt controls, the character selector.
     installScreenObjectClasses();
+    // Labels as text objects; animation parts as screen images.
+    display_objects::install();
 
     QZPScreenUi::setLoadingStep(std::move(parts.loadingStep));
 }
@@ -94,6 +103,7 @@ void wire(ProgramParts parts)
 
 void unwire()
 {
+    display_objects::uninstall();
     QZPScreenUi::setLoadingStep(nullptr);
     QZPScreenNavigator::setSceneHooks({});
     QZPInputController::setRunningScreenSource(nullptr);
@@ -123,8 +133,10 @@ std::vector<Seam> seams()
         {"scene key source", hasSceneKeySource()},
         {"running screen source", QZPInputController::hasRunningScreenSource()},
         {"UI scene builder", static_cast<bool>(hooks.uiScene)},
+        {"game field builder", static_cast<bool>(hooks.gameFieldScene)},
         {"scene rebuilt hook", static_cast<bool>(hooks.sceneRebuilt)},
         {"loading step", QZPScreenUi::hasLoadingStep()},
+        {"display objects", display_objects::installed()},
     };
 }
 

@@ -6,6 +6,7 @@
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCScheduler.h"
+#include "engine/platform/CCUserDefault.h"
 #include "engine/input/MouseTouchInput.h"
 #include "engine/window/CCEGLView.h"
 #include "engine/window/SDLDirectorBackend.h"
@@ -66,6 +67,9 @@ int run()
         store->clean();
         return 1;
     }
+
+    // Games in folders of the same name keep their progress apart by their own name.
+    engine::CCUserDefault::setGameIdentity(settings->applicationName());
 
     // 3. The progress store gives the stored window mode.
     QZPSettingsController::shared()->load();
@@ -132,7 +136,12 @@ int run()
     engine::CCDirector::purgeDirector();
     engine::CCPoolManager::sharedPoolManager()->finalize();
     engine::CCEGLView::purgeSharedOpenGLView();
-    return result != 0 ? result : application.exitStatus();
+    if (result != 0) return result;
+    if (QZPSettingsController::lastSaveFailed()) {
+        debugLog("ERROR! The progress could not be saved");
+        return 1;
+    }
+    return application.exitStatus();
 }
 
 } // namespace DesktopShell

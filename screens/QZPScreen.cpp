@@ -20,6 +20,7 @@
 #include "model/catalogue/QZModelObjectEventObserver.h"
 #include "model/catalogue/QZModelObjectImage.h"
 #include "model/catalogue/QZModelObjectLoadingBar.h"
+#include "objects/QZPObjectText.h"
 
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/input/CCTouchDispatcher.h"
@@ -317,6 +318,10 @@ void QZPScreen::setAnimationState(int state)
             button->setAnimationState(static_cast<unsigned int>(state));
             button->update(0);
         }
+        if (auto* text = dynamic_cast<QZPObjectText*>(entry.second)) {
+            text->setAnimationState(state);
+            text->update(0);
+        }
     }
     rewindAnimations();
 }
@@ -331,6 +336,7 @@ void QZPScreen::rewindAnimations()
         }
         auto* button = dynamic_cast<QZPObjectButton*>(entry.second);
         if (button && rewindsWithScreen(entry.first)) button->resetAnimationTime();
+        if (auto* object = dynamic_cast<QZPObject*>(entry.second)) object->restart();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "services/QZPProgressKey.h"
 #include "services/QZPProgressTables.h"
 #include "services/QZPProjectFacts.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,10 +203,20 @@ void loadScores(const std::string& storedVersion, const std::string& text, bool 
 void loadScores(const std::string& storedVersion, const std::string& text, bool freshSessions,
                 const std::string& projectVersion)
 {
-    if (storedVersion == projectVersion)
+    if (storedVersion == projectVersion) {
         scoresFromString(text, freshSessions);
-    else if (storedVersion.empty())
+    } else if (storedVersion.empty()) {
         scoresFromLegacyString(text, freshSessions);
+    } else if (!text.empty()) {
+        // Scores of another version are not read, and the next save writes
+        // the scores of this run in their place: say what is given up.
+        const std::vector<Entry> entries = splitEntries(text);
+        std::string names;
+        for (const Entry& entry : entries) names += (names.empty() ? "" : ", ") + entry.key;
+        debugLog("[QZPSettingsController] - scores of project version \"%s\" discarded (this is version \"%s\"): "
+                 "%zu record(s): %s",
+                 storedVersion.c_str(), projectVersion.c_str(), entries.size(), names.c_str());
+    }
 }
 
 void scoresFromString(const std::string& text, bool freshSessions)

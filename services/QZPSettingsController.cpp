@@ -20,6 +20,7 @@ using engine::CCUserDefault;
 namespace {
 
 QZPSettingsController* gShared = nullptr;
+bool gLastSaveFailed = false;
 
 CCUserDefault* userStore() { return CCUserDefault::sharedUserDefault(); }
 
@@ -89,6 +90,8 @@ QZPSettingsController* QZPSettingsController::shared()
 
 QZPSettingsController* QZPSettingsController::sharedIfExists() { return gShared; }
 
+bool QZPSettingsController::lastSaveFailed() { return gLastSaveFailed; }
+
 void QZPSettingsController::purge()
 {
     QZPSettingsController* store = gShared;
@@ -157,7 +160,13 @@ void QZPSettingsController::save()
     store->setBoolForKey("QZP_fullscreen", m_fullscreen);
     store->setBoolForKey("QZP_muteEffectsSound", m_effectsMuted);
     store->setBoolForKey("QZP_muteBackgroundSound", m_musicMuted);
-    store->flush();
+    if (!store->flush()) {
+        // The previous save stays on disk; the player is told at exit.
+        gLastSaveFailed = true;
+        debugLog("[QZPSettingsController] - save failed: %s", store->lastError().c_str());
+        return;
+    }
+    gLastSaveFailed = false;
     debugLog("[QZPSettingsController] - save complete");
 }
 

@@ -26,6 +26,10 @@ public:
     // Every way out of the program calls this first: saves the shared store
     // when one exists (which writes only after its load).
     static void saveBeforeExit();
+    // Whether the latest save of any store in this process could not be
+    // written (a later save that succeeds clears it); the program's exit
+    // status reports it.
+    static bool lastSaveFailed();
 
     QZPSettingsController();
     ~QZPSettingsController() override;

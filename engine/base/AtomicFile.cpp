@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -38,19 +39,32 @@ void syncFolder(const std::filesystem::path& folder)
 
 } // namespace
 
-bool write(const std::string& path, const std::string& content)
+bool write(const std::string& path, const std::string& content, std::string* error)
 {
     const std::filesystem::path target(path);
-    std::error_code error;
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
+    std::error_code folderError;
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), folderError);
 
     std::string temporary = path + ".tmp-XXXXXX";
     const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return false;
-    const bool ok = writeAll(fd, content) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (fd < 0) {
+        // A folder that could not be made explains more than the file that then could not be.
+        if (error) *error = folderError ? folderError.message() : std::strerror(errno);
+        return false;
+    }
+    bool ok = writeAll(fd, content) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    int failure = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) { // some file systems report a full disk only here
+        ok = false;
+        failure = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        failure = errno;
+    }
+    if (!ok) {
         ::unlink(temporary.c_str());
+        if (error) *error = std::strerror(failure);
         return false;
     }
     syncFolder(target.parent_path());

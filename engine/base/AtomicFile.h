@@ -9,7 +9,8 @@ namespace AtomicFile {
 // Writes the whole content to a temporary file beside `path`, flushes it to
 // disk and renames it over `path`: readers and a crash mid-write see either
 // the old file or the new one, never a mix. Creates missing parent folders.
-bool write(const std::string& path, const std::string& content);
+// On failure the old file is untouched and `error` holds the system's reason.
+bool write(const std::string& path, const std::string& content, std::string* error = nullptr);
 
 // The whole file, or false when it cannot be read.
 bool read(const std::string& path, std::string& content);

@@ -1,8 +1,10 @@
 #include "engine/platform/CCFileUtils.h"
 
+#include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
+
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 
@@ -71,8 +73,29 @@ std::string CCFileUtils::fullPathForFilename(const std::string& filename) const
 {
     std::string relative;
     if (!normaliseRelativePath(filename, relative)) return std::string();
-    if (m_root == "/") return "/" + relative;
-    return m_root + "/" + relative;
+    const std::string path = m_root == "/" ? "/" + relative : m_root + "/" + relative;
+    std::string target;
+    if (!staysInside(path, target)) {
+        debugLog("[CCFileUtils] \"%s\" leads outside the game folder (to %s): refused", filename.c_str(),
+                 target.c_str());
+        return std::string();
+    }
+    return path;
+}
+
+bool CCFileUtils::staysInside(const std::string& path, std::string& target) const
+{
+    // Links are followed to where they really lead; a name that does not
+    // exist yet leads nowhere and is judged when it is opened.
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return true;
+    target = resolved;
+    std::free(resolved);
+    char* rootResolved = ::realpath(m_root.c_str(), nullptr);
+    const std::string root = rootResolved ? std::string(rootResolved) : m_root;
+    std::free(rootResolved);
+    if (root == "/") return true;
+    return target.size() > root.size() && target.compare(0, root.size(), root) == 0 && target[root.size()] == '/';
 }
 
 bool CCFileUtils::isFileExist(const std::string& filename) const
@@ -86,18 +109,19 @@ bool CCFileUtils::isFileExist(const std::string& filename) const
 bool CCFileUtils::getFileData(const std::string& filename, std::vector<unsigned char>& data) const
 {
     data.clear();
-    if (!isFileExist(filename)) return false;
-    std::ifstream in(fullPathForFilename(filename), std::ios::binary);
-    if (!in) return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const std::string path = fullPathForFilename(filename);
+    std::string content;
+    if (path.empty() || !RegularFile::read(path, content)) return false;
+    data.assign(content.begin(), content.end());
+    return true;
 }
 
 std::string CCFileUtils::getStringFromFile(const std::string& filename) const
 {
-    std::vector<unsigned char> data;
-    if (!getFileData(filename, data)) return std::string();
-    return std::string(data.begin(), data.end());
+    const std::string path = fullPathForFilename(filename);
+    std::string content;
+    if (path.empty() || !RegularFile::read(path, content)) return std::string();
+    return content;
 }
 
 } // namespace engine

@@ -7,8 +7,9 @@ namespace engine {
 
 // Finds resources below the resource folder (the working directory at
 // start). Names from project data are relative to it; a name that is
-// absolute or climbs out of it with ".." is refused: it has no full path
-// and does not exist.
+// absolute, climbs out of it with ".." or leads out of it through a link
+// is refused: it has no full path and does not exist. Only regular files
+// exist and are read.
 class CCFileUtils {
 public:
     static CCFileUtils* sharedFileUtils();
@@ -33,6 +34,9 @@ public:
 
 private:
     CCFileUtils();
+    // Whether the real path of `path` (links followed) lies below the
+    // folder's real path; `target` is that real path.
+    bool staysInside(const std::string& path, std::string& target) const;
     std::string m_root;
 };
 

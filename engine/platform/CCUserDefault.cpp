@@ -3,24 +3,28 @@
 #include "engine/base/AtomicFile.h"
 #include "engine/base/CLocale.h"
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 #include "engine/platform/CCFileUtils.h"
+#include "engine/platform/UserDefaultFile.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
-#include <pugixml.hpp>
-#include <sstream>
+#include <unistd.h>
 
 namespace engine {
 
 namespace {
 std::unique_ptr<CCUserDefault> g_userDefault;
 std::string g_filePath;
+std::string g_gameIdentity;
 
-const char* const kRootElement = "userDefaultRoot";
-const char* const kEntryElement = "entry";
+constexpr size_t kMaxIdentityBytes = 100;
 
-std::string defaultFilePath()
+// The folder of every game's progress: .../QZPlayer/<game folder>.
+std::string gameFolder()
 {
     std::string base;
     const char* dataHome = std::getenv("XDG_DATA_HOME");
@@ -35,13 +39,41 @@ std::string defaultFilePath()
     std::string game = root.filename().string();
     if (game.empty()) game = root.parent_path().filename().string();
     if (game.empty() || game == "." || game == "..") game = "default";
-    return base + "/QZPlayer/" + game + "/UserDefault.xml";
+    return base + "/QZPlayer/" + game;
 }
+
+// The identity as one safe folder name: no separators, control characters
+// or leading dot, and a bounded length.
+std::string identityFolder(const std::string& identity)
+{
+    std::string folder;
+    for (const char c : identity) {
+        const auto byte = static_cast<unsigned char>(c);
+        folder += (c == '/' || byte < 0x20 || byte == 0x7F) ? '_' : c;
+        if (folder.size() >= kMaxIdentityBytes) break;
+    }
+    if (!folder.empty() && folder.front() == '.') folder.front() = '_';
+    return folder;
+}
+
+std::string olderFilePath() { return gameFolder() + "/UserDefault.xml"; }
+
+std::string defaultFilePath()
+{
+    const std::string identity = identityFolder(g_gameIdentity);
+    if (identity.empty()) return olderFilePath();
+    return gameFolder() + "/" + identity + "/UserDefault.xml";
+}
+
 } // namespace
 
 CCUserDefault* CCUserDefault::sharedUserDefault()
 {
-    if (!g_userDefault) g_userDefault.reset(new CCUserDefault(getXMLFilePath()));
+    if (!g_userDefault) {
+        const std::string path = getXMLFilePath();
+        const std::string older = g_filePath.empty() ? olderFilePath() : std::string();
+        g_userDefault.reset(new CCUserDefault(path, older == path ? std::string() : older));
+    }
     return g_userDefault.get();
 }
 
@@ -55,54 +87,106 @@ void CCUserDefault::setFilePath(const std::string& path)
     g_filePath = path;
 }
 
+void CCUserDefault::setGameIdentity(const std::string& identity)
+{
+    g_gameIdentity = identity;
+}
+
 std::string CCUserDefault::getXMLFilePath()
 {
     if (g_userDefault) return g_userDefault->m_path;
     return g_filePath.empty() ? defaultFilePath() : g_filePath;
 }
 
-CCUserDefault::CCUserDefault(const std::string& path) : m_path(path)
+CCUserDefault::CCUserDefault(const std::string& path, const std::string& olderPath) : m_path(path)
 {
-    load();
+    load(olderPath);
 }
 
-void CCUserDefault::load()
+void CCUserDefault::load(const std::string& olderPath)
 {
+    if (loadFrom(m_path) || olderPath.empty()) return;
+    // Progress saved before games were told apart by their identity.
+    if (loadFrom(olderPath)) {
+        debugLog("CCUserDefault: read %s; progress is saved to %s from now on", olderPath.c_str(), m_path.c_str());
+        m_fileIsWhole = false; // nothing at m_path to keep as a backup
+    }
+}
+
+bool CCUserDefault::loadFrom(const std::string& path)
+{
+    using UserDefaultFile::State;
+    if (const int removed = UserDefaultFile::removeStaleTemporaries(path))
+        debugLog("CCUserDefault: removed %d temporary file(s) of an unfinished save beside %s", removed, path.c_str());
+
+    UserDefaultFile::Content content = UserDefaultFile::read(path);
+    if (content.state == State::Whole) {
+        m_values = std::move(content.values);
+        m_fileIsWhole = true;
+        return true;
+    }
+    if (content.state == State::Damaged) {
+        std::string error;
+        const std::string aside = UserDefaultFile::moveAside(path, error);
+        if (aside.empty())
+            debugLog("CCUserDefault: cannot read %s (%s); it could not be kept aside: %s", path.c_str(),
+                     content.reason.c_str(), error.c_str());
+        else
+            debugLog("CCUserDefault: cannot read %s (%s); kept as %s", path.c_str(), content.reason.c_str(),
+                     aside.c_str());
+    } else if (content.state == State::Unreadable) {
+        debugLog("CCUserDefault: cannot read %s: %s", path.c_str(), content.reason.c_str());
+    }
+
+    const std::string backup = UserDefaultFile::backupPath(path);
+    UserDefaultFile::Content saved = UserDefaultFile::read(backup);
+    const bool hasBackup = saved.state == State::Whole;
+    if (hasBackup) {
+        debugLog("CCUserDefault: starting from the backup %s (%zu entries)", backup.c_str(), saved.values.size());
+        m_values = std::move(saved.values);
+    } else if (saved.state != State::Missing) {
+        debugLog("CCUserDefault: cannot read the backup %s either", backup.c_str());
+    }
+    if (content.state == State::Damaged) {
+        // Entries of the damaged file are newer than the backup's.
+        for (auto& entry : content.values) m_values[entry.first] = std::move(entry.second);
+        debugLog("CCUserDefault: %zu entries of the damaged file were read", content.values.size());
+    }
+    if (content.state == State::Missing && !hasBackup) return false;
+    if (m_values.empty()) debugLog("CCUserDefault: starting empty");
+    return true;
+}
+
+void CCUserDefault::keepBackup()
+{
+    // A hard link keeps the whole file as it is without copying it; where
+    // links are not possible, a copy does.
+    const std::string backup = UserDefaultFile::backupPath(m_path);
+    const std::string linked = backup + ".tmp-link";
+    ::unlink(linked.c_str());
+    if (::link(m_path.c_str(), linked.c_str()) == 0) {
+        if (::rename(linked.c_str(), backup.c_str()) == 0) return;
+        ::unlink(linked.c_str());
+    } else if (errno == ENOENT) {
+        return; // the file went away since it was read: nothing to keep
+    }
     std::string content;
-    if (!AtomicFile::read(m_path, content)) return; // no store yet
-    pugi::xml_document document;
-    const pugi::xml_parse_result result =
-        document.load_buffer(content.data(), content.size(), pugi::parse_default, pugi::encoding_utf8);
-    const pugi::xml_node root = document.child(kRootElement);
-    if (!result || !root) {
-        debugLog("CCUserDefault: cannot read %s, starting empty", m_path.c_str());
-        return;
-    }
-    for (const pugi::xml_node entry : root.children(kEntryElement)) {
-        const pugi::xml_attribute key = entry.attribute("key");
-        if (!key) continue;
-        m_values[key.value()] = entry.attribute("value").value();
-    }
+    std::string error;
+    if (!RegularFile::read(m_path, content, &error) || !AtomicFile::write(backup, content, &error))
+        debugLog("CCUserDefault: cannot keep the backup %s: %s", backup.c_str(), error.c_str());
 }
 
 bool CCUserDefault::flush()
 {
-    pugi::xml_document document;
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "utf-8";
-    pugi::xml_node root = document.append_child(kRootElement);
-    for (const auto& item : m_values) {
-        pugi::xml_node entry = root.append_child(kEntryElement);
-        entry.append_attribute("key") = item.first.c_str();
-        entry.append_attribute("value") = item.second.c_str();
-    }
-    std::ostringstream out;
-    document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    if (!AtomicFile::write(m_path, out.str())) {
-        debugLog("CCUserDefault: cannot write %s", m_path.c_str());
+    if (m_fileIsWhole) keepBackup();
+    std::string error;
+    if (!AtomicFile::write(m_path, UserDefaultFile::serialise(m_values), &error)) {
+        m_lastError = error;
+        debugLog("CCUserDefault: cannot write %s: %s", m_path.c_str(), error.c_str());
         return false;
     }
+    m_lastError.clear();
+    m_fileIsWhole = true;
     return true;
 }
 

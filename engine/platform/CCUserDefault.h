@@ -8,9 +8,19 @@ namespace engine {
 // The player's key-value store. Values live in memory and reach the disk on
 // `flush`, which replaces the file atomically: a crash mid-write leaves the
 // previous file whole. The file is
-// $XDG_DATA_HOME (else ~/.local/share)/QZPlayer/<game folder>/UserDefault.xml,
-// the game folder being the resource folder's base name. Keys and values are
+// $XDG_DATA_HOME (else ~/.local/share)/QZPlayer/<game folder>/<game>/UserDefault.xml,
+// the game folder being the resource folder's base name and <game> the
+// game's own identity (its name), so that two games in folders of the same
+// name keep their progress apart. Without a file there, the older
+// .../QZPlayer/<game folder>/UserDefault.xml is read. Keys and values are
 // stored as XML attribute text, so any bytes round-trip.
+//
+// Progress survives damage: each flush keeps the file it replaces as
+// "UserDefault.xml.bak" when that file was whole. A file that cannot be
+// parsed is renamed aside ("UserDefault.xml.damaged-<UTC time>"), and the
+// store starts from the backup with every entry that could still be read
+// from the damaged file laid over it. A missing file is also replaced by
+// its backup. Temporary files left by a writer that died are removed at load.
 class CCUserDefault {
 public:
     static CCUserDefault* sharedUserDefault();
@@ -19,6 +29,9 @@ public:
     // The file to use instead of the default one; takes effect for the next
     // store made (call before first use, or purge after).
     static void setFilePath(const std::string& path);
+    // The game's identity for the default file's name; takes effect for the
+    // next store made. Empty: the older location is the file.
+    static void setGameIdentity(const std::string& identity);
     // The file in use (or that would be used).
     static std::string getXMLFilePath();
 
@@ -29,15 +42,24 @@ public:
     void setIntegerForKey(const std::string& key, int value);
     void setBoolForKey(const std::string& key, bool value);
 
-    // Writes every value; false when the file could not be written.
+    // Writes every value; false when the file could not be written, which
+    // leaves the previous file as it was and `lastError` saying why.
     bool flush();
+    const std::string& lastError() const { return m_lastError; }
 
 private:
-    explicit CCUserDefault(const std::string& path);
-    void load();
+    CCUserDefault(const std::string& path, const std::string& olderPath);
+    void load(const std::string& olderPath);
+    // False when there is no file at `path` nor a backup of it.
+    bool loadFrom(const std::string& path);
+    void keepBackup();
 
     std::string m_path;
     std::map<std::string, std::string> m_values;
+    std::string m_lastError;
+    // The file at m_path was read whole or written by this store: the next
+    // flush keeps it as the backup.
+    bool m_fileIsWhole = false;
 };
 
 } // namespace engine

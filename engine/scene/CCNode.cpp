@@ -78,7 +78,7 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag)
     if (!m_children) m_children = new CCArray();
     insertChild(child, zOrder);
     child->m_tag = tag;
-    child->m_parent = this;
+    child->setParent(this);
     if (m_running) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -154,7 +154,7 @@ void CCNode::detachChild(CCNode* child, bool doCleanup)
         child->onExit();
     }
     if (doCleanup) child->cleanup();
-    child->m_parent = nullptr;
+    child->setParent(nullptr);
     child->m_beingRemoved = false;
     m_children->removeObject(child);
 }
@@ -186,7 +186,7 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup)
     for (CCObject* object : *m_children) {
         CCNode* child = asNode(object);
         if (child->m_beingRemoved) {
-            child->m_parent = nullptr;
+            child->setParent(nullptr);
             child->m_beingRemoved = false;
         } else {
             keep.emplace_back(child);

@@ -39,7 +39,8 @@ public:
     CCArray* getChildren() const { return m_children; }
     unsigned int getChildrenCount() const;
     CCNode* getParent() const { return m_parent; }
-    void setParent(CCNode* parent) { m_parent = parent; }
+    // Called by addChild with the new parent and on removal with null.
+    virtual void setParent(CCNode* parent) { m_parent = parent; }
 
     void removeFromParent();
     virtual void removeFromParentAndCleanup(bool cleanup);
@@ -57,7 +58,7 @@ public:
     // --- properties
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
-    int getZOrder() const { return m_zOrder; }
+    virtual int getZOrder() const { return m_zOrder; }
     virtual void setZOrder(int zOrder);
     unsigned int getOrderOfArrival() const { return m_orderOfArrival; }
     bool isVisible() const { return m_visible; }

@@ -13,13 +13,13 @@
 #include "engine/render/CCSpriteFrame.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/scene/CCSprite.h"
-#include "engine/render/ResourcePath.h"
+#include "engine/platform/CCFileUtils.h"
 #include "model/catalogue/QZModelSprite.h"
 #include "model/catalogue/QZStoreAccess.h"
 #include "model/framework/QZPAttributeFloat.h"
+#include "model/framework/QZModelLoadCursor.h"
 
 #include <cmath>
-#include <fstream>
 
 using engine::CCArray;
 using engine::CCDictionary;
@@ -28,10 +28,10 @@ using engine::CCString;
 
 namespace {
 
+// A regular file inside the game folder: opening anything else could block.
 bool resourceExists(const std::string& name)
 {
-    std::ifstream file(engine::resolveResourcePath(name), std::ios::binary);
-    return file.good();
+    return engine::CCFileUtils::sharedFileUtils()->isFileExist(name);
 }
 
 } // namespace
@@ -120,10 +120,10 @@ engine::CCTexture2D* QZModelSpriteContainer::texture() const
     if (!m_useEffects || m_sprites->empty()) return nullptr;
     const int firstId = static_cast<int>(spriteAt(0)->id());
     engine::CCTextureCache* cache = engine::CCTextureCache::sharedTextureCache();
-    const std::string effects = engine::formatC("data/effects/QZModelSprite_ID%d.png", firstId);
+    const std::string effects = QZModelLoadCursor::dataPath(engine::formatC("effects/QZModelSprite_ID%d.png", firstId));
     if (engine::CCTexture2D* cached = cache->textureForKey(effects)) return cached;
     if (resourceExists(effects)) return cache->addImage(effects);
-    const std::string images = engine::formatC("data/images/QZModelSprite_ID%d.png", firstId);
+    const std::string images = QZModelLoadCursor::dataPath(engine::formatC("images/QZModelSprite_ID%d.png", firstId));
     if (resourceExists(images)) return cache->addImage(images);
     return nullptr;
 }
@@ -193,6 +193,9 @@ engine::RefPtr<engine::CCSprite> QZModelSpriteContainer::createNode(float speed,
     engine::RefPtr<engine::CCSprite> node(spriteAt(0)->createSprite());
     if (!node) {
         debugLog("null sprite model");
+        const QZModelSprite* sprite = spriteAt(0);
+        debugLog("[QZModelSpriteContainer] %u \"%s\": sprite %u has no frame \"%s\" in the loaded atlases", id(),
+                 name().c_str(), sprite->id(), sprite->frameName().c_str());
         return nullptr;
     }
     if (spriteCount() == 1) return node;

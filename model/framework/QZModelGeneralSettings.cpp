@@ -297,6 +297,11 @@ std::string QZModelGeneralSettings::resetText() const
     return static_cast<QZPAttributeString*>(m_attributeByRow[kResetText])->value();
 }
 
+std::string QZModelGeneralSettings::applicationName() const
+{
+    return static_cast<QZPAttributeString*>(m_attributeByRow[kApplicationName])->value();
+}
+
 float QZModelGeneralSettings::gameSpeedMin() const { return floatOf(kGameSpeedMin); }
 float QZModelGeneralSettings::gameSpeedMax() const { return floatOf(kGameSpeedMax); }
 float QZModelGeneralSettings::gameSpeedIncrease() const { return floatOf(kGameSpeedIncrease); }

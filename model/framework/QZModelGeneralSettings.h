@@ -36,6 +36,8 @@ public:
     engine::CCDictionary* attributesDictionary() override;
 
     std::string resetText() const;
+    // "Application Name": the game's own name.
+    std::string applicationName() const;
     float gameSpeedMin() const;
     float gameSpeedMax() const;
     float gameSpeedIncrease() const;

@@ -10,6 +10,8 @@
 #include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZModelObject.h"
 #include "model/catalogue/QZModelObjectImage.h"
+#include "model/catalogue/QZModelObjectLabel.h"
+#include "objects/QZPObjectText.h"
 #include "engine/scene/CCMenuItem.h"
 #include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZModelController.h"
@@ -355,6 +357,32 @@ TEST_F(ScreenTest, ALabelIsUpdatedOnceAfterItJoinsTheScreen)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getParent(), screen->rootNode());
     EXPECT_EQ(text->updates, (std::vector<std::pair<float, bool>>{{0.0f, true}}));
+    screen->release();
+}
+
+TEST_F(ScreenTest, LabelsTakeTheScreensStateAndStartOverWithItsAnimations)
+{
+    QZPScreen::setObjectBuilder("QZModelObjectLabel", [](QZModel* model, QZPScreen*) -> engine::CCNode* {
+        return QZPObjectText::create(dynamic_cast<QZModelObjectLabel*>(model));
+    });
+    QZModelScreen::findOrCreate("Menu")->addScreenChild(
+        QZModelController::sharedInstance()->createModel("QZModelObjectLabel"));
+    auto* screen = new QZPScreen();
+    const bool built = screen->createObjectsFromModel("Menu");
+    QZPScreen::setObjectBuilder("QZModelObjectLabel", nullptr);
+    ASSERT_TRUE(built);
+    ASSERT_EQ(screen->objects().size(), 1u);
+    auto* text = dynamic_cast<QZPObjectText*>(screen->objects()[0].second);
+    ASSERT_NE(text, nullptr);
+
+    text->update(2);
+    screen->setAnimationState(ScreenClock::kClosing);
+    EXPECT_EQ(text->animationState(), ScreenClock::kClosing);
+    // The rewind that follows every state change restarts the label's life.
+    EXPECT_FLOAT_EQ(text->lifeTime(), 0);
+    text->update(1);
+    screen->rewindAnimations();
+    EXPECT_FLOAT_EQ(text->lifeTime(), 0);
     screen->release();
 }
 

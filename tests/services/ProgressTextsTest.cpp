@@ -2,6 +2,8 @@
 #include "services/QZPProgressTables.h"
 #include "services/QZPProgressTexts.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <locale>
@@ -236,6 +238,17 @@ INSTANTIATE_TEST_SUITE_P(Versions, LoadScoresVersionTest,
                          ::testing::Values(VersionCase{"1.2.0", "W:0 0 0 0 0 0 5 0 0", 5},
                                            VersionCase{"", "W:0 0 0 0 5 0", 5},
                                            VersionCase{"1.1.0", "W:0 0 0 0 0 0 5 0 0", -1}));
+
+TEST_F(ProgressTextsTest, ScoresOfAnotherVersionAreDiscardedWithALogLine)
+{
+    testing_support::LogCapture log;
+    loadScores("1.1.0", "W1:0 0 0 0 0 0 5 0 0;W2:1 0 0 0 0 0 0 0 0", true, "1.2.0");
+    EXPECT_TRUE(log.contains("[QZPSettingsController] - scores of project version \"1.1.0\" discarded "
+                             "(this is version \"1.2.0\"): 2 record(s): W1, W2"));
+    log.clear();
+    loadScores("1.1.0", "", true, "1.2.0"); // nothing stored: nothing given up
+    EXPECT_TRUE(log.lines().empty());
+}
 
 TEST_F(ProgressTextsTest, LoadKeepsTheSessionAndRaisesBest)
 {

@@ -7,11 +7,14 @@
 #include "services/QZPWallClock.h"
 #include "tests/services/support/FakeProjectFacts.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ProgressStateTest.h"
 #include "tests/support/TempDir.h"
 #include "model/framework/QZModel.h"
 #include "model/framework/QZModelController.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using engine::CCUserDefault;
 
@@ -19,30 +22,17 @@ namespace {
 
 constexpr int64_t kNow = 1700000000; // 2023-11-14
 
-class SettingsControllerTest : public ::testing::Test {
+class SettingsControllerTest : public testing_support::ProgressStateTest {
 protected:
     void SetUp() override
     {
-        CCUserDefault::setFilePath(dir.file("UserDefault.xml"));
-        CCUserDefault::purgeSharedUserDefault();
+        ProgressStateTest::SetUp();
         QZPWallClock::setManual(kNow);
-        clearTables();
     }
     void TearDown() override
     {
-        QZPSettingsController::purge();
-        engine::CCDirector::purgeDirector();
-        engine::CCPoolManager::sharedPoolManager()->finalize();
-        CCUserDefault::purgeSharedUserDefault();
+        ProgressStateTest::TearDown();
         QZPWallClock::useSystemTime();
-        clearTables();
-    }
-    static void clearTables()
-    {
-        gScoreRecords.clear();
-        gCheckpoints.clear();
-        gLockStates.clear();
-        gLockListeners.clear();
     }
     // Drops the user store in memory, so that the next read comes from the file.
     static CCUserDefault* reopenedStore()
@@ -58,7 +48,6 @@ protected:
         return store;
     }
 
-    testing_support::TempDir dir;
     FakeProjectFacts facts;
 };
 
@@ -203,6 +192,29 @@ TEST_F(SettingsControllerTest, ExitSavesMutesForTheNextRun)
     EXPECT_FALSE(store->isMusicMuted());
 }
 
+TEST_F(SettingsControllerTest, AFailedSaveSaysWhyAndIsNotReportedComplete)
+{
+    QZPSettingsController* store = freshLoadedStore();
+    store->setEffectsMuted(true);
+    // The store's folder is a file: nothing can be written below it.
+    std::ofstream(dir.file("blocked")) << "a file";
+    CCUserDefault::setFilePath(dir.file("blocked/UserDefault.xml"));
+    CCUserDefault::purgeSharedUserDefault();
+    testing_support::LogCapture log;
+    store->save();
+    EXPECT_TRUE(log.contains("[QZPSettingsController] - save failed: Not a directory"));
+    EXPECT_FALSE(log.contains("[QZPSettingsController] - save complete"));
+    EXPECT_TRUE(QZPSettingsController::lastSaveFailed());
+
+    // A later save that reaches the disk clears the failure.
+    CCUserDefault::setFilePath(dir.file("UserDefault.xml"));
+    CCUserDefault::purgeSharedUserDefault();
+    log.clear();
+    store->save();
+    EXPECT_TRUE(log.contains("[QZPSettingsController] - save complete"));
+    EXPECT_FALSE(QZPSettingsController::lastSaveFailed());
+}
+
 TEST_F(SettingsControllerTest, SaveAfterNoStoreIsHarmless)
 {
     QZPSettingsController::saveBeforeExit(); // no store: nothing made, nothing written
@@ -228,7 +240,7 @@ TEST_F(SettingsControllerTest, EverythingRoundTripsThroughTheUserStore)
     store->save();
     EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("QZP_LockStates"), "lock%3Aa%3Bb%25:0;plain:1");
 
-    clearTables();
+    clearProgressTables();
     reopenedStore();
     store = freshLoadedStore();
     EXPECT_EQ(gScoreRecords.at("World: 1; 100%").coins.best, 12);

@@ -117,7 +117,20 @@ public:
         return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : 128 + WTERMSIG(m_status);
     }
 
-    std::string progressFile() const { return m_dir.file("data-home") + "/QZPlayer/project/UserDefault.xml"; }
+    // Under the project's folder name and the game's own name.
+    std::string progressFile() const
+    {
+        return m_dir.file("data-home") + "/QZPlayer/project/" + applicationName() + "/UserDefault.xml";
+    }
+    std::string applicationName() const
+    {
+        const std::string settings = readFile(m_project + "/data/QZModelGeneralSettings.0.attributes.xml");
+        const size_t key = settings.find("<key>Application Name</key>");
+        const size_t start = settings.find("<string>", key);
+        if (key == std::string::npos || start == std::string::npos) return "Untitled";
+        const size_t end = settings.find("</string>", start);
+        return settings.substr(start + 8, end - start - 8);
+    }
 
 private:
     bool exited()

@@ -1,11 +1,16 @@
 #include "engine/audio/sdlmixer/SdlMixerBackend.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace engine {
 
@@ -17,6 +22,27 @@ constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 256;
 
 int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+
+// The sound file for the mixer, opened by us: only a regular file (a FIFO
+// would block the mixer's open for ever), and a missing file is named with
+// the system's reason rather than the mixer's own words. Null after a log line.
+SDL_RWops* openSound(const std::string& path, const char* player)
+{
+    std::string error;
+    const int fd = RegularFile::open(path, &error);
+    FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (fd >= 0 && !file) {
+        error = std::strerror(errno);
+        ::close(fd);
+    }
+    SDL_RWops* stream = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+    if (file && !stream) {
+        error = SDL_GetError();
+        std::fclose(file);
+    }
+    if (!stream) debugLog("[%s] - cannot load \"%s\": %s", player, path.c_str(), error.c_str());
+    return stream;
+}
 } // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open()
@@ -82,7 +108,9 @@ Mix_Chunk* SdlMixerBackend::chunkFor(const std::string& path)
 {
     auto it = m_chunks.find(path);
     if (it != m_chunks.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    SDL_RWops* stream = openSound(path, "AudioEngine");
+    if (!stream) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
     if (!chunk) {
         debugLog("[AudioEngine] - cannot load \"%s\": %s", path.c_str(), Mix_GetError());
         return nullptr;
@@ -95,7 +123,9 @@ Mix_Music* SdlMixerBackend::musicFor(const std::string& path)
 {
     auto it = m_music.find(path);
     if (it != m_music.end()) return it->second;
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    SDL_RWops* stream = openSound(path, "SimpleAudioEngine");
+    if (!stream) return nullptr;
+    Mix_Music* music = Mix_LoadMUS_RW(stream, 1);
     if (!music) {
         debugLog("[SimpleAudioEngine] - cannot load \"%s\": %s", path.c_str(), Mix_GetError());
         return nullptr;

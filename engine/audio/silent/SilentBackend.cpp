@@ -2,15 +2,22 @@
 
 #include "engine/base/Log.h"
 
-#include <fstream>
+#include "engine/base/RegularFile.h"
+
+#include <unistd.h>
 
 namespace engine {
 
 bool SilentBackend::readable(const std::string& path, const char* player)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (file.good() && file.peek() != std::ifstream::traits_type::eof()) return true;
-    debugLog("[%s] - cannot load \"%s\"", player, path.c_str());
+    // Only a regular file: opening a FIFO would wait for a writer for ever.
+    std::string error;
+    const int fd = RegularFile::open(path, &error);
+    char first = 0;
+    const bool hasContent = fd >= 0 && ::read(fd, &first, 1) == 1;
+    if (fd >= 0) ::close(fd);
+    if (hasContent) return true;
+    debugLog("[%s] - cannot load \"%s\": %s", player, path.c_str(), fd < 0 ? error.c_str() : "empty file");
     return false;
 }
 

@@ -11,6 +11,9 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace engine;
 using audio_test::AudioTest;
 
@@ -158,6 +161,34 @@ TEST_F(AudioDeviceTest, MissingAndBrokenFilesLogTheirPathAndPlayNothing)
     EXPECT_TRUE(log.contains("nothing.mp3"));
     EXPECT_TRUE(log.contains("broken.wav"));
     EXPECT_TRUE(log.contains("nothing.ogg"));
+}
+
+TEST_F(AudioDeviceTest, AMissingSoundIsNamedWithTheSystemsReason)
+{
+    testing_support::LogCapture log;
+    EXPECT_EQ(-1, AudioEngine::play2d("data/sounds/QZModelSound_ID4.mp3"));
+    SimpleAudioEngine::sharedEngine()->playBackgroundMusic("data/sounds/QZModelSound_ID5.mp3", true);
+    EXPECT_TRUE(log.contains("[AudioEngine] - cannot load \"" + m_dir.path() +
+                             "/data/sounds/QZModelSound_ID4.mp3\": No such file or directory"));
+    EXPECT_TRUE(log.contains("[SimpleAudioEngine] - cannot load \"" + m_dir.path() +
+                             "/data/sounds/QZModelSound_ID5.mp3\": No such file or directory"));
+    EXPECT_FALSE(log.contains("NULL src"));
+}
+
+TEST_F(AudioDeviceTest, AFifoOrALinkOutsideNamedLikeASoundIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(m_dir.file("pipe.wav").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", m_dir.file("zero.wav").c_str()), 0);
+    for (bool silent : {false, true}) {
+        if (silent) AudioDevice::install(std::make_unique<SilentBackend>());
+        testing_support::LogCapture log;
+        EXPECT_EQ(-1, AudioEngine::play2d("pipe.wav")) << silent;
+        EXPECT_FALSE(AudioEngine::preload("zero.wav")) << silent;
+        SimpleAudioEngine::sharedEngine()->playBackgroundMusic("pipe.wav", true);
+        EXPECT_FALSE(SimpleAudioEngine::sharedEngine()->isBackgroundMusicPlaying()) << silent;
+        EXPECT_TRUE(log.contains("pipe.wav\": not a regular file")) << silent;
+        EXPECT_TRUE(log.contains("\"zero.wav\" leads outside the game folder")) << silent;
+    }
 }
 
 TEST_F(AudioDeviceTest, WithoutADeviceEffectsEndAtOnceAndMissingFilesStillFail)

@@ -1,10 +1,12 @@
 #include "engine/platform/CCFileUtils.h"
 
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -84,4 +86,52 @@ TEST_F(FileUtilsTest, RootDefaultsToTheWorkingDirectory)
     char buffer[4096];
     ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
     EXPECT_EQ(CCFileUtils::sharedFileUtils()->getResourceRoot(), std::string(buffer));
+}
+
+namespace {
+
+// A game folder whose data/ holds links and a FIFO named like resources.
+class HostileFolderTest : public FileUtilsTest {
+protected:
+    void SetUp() override
+    {
+        FileUtilsTest::SetUp();
+        folder.write("outside/deep.png", "outside");
+        link("../../secret.txt", "game/data/atlas.plist");
+        link("/etc/passwd", "game/data/passwd.plist");
+        link("/dev/zero", "game/data/sounds.wav");
+        link("../../outside", "game/data/linked");
+        link("images/b.png", "game/data/inner.png"); // stays inside: allowed
+        ASSERT_EQ(::mkfifo(folder.file("game/data/pipe.png").c_str(), 0600), 0);
+    }
+    void link(const std::string& target, const std::string& name)
+    {
+        ASSERT_EQ(::symlink(target.c_str(), folder.file(name).c_str()), 0) << name;
+    }
+};
+
+} // namespace
+
+TEST_F(HostileFolderTest, LinksLeadingOutOfTheGameFolderAreRefused)
+{
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    for (const char* name : {"data/atlas.plist", "data/passwd.plist", "data/sounds.wav", "data/linked/deep.png"}) {
+        testing_support::LogCapture log;
+        EXPECT_EQ(files->fullPathForFilename(name), "") << name;
+        EXPECT_FALSE(files->isFileExist(name)) << name;
+        EXPECT_EQ(files->getStringFromFile(name), "") << name;
+        EXPECT_TRUE(log.contains(std::string("[CCFileUtils] \"") + name + "\" leads outside the game folder"))
+            << name;
+    }
+    EXPECT_TRUE(files->isFileExist("data/inner.png"));
+    EXPECT_EQ(files->getStringFromFile("data/inner.png"), "png");
+}
+
+TEST_F(HostileFolderTest, AFifoIsNoFileAndIsNotOpened)
+{
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    EXPECT_FALSE(files->isFileExist("data/pipe.png"));
+    std::vector<unsigned char> data;
+    EXPECT_FALSE(files->getFileData("data/pipe.png", data)); // returns at once: nobody writes to it
+    EXPECT_EQ(files->getStringFromFile("data/pipe.png"), "");
 }

@@ -88,6 +88,9 @@ TEST_F(SpriteNodeTest, NoNodeWithoutSpritesOrFrames)
     model->addSprite(create<QZModelSprite>("QZModelSprite"));
     EXPECT_FALSE(model->createNode(1, true));
     EXPECT_TRUE(log.contains("null sprite model"));
+    EXPECT_TRUE(log.contains("[QZModelSpriteContainer] " + std::to_string(model->id()) + " \"\": sprite " +
+                             std::to_string(model->spriteAt(0)->id()) + " has no frame \"QZModelSprite_ID" +
+                             std::to_string(model->spriteAt(0)->id()) + "\" in the loaded atlases"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "FrameworkTestSupport.h"
 #include "engine/platform/CCFileUtils.h"
 #include "model/framework/QZModelCompound.h"
+#include "model/framework/QZModelLoadCursor.h"
 #include "model/framework/QZModelGeneralSettings.h"
 #include "model/framework/QZNodeUIStart.h"
 #include "model/framework/QZPAttributeAction.h"
@@ -119,15 +120,23 @@ TEST_F(LoaderTest, DamagedFileFallsBackAndKeepsTheError)
     EXPECT_EQ(store()->lastError(), "Unable to load data");
     EXPECT_TRUE(log.contains("[QZModelController] load data - fail"));
     EXPECT_TRUE(log.contains("[QZModelController] load data(0) for class from file: "));
+    // Each failure names its file and the parser's reason.
+    EXPECT_TRUE(log.contains("[QZModelController] cannot read " + folder() +
+                             "/QZModelSound.0.attributes.xml: Start-end tags mismatch at byte"));
+    EXPECT_TRUE(log.contains("[QZModelController] cannot read " + folder() +
+                             "/QZModelSprite.0.attributes.xml: No document element found at byte"));
 }
 
 TEST_F(LoaderTest, LoadDataCodes)
 {
     write("QZModelSound.0.xml", projectFile({model("QZModelSound", "1")}));
     write("broken.xml", "<plist><array></array></plist>");
-    EXPECT_EQ(store()->loadData(folder() + "/QZModelSound.0.xml", 0), 0);
-    EXPECT_EQ(store()->loadData(folder() + "/missing.xml", 0), 1);
-    EXPECT_EQ(store()->loadData(folder() + "/broken.xml", 0), 2);
+    // The results keep the numbers callers were always given.
+    static_assert(QZModelController::kLoaded == 0 && QZModelController::kNoSuchFile == 1 &&
+                  QZModelController::kUnreadable == 2);
+    EXPECT_EQ(store()->loadData(folder() + "/QZModelSound.0.xml", 0), QZModelController::kLoaded);
+    EXPECT_EQ(store()->loadData(folder() + "/missing.xml", 0), QZModelController::kNoSuchFile);
+    EXPECT_EQ(store()->loadData(folder() + "/broken.xml", 0), QZModelController::kUnreadable);
 }
 
 TEST_F(LoaderTest, ReloadAfterCompletionStartsOver)
@@ -258,3 +267,14 @@ TEST_F(LoaderTest, GeneralSettingsReadFirstAreSkippedByTheLoader)
 }
 
 } // namespace
+
+TEST(LoadCursor, NamesEveryProjectFileInsideTheDataFolder)
+{
+    QZModelLoadCursor cursor;
+    EXPECT_EQ(cursor.fileName(false), "QZModelGeneralSettings.0.attributes.xml");
+    EXPECT_EQ(cursor.fileName(true), "QZModelGeneralSettings.0.xml");
+    cursor.nextPass();
+    EXPECT_EQ(cursor.fileName(false), "QZModelGeneralSettings.0.connections.xml");
+    EXPECT_EQ(QZModelLoadCursor::dataPath("fonts/a.fnt"), "data/fonts/a.fnt");
+    EXPECT_EQ(QZModelLoadCursor::firstFilePath(), "data/QZModelGeneralSettings.0.attributes.xml");
+}

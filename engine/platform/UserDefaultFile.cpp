@@ -1,0 +1,165 @@
+#include "engine/platform/UserDefaultFile.h"
+
+#include "engine/base/RegularFile.h"
+
+#include <pugixml.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace UserDefaultFile {
+
+namespace {
+
+const char* const kRootElement = "userDefaultRoot";
+const char* const kEntryElement = "entry";
+const char* const kEntryStart = "<entry";
+
+bool exists(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+void splitPath(const std::string& path, std::string& folder, std::string& name)
+{
+    const size_t slash = path.rfind('/');
+    folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// One "<entry .../>" parsed on its own; false when it is not a complete entry with a key.
+bool readEntry(const std::string& text, std::string& key, std::string& value)
+{
+    pugi::xml_document document;
+    if (!document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) return false;
+    const pugi::xml_node entry = document.child(kEntryElement);
+    const pugi::xml_attribute keyAttribute = entry.attribute("key");
+    if (!keyAttribute) return false;
+    key = keyAttribute.value();
+    value = entry.attribute("value").value();
+    return true;
+}
+
+} // namespace
+
+Content read(const std::string& path)
+{
+    Content content;
+    std::string text;
+    std::string error;
+    if (!RegularFile::read(path, text, &error)) {
+        content.state = exists(path) ? State::Unreadable : State::Missing;
+        content.reason = error;
+        return content;
+    }
+    pugi::xml_document document;
+    const pugi::xml_parse_result result =
+        document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_node root = document.child(kRootElement);
+    if (!result || !root) {
+        content.state = State::Damaged;
+        content.reason = !result ? std::string(result.description()) + " at byte " + std::to_string(result.offset)
+                                 : std::string("no ") + kRootElement + " element";
+        content.values = salvage(text);
+        return content;
+    }
+    content.state = State::Whole;
+    for (const pugi::xml_node entry : root.children(kEntryElement)) {
+        const pugi::xml_attribute key = entry.attribute("key");
+        if (!key) continue;
+        content.values[key.value()] = entry.attribute("value").value();
+    }
+    return content;
+}
+
+Values salvage(const std::string& text)
+{
+    // Each entry is one element with its text in attributes, where "<" is
+    // always escaped: a whole entry runs from "<entry" to the last "/>"
+    // before the next "<" (only blanks lie between entries).
+    Values values;
+    size_t start = text.find(kEntryStart);
+    while (start != std::string::npos) {
+        const size_t next = text.find('<', start + 1);
+        const size_t limit = next == std::string::npos ? text.size() : next;
+        const size_t close = limit >= 2 ? text.rfind("/>", limit - 2) : std::string::npos;
+        std::string key;
+        std::string value;
+        if (close != std::string::npos && close > start &&
+            readEntry(text.substr(start, close + 2 - start), key, value))
+            values[key] = value;
+        start = next == std::string::npos ? next : text.find(kEntryStart, next);
+    }
+    return values;
+}
+
+std::string serialise(const Values& values)
+{
+    pugi::xml_document document;
+    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "utf-8";
+    pugi::xml_node root = document.append_child(kRootElement);
+    for (const auto& item : values) {
+        pugi::xml_node entry = root.append_child(kEntryElement);
+        entry.append_attribute("key") = item.first.c_str();
+        entry.append_attribute("value") = item.second.c_str();
+    }
+    std::ostringstream out;
+    document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    return out.str();
+}
+
+std::string backupPath(const std::string& path) { return path + ".bak"; }
+
+std::string moveAside(const std::string& path, std::string& error)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc {};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = path + ".damaged-" + stamp;
+    std::string aside = base;
+    for (int n = 2; exists(aside); ++n) aside = base + "-" + std::to_string(n); // never over an older one
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        error = std::strerror(errno);
+        return std::string();
+    }
+    return aside;
+}
+
+int removeStaleTemporaries(const std::string& path)
+{
+    std::string folder;
+    std::string name;
+    splitPath(path, folder, name);
+    const std::string ownPrefix = name + ".tmp-";
+    const std::string backupPrefix = name + ".bak.tmp-";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string found = entry->d_name;
+        if (!startsWith(found, ownPrefix) && !startsWith(found, backupPrefix)) continue;
+        if (::unlink((folder + "/" + found).c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+} // namespace UserDefaultFile
+} // namespace engine

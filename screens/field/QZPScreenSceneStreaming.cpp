@@ -1,0 +1,386 @@
+// Level streaming and object creation of the game field: sections added as
+// the camera travels, the creation queue that builds them at most 20 models a
+// frame, the linkers that join a finished section, the placement of objects
+// (from sections, teleports, units and power-up buttons) and the teleports.
+#include "screens/field/QZPScreenScene.h"
+
+#include "engine/base/CCArray.h"
+#include "engine/base/Log.h"
+#include "engine/scene/CCMenu.h"
+#include "model/catalogue/QZModelLevelSection.h"
+#include "model/catalogue/QZModelLinker.h"
+#include "model/catalogue/QZModelObject.h"
+#include "model/catalogue/QZModelObjectAssetPowerup.h"
+#include "model/catalogue/QZModelObjectButton.h"
+#include "model/framework/QZModelController.h"
+#include "objects/QZPObject.h"
+#include "objects/QZPObjectAsset.h"
+#include "objects/gameplay/QZPGameplaySettings.h"
+#include "objects/gameplay/QZPInputController.h"
+#include "objects/physics/QZPPhysicsWorld.h"
+#include "screens/QZPObjectButton.h"
+#include "screens/QZPScreenNavigator.h"
+#include "screens/field/FieldMath.h"
+#include "screens/field/SectionPicker.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+using engine::CCNode;
+using engine::CCPoint;
+using engine::RefPtr;
+
+namespace {
+
+constexpr float kMetresPerPixel = 0.05f;
+constexpr int kUnitSpawnZOrder = 1000;
+
+// The node of `made` whose tag is the model's id; the last match wins.
+CCNode* madeFor(const CreationQueue::NodeList& made, const QZModel* model)
+{
+    if (!model) return nullptr;
+    CCNode* found = nullptr;
+    for (const RefPtr<CCNode>& node : made) {
+        if (node && node->getTag() == static_cast<int>(model->id())) found = node.get();
+    }
+    return found;
+}
+
+bool isAncestorOf(const CCNode* ancestor, const CCNode* node)
+{
+    for (const CCNode* n = node; n; n = n->getParent()) {
+        if (n == ancestor) return true;
+    }
+    return false;
+}
+
+void applyTransform(CCNode* node, const engine::CCAffineTransform& t)
+{
+    const FieldMath::TransformParts parts = FieldMath::decompose(t.a, t.b, t.c, t.d, t.tx, t.ty);
+    node->setPosition(parts.position);
+    node->setRotation(parts.rotation);
+    node->setScaleX(parts.scaleX);
+    node->setScaleY(parts.scaleY);
+}
+
+} // namespace
+
+float QZPScreenScene::addLevelSection(QZModelLevelSection* section, float distance)
+{
+    if (!section) return 0;
+    // A section without width would be added again at every step.
+    if (!(section->width() > 0)) {
+        debugLog("add level section: %u refused: its width %f is not above 0", section->id(), section->width());
+        return 0;
+    }
+    debugLog("add level section: %u", section->id());
+    section->setPlacedDistance(distance);
+    m_creation.add(section, m_settings->gameDirectionVector() * distance);
+    return section->width();
+}
+
+QZModelLevelSection* QZPScreenScene::pickLevelSection(float distance)
+{
+    return SectionPicker::pick(m_sections, distance);
+}
+
+void QZPScreenScene::tickSectionCooldowns()
+{
+    SectionPicker::tickCooldowns(m_sections);
+}
+
+void QZPScreenScene::startFromFirstSection()
+{
+    if (m_sections.empty()) return;
+    QZModelLevelSection* first = m_sections.front();
+    QZPScreenNavigator::shared()->setDestinationSectionId(static_cast<int>(first->id()));
+    m_nextSectionDistance += addLevelSection(first, m_nextSectionDistance);
+    drainCreationQueue("[start] updaing object creation queue");
+}
+
+void QZPScreenScene::drainCreationQueue(const char* logLine)
+{
+    do {
+        debugLog("%s", logLine);
+    } while (!updateObjectCreationQueue());
+}
+
+bool QZPScreenScene::updateObjectCreationQueue()
+{
+    return m_creation.step();
+}
+
+engine::CCNode* QZPScreenScene::makeQueuedNode(QZModelObject* model, const CCPoint& origin,
+                                               QZModelLevelSection* section)
+{
+    const std::string& cls = model->classNameRef();
+    if (cls == "QZModelObjectButton") {
+        auto* buttonModel = dynamic_cast<QZModelObjectButton*>(model);
+        QZPObjectButton* item = buttonModel ? createButtonForModel(buttonModel, this) : nullptr;
+        if (!item) return nullptr;
+        engine::CCMenu* menu = engine::CCMenu::createWithBlockTouch(buttonModel->blockTouch());
+        menu->setAnchorPoint(CCPoint(0, 0));
+        menu->setPosition(CCPoint(0, 0));
+        menu->setTag(kMenuTag);
+        menu->addChild(item);
+        item->setTarget(this, menu_selector(QZPScreen::buttonPressed));
+        item->update(0);
+        m_world->addChild(menu, model->zDepth());
+        return menu;
+    }
+    // Texts and groups are made by their own object classes; none exist yet,
+    // so such models are skipped like any model the factory does not make.
+    if (cls == "QZModelObjectLabel" || cls == "QZModelObjectGroup") return nullptr;
+    Placement placement;
+    placement.model = model;
+    placement.sectionId = section->id();
+    placement.x = origin.x;
+    placement.y = origin.y;
+    placement.destinationOnly = true;
+    return createObject(placement);
+}
+
+void QZPScreenScene::connectLinkers(QZModelLevelSection* section, const CreationQueue::NodeList& made)
+{
+    for (QZModelLinker* linker : section->childLinkers()) {
+        if (!linker || !linker->objectA() || !linker->objectB()) continue;
+        CCNode* a = madeFor(made, linker->objectA());
+        CCNode* b = madeFor(made, linker->objectB());
+        if (!a) {
+            // A power-up that did not appear takes what hangs on it along.
+            if (b && linker->objectA()->classNameRef() == "QZModelObjectAssetPowerup") {
+                if (auto* object = dynamic_cast<QZPObject*>(b)) {
+                    object->setState(kObjectStateRemoved);
+                } else if (b->getParent()) {
+                    b->removeFromParentAndCleanup(true);
+                }
+            }
+            continue;
+        }
+        if (!b || a == b) continue;
+
+        auto* objectB = dynamic_cast<QZPObject*>(b);
+        auto* assetB = dynamic_cast<QZPObjectAsset*>(b);
+        const bool isText = objectB && objectB->typeFlags() == kObjectTypeText;
+        if (isText || (assetB && assetB->movesLinearly()) || (objectB && objectB->isSpawner())) {
+            // An attachment that would put A under its own descendant is a loop.
+            if (isAncestorOf(b, a)) {
+                debugLog("linker %u: %d already holds %d, not attached", linker->id(), b->getTag(), a->getTag());
+                continue;
+            }
+            const engine::CCAffineTransform relative =
+                engine::CCAffineTransformConcat(b->nodeToWorldTransform(), a->worldToNodeTransform());
+            RefPtr<CCNode> keep(b);
+            if (b->getParent()) b->removeFromParentAndCleanup(false);
+            a->addChild(b);
+            applyTransform(b, relative);
+            if (assetB && !isText) assetB->setDrivenByParent(true);
+            continue;
+        }
+
+        auto* assetA = dynamic_cast<QZPObjectAsset*>(a);
+        if (assetA && !assetA->body()) assetA->createBody(*m_physics, false);
+        if (assetB && !assetB->body()) assetB->createBody(*m_physics, false);
+        auto* objectA = dynamic_cast<QZPObject*>(a);
+        if (!objectA || !objectB || !objectA->body() || !objectB->body()) continue;
+        if (m_physics->isLocked()) continue;
+        b2RevoluteJointDef def;
+        const CCPoint anchor = b->getPosition() * kMetresPerPixel;
+        def.Initialize(objectA->body(), objectB->body(), b2Vec2(anchor.x, anchor.y));
+        auto* joint = static_cast<b2RevoluteJoint*>(m_physics->world().CreateJoint(&def));
+        joint->SetMaxMotorTorque(linker->torque());
+        if (linker->buttonActivated()) {
+            joint->EnableMotor(true);
+            m_hub->addMotor(joint, linker);
+        } else {
+            joint->EnableMotor(linker->speed() != 0);
+            joint->SetMotorSpeed(-linker->speed());
+        }
+        debugLog("Created motor at: %f %f", b->getPositionX(), b->getPositionY());
+    }
+}
+
+QZPObject* QZPScreenScene::createObject(const Placement& placement)
+{
+    QZModelObject* model = placement.model;
+    if (!model) return nullptr;
+    // A character from a section other than the destination is not made at
+    // all: made, it would already have joined the input hub.
+    if (placement.destinationOnly && model->classNameRef() == "QZModelObjectAssetCharacter" &&
+        static_cast<int>(placement.sectionId) != QZPScreenNavigator::shared()->destinationSectionId()) {
+        return nullptr;
+    }
+    QZPObjectAsset* object = QZPObjectAsset::createObjectForModel(model);
+    if (!object) return nullptr;
+    if (placement.destinationOnly && object->typeFlags() == kObjectTypeCharacter &&
+        static_cast<int>(placement.sectionId) != QZPScreenNavigator::shared()->destinationSectionId()) {
+        object->setState(kObjectStateRemoved);
+        return nullptr;
+    }
+    object->setSpawner(model->isSpawner());
+    object->setSectionId(static_cast<int>(placement.sectionId));
+    object->setPosition(object->getPosition() + CCPoint(placement.x, placement.y));
+    object->setTag(static_cast<int>(model->id()));
+    placeObject(object, model->zDepth());
+    if (object->typeFlags() == kObjectTypeMirror) m_mirrors.emplace_back(object);
+    return object;
+}
+
+void QZPScreenScene::placeObject(QZPObject* object, int zOrder)
+{
+    m_world->addChild(object, zOrder);
+    object->setLayer(m_world);
+    if (auto* asset = dynamic_cast<QZPObjectAsset*>(object)) asset->createBody(*m_physics, true);
+    object->update(0);
+}
+
+void QZPScreenScene::createCharacters(int sectionId)
+{
+    if (m_hub->characterCount() > 0) return;
+    QZModelLevelSection* destination = nullptr;
+    const std::vector<QZModel*> all = QZModelController::sharedInstance()->modelsOfClass("QZModelLevelSection");
+    for (QZModel* model : all) {
+        if (static_cast<int>(model->id()) == sectionId) destination = dynamic_cast<QZModelLevelSection*>(model);
+        if (destination) break;
+    }
+    if (!destination) return;
+    const int screenId = destination->parentScreenId();
+    for (QZModel* model : all) {
+        auto* section = dynamic_cast<QZModelLevelSection*>(model);
+        if (!section || !section->isInitSection() || section->parentScreenId() != screenId) continue;
+        for (QZModelObject* child : section->children()) {
+            if (!child || child->isHidden() || child->classNameRef() != "QZModelObjectAssetCharacter") continue;
+            Placement placement;
+            placement.model = child;
+            placement.sectionId = section->id();
+            createObject(placement);
+        }
+    }
+}
+
+QZPObject* QZPScreenScene::createObjectAt(QZModel* model, CCNode* reference)
+{
+    QZPObjectAsset* object = QZPObjectAsset::createObjectForModel(model);
+    if (!object) return nullptr;
+    auto* placed = dynamic_cast<QZModelObject*>(model);
+    const int zOrder = placed ? placed->zDepth() : 0;
+    object->setPosition(CCPoint(0, 0));
+    if (reference) {
+        const engine::CCAffineTransform t =
+            engine::CCAffineTransformConcat(object->nodeToParentTransform(), reference->nodeToParentTransform());
+        applyTransform(object, t);
+    }
+    if (!FieldMath::isFinite(object->getPosition())) {
+        debugLog("[QZPScreenScene] - object %u not placed: its position is not a number", model->id());
+        return nullptr;
+    }
+    placeObject(object, zOrder);
+    return object;
+}
+
+void QZPScreenScene::addObjectAtUnit(QZPObjectAsset* object, QZPObjectAsset* unit)
+{
+    if (!object || !m_world) return;
+    int zOrder = kUnitSpawnZOrder;
+    if (unit) {
+        const engine::CCAffineTransform t =
+            engine::CCAffineTransformConcat(unit->nodeToWorldTransform(), m_world->worldToNodeTransform());
+        const FieldMath::TransformParts parts = FieldMath::decompose(t.a, t.b, t.c, t.d, t.tx, t.ty);
+        if (!FieldMath::isFinite(parts.position)) return;
+        object->setPosition(parts.position);
+        object->setRotation(parts.rotation);
+        object->setScaleX(parts.scaleX);
+        object->setScaleY(parts.scaleY);
+        zOrder = object->getZOrder();
+        if (unit->getParent() && unit->getParent() != m_world) zOrder += unit->getParent()->getZOrder();
+    }
+    m_world->addChild(object, zOrder);
+    object->setLayer(m_world);
+    object->createBody(*m_physics, true);
+}
+
+void QZPScreenScene::givePowerup(QZModel* powerup, bool aboveCharacters)
+{
+    if (!powerup) return;
+    RefPtr<QZModelObjectAssetPowerup> placed(new QZModelObjectAssetPowerup());
+    placed->release();
+    placed->setAsset(powerup);
+    // A new placed model keeps the full appearance chance: the power-up is made.
+    QZPObjectAsset* object = QZPObjectAsset::createObjectForModel(placed.get());
+    if (!object) return;
+    object->setPosition(m_hub->averagePosition());
+    m_world->addChild(object, m_hub->firstCharacterZOrder() + (aboveCharacters ? 1 : -1));
+    object->setLayer(m_world);
+    // The character collects it at once.
+    if (QZPObjectAsset* character = firstLiveCharacter()) object->beginContact(character, nullptr, true);
+    object->setState(kObjectStateActive);
+    object->createBody(*m_physics, true);
+    object->update(0);
+}
+
+QZPObject* QZPScreenScene::findPowerup(const std::string& powerupType, const QZPObject* except)
+{
+    for (const RefPtr<QZPObject>& object : worldObjects()) {
+        if (object.get() == except || object->typeFlags() != kObjectTypePowerup) continue;
+        if (object->state() != kObjectStateActive) continue;
+        auto* model = dynamic_cast<QZModelObjectAssetPowerup*>(object->model());
+        if (model && model->powerupType() == powerupType) return object.get();
+    }
+    return nullptr;
+}
+
+void QZPScreenScene::queueTeleport(QZPObjectAsset* object, CCNode* teleport)
+{
+    if (!object || !object->body()) return;
+    TeleportRequest request;
+    request.object.reset(object);
+    request.linearDamping = object->body()->GetLinearDamping();
+    const b2Vec2 v = object->body()->GetLinearVelocity();
+    request.velocity = CCPoint(v.x, v.y);
+    request.teleport.reset(teleport);
+    m_teleports.push_back(std::move(request));
+}
+
+void QZPScreenScene::runTeleports()
+{
+    // Taken out first: a teleported object may queue again.
+    std::vector<TeleportRequest> requests;
+    requests.swap(m_teleports);
+    for (TeleportRequest& request : requests) {
+        QZPObject* made = createObjectAt(request.object->model(), request.teleport.get());
+        if (!made) continue;
+        if (b2Body* body = made->body()) {
+            body->SetLinearDamping(request.linearDamping);
+            if (body->GetType() != b2_staticBody) {
+                if (engine::ccpLength(request.velocity) > 0 && !body->IsAwake()) body->SetAwake(true);
+                body->SetLinearVelocity(b2Vec2(request.velocity.x, request.velocity.y));
+            }
+        }
+        made->copyComponentStates(*request.object);
+    }
+}
+
+QZPObjectAsset* QZPScreenScene::firstLiveCharacter() const
+{
+    for (const RefPtr<QZPObject>& object : worldObjects()) {
+        if (object->typeFlags() != kObjectTypeCharacter) continue;
+        if (object->state() == kObjectStateDying || object->state() == kObjectStateRemoved) continue;
+        if (auto* asset = dynamic_cast<QZPObjectAsset*>(object.get())) return asset;
+    }
+    return nullptr;
+}
+
+std::vector<QZPObject*> QZPScreenScene::teleportsInGroup(float /*group*/) const
+{
+    // The teleport objects keep their group; until they exist no field holds any.
+    return {};
+}
+
+void QZPScreenScene::removeMirror(QZPObject* object)
+{
+    if (!object || object->typeFlags() != kObjectTypeMirror) return;
+    for (auto it = m_mirrors.begin(); it != m_mirrors.end();) {
+        it = it->get() == object ? m_mirrors.erase(it) : it + 1;
+    }
+}

@@ -1,0 +1,284 @@
+// A damaged, missing or unwritable progress file loses no progress.
+#include "engine/base/AtomicFile.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/platform/CCUserDefault.h"
+#include "engine/platform/UserDefaultFile.h"
+
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fileContent(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Names in the folder that begin with `prefix`.
+std::vector<std::string> filesStartingWith(const std::string& folder, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) found.push_back(name);
+    }
+    return found;
+}
+
+class UserDefaultRecoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CCUserDefault::purgeSharedUserDefault();
+        CCUserDefault::setFilePath(path);
+    }
+    void TearDown() override
+    {
+        CCUserDefault::purgeSharedUserDefault();
+        CCUserDefault::setFilePath("");
+        CCUserDefault::setGameIdentity("");
+        CCFileUtils::purgeFileUtils();
+    }
+    CCUserDefault* reopen()
+    {
+        CCUserDefault::purgeSharedUserDefault();
+        return CCUserDefault::sharedUserDefault();
+    }
+    // Saves entries "key0".."key<n-1>" with values "<tag>0"...
+    void save(int count, const std::string& tag)
+    {
+        CCUserDefault* store = reopen();
+        for (int i = 0; i < count; ++i) store->setStringForKey("key" + std::to_string(i), tag + std::to_string(i));
+        ASSERT_TRUE(store->flush());
+    }
+
+    testing_support::TempDir folder;
+    std::string storeFolder = folder.file("store");
+    std::string path = folder.file("store/UserDefault.xml");
+};
+
+TEST_F(UserDefaultRecoveryTest, TwoBytesMissingLoseNothingAndTheFileIsKeptAside)
+{
+    save(24, "v");
+    std::string damaged = fileContent(path);
+    damaged.resize(damaged.size() - 2);
+    ASSERT_TRUE(AtomicFile::write(path, damaged));
+
+    testing_support::LogCapture log;
+    CCUserDefault* store = reopen();
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(store->getStringForKey("key" + std::to_string(i)), "v" + std::to_string(i));
+    const std::vector<std::string> aside = filesStartingWith(storeFolder, "UserDefault.xml.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fileContent(storeFolder + "/" + aside[0]), damaged);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(log.contains("kept as " + storeFolder + "/" + aside[0]));
+    EXPECT_TRUE(log.contains("24 entries of the damaged file were read"));
+}
+
+TEST_F(UserDefaultRecoveryTest, EachFlushKeepsThePreviousWholeFileAsTheBackup)
+{
+    save(3, "first");
+    EXPECT_FALSE(fs::exists(path + ".bak")); // nothing was there before
+    save(3, "second");
+    EXPECT_EQ(fileContent(path + ".bak").find("second"), std::string::npos);
+    EXPECT_NE(fileContent(path + ".bak").find("first2"), std::string::npos);
+}
+
+TEST_F(UserDefaultRecoveryTest, TheBackupStandsInForAnUnreadableOrMissingFile)
+{
+    struct Case {
+        const char* name;
+        std::string mainFile; // empty: no main file
+        std::vector<std::pair<std::string, std::string>> expected;
+    };
+    const std::vector<Case> cases = {
+        {"garbage", "\x01\x02 not a store", {{"key0", "old0"}, {"key1", "old1"}}},
+        {"missing", "", {{"key0", "old0"}, {"key1", "old1"}}},
+        // The entry that could be read is newer than the backup's.
+        {"one entry left", "<userDefaultRoot>\n  <entry key=\"key1\" value=\"new1\" />\n  <entry key=\"ke",
+         {{"key0", "old0"}, {"key1", "new1"}}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(storeFolder);
+        save(2, "old");
+        save(2, "newer"); // the backup now holds "old"
+        if (c.mainFile.empty())
+            fs::remove(path);
+        else
+            ASSERT_TRUE(AtomicFile::write(path, c.mainFile));
+        testing_support::LogCapture log;
+        CCUserDefault* store = reopen();
+        for (const auto& [key, value] : c.expected) EXPECT_EQ(store->getStringForKey(key), value) << c.name;
+        EXPECT_TRUE(log.contains("starting from the backup")) << c.name;
+    }
+}
+
+TEST_F(UserDefaultRecoveryTest, AfterRecoveryTheNextSaveDoesNotReplaceTheBackup)
+{
+    save(2, "old");
+    save(2, "newer");
+    ASSERT_TRUE(AtomicFile::write(path, "damaged"));
+    CCUserDefault* store = reopen();
+    ASSERT_EQ(store->getStringForKey("key0"), "old0");
+    ASSERT_TRUE(store->flush());
+    // The backup is still the last whole save, not the damaged file.
+    EXPECT_NE(fileContent(path + ".bak").find("old0"), std::string::npos);
+}
+
+TEST_F(UserDefaultRecoveryTest, SalvageTakesOnlyWholeEntries)
+{
+    const std::string text = "<userDefaultRoot>\n"
+                             "  <entry key=\"a\" value=\"1/&gt;2\" />\n"
+                             "  <entry key=\"b\" valu\x01garbage />\n"
+                             "  <entry key=\"c\" value=\"3\" />\n"
+                             "  <entry key=\"d\" value=\"cut/>";
+    const UserDefaultFile::Values values = UserDefaultFile::salvage(text);
+    EXPECT_EQ(values, (UserDefaultFile::Values{{"a", "1/>2"}, {"c", "3"}}));
+}
+
+TEST_F(UserDefaultRecoveryTest, TemporaryFilesOfAnUnfinishedSaveAreRemovedAtLoad)
+{
+    save(1, "v");
+    for (const char* name : {"UserDefault.xml.tmp-a1B2c3", "UserDefault.xml.tmp-XXXXXX", "UserDefault.xml.bak.tmp-link"})
+        std::ofstream(storeFolder + "/" + name) << std::string(1000, 'x');
+    std::ofstream(storeFolder + "/other.tmp-123456") << "not ours";
+    testing_support::LogCapture log;
+    EXPECT_EQ(reopen()->getStringForKey("key0"), "v0");
+    EXPECT_TRUE(filesStartingWith(storeFolder, "UserDefault.xml.tmp-").empty());
+    EXPECT_TRUE(filesStartingWith(storeFolder, "UserDefault.xml.bak.tmp-").empty());
+    EXPECT_TRUE(fs::exists(storeFolder + "/other.tmp-123456"));
+    EXPECT_TRUE(log.contains("removed 3 temporary file(s)"));
+}
+
+TEST_F(UserDefaultRecoveryTest, AFailedFlushSaysWhyAndLeavesThePreviousFile)
+{
+    // A folder that is a file: the store cannot be made there.
+    ASSERT_TRUE(AtomicFile::write(folder.file("blocked"), "a file"));
+    CCUserDefault::setFilePath(folder.file("blocked/UserDefault.xml"));
+    testing_support::LogCapture log;
+    CCUserDefault* store = reopen();
+    store->setStringForKey("k", "v");
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(store->lastError(), "Not a directory");
+    EXPECT_TRUE(log.contains("CCUserDefault: cannot write " + folder.file("blocked/UserDefault.xml") +
+                             ": Not a directory"));
+}
+
+extern "C" void ignoreSignal(int) {}
+
+TEST_F(UserDefaultRecoveryTest, AFullDiskFailsTheFlushWithTheSystemsReason)
+{
+    save(1, "previous");
+    const std::string before = fileContent(path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Files may not grow past 4 KiB: the write fails as on a full disk.
+        signal(SIGXFSZ, ignoreSignal);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        CCUserDefault* store = CCUserDefault::sharedUserDefault();
+        store->setStringForKey("big", std::string(64 * 1024, 'x'));
+        const bool failed = !store->flush() && store->lastError() == "File too large";
+        _exit(failed ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fileContent(path), before);
+    EXPECT_TRUE(filesStartingWith(storeFolder, "UserDefault.xml.tmp-").empty());
+}
+
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name)) m_old = old;
+        m_had = std::getenv(name) != nullptr;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvOverride()
+    {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+TEST_F(UserDefaultRecoveryTest, GamesInFoldersOfOneNameAreToldApartByTheirIdentity)
+{
+    CCUserDefault::setFilePath("");
+    CCFileUtils::sharedFileUtils()->setResourceRoot("/games/run");
+    EnvOverride dataHome("XDG_DATA_HOME", folder.file("data"));
+    const std::string older = folder.file("data/QZPlayer/run/UserDefault.xml");
+    struct Case {
+        std::string identity;
+        std::string file;
+    };
+    for (const Case& c : {Case{"Sky Dash", folder.file("data/QZPlayer/run/Sky Dash/UserDefault.xml")},
+                          Case{"a/b\n..", folder.file("data/QZPlayer/run/a_b_../UserDefault.xml")},
+                          Case{"..", folder.file("data/QZPlayer/run/_./UserDefault.xml")},
+                          Case{"", older}}) {
+        CCUserDefault::setGameIdentity(c.identity);
+        EXPECT_EQ(CCUserDefault::getXMLFilePath(), c.file) << c.identity;
+    }
+}
+
+TEST_F(UserDefaultRecoveryTest, TheOlderLocationIsReadUntilTheGameSavesUnderItsIdentity)
+{
+    CCUserDefault::setFilePath("");
+    CCFileUtils::sharedFileUtils()->setResourceRoot("/games/run");
+    EnvOverride dataHome("XDG_DATA_HOME", folder.file("data"));
+    const std::string older = folder.file("data/QZPlayer/run/UserDefault.xml");
+    const std::string first = folder.file("data/QZPlayer/run/First/UserDefault.xml");
+    const std::string second = folder.file("data/QZPlayer/run/Second/UserDefault.xml");
+    CCUserDefault* store = reopen(); // no identity: the older file
+    store->setStringForKey("coins", "today");
+    ASSERT_TRUE(store->flush());
+    ASSERT_TRUE(fs::exists(older));
+
+    CCUserDefault::setGameIdentity("First");
+    store = reopen();
+    EXPECT_EQ(store->getStringForKey("coins"), "today");
+    store->setStringForKey("coins", "first");
+    ASSERT_TRUE(store->flush());
+    EXPECT_TRUE(fs::exists(first));
+
+    CCUserDefault::setGameIdentity("Second");
+    store = reopen();
+    EXPECT_EQ(store->getStringForKey("coins"), "today");
+    store->setStringForKey("coins", "second");
+    ASSERT_TRUE(store->flush());
+
+    CCUserDefault::setGameIdentity("First");
+    EXPECT_EQ(reopen()->getStringForKey("coins"), "first");
+    CCUserDefault::setGameIdentity("Second");
+    EXPECT_EQ(reopen()->getStringForKey("coins"), "second");
+    EXPECT_NE(fileContent(older).find("today"), std::string::npos); // left as it was
+}
+
+} // namespace

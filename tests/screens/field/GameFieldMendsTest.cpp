@@ -1,0 +1,356 @@
+#include "tests/screens/field/FieldFixture.h"
+
+#include "model/catalogue/QZModelLinker.h"
+#include "model/catalogue/QZModelObjectAssetLight.h"
+#include "objects/QZPGameFieldCamera.h"
+#include "tests/support/LogCapture.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using engine::CCNode;
+using engine::CCPoint;
+using testing_support::LogCapture;
+
+namespace {
+
+// A placed object whose kind, state and behaviour a test chooses.
+class StandInThing : public QZPObjectAsset {
+public:
+    static inline std::function<void(StandInThing&)> onMade;
+    static StandInThing* create(QZModelObjectAsset* model)
+    {
+        auto* thing = new StandInThing(model);
+        thing->autorelease();
+        if (onMade) onMade(*thing);
+        return thing;
+    }
+    explicit StandInThing(QZModelObjectAsset* model) : QZPObjectAsset(model) {}
+
+    void update(float dt) override
+    {
+        ++updates;
+        QZPObjectAsset::update(dt);
+        if (onUpdate) onUpdate(*this);
+    }
+    void setState(int s) override
+    {
+        if (s == kObjectStateRemoved) parentedAtRemoval = getParent() != nullptr;
+        QZPObjectAsset::setState(s);
+    }
+    using QZPObjectAsset::setMovesLinearly;
+
+    std::function<void(StandInThing&)> onUpdate;
+    int updates = 0;
+    bool parentedAtRemoval = false;
+};
+
+class FieldMends : public FieldFixture {
+protected:
+    void SetUp() override
+    {
+        FieldFixture::SetUp();
+        StandInThing::onMade = nullptr;
+        QZPObjectAsset::registerKind("QZModelObjectAssetLight", [](QZModelObjectAsset* model, bool) {
+            return static_cast<QZPObjectAsset*>(StandInThing::create(model));
+        });
+    }
+    void TearDown() override
+    {
+        QZPObjectAsset::unregisterKind("QZModelObjectAssetLight");
+        StandInThing::onMade = nullptr;
+        FieldFixture::TearDown();
+    }
+
+    QZModelObjectAssetLight* placeThing(QZModelLevelSection* s, const CCPoint& at)
+    {
+        auto* obstacle = create<QZModelAssetObstacle>("QZModelAssetObstacle");
+        for (const CCPoint& p : box(20, 20)) obstacle->collisionShape()->addPoint(p);
+        auto* placed = create<QZModelObjectAssetLight>("QZModelObjectAssetLight");
+        placed->setAsset(obstacle);
+        placed->setPosition(at);
+        s->addChildObject(placed);
+        return placed;
+    }
+
+    static std::vector<StandInThing*> things(QZPScreenScene* field)
+    {
+        std::vector<StandInThing*> found;
+        for (CCNode* node : NodeChildren::list(field->worldNode()))
+            if (auto* thing = dynamic_cast<StandInThing*>(node)) found.push_back(thing);
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(FieldMends, UpdatesMayRemoveAndAddWorldChildrenDuringTheWalk)
+{
+    QZModelLevelSection* first = section(1000);
+    placeCharacter(first, CCPoint(300, 300));
+    placeThing(first, CCPoint(100, 300));
+    placeThing(first, CCPoint(200, 300));
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    std::vector<StandInThing*> made = things(field);
+    ASSERT_EQ(made.size(), 2u);
+    const engine::RefPtr<StandInThing> second(made[1]);
+    const int updatesBefore = second->updates;
+    // The first one takes the second out of the world (its last reference)
+    // and puts a fresh node in, once.
+    made[0]->onUpdate = [field, victim = second.get()](StandInThing& self) {
+        if (victim->getParent() == field->worldNode()) field->worldNode()->removeChild(victim, true);
+        self.onUpdate = nullptr;
+        field->worldNode()->addChild(CCNode::create());
+    };
+    step(1);
+    EXPECT_EQ(things(field).size(), 1u);
+    EXPECT_EQ(second->updates, updatesBefore); // taken out before its turn: skipped
+}
+
+TEST_F(FieldMends, ResetEmptiesTheQueuesAndTheMirrorList)
+{
+    QZModelLevelSection* first = section(1000);
+    placeCharacter(first, CCPoint(300, 300));
+    QZModelLevelSection* big = section(2000);
+    for (int i = 0; i < 45; ++i) big->addChildObject(create<QZModelObject>("QZModelObjectImage"));
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+
+    field->addLevelSection(big, 5000);
+    EXPECT_EQ(field->queuedCreations(), 1u);
+    StandInCharacter* c = character(field);
+    ASSERT_NE(c, nullptr);
+    field->queueTeleport(c, field->worldNode());
+    EXPECT_EQ(field->queuedTeleports(), 1u);
+    field->resetLevel();
+    EXPECT_EQ(field->queuedCreations(), 0u);
+    EXPECT_EQ(field->queuedTeleports(), 0u);
+    EXPECT_EQ(field->mirrorCount(), 0u);
+}
+
+TEST_F(FieldMends, ResetSetsStateFiveWhileTheObjectIsStillInTheWorld)
+{
+    QZModelLevelSection* first = section(1000);
+    placeCharacter(first, CCPoint(300, 300));
+    placeThing(first, CCPoint(100, 300));
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    engine::RefPtr<StandInThing> thing(things(field).at(0));
+    field->resetLevel();
+    EXPECT_EQ(thing->state(), kObjectStateRemoved);
+    EXPECT_TRUE(thing->parentedAtRemoval);
+    EXPECT_EQ(thing->getParent(), nullptr);
+}
+
+TEST_F(FieldMends, SectionsWithoutWidthAreRefused)
+{
+    QZModelLevelSection* first = section(1000);
+    placeCharacter(first, CCPoint(300, 300));
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    for (float width : {0.0f, -10.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        LogCapture log;
+        QZModelLevelSection* flat = section(width);
+        EXPECT_EQ(field->addLevelSection(flat, 100), 0.0f);
+        EXPECT_EQ(field->queuedCreations(), 0u);
+        EXPECT_TRUE(log.contains("refused"));
+    }
+    EXPECT_EQ(field->addLevelSection(nullptr, 100), 0.0f);
+    EXPECT_EQ(field->addLevelSection(section(250), 100), 250.0f);
+    EXPECT_EQ(field->queuedCreations(), 1u);
+}
+
+TEST_F(FieldMends, LinkersNeverMakeALoop)
+{
+    StandInThing::onMade = [](StandInThing& thing) { thing.setMovesLinearly(true); };
+    QZModelLevelSection* first = section(1000);
+    placeCharacter(first, CCPoint(300, 300));
+    QZModel* x = placeThing(first, CCPoint(100, 300));
+    QZModel* y = placeThing(first, CCPoint(200, 300));
+    for (auto ends : {std::make_pair(x, y), std::make_pair(y, x), std::make_pair(x, x)}) {
+        auto* linker = create<QZModelLinker>("QZModelLinker");
+        linker->setObjectA(ends.first);
+        linker->setObjectB(ends.second);
+        first->addChildLinker(linker);
+    }
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    CCNode* nodeX = field->worldNode()->getChildByTag(static_cast<int>(x->id()));
+    ASSERT_NE(nodeX, nullptr);
+    CCNode* nodeY = nodeX->getChildByTag(static_cast<int>(y->id()));
+    ASSERT_NE(nodeY, nullptr); // y hangs under x
+    EXPECT_EQ(nodeY->getParent(), nodeX);
+    EXPECT_EQ(nodeX->getParent(), field->worldNode()); // and x not under y
+    // Attached where it was: (200, 300) in the world is (100, 0) under x.
+    EXPECT_NEAR(nodeY->getPositionX(), 100, 1e-3);
+    EXPECT_NEAR(nodeY->getPositionY(), 0, 1e-3);
+    step(3);
+}
+
+TEST_F(FieldMends, ObjectsAtAReferenceKeepTheQuadrantAndNeedFinitePositions)
+{
+    QZModelLevelSection* first = section(1000);
+    placeCharacter(first, CCPoint(300, 300));
+    QZModel* model = placeThing(section(1000), CCPoint(0, 0));
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    for (float degrees : {30.0f, 135.0f, -120.0f}) {
+        engine::RefPtr<CCNode> reference(CCNode::create());
+        reference->setPosition(CCPoint(50, 60));
+        reference->setRotation(degrees);
+        QZPObject* made = field->createObjectAt(model, reference.get());
+        ASSERT_NE(made, nullptr);
+        EXPECT_NEAR(made->getRotation(), degrees, 1e-2) << degrees;
+        EXPECT_NEAR(made->getPositionX(), 50, 1e-3);
+    }
+    engine::RefPtr<CCNode> lost(CCNode::create());
+    lost->setPosition(CCPoint(std::numeric_limits<float>::quiet_NaN(), 0));
+    EXPECT_EQ(field->createObjectAt(model, lost.get()), nullptr);
+    EXPECT_EQ(field->createObjectAt(nullptr, lost.get()), nullptr);
+
+    // A unit whose y is not a number spawns nothing.
+    const size_t before = field->worldNode()->getChildrenCount();
+    engine::RefPtr<QZPObjectAsset> spawned(QZPObjectAsset::createObjectForModel(model));
+    engine::RefPtr<QZPObjectAsset> unit(QZPObjectAsset::createObjectForModel(model));
+    field->worldNode()->addChild(unit.get());
+    unit->setPosition(CCPoint(10, std::numeric_limits<float>::infinity()));
+    field->addObjectAtUnit(spawned.get(), unit.get());
+    EXPECT_EQ(spawned->getParent(), nullptr);
+    EXPECT_EQ(field->worldNode()->getChildrenCount(), before + 1);
+}
+
+TEST_F(FieldMends, MirrorsRedrawTheFieldOnceEachThroughThePlainVisit)
+{
+    StandInThing::onMade = [](StandInThing& thing) { thing.setTypeFlags(kObjectTypeMirror); };
+    QZModelLevelSection* first = section(1000);
+    placeCharacter(first, CCPoint(300, 300));
+    placeThing(first, CCPoint(100, 300));
+    placeThing(first, CCPoint(200, 300));
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(field->mirrorCount(), 2u);
+    int begins = 0;
+    int ends = 0;
+    bool overlayShownInMirror = true;
+    QZPScreenScene::setMirrorRenderer({[&](QZPObject*) {
+                                           ++begins;
+                                           overlayShownInMirror = field->overlay() && field->overlay()->isVisible();
+                                       },
+                                       [&](QZPObject*) { ++ends; }});
+    field->visit();
+    QZPScreenScene::setMirrorRenderer({});
+    EXPECT_EQ(begins, 2);
+    EXPECT_EQ(ends, 2);
+    EXPECT_FALSE(overlayShownInMirror);
+    ASSERT_NE(field->overlay(), nullptr);
+    EXPECT_TRUE(field->overlay()->isVisible());
+
+    // A removed mirror leaves the list.
+    things(field).at(0)->setState(kObjectStateRemoved);
+    step(1);
+    EXPECT_EQ(field->mirrorCount(), 1u);
+}
+
+TEST_F(FieldMends, CheckpointIsRestoredWithCharactersMadeAfterwards)
+{
+    QZModelLevelSection* first = section(1000);
+    QZModelLevelSection* init = section(1000, true);
+    placeCharacter(init, CCPoint(300, 300));
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(character(field), nullptr);
+
+    scoreRecordFor("").points.session = 7;
+    field->setCheckpoint(CCPoint(800, 400), static_cast<int>(first->id()));
+    const QZPCheckpointRecord* record = currentCheckpointRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->position, CCPoint(800, 400));
+    EXPECT_EQ(record->sectionId, static_cast<int>(first->id()));
+    EXPECT_NEAR(record->cameraPosition.x, -500, 0.01);
+    EXPECT_NEAR(record->cameraPosition.y, 0, 0.01);
+
+    scoreRecordFor("").points.session = 20;
+    field->requestRestart();
+    step(1);
+    StandInCharacter* c = character(field);
+    ASSERT_NE(c, nullptr);
+    // Made by createCharacters after the restore, and still put at the checkpoint.
+    EXPECT_NEAR(c->getPositionX(), 800, 1);
+    EXPECT_NEAR(c->getPositionY(), 400, 1);
+    EXPECT_NEAR(field->worldNode()->getPositionX(), -500, 20);
+    EXPECT_EQ(scoreRecordFor("").points.session, 7);
+    EXPECT_GE(field->travelledDistance(), 1900);
+}
+
+TEST_F(FieldMends, DestroyingTheFieldLeavesNoBody)
+{
+    QZModelLevelSection* first = section(1000);
+    placeCharacter(first, CCPoint(300, 300));
+    placeThing(first, CCPoint(100, 300));
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    step(5);
+    EXPECT_EQ(StandInCharacter::alive, 1);
+    engine::CCDirector::purgeDirector();
+    QZPScreenNavigator::purgeShared(); // it holds the scene it built
+    engine::CCPoolManager::sharedPoolManager()->finalize();
+    // Every object is gone; one that outlived the world (the engine keeps
+    // removed nodes until the frame ends) had its body taken off by it.
+    EXPECT_EQ(StandInCharacter::alive, 0);
+    EXPECT_LE(StandInCharacter::bodiesLostToWorld, 1);
+}
+
+TEST_F(FieldMends, RemovalTestExemptions)
+{
+    QZModelLevelSection* first = section(1000);
+    placeCharacter(first, CCPoint(300, 300));
+    QZModel* model = placeThing(section(1000), CCPoint(0, 0));
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    struct Case {
+        int type;
+        int state;
+        bool removed;
+    };
+    const Case cases[] = {
+        {kObjectTypeCharacter, kObjectStateNormal, false}, {kObjectTypeCharacter, kObjectStateDying, true},
+        {kObjectTypePowerup, kObjectStateActive, false},   {kObjectTypePowerup, kObjectStateNormal, true},
+        {kObjectTypeText, kObjectStateNormal, false},      {kObjectTypeGroup, kObjectStateNormal, false},
+        {kObjectTypeBackground, kObjectStateNormal, false}, {kObjectTypeUnit, kObjectStateNormal, true},
+    };
+    for (const Case& c : cases) {
+        engine::RefPtr<QZPObjectAsset> object(QZPObjectAsset::createObjectForModel(model));
+        object->setTypeFlags(c.type);
+        object->setState(c.state);
+        object->setPosition(CCPoint(500, -5000));
+        field->checkDeletion(object.get());
+        EXPECT_EQ(object->state() == kObjectStateRemoved, c.removed) << c.type << " " << c.state;
+    }
+    // A unit holding an active power-up stays.
+    engine::RefPtr<QZPObjectAsset> unit(QZPObjectAsset::createObjectForModel(model));
+    unit->setTypeFlags(kObjectTypeUnit);
+    unit->setPosition(CCPoint(500, -5000));
+    QZPObjectAsset* held = QZPObjectAsset::createObjectForModel(model);
+    held->setTypeFlags(kObjectTypePowerup);
+    held->setState(kObjectStateActive);
+    unit->addChild(held);
+    field->checkDeletion(unit.get());
+    EXPECT_EQ(unit->state(), kObjectStateNormal);
+}
+
+TEST_F(FieldMends, DistanceScoresOnlyWhileACharacterLives)
+{
+    placeCharacter(section(100000), CCPoint(300, 300));
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    QZPGameplaySettings::instance()->setGameSpeedMin(5);
+    QZPGameplaySettings::instance()->setGameSpeedMax(5);
+    const float before = scoreRecordFor("").distance.session;
+    step(10);
+    const float gained = scoreRecordFor("").distance.session - before;
+    // The camera scrolls 5 pixels a frame along the game direction.
+    EXPECT_NEAR(gained, 50, 6);
+    EXPECT_NEAR(scoreRecordFor("Level").distance.session, scoreRecordFor("").distance.session, 1e-3);
+}
