@@ -1,5 +1,6 @@
 // Body creation of asset objects in a real Box2D world: when a body is made,
 // and what its fixture carries. Bad outlines give no body instead of an abort.
+#include "tests/objects/support/CaseName.h"
 #include "tests/objects/support/ObjectFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -95,12 +96,7 @@ TEST_P(AssetBodyCaseTest, BodyOnlyWhereTheShapeAndFlagsAllowIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Outlines, AssetBodyCaseTest, ::testing::ValuesIn(kBodyCases),
-                         [](const ::testing::TestParamInfo<BodyCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+                         CaseName());
 
 TEST_F(ObjectFixture, AnOutlineBox2DRefusesIsLoggedWithTheObject)
 {

@@ -1,5 +1,6 @@
 // The asset object's state animations, overlays, listeners and states.
 #include "tests/objects/support/FakeAnimation.h"
+#include "tests/objects/support/CaseName.h"
 #include "tests/objects/support/ObjectFixture.h"
 
 using engine::CCObject;
@@ -67,12 +68,7 @@ TEST_P(StateAnimationTest, LowestKeyPlaysNewestAmongEqualKeys)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, StateAnimationTest, ::testing::ValuesIn(kAnimationCases),
-                         [](const ::testing::TestParamInfo<AnimationCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+                         CaseName());
 
 TEST_F(AssetObjectTest, StateAnimationStartsWhenItBecomesCurrentAndFollowsVisibility)
 {

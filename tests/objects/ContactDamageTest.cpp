@@ -4,6 +4,7 @@
 #include "model/catalogue/QZModelComponentDamage.h"
 #include "model/catalogue/QZModelObjectAssetCharacter.h"
 #include "tests/objects/support/FakeComponents.h"
+#include "tests/objects/support/CaseName.h"
 #include "tests/objects/support/ObjectFixture.h"
 
 using engine::RefPtr;
@@ -103,12 +104,7 @@ TEST_P(ContactDamageTest, HitsByDestroyType)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ContactDamageTest, ::testing::ValuesIn(kDamageCases),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+                         CaseName());
 
 TEST_F(ObjectFixture, DamageThatUsesUpTheHealthStartsTheDeathTimer)
 {

@@ -7,6 +7,7 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_polygon_shape.h>
+#include <box2d/b2_revolute_joint.h>
 
 #include <cstdlib>
 #include <functional>
@@ -140,6 +141,35 @@ TEST_F(PhysicsWorldTest, QueuedChangesOfADestroyedBodyAreDropped)
     };
     world->step(1.0f / 60, 6, 6);
     EXPECT_EQ(world->world().GetBodyCount(), 1);
+}
+
+TEST_F(PhysicsWorldTest, JointDroppedInsideTheStepGoesAfterItUnlessABodyWentFirst)
+{
+    // A wheel far away on two joints with the ground; the faller's contact
+    // gives the callbacks.
+    engine::RefPtr<ContactProbe> wheel = makeProbe(CCPoint(4000, 0), b2_dynamicBody, box(20, 20));
+    b2RevoluteJointDef def;
+    def.Initialize(ground->body(), wheel->body(), wheel->body()->GetPosition());
+    b2Joint* kept = world->world().CreateJoint(&def);
+    b2Joint* orphan = world->world().CreateJoint(&def);
+    faller->onBegin = [&](QZPObjectAsset*) {
+        world->destroyJoint(kept);
+        EXPECT_EQ(world->world().GetJointCount(), 2);
+    };
+    world->step(1.0f / 60, 6, 6);
+    EXPECT_EQ(world->world().GetJointCount(), 1);
+
+    faller->body()->SetTransform(b2Vec2(0, 50), 0); // part, then touch again
+    world->step(1.0f / 60, 6, 6);
+    faller->body()->SetTransform(b2Vec2(0, 1.95f), 0);
+    faller->onBegin = [&](QZPObjectAsset*) {
+        world->destroyJoint(orphan);
+        wheel->destroyBody(); // takes the joint with it
+    };
+    world->step(1.0f / 60, 6, 6);
+    EXPECT_EQ(world->world().GetJointCount(), 0);
+    EXPECT_EQ(world->pendingChanges(), 0u);
+    EXPECT_FALSE(world->isAttached(wheel.get()));
 }
 
 TEST_F(PhysicsWorldTest, WorldGoingFirstTakesTheBodiesOffItsObjects)
