@@ -215,3 +215,23 @@ TEST_F(PhysicsWorldDeathTest, DestroyInsideAContactAbortsInBox2DButWaitsHere)
         },
         ::testing::ExitedWithCode(0), "no body made while the world steps");
 }
+
+TEST_F(PhysicsWorldDeathTest, CollinearOutlineAbortsInBox2DButGivesNoBodyHere)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const b2Vec2 line[3] = {{0, 0}, {1, 0}, {2, 0}};
+    EXPECT_DEATH(
+        {
+            b2PolygonShape shape;
+            shape.Set(line, 3);
+        },
+        "");
+    EXPECT_EXIT(
+        {
+            auto* model = placedUnit({{0, 0}, {20, 0}, {40, 0}});
+            engine::RefPtr<TestAssetObject> object(TestAssetObject::create(model));
+            object->createBody(*world, true);
+            std::_Exit(object->body() == nullptr ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "its collision shape gives no body");
+}
