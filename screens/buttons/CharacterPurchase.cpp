@@ -1,7 +1,11 @@
 #include "screens/buttons/CharacterPurchase.h"
 
+#include "model/catalogue/QZModelAssetCharacter.h"
 #include "screens/buttons/StoreLookup.h"
+#include "services/QZAdController.h"
 #include "services/QZPSettingsController.h"
+#include "services/QZPlatformServices.h"
+#include "services/QZPurchaseBridge.h"
 
 namespace CharacterPurchase {
 
@@ -18,6 +22,31 @@ void unlockAndSelect(int index)
     progress->unlockCharacter(static_cast<unsigned int>(index));
     progress->setSelectedCharacter(index);
     progress->save();
+}
+
+Start begin(const QZModelAssetCharacter& character, engine::CCObject* target, QZPurchaseCallback purchased,
+            QZRewardedVideoCallback rewarded)
+{
+    const std::string method = character.purchaseMethod();
+    if (method == "kInGameCurrency") return Start::kPayWithCoins;
+    if (method == "kInAppPurchase") {
+        const std::string product = character.storeIdentifier();
+        if (product.empty()) return Start::kNothing;
+        QZPurchaseBridge::shared()->setCallback(target, purchased);
+        QZPurchaseBridge::shared()->purchase(product);
+        return Start::kAsked;
+    }
+    if (method == "kRewardedVideos") {
+        QZAdController::shared()->setRewardedVideoCallback(target, rewarded);
+        QZAdController::shared()->showRewardedVideo();
+        return Start::kAsked;
+    }
+    if (method == "kWebLink") {
+        const std::string link = character.webLink();
+        if (!link.empty()) QZPlatformServices::shared()->openUrl(link);
+        return Start::kWebLink;
+    }
+    return Start::kNothing;
 }
 
 } // namespace CharacterPurchase

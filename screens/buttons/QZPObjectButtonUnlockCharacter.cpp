@@ -1,5 +1,6 @@
 #include "screens/buttons/QZPObjectButtonUnlockCharacter.h"
 
+#include "screens/buttons/MakeButton.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/CCSprite.h"
@@ -14,17 +15,13 @@
 #include "screens/buttons/StoreLookup.h"
 #include "services/QZAdController.h"
 #include "services/QZPSettingsController.h"
-#include "services/QZPlatformServices.h"
 #include "services/QZPurchaseBridge.h"
 
 #include <vector>
 
 QZPObjectButtonUnlockCharacter* QZPObjectButtonUnlockCharacter::create()
 {
-    auto* button = new QZPObjectButtonUnlockCharacter();
-    button->initWithNormalSprite(nullptr, nullptr, nullptr, nullptr, nullptr);
-    button->autorelease();
-    return button;
+    return makeButton(new QZPObjectButtonUnlockCharacter(), nullptr, nullptr, nullptr);
 }
 
 QZPObjectButtonUnlockCharacter::~QZPObjectButtonUnlockCharacter()
@@ -127,25 +124,15 @@ void QZPObjectButtonUnlockCharacter::buy(int index)
 {
     QZModelAssetCharacter* character = StoreLookup::characterAt(index);
     if (!character) return;
-    const std::string method = character->purchaseMethod();
-    if (method == "kInGameCurrency") {
+    const auto start = CharacterPurchase::begin(
+        *character, this, static_cast<QZPurchaseCallback>(&QZPObjectButtonUnlockCharacter::purchaseFinished),
+        static_cast<QZRewardedVideoCallback>(&QZPObjectButtonUnlockCharacter::unlockSelected));
+    if (start == CharacterPurchase::Start::kPayWithCoins) {
         if (CoinPurse::pay(character->price()))
             CharacterPurchase::unlockAndSelect(index);
         else
             debugLog("not enought coins to unlock");
-    } else if (method == "kInAppPurchase") {
-        const std::string product = character->storeIdentifier();
-        if (product.empty()) return;
-        QZPurchaseBridge::shared()->setCallback(
-            this, static_cast<QZPurchaseCallback>(&QZPObjectButtonUnlockCharacter::purchaseFinished));
-        QZPurchaseBridge::shared()->purchase(product);
-    } else if (method == "kRewardedVideos") {
-        QZAdController::shared()->setRewardedVideoCallback(
-            this, static_cast<QZRewardedVideoCallback>(&QZPObjectButtonUnlockCharacter::unlockSelected));
-        QZAdController::shared()->showRewardedVideo();
-    } else if (method == "kWebLink") {
-        const std::string link = character->webLink();
-        if (!link.empty()) QZPlatformServices::shared()->openUrl(link);
+    } else if (start == CharacterPurchase::Start::kWebLink) {
         m_pendingUnlock = true;
         m_pendingCountdown = 10;
     }

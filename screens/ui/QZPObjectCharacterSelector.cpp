@@ -25,7 +25,6 @@
 #include "screens/controls/TouchArea.h"
 #include "services/QZAdController.h"
 #include "services/QZPSettingsController.h"
-#include "services/QZPlatformServices.h"
 #include "services/QZPurchaseBridge.h"
 
 #include <algorithm>
@@ -284,29 +283,18 @@ void QZPObjectCharacterSelector::unlockCharacter(int index)
         return;
     }
     engine::RefPtr<engine::CCObject> keep(this);
-    const std::string method = character->purchaseMethod();
     m_unlockIndex = index;
-    if (method == "kInGameCurrency") {
+    const auto start = CharacterPurchase::begin(
+        *character, this, static_cast<QZPurchaseCallback>(&QZPObjectCharacterSelector::purchaseDidComplete),
+        static_cast<QZRewardedVideoCallback>(&QZPObjectCharacterSelector::completeUnlock));
+    if (start == CharacterPurchase::Start::kPayWithCoins) {
         if (CoinPurse::pay(character->price())) {
             unlockNow(index);
         } else {
             StoreLookup::playEffect(m_model->unlockNo());
             debugLog("not enought coins to unlock");
         }
-    } else if (method == "kInAppPurchase") {
-        const std::string product = character->storeIdentifier();
-        if (!product.empty()) {
-            QZPurchaseBridge::shared()->setCallback(
-                this, static_cast<QZPurchaseCallback>(&QZPObjectCharacterSelector::purchaseDidComplete));
-            QZPurchaseBridge::shared()->purchase(product);
-        }
-    } else if (method == "kRewardedVideos") {
-        QZAdController::shared()->setRewardedVideoCallback(
-            this, static_cast<QZRewardedVideoCallback>(&QZPObjectCharacterSelector::completeUnlock));
-        QZAdController::shared()->showRewardedVideo();
-    } else if (method == "kWebLink") {
-        const std::string link = character->webLink();
-        if (!link.empty()) QZPlatformServices::shared()->openUrl(link);
+    } else if (start == CharacterPurchase::Start::kWebLink) {
         m_webLinkIndex = index;
         m_webLinkPending = true;
         m_webLinkCountdown = 10;
