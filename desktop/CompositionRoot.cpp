@@ -9,6 +9,7 @@
 #include "model/catalogue/QZSoundMuteSource.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZModelGeneralSettings.h"
+#include "objects/QZPObjectKinds.h"
 #include "objects/gameplay/GameplaySettingsTarget.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
 #include "objects/gameplay/QZPInputController.h"
@@ -62,6 +63,8 @@ void wireGameplay()
     QZModelGeneralSettings::setSettingsLoadedHook(&QZPGameplaySettings::purge);
     // Gameplay power-ups write the live settings.
     QZGameplaySettingsTarget::install(&gGameplayTarget);
+    // The object factory's kinds (characters, units, power-ups, ...).
+    QZPObjectKinds::install();
 }
 
 // lower floors -> screens: the navigator, the screens and the scenes they build.
