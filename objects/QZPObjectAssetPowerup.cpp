@@ -87,7 +87,10 @@ QZPObjectAssetPowerup::~QZPObjectAssetPowerup()
 {
     // Only on its own field, and only while that field is the current one:
     // a field going away takes its effects with it.
-    if (m_effectActive && field()) endEffect();
+    if (m_effectActive && field()) {
+        endKind();
+        m_effectActive = false;
+    }
     forgetCollector();
     if (m_start) m_start->setFinishCallback(nullptr, nullptr);
     takeBackStartAnimation();

@@ -192,11 +192,12 @@ protected:
     }
 
     // A placed power-up of that type with a 20 x 20 box and an idle animation.
-    QZModelObjectAssetPowerup* powerupModel(const std::string& type, float duration, const engine::CCPoint& at = {})
+    QZModelObjectAssetPowerup* powerupModel(const std::string& type, float duration, const engine::CCPoint& at = {},
+                                            bool withIdleAnimation = true)
     {
         auto* asset = create<QZModelAssetPowerup>("QZModelAssetPowerup");
         for (const engine::CCPoint& p : box(20, 20)) asset->collisionShape()->addPoint(p);
-        setAnimation(asset, "Idle Animation", animation(1));
+        if (withIdleAnimation) setAnimation(asset, "Idle Animation", animation(1));
         setKey(asset, "Powerup Type", type);
         setFloat(asset, "Duration", duration);
         auto* placed = create<QZModelObjectAssetPowerup>("QZModelObjectAssetPowerup");
