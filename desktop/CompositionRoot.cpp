@@ -63,7 +63,7 @@ void wireGameplay()
     QZModelGeneralSettings::setSettingsLoadedHook(&QZPGameplaySettings::purge);
     // Gameplay power-ups write the live settings.
     QZGameplaySettingsTarget::install(&gGameplayTarget);
-    // The object factory's kinds (characters, units, power-ups, ...).
+    // The runtime kinds of placed objects, for the object factory.
     QZPObjectKinds::install();
 }
 

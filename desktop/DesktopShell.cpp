@@ -24,6 +24,7 @@
 #include "desktop/X11KeyEvents.h"
 #include "services/QZPSettingsController.h"
 #include "model/framework/QZModelController.h"
+#include "model/framework/QZModelLoadCursor.h"
 #include "model/framework/QZModelGeneralSettings.h"
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
@@ -38,7 +39,7 @@ namespace DesktopShell {
 
 namespace {
 
-const char* const kGeneralSettingsFile = "data/QZModelGeneralSettings.0.attributes.xml";
+const std::string kGeneralSettingsFile = QZModelLoadCursor::firstFilePath();
 
 // The seams stay wired for the whole run, whichever way it ends.
 class WiredSeams {
@@ -62,7 +63,7 @@ int run()
     store->loadData(kGeneralSettingsFile, 0);
     auto* settings = dynamic_cast<QZModelGeneralSettings*>(store->firstModelOfClass("QZModelGeneralSettings"));
     if (!settings) {
-        debugLog("ERROR! No general settings in \"%s\": the project cannot start", kGeneralSettingsFile);
+        debugLog("ERROR! No general settings in \"%s\": the project cannot start", kGeneralSettingsFile.c_str());
         store->clean();
         return 1;
     }

@@ -16,6 +16,7 @@
 #include "model/catalogue/QZModelComponentHealth.h"
 #include "model/catalogue/QZModelObjectButtonPurchase.h"
 #include "model/framework/QZModelController.h"
+#include "model/framework/QZModelLoadCursor.h"
 #include "model/framework/QZModelGeneralSettings.h"
 #include "screens/QZPGameField.h"
 #include "screens/QZPScreen.h"
@@ -113,7 +114,7 @@ void QZPAppDelegate::setAutoRefresh(bool on, bool refreshNow)
 
 bool QZPAppDelegate::loadStep()
 {
-    return QZModelController::sharedInstance()->loadStep("data");
+    return QZModelController::sharedInstance()->loadStep(QZModelLoadCursor::kDataFolder);
 }
 
 void QZPAppDelegate::loadProgress()
@@ -133,7 +134,8 @@ void QZPAppDelegate::loadAtlases()
     const std::vector<QZModel*> atlases = QZModelController::sharedInstance()->modelsOfClass("QZModelAtlas");
     for (QZModel* atlas : atlases) {
         debugLog("loading atlas");
-        const std::string path = "data/atlases/atlas_ID" + std::to_string(static_cast<int>(atlas->id())) + ".plist";
+        const std::string path =
+            QZModelLoadCursor::dataPath("atlases/atlas_ID" + std::to_string(static_cast<int>(atlas->id())) + ".plist");
         debugLog("%s", path.c_str());
         if (!engine::CCFileUtils::sharedFileUtils()->isFileExist(path)) {
             debugLog("missing atlas file: %s", path.c_str());

@@ -91,7 +91,8 @@ public:
 
     // The world the body lives in; null without a body.
     QZPPhysicsWorld* physicsWorld() const { return m_world; }
-    // Called by the world when it goes first: the body is gone with it.
+    // Called by the world when it goes first (after it let go of the
+    // object): the body is gone with it.
     virtual void forgetBody();
 
 protected:

@@ -6,9 +6,11 @@
 
 class QZAdObject;
 
-// Chooses the ad networks that the screens ask for by key. On this platform
-// the networks show nothing and a rewarded video completes inside the call
-// that asked for it.
+// Chooses the ad networks that the screens ask for by key. There is no ad
+// service on this desktop: every network only logs what it would show, and a
+// rewarded video completes inside the call that asked for it, so the game
+// flows that wait for an ad (rewards, going on after a video) go on as if it
+// had been watched.
 class QZAdController {
 public:
     static QZAdController* shared();

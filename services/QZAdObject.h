@@ -1,7 +1,9 @@
 #pragma once
 
-// Base of every advertisement network. On this platform no network shows
-// anything, so neither visible flag is ever set by one.
+// Base of every advertisement network. There is no ad service on this
+// desktop, so no network shows anything and neither visible flag is ever set
+// by one; the networks exist so that the projects that name them load and
+// their screens keep their ad counters and log lines.
 class QZAdObject {
 public:
     QZAdObject() = default;

@@ -4,9 +4,11 @@
 
 #include <string>
 
-// Exit, window mode, alerts, score reporting and links. Exit and window mode
-// are real (posted to the window); an alert is answered "yes" at once; the
-// rest does nothing on this platform.
+// Exit, window mode, alerts, score reporting and links. On this desktop exit
+// and window mode are real (posted to the window) and an alert's answer
+// reaches its completion inside the call that showed it; score reporting, web
+// links, the social page and the custom interstitial have no service here and
+// do nothing, so the buttons that ask for them simply go on.
 class QZPlatformServices {
 public:
     static QZPlatformServices* shared();

@@ -4,8 +4,10 @@
 
 #include <string>
 
-// In-app purchases. On this platform every purchase succeeds at once: the
-// completion runs before `purchase` returns.
+// In-app purchases. There is no store on this desktop: every purchase
+// succeeds at once (the completion runs before `purchase` returns), so the
+// shops, unlocks and remove-ads buttons of a project go on as after a
+// purchase; restoring has nothing to restore.
 class QZPurchaseBridge {
 public:
     static QZPurchaseBridge* shared();

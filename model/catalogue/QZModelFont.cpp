@@ -8,6 +8,7 @@
 #include "model/framework/QZPAttributePoint.h"
 #include "model/framework/QZPAttributeString.h"
 #include "model/catalogue/QZStoreAccess.h"
+#include "model/framework/QZModelLoadCursor.h"
 
 QZModelFont::QZModelFont(const std::string& name) : QZModel("QZModelFont", name)
 {
@@ -31,7 +32,7 @@ QZModelFont::QZModelFont(const std::string& name) : QZModel("QZModelFont", name)
 
 std::string QZModelFont::fontFile() const
 {
-    return engine::formatC("data/fonts/QZModelFont_ID%d.fnt", static_cast<int>(id()));
+    return QZModelLoadCursor::dataPath(engine::formatC("fonts/QZModelFont_ID%d.fnt", static_cast<int>(id())));
 }
 
 engine::CCLabelBMFont* QZModelFont::createLabel() const

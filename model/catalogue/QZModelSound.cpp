@@ -7,6 +7,7 @@
 #include "model/catalogue/QZSoundMuteSource.h"
 #include "model/framework/QZModelController.h"
 #include "model/catalogue/QZStoreAccess.h"
+#include "model/framework/QZModelLoadCursor.h"
 
 using engine::CCDictionary;
 
@@ -58,7 +59,8 @@ CCDictionary* QZModelSound::attributesDictionary()
 
 std::string QZModelSound::path() const
 {
-    return engine::formatC("data/sounds/QZModelSound_ID%d.%s", static_cast<int>(id()), m_fileFormat.c_str());
+    return QZModelLoadCursor::dataPath(
+        engine::formatC("sounds/QZModelSound_ID%d.%s", static_cast<int>(id()), m_fileFormat.c_str()));
 }
 
 int QZModelSound::playEffect(bool loop)

@@ -17,6 +17,7 @@
 #include "model/catalogue/QZModelSprite.h"
 #include "model/catalogue/QZStoreAccess.h"
 #include "model/framework/QZPAttributeFloat.h"
+#include "model/framework/QZModelLoadCursor.h"
 
 #include <cmath>
 
@@ -119,10 +120,10 @@ engine::CCTexture2D* QZModelSpriteContainer::texture() const
     if (!m_useEffects || m_sprites->empty()) return nullptr;
     const int firstId = static_cast<int>(spriteAt(0)->id());
     engine::CCTextureCache* cache = engine::CCTextureCache::sharedTextureCache();
-    const std::string effects = engine::formatC("data/effects/QZModelSprite_ID%d.png", firstId);
+    const std::string effects = QZModelLoadCursor::dataPath(engine::formatC("effects/QZModelSprite_ID%d.png", firstId));
     if (engine::CCTexture2D* cached = cache->textureForKey(effects)) return cached;
     if (resourceExists(effects)) return cache->addImage(effects);
-    const std::string images = engine::formatC("data/images/QZModelSprite_ID%d.png", firstId);
+    const std::string images = QZModelLoadCursor::dataPath(engine::formatC("images/QZModelSprite_ID%d.png", firstId));
     if (resourceExists(images)) return cache->addImage(images);
     return nullptr;
 }

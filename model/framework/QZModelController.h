@@ -96,9 +96,11 @@ public:
     // Releases every registered model and resets ids, errors and the loader.
     void clean();
 
-    // Loading. loadData: 0 loaded, 1 no such file, 2 unreadable. loadStep
-    // reads one file of the folder per call; true when both passes are done.
-    int loadData(const std::string& path, int passFlag);
+    // What loading one file gives (the values callers have always been given).
+    enum LoadResult : int { kLoaded = 0, kNoSuchFile = 1, kUnreadable = 2 };
+    // Loading. loadStep reads one file of the folder per call; true when both
+    // passes are done.
+    LoadResult loadData(const std::string& path, int passFlag);
     bool loadStep(const std::string& folder);
     int loadProgress() const { return m_loadCursor->progress; }
     const std::string& lastError() const { return m_lastError; }

@@ -1,5 +1,17 @@
 #include "model/framework/QZModelLoadCursor.h"
 
+const char* const QZModelLoadCursor::kDataFolder = "data";
+
+std::string QZModelLoadCursor::dataPath(const std::string& name)
+{
+    return std::string(kDataFolder) + "/" + name;
+}
+
+std::string QZModelLoadCursor::firstFilePath()
+{
+    return dataPath(QZModelLoadCursor().fileName(false));
+}
+
 void QZModelLoadCursor::reset()
 {
     className = "QZModelGeneralSettings";

@@ -10,6 +10,13 @@ public:
     static constexpr int kPassConnections = 1;
     static constexpr int kPassComplete = 2;
 
+    // The folder of every project file, relative to the game folder.
+    static const char* const kDataFolder; // "data"
+    // A path inside the data folder ("data/" + name).
+    static std::string dataPath(const std::string& name);
+    // The first file a project is read from (the general settings).
+    static std::string firstFilePath();
+
     QZModelLoadCursor() { reset(); }
 
     // Class "QZModelGeneralSettings", file 0, no class finished, pass 0, progress 0.

@@ -6,9 +6,9 @@
 
 using namespace engine;
 
-int QZModelController::loadData(const std::string& path, int passFlag)
+QZModelController::LoadResult QZModelController::loadData(const std::string& path, int passFlag)
 {
-    if (!QZModelFiles::exists(path)) return 1;
+    if (!QZModelFiles::exists(path)) return kNoSuchFile;
     debugLog("[QZModelController] load data(%d) for class from file: %s", passFlag, path.c_str());
     std::string reason;
     RefPtr<CCDictionary> root(PropertyList::readFile(QZModelFiles::fullPath(path), &reason));
@@ -16,10 +16,10 @@ int QZModelController::loadData(const std::string& path, int passFlag)
         debugLog("[QZModelController] load data - fail");
         debugLog("[QZModelController] cannot read %s: %s", path.c_str(), reason.c_str());
         m_lastError = "Unable to load data";
-        return 2;
+        return kUnreadable;
     }
     readDictionary(root.get(), passFlag, path);
-    return 0;
+    return kLoaded;
 }
 
 void QZModelController::readDictionary(CCDictionary* root, int passFlag, const std::string& path)
@@ -91,9 +91,9 @@ bool QZModelController::loadStep(const std::string& folder)
         (classes > 0 ? static_cast<double>(cursor.finishedClasses.size()) / classes * 50.0 : 0.0) + cursor.pass * 50);
 
     const int passFlag = cursor.pass != 0 ? 1 : 0;
-    int result = loadData(folder + "/" + cursor.fileName(false), passFlag);
-    if (result != 0) result = loadData(folder + "/" + cursor.fileName(true), passFlag);
-    if (result == 0) {
+    LoadResult result = loadData(folder + "/" + cursor.fileName(false), passFlag);
+    if (result != kLoaded) result = loadData(folder + "/" + cursor.fileName(true), passFlag);
+    if (result == kLoaded) {
         ++cursor.fileIndex;
         return false;
     }

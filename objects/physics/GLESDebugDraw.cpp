@@ -50,7 +50,9 @@ void GLESDebugDraw::draw(Primitive primitive, const b2Vec2* vertices, int count,
         points[static_cast<size_t>(i)].x = vertices[i].x * m_ratio;
         points[static_cast<size_t>(i)].y = vertices[i].y * m_ratio;
     }
-    renderer->drawPrimitives(modeOf(primitive), nullptr, m_program, engine::ccBlendFunc(),
+    // The colours are straight, not premultiplied.
+    const engine::ccBlendFunc blend{engine::kBlendSrcAlpha, engine::kBlendOneMinusSrcAlpha};
+    renderer->drawPrimitives(modeOf(primitive), nullptr, m_program, blend,
                              points.data(), nullptr, points.size());
 }
 

@@ -1,6 +1,7 @@
 #include "objects/physics/QZPContactListener.h"
 
 #include "objects/QZPObjectAsset.h"
+#include "engine/base/RefPtr.h"
 #include "objects/physics/QZPBodyUserData.h"
 
 #include <box2d/b2_contact.h>
@@ -15,6 +16,13 @@ bool objectsOf(b2Contact* contact, QZPObjectAsset*& a, QZPObjectAsset*& b)
     return a && b;
 }
 
+// Both objects stay alive through both calls, whatever the first handler does.
+struct Hold {
+    Hold(QZPObjectAsset* a, QZPObjectAsset* b) : first(a), second(b) {}
+    engine::RefPtr<QZPObjectAsset> first;
+    engine::RefPtr<QZPObjectAsset> second;
+};
+
 } // namespace
 
 void QZPContactListener::BeginContact(b2Contact* contact)
@@ -22,6 +30,7 @@ void QZPContactListener::BeginContact(b2Contact* contact)
     QZPObjectAsset* a;
     QZPObjectAsset* b;
     if (!objectsOf(contact, a, b)) return;
+    const Hold hold(a, b);
     a->beginContact(b, contact, true);
     b->beginContact(a, contact, true);
 }
@@ -31,6 +40,7 @@ void QZPContactListener::EndContact(b2Contact* contact)
     QZPObjectAsset* a;
     QZPObjectAsset* b;
     if (!objectsOf(contact, a, b)) return;
+    const Hold hold(a, b);
     a->endContact(b, contact);
     b->endContact(a, contact);
 }
@@ -40,6 +50,7 @@ void QZPContactListener::PreSolve(b2Contact* contact, const b2Manifold* oldManif
     QZPObjectAsset* a;
     QZPObjectAsset* b;
     if (!objectsOf(contact, a, b)) return;
+    const Hold hold(a, b);
     a->preSolve(b, contact, oldManifold);
     b->preSolve(a, contact, oldManifold);
 }

@@ -4,6 +4,8 @@
 #include "objects/QZPObject.h"
 #include "objects/physics/QZPBodyUserData.h"
 
+#include <box2d/b2_joint.h>
+
 #include <algorithm>
 
 QZPPhysicsWorld::QZPPhysicsWorld(const b2Vec2& gravity) : m_world(std::make_unique<b2World>(gravity))
@@ -34,7 +36,7 @@ bool QZPPhysicsWorld::whenUnlocked(b2Body* body, std::function<void(b2World&)> c
         change(*m_world);
         return true;
     }
-    m_pending.push_back({body, std::move(change)});
+    m_pending.push_back({body, nullptr, std::move(change)});
     return false;
 }
 
@@ -63,7 +65,7 @@ void QZPPhysicsWorld::destroyBody(b2Body* body)
     QZPBodyUserData::clear(body);
     // Changes still waiting for this body would touch freed memory.
     m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                                   [body](const Pending& p) { return p.body == body; }),
+                                   [body](const Pending& p) { return p.body == body || p.otherBody == body; }),
                     m_pending.end());
     whenUnlocked(body, [body](b2World& world) { world.DestroyBody(body); });
 }
@@ -89,7 +91,12 @@ void QZPPhysicsWorld::setEnabled(b2Body* body, bool enabled)
 void QZPPhysicsWorld::destroyJoint(b2Joint* joint)
 {
     if (!joint) return;
-    whenUnlocked(nullptr, [joint](b2World& world) { world.DestroyJoint(joint); });
+    auto change = [joint](b2World& world) { world.DestroyJoint(joint); };
+    if (!m_world->IsLocked()) {
+        change(*m_world);
+        return;
+    }
+    m_pending.push_back({joint->GetBodyA(), joint->GetBodyB(), change});
 }
 
 void QZPPhysicsWorld::attach(QZPObject* object)

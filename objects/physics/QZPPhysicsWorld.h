@@ -52,7 +52,8 @@ public:
     void setTransform(b2Body* body, const b2Vec2& position, float angle);
     void setType(b2Body* body, b2BodyType type);
     void setEnabled(b2Body* body, bool enabled);
-    // A joint is destroyed with its bodies; this is for joints dropped alone.
+    // A joint is destroyed with its bodies; this is for joints dropped alone
+    // (a waiting destruction is dropped when either body goes first).
     void destroyJoint(b2Joint* joint);
 
     // Objects holding a body of this world; the world takes it off them when
@@ -69,6 +70,7 @@ public:
 private:
     struct Pending {
         b2Body* body;
+        b2Body* otherBody; // a joint's second body; null for a body's own change
         std::function<void(b2World&)> change;
     };
 

@@ -6,6 +6,7 @@
 #include "engine/scene/CCSprite.h"
 #include "model/catalogue/QZModelLevelSection.h"
 #include "model/catalogue/QZModelObject.h"
+#include "model/catalogue/QZModelObjectBackground.h"
 #include "model/catalogue/QZModelObjectButton.h"
 #include "model/catalogue/QZModelScreenScene.h"
 #include "model/catalogue/QZModelSound.h"
@@ -14,6 +15,7 @@
 #include "model/catalogue/QZModelComponentHealth.h"
 #include "objects/QZPFieldGeometry.h"
 #include "objects/QZPGameFieldCamera.h"
+#include "objects/QZPObjectBackgroundLayer.h"
 #include "objects/QZPObject.h"
 #include "objects/QZPObjectAsset.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
@@ -193,9 +195,21 @@ bool QZPScreenScene::init()
 
 void QZPScreenScene::createBackgroundLayers()
 {
-    // Background layers are built by their own object class once it exists;
-    // until then a scene's backgrounds show nothing.
     m_backgrounds.clear();
+    QZModelScreenScene* scene = sceneModel();
+    if (!scene) return;
+    for (QZModel* child : scene->childrenOfClass("QZModelObjectBackground")) {
+        auto* model = dynamic_cast<QZModelObjectBackground*>(child);
+        if (!model || model->isHidden()) continue;
+        const CCPoint scale = model->scaleAt(0, 0);
+        if (!(scale.x > 0)) model->setScale(CCPoint(0.1f, scale.y));
+        if (!(model->scaleAt(0, 0).y > 0)) model->setScale(CCPoint(model->scaleAt(0, 0).x, 0.1f));
+        QZPObjectBackgroundLayer* layer = QZPObjectBackgroundLayer::create(model);
+        if (!layer) continue;
+        m_backgrounds.emplace_back(layer);
+        layer->release(); // create hands over one reference: the list's
+        m_world->addChild(layer, model->zDepth());
+    }
 }
 
 void QZPScreenScene::onEnter()
@@ -310,6 +324,8 @@ void QZPScreenScene::afterPhysicsStep(float dt)
     }
 
     for (const RefPtr<QZPObject>& layer : m_backgrounds) {
+        if (auto* background = dynamic_cast<QZPObjectBackgroundLayer*>(layer.get()))
+            background->scrollBy(movement.x + movement.y, dt);
         layer->setPosition(layer->getPosition() + movement);
     }
 

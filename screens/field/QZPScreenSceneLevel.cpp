@@ -18,7 +18,7 @@
 #include "model/catalogue/QZModelSound.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZModelGeneralSettings.h"
-#include "objects/QZPAnimationHandle.h"
+#include "objects/QZPAnimationObject.h"
 #include "objects/QZPFieldGeometry.h"
 #include "objects/QZPObject.h"
 #include "objects/QZPObjectAsset.h"
@@ -388,11 +388,12 @@ void QZPScreenScene::activateCheckpoint()
 void QZPScreenScene::setAnimationsPaused(CCNode* node, bool paused)
 {
     forSubtree(node, [paused](CCNode* child) {
-        if (!dynamic_cast<QZPAnimationHandle*>(child)) return;
+        auto* animation = dynamic_cast<QZPAnimationObject*>(child);
+        if (!animation) return;
         if (paused) {
-            child->pauseSchedulerAndActions();
+            animation->pause();
         } else {
-            child->resumeSchedulerAndActions();
+            animation->resume();
         }
     });
 }

@@ -12,9 +12,13 @@
 #include "model/catalogue/QZModelObject.h"
 #include "model/catalogue/QZModelObjectAssetPowerup.h"
 #include "model/catalogue/QZModelObjectButton.h"
+#include "model/catalogue/QZModelObjectGroup.h"
+#include "model/catalogue/QZModelObjectLabel.h"
 #include "model/framework/QZModelController.h"
 #include "objects/QZPObject.h"
 #include "objects/QZPObjectAsset.h"
+#include "objects/QZPObjectGroup.h"
+#include "objects/QZPObjectText.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
 #include "objects/gameplay/QZPInputController.h"
 #include "objects/physics/QZPPhysicsWorld.h"
@@ -129,9 +133,25 @@ engine::CCNode* QZPScreenScene::makeQueuedNode(QZModelObject* model, const CCPoi
         m_world->addChild(menu, model->zDepth());
         return menu;
     }
-    // Texts and groups are made by their own object classes; none exist yet,
-    // so such models are skipped like any model the factory does not make.
-    if (cls == "QZModelObjectLabel" || cls == "QZModelObjectGroup") return nullptr;
+    if (cls == "QZModelObjectLabel") {
+        auto* label = dynamic_cast<QZModelObjectLabel*>(model);
+        QZPObjectText* text = label ? QZPObjectText::create(label) : nullptr;
+        if (!text) return nullptr;
+        text->setPosition(text->getPosition() + origin);
+        text->setTag(static_cast<int>(model->id()));
+        m_world->addChild(text, model->zDepth());
+        text->setLayer(m_world);
+        text->update(0);
+        return text;
+    }
+    if (cls == "QZModelObjectGroup") {
+        auto* groupModel = dynamic_cast<QZModelObjectGroup*>(model);
+        QZPObjectGroup* group = groupModel ? QZPObjectGroup::create(groupModel) : nullptr;
+        if (!group) return nullptr;
+        m_world->addChild(group, model->zDepth());
+        group->setLayer(m_world);
+        return group;
+    }
     Placement placement;
     placement.model = model;
     placement.sectionId = section->id();

@@ -20,6 +20,7 @@
 #include "tests/screens/FakeScreenGraph.h"
 #include "tests/support/FakeGameField.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScreenStateTest.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +32,11 @@ using engine::CCDirector;
 
 namespace {
 
-class AppDelegateLifecycleTest : public ::testing::Test {
+class AppDelegateLifecycleTest : public testing_support::ScreenStateTest {
 protected:
     void SetUp() override
     {
-        engine::CCUserDefault::setFilePath(dir.file("UserDefault.xml"));
-        engine::CCUserDefault::purgeSharedUserDefault();
-        QZCatalogue::install();
-        QZModelController::sharedInstance()->clean();
+        ScreenStateTest::SetUp();
 
         auto graph = std::make_unique<FakeScreenGraph>();
         graph->addStart();
@@ -49,7 +47,8 @@ protected:
 
         QZPScreenNavigator::SceneHooks hooks;
         hooks.gameFieldScene = [this] {
-            return testing_support::FakeGameField::scene([this](testing_support::FakeGameField* built) { field = built; });
+            using testing_support::FakeGameField;
+            return FakeGameField::scene([this](FakeGameField* built) { field = built; });
         };
         QZPScreenNavigator::setSceneHooks(hooks);
     }
@@ -57,12 +56,7 @@ protected:
     void TearDown() override
     {
         QZPScreenNavigator::setSceneHooks({});
-        QZPScreenNavigator::purgeShared();
-        CCDirector::purgeDirector();
-        QZPSettingsController::purge();
-        QZModelController::sharedInstance()->clean();
-        engine::CCPoolManager::sharedPoolManager()->finalize();
-        engine::CCUserDefault::purgeSharedUserDefault();
+        ScreenStateTest::TearDown();
     }
 
     void startField()
@@ -72,7 +66,6 @@ protected:
         ASSERT_EQ(QZPScreenNavigator::shared()->currentGameField(), field);
     }
 
-    testing_support::TempDir dir;
     QZPAppDelegate application;
     testing_support::FakeGameField* field = nullptr;
 };

@@ -16,39 +16,28 @@
 #include "services/QZPSettingsController.h"
 #include "tests/screens/FakeScreenGraph.h"
 #include "tests/support/FakeGameField.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScreenStateTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class CompositionRootTest : public ::testing::Test {
+class CompositionRootTest : public testing_support::ScreenStateTest {
 protected:
     void SetUp() override
     {
-        engine::CCUserDefault::setFilePath(dir.file("UserDefault.xml"));
-        engine::CCUserDefault::purgeSharedUserDefault();
-        CompositionRoot::wire({[this] { ++loadingSteps; }});
-        QZModelController::sharedInstance()->clean();
+        ScreenStateTest::SetUp();
+        CompositionRoot::wire({[] {}});
     }
 
     void TearDown() override
     {
         CompositionRoot::unwire();
-        QZPScreenNavigator::purgeShared();
-        QZPSettingsController::purge();
         QZPGameplaySettings::purge();
-        QZModelController::sharedInstance()->clean();
-        engine::CCPoolManager::sharedPoolManager()->finalize();
-        engine::CCUserDefault::purgeSharedUserDefault();
-        gLockStates.clear();
-        gScoreRecords.clear();
+        ScreenStateTest::TearDown();
     }
 
     static QZModelController* store() { return QZModelController::sharedInstance(); }
-
-    testing_support::TempDir dir;
-    int loadingSteps = 0;
 };
 
 } // namespace

@@ -6,37 +6,25 @@
 #include "services/QZPProgressTables.h"
 #include "services/QZPSettingsController.h"
 #include "tests/screens/FakeScreenGraph.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScreenStateTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class NavigatorPlayerServicesTest : public ::testing::Test {
+class NavigatorPlayerServicesTest : public testing_support::ScreenStateTest {
 protected:
     void SetUp() override
     {
-        engine::CCUserDefault::setFilePath(dir.file("UserDefault.xml"));
-        engine::CCUserDefault::purgeSharedUserDefault();
-        QZModelController::sharedInstance()->clean();
+        ScreenStateTest::SetUp();
         auto graph = std::make_unique<FakeScreenGraph>();
         graph->addSection(4, 1);
         graph->addSection(5, 2);
         graph->addSection(6, 1);
         QZPScreenNavigator::installShared(
             std::make_unique<QZPScreenNavigator>(std::move(graph), std::make_unique<FakeScores>()));
-        gLockStates.clear();
     }
 
-    void TearDown() override
-    {
-        QZPScreenNavigator::purgeShared();
-        QZPSettingsController::purge();
-        engine::CCUserDefault::purgeSharedUserDefault();
-        gLockStates.clear();
-    }
-
-    testing_support::TempDir dir;
     NavigatorPlayerServices services;
 };
 

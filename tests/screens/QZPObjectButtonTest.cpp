@@ -16,7 +16,7 @@
 #include "model/framework/QZPAttributeSound.h"
 #include "model/framework/QZPAttributeSprite.h"
 #include "engine/scene/CCSprite.h"
-#include "tests/screens/CachedSprites.h"
+#include "tests/support/CachedSprites.h"
 
 #include <gtest/gtest.h>
 

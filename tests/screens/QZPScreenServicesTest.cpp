@@ -34,6 +34,7 @@
 #include "model/framework/QZPAttributeSound.h"
 #include "model/framework/QZPAttributeString.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScreenStateTest.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -108,17 +109,11 @@ public:
     bool aboveCharacters = false;
 };
 
-class ScreenServicesTest : public ::testing::Test {
+class ScreenServicesTest : public testing_support::ScreenStateTest {
 protected:
     void SetUp() override
     {
-        engine::CCUserDefault::setFilePath(dir.file("UserDefault.xml"));
-        engine::CCUserDefault::purgeSharedUserDefault();
-        QZCatalogue::install();
-        QZModelController::sharedInstance()->clean();
-        ScreenModelAccess::setFramesReader([](const QZModel*) { return ScreenClock::Frames{0, 0, 0, false}; });
-        gScoreRecords.clear();
-        QZAdController::shared()->resetForTesting();
+        ScreenStateTest::SetUp();
         for (const char* cls : {"QZModelObjectButtonPowerup", "QZModelObjectButtonPurchase"})
             registerButtonClass(cls, {[](engine::CCNode*, engine::CCNode*, engine::CCNode*) -> QZPObjectButton* {
                                           return FakeShopButton::make();
@@ -130,15 +125,7 @@ protected:
     {
         registerButtonClass("QZModelObjectButtonPowerup", {});
         registerButtonClass("QZModelObjectButtonPurchase", {});
-        ScreenModelAccess::setFramesReader(nullptr);
-        CCDirector::purgeDirector();
-        QZPScreenNavigator::purgeShared();
-        QZPSettingsController::purge();
-        QZAdController::shared()->resetForTesting();
-        QZModelController::sharedInstance()->clean();
-        engine::CCPoolManager::sharedPoolManager()->finalize();
-        engine::CCUserDefault::purgeSharedUserDefault();
-        gScoreRecords.clear();
+        ScreenStateTest::TearDown();
     }
 
     template <class T> T* create(const std::string& className)
@@ -184,7 +171,6 @@ protected:
         return screen;
     }
 
-    testing_support::TempDir dir;
 };
 
 

@@ -16,7 +16,7 @@
 #include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZPAttributeSprite.h"
-#include "tests/screens/CachedSprites.h"
+#include "tests/support/CachedSprites.h"
 #include "tests/screens/FakeScreenGraph.h"
 #include "tests/support/LogCapture.h"
 

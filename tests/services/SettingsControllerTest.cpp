@@ -7,6 +7,7 @@
 #include "services/QZPWallClock.h"
 #include "tests/services/support/FakeProjectFacts.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ProgressStateTest.h"
 #include "tests/support/TempDir.h"
 #include "model/framework/QZModel.h"
 #include "model/framework/QZModelController.h"
@@ -21,30 +22,17 @@ namespace {
 
 constexpr int64_t kNow = 1700000000; // 2023-11-14
 
-class SettingsControllerTest : public ::testing::Test {
+class SettingsControllerTest : public testing_support::ProgressStateTest {
 protected:
     void SetUp() override
     {
-        CCUserDefault::setFilePath(dir.file("UserDefault.xml"));
-        CCUserDefault::purgeSharedUserDefault();
+        ProgressStateTest::SetUp();
         QZPWallClock::setManual(kNow);
-        clearTables();
     }
     void TearDown() override
     {
-        QZPSettingsController::purge();
-        engine::CCDirector::purgeDirector();
-        engine::CCPoolManager::sharedPoolManager()->finalize();
-        CCUserDefault::purgeSharedUserDefault();
+        ProgressStateTest::TearDown();
         QZPWallClock::useSystemTime();
-        clearTables();
-    }
-    static void clearTables()
-    {
-        gScoreRecords.clear();
-        gCheckpoints.clear();
-        gLockStates.clear();
-        gLockListeners.clear();
     }
     // Drops the user store in memory, so that the next read comes from the file.
     static CCUserDefault* reopenedStore()
@@ -60,7 +48,6 @@ protected:
         return store;
     }
 
-    testing_support::TempDir dir;
     FakeProjectFacts facts;
 };
 
@@ -253,7 +240,7 @@ TEST_F(SettingsControllerTest, EverythingRoundTripsThroughTheUserStore)
     store->save();
     EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("QZP_LockStates"), "lock%3Aa%3Bb%25:0;plain:1");
 
-    clearTables();
+    clearProgressTables();
     reopenedStore();
     store = freshLoadedStore();
     EXPECT_EQ(gScoreRecords.at("World: 1; 100%").coins.best, 12);

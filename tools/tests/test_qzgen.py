@@ -175,6 +175,29 @@ class DemoTest(unittest.TestCase):
         for a, c in sections:
             self.assertEqual(int(a["parentScreenId"]), scenes[0])
 
+    def test_level_holds_dynamic_bodies_joints_and_movers(self):
+        """Beyond static ground: physics units, linkers joining two units of one
+        section (one with a motor), and a linear mover with a velocity."""
+        units = {i: a for i, (a, c) in self.models.items() if a["className"] == "QZModelObjectAssetUnit"}
+        dynamic = [i for i, a in units.items() if a["Movement Type"]["selectedStringValue"] == "kMovementPhysics"]
+        self.assertGreaterEqual(len(dynamic), 3)
+        movers = [i for i, a in units.items() if a["Movement Type"]["selectedStringValue"] == "kMovementLinear"
+                  and a.get("Linear Velocity", {}).get("value", "{0.000,0.000}") != "{0.000,0.000}"]
+        self.assertGreaterEqual(len(movers), 2)
+        linkers = {i: (a, c) for i, (a, c) in self.models.items() if a["className"] == "QZModelLinker"}
+        self.assertGreaterEqual(len(linkers), 2)
+        self.assertTrue(any(float(a["Speed"]["value"]) != 0 for a, c in linkers.values()))
+        for ident, (attrs, conns) in self.models.items():
+            if attrs["className"] != "QZModelLevelSection":
+                continue
+            children = set(conns["children"])
+            for linker in conns["childLinkers"]:
+                a, c = linkers[int(linker)]
+                self.assertIn(c["objectA"], children)
+                self.assertIn(c["objectB"], children)
+                self.assertNotEqual(c["objectA"], c["objectB"])
+                self.assertIn(int(c["objectB"]), dynamic)
+
     def test_resource_files_exist(self):
         for ident, (attrs, conns) in self.models.items():
             if attrs["className"] == "QZModelAtlas":

@@ -1,6 +1,7 @@
 #include "FrameworkTestSupport.h"
 #include "engine/platform/CCFileUtils.h"
 #include "model/framework/QZModelCompound.h"
+#include "model/framework/QZModelLoadCursor.h"
 #include "model/framework/QZModelGeneralSettings.h"
 #include "model/framework/QZNodeUIStart.h"
 #include "model/framework/QZPAttributeAction.h"
@@ -130,9 +131,12 @@ TEST_F(LoaderTest, LoadDataCodes)
 {
     write("QZModelSound.0.xml", projectFile({model("QZModelSound", "1")}));
     write("broken.xml", "<plist><array></array></plist>");
-    EXPECT_EQ(store()->loadData(folder() + "/QZModelSound.0.xml", 0), 0);
-    EXPECT_EQ(store()->loadData(folder() + "/missing.xml", 0), 1);
-    EXPECT_EQ(store()->loadData(folder() + "/broken.xml", 0), 2);
+    // The results keep the numbers callers were always given.
+    static_assert(QZModelController::kLoaded == 0 && QZModelController::kNoSuchFile == 1 &&
+                  QZModelController::kUnreadable == 2);
+    EXPECT_EQ(store()->loadData(folder() + "/QZModelSound.0.xml", 0), QZModelController::kLoaded);
+    EXPECT_EQ(store()->loadData(folder() + "/missing.xml", 0), QZModelController::kNoSuchFile);
+    EXPECT_EQ(store()->loadData(folder() + "/broken.xml", 0), QZModelController::kUnreadable);
 }
 
 TEST_F(LoaderTest, ReloadAfterCompletionStartsOver)
@@ -263,3 +267,14 @@ TEST_F(LoaderTest, GeneralSettingsReadFirstAreSkippedByTheLoader)
 }
 
 } // namespace
+
+TEST(LoadCursor, NamesEveryProjectFileInsideTheDataFolder)
+{
+    QZModelLoadCursor cursor;
+    EXPECT_EQ(cursor.fileName(false), "QZModelGeneralSettings.0.attributes.xml");
+    EXPECT_EQ(cursor.fileName(true), "QZModelGeneralSettings.0.xml");
+    cursor.nextPass();
+    EXPECT_EQ(cursor.fileName(false), "QZModelGeneralSettings.0.connections.xml");
+    EXPECT_EQ(QZModelLoadCursor::dataPath("fonts/a.fnt"), "data/fonts/a.fnt");
+    EXPECT_EQ(QZModelLoadCursor::firstFilePath(), "data/QZModelGeneralSettings.0.attributes.xml");
+}

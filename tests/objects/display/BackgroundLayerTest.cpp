@@ -14,7 +14,7 @@
 #include "model/framework/QZPAttributeBoolean.h"
 #include "model/framework/QZPAttributeFloat.h"
 #include "model/framework/QZPAttributeSprite.h"
-#include "tests/screens/CachedSprites.h"
+#include "tests/support/CachedSprites.h"
 
 #include <gtest/gtest.h>
 

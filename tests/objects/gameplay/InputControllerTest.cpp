@@ -10,6 +10,7 @@
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZPAttributeFloat.h"
 #include "tests/services/support/FakeProjectFacts.h"
+#include "tests/objects/support/FakeCharacter.h"
 #include "tests/support/LogCapture.h"
 
 #include <box2d/box2d.h>
@@ -23,50 +24,6 @@ using engine::CCPoint;
 
 namespace {
 
-class FakeCharacter : public CCObject, public QZPCharacterHandle {
-public:
-    CCObject* characterObject() override { return this; }
-    int characterState() const override { return state; }
-    void setCharacterState(int s) override
-    {
-        state = s;
-        calls.push_back("state " + std::to_string(s));
-    }
-    void setInvulnerable(bool v) override { calls.push_back(v ? "invulnerable" : "vulnerable"); }
-    void jump() override { calls.push_back("jump"); }
-    void releaseJump() override { calls.push_back("releaseJump"); }
-    void pressRotateLeft() override { calls.push_back("pressRotateLeft"); }
-    void releaseRotateLeft() override { calls.push_back("releaseRotateLeft"); }
-    void pressRotateRight() override { calls.push_back("pressRotateRight"); }
-    void releaseRotateRight() override { calls.push_back("releaseRotateRight"); }
-    void setShooting(bool s) override { calls.push_back(s ? "shoot" : "stopShooting"); }
-    void setMovementDirection(const CCPoint& d) override { direction = d; }
-    void drive(float x, float y) override { driven = CCPoint(x, y); }
-    void setAnalogInputX(float x) override { analog.x = x; }
-    void setAnalogInputY(float y) override { analog.y = y; }
-    bool isFixedPosition() const override { return fixed; }
-    CCPoint anchorPosition() const override { return anchor; }
-    void setAnchorPosition(const CCPoint& p) override { anchor = p; }
-    CCPoint nodePosition() const override { return position; }
-    void setBodyPosition(const CCPoint& p) override { position = p; }
-    void updateNow(float) override { calls.push_back("update"); }
-    int characterZOrder() const override { return zOrder; }
-    bool physicsAABB(CCPoint& lower, CCPoint& upper) const override
-    {
-        lower = aabbLower;
-        upper = aabbUpper;
-        return true;
-    }
-    QZModel* characterAssetModel() const override { return asset; }
-
-    int state = 0;
-    int zOrder = 0;
-    bool fixed = false;
-    CCPoint direction{0, 0}, driven{0, 0}, analog{0, 0}, anchor{0, 0}, position{0, 0};
-    CCPoint aabbLower{0, 0}, aabbUpper{1, 1};
-    QZModel* asset = nullptr;
-    std::vector<std::string> calls;
-};
 
 class Subscriber : public CCObject {
 public:

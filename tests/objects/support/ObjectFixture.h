@@ -38,6 +38,7 @@ public:
     using QZPObjectAsset::setSleepType;
     using QZPObjectAsset::setVelocity;
     using QZPObject::adoptComponent;
+    using QZPObject::destroyBody;
     using QZPObject::setAwake;
     bool isInvulnerable() const override { return invulnerable; }
     bool invulnerable = false;

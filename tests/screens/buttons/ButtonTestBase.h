@@ -22,49 +22,24 @@
 #include "services/QZAdController.h"
 #include "services/QZPProgressTables.h"
 #include "services/QZPSettingsController.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScreenStateTest.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-class ButtonTestBase : public ::testing::Test {
+class ButtonTestBase : public testing_support::ScreenStateTest {
 protected:
     void SetUp() override
     {
-        engine::CCUserDefault::setFilePath(dir.file("UserDefault.xml"));
-        engine::CCUserDefault::purgeSharedUserDefault();
-        QZCatalogue::install();
-        QZModelController::sharedInstance()->clean();
-        ScreenModelAccess::setFramesReader([](const QZModel*) { return ScreenClock::Frames{0, 0, 0, false}; });
-        QZAdController::shared()->resetForTesting();
+        ScreenStateTest::SetUp();
         installScreenObjectClasses();
-        clearTables();
     }
 
     void TearDown() override
     {
         QZPObjectAccelerometer::purge();
-        ScreenModelAccess::setFramesReader(nullptr);
-        QZPInputController::clearBoundButtons();
-        QZPInputController::purgeAll();
-        engine::CCDirector::purgeDirector();
-        QZPScreenNavigator::purgeShared();
-        QZPSettingsController::purge();
-        QZAdController::shared()->resetForTesting();
-        QZModelController::sharedInstance()->clean();
-        engine::CCPoolManager::sharedPoolManager()->finalize();
-        engine::CCUserDefault::purgeSharedUserDefault();
-        clearTables();
-    }
-
-    static void clearTables()
-    {
-        gScoreRecords.clear();
-        gCheckpoints.clear();
-        gLockStates.clear();
-        gLockListeners.clear();
-        gSwitchStates.clear();
+        ScreenStateTest::TearDown();
     }
 
     template <class T> static T* create(const std::string& className)
@@ -103,5 +78,4 @@ protected:
     }
     static int coins() { return scoreRecordFor("").coins.total; }
 
-    testing_support::TempDir dir;
 };

@@ -64,7 +64,16 @@ public:
     }
     ~StandInCharacter() override { --alive; }
 
-    void createBody(QZPPhysicsWorld& world, bool placed) override { createAssetBody(world, placed, b2_dynamicBody); }
+    // A flying stand-in ignores gravity; a forced one runs along the game
+    // direction at the game speed (as forced-movement characters do).
+    static inline bool flying = false;
+    static inline bool forced = false;
+
+    void createBody(QZPPhysicsWorld& world, bool placed) override
+    {
+        b2Body* made = createAssetBody(world, placed, b2_dynamicBody);
+        if (made && flying) made->SetGravityScale(0);
+    }
     void forgetBody() override
     {
         ++bodiesLostToWorld;
@@ -72,6 +81,11 @@ public:
     }
     void update(float dt) override
     {
+        if (forced && body() && state() < kObjectStateDying) {
+            QZPGameplaySettings* settings = QZPGameplaySettings::instance();
+            const engine::CCPoint v = settings->gameDirectionVector() * (settings->currentGameSpeed() * 60 * 0.05f);
+            body()->SetLinearVelocity(b2Vec2(v.x, body()->GetLinearVelocity().y + v.y));
+        }
         QZPObjectAsset::update(dt);
         if (state() == kObjectStateDying) {
             setState(kObjectStateRemoved);
@@ -140,6 +154,8 @@ protected:
         StandInCharacter::alive = 0;
         StandInCharacter::bodiesLostToWorld = 0;
         StandInCharacter::fallLine = -300;
+        StandInCharacter::flying = false;
+        StandInCharacter::forced = false;
         QZPObjectAsset::registerKind("QZModelObjectAssetCharacter", [](QZModelObjectAsset* model, bool owns) {
             return static_cast<QZPObjectAsset*>(StandInCharacter::create(model, owns));
         });

@@ -354,3 +354,42 @@ TEST_F(FieldMends, DistanceScoresOnlyWhileACharacterLives)
     EXPECT_NEAR(gained, 50, 6);
     EXPECT_NEAR(scoreRecordFor("Level").distance.session, scoreRecordFor("").distance.session, 1e-3);
 }
+
+TEST_F(FieldMends, SectionsBuildTextsGroupsAndBackgrounds)
+{
+    QZModelLevelSection* first = section(1000);
+    placeCharacter(first, CCPoint(300, 300));
+    auto* label = create<QZModelObject>("QZModelObjectLabel");
+    label->setPosition(CCPoint(40, 50));
+    first->addChildObject(label);
+    auto* group = create<QZModelObject>("QZModelObjectGroup");
+    first->addChildObject(group);
+    auto* background = create<QZModelObject>("QZModelObjectBackground");
+    background->setScale(CCPoint(0, -2)); // made visible: neither axis may be flat
+    scene->addScreenChild(background);
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    auto* text = dynamic_cast<QZPObject*>(field->worldNode()->getChildByTag(static_cast<int>(label->id())));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->typeFlags(), kObjectTypeText);
+    EXPECT_EQ(text->getPosition(), CCPoint(0, 0)); // the section's origin; the label inside keeps the model's place
+    int groups = 0;
+    int backgrounds = 0;
+    for (CCNode* node : NodeChildren::list(field->worldNode())) {
+        auto* object = dynamic_cast<QZPObject*>(node);
+        if (object && object->typeFlags() == kObjectTypeGroup) ++groups;
+        if (object && object->typeFlags() == kObjectTypeBackground) ++backgrounds;
+    }
+    EXPECT_EQ(groups, 1);
+    EXPECT_EQ(backgrounds, 1);
+    EXPECT_EQ(background->scaleAt(0, 0), CCPoint(0.1f, 0.1f));
+    // A level reset keeps the backgrounds and rebuilds the rest.
+    field->resetLevel();
+    backgrounds = 0;
+    for (CCNode* node : NodeChildren::list(field->worldNode())) {
+        auto* object = dynamic_cast<QZPObject*>(node);
+        if (object && object->typeFlags() == kObjectTypeBackground) ++backgrounds;
+    }
+    EXPECT_EQ(backgrounds, 1);
+    step(3);
+}

@@ -1,7 +1,12 @@
 #include "tests/screens/field/FieldFixture.h"
 
+#include "model/catalogue/QZModelObjectButton.h"
+#include "model/framework/QZPAttributeEnum.h"
+#include "model/catalogue/QZModelScreen.h"
 #include "objects/QZPGameFieldCamera.h"
 #include "tests/support/LogCapture.h"
+
+#include <functional>
 
 using engine::CCPoint;
 using testing_support::LogCapture;
@@ -133,23 +138,45 @@ TEST_F(FieldFixture, PauseStopsTheWorldAndAHudKeyResumesIt)
 
 TEST_F(FieldFixture, BackKeyRouting)
 {
-    placeCharacter(section(1000), CCPoint(300, 5000));
-    QZPScreenScene* field = start();
-    ASSERT_NE(field, nullptr);
-
-    // Playing, no pause button on the HUD, nothing to pop: progress saved, program ends.
-    LogCapture log;
-    field->keyBackClicked();
-    EXPECT_TRUE(log.contains("[QZPScreenScene] backButtonAction leads to App  Exit"));
-    step(1);
-    EXPECT_TRUE(engine::CCDirector::sharedDirector()->isEnded());
-
-    // Paused: back pops the pause screen.
-    field->pause(nullptr);
-    log.clear();
-    field->keyBackClicked();
-    EXPECT_FALSE(field->isPaused());
-    EXPECT_FALSE(log.contains("App  Exit"));
+    // Each case: what the field is doing, whether its HUD has a pause button,
+    // and what the back key then does.
+    enum class Then { Exit, Pause, PopToHud, Restart };
+    struct Case {
+        const char* what;
+        bool pauseButton;
+        std::function<void(QZPScreenScene*)> prepare;
+        Then then;
+    };
+    const Case cases[] = {
+        {"playing, no pause button, nothing to pop", false, [](QZPScreenScene*) {}, Then::Exit},
+        {"playing with a pause button", true, [](QZPScreenScene*) {}, Then::Pause},
+        {"paused", true, [](QZPScreenScene* f) { f->pause(nullptr); }, Then::PopToHud},
+        {"game over", true, [](QZPScreenScene* f) { f->setGameOver(true); }, Then::Restart},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        placeCharacter(section(1000), CCPoint(300, 300));
+        if (c.pauseButton) {
+            auto* button = create<QZModelObjectButton>("QZModelObjectButton");
+            button->actionAttribute()->setValue("kPauseButton");
+            QZModelScreen::findOrCreate("Hud")->addScreenChild(button);
+        }
+        QZPScreenScene* field = start();
+        ASSERT_NE(field, nullptr);
+        c.prepare(field);
+        LogCapture log;
+        field->keyBackClicked();
+        step(1);
+        EXPECT_TRUE(log.contains("[QZPScreenScene] - key back clicked"));
+        EXPECT_EQ(log.contains("[QZPScreenScene] backButtonAction leads to App  Exit"), c.then == Then::Exit);
+        EXPECT_EQ(engine::CCDirector::sharedDirector()->isEnded(), c.then == Then::Exit);
+        EXPECT_EQ(field->isPaused(), c.then == Then::Pause);
+        EXPECT_EQ(field->isGameOver(), false);
+        if (c.then != Then::Exit) EXPECT_EQ(QZPScreenNavigator::shared()->currentUiKey(), c.then == Then::Pause ? "Pause" : "Hud");
+        if (c.then == Then::Restart) EXPECT_TRUE(log.contains("[destinetion] updaing object creation queue"));
+    }
 }
 
 TEST_F(FieldFixture, RestartFromStartScores)

@@ -108,6 +108,29 @@ def spikes():
     return img
 
 
+def crate():
+    img, d = _new(56, 56)
+    d.rectangle((0, 0, 55, 55), fill=(196, 150, 90, 255), outline=INK, width=3)
+    d.rectangle((8, 8, 47, 47), outline=(140, 100, 56, 255), width=3)
+    d.line((8, 8, 47, 47), fill=(140, 100, 56, 255), width=4)
+    return img
+
+
+def plank(w=240, h=20):
+    img, d = _new(w, h)
+    d.rounded_rectangle((0, 0, w - 1, h - 1), 5, fill=(150, 110, 70, 255), outline=INK, width=2)
+    for x in range(24, w, 48):
+        d.ellipse((x - 3, h // 2 - 3, x + 3, h // 2 + 3), fill=INK)
+    return img
+
+
+def pivot():
+    img, d = _new(32, 32)
+    d.ellipse((0, 0, 31, 31), fill=(120, 120, 140, 255), outline=INK, width=3)
+    d.ellipse((11, 11, 20, 20), fill=INK)
+    return img
+
+
 def crawler(frame):
     img, d = _new(64, 44)
     lift = 3 if frame % 2 else 0

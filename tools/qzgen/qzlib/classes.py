@@ -187,6 +187,16 @@ def unit(p, asset, pos, object_type="kPlatformObjectType", movement="kMovementLi
     return m
 
 
+def linker(p, a, b, speed=0.0, torque=200.0, button=False, name="Linker"):
+    """A joint from a to b (anchored at b): a motor at -speed unless speed is 0."""
+    m = Model(p, "QZModelLinker", name)
+    m.set("Speed", flt(speed))
+    m.set("Torque", flt(torque))
+    m.set("Button Activated", boolean(button))
+    m.extra_links = {"objectA": "%d" % a.id, "objectB": "%d" % b.id}
+    return m
+
+
 def placed_character(p, asset, pos, z=10):
     m = Model(p, "QZModelObjectAssetCharacter", asset.name)
     _transform(m, pos, z=z)

@@ -5,8 +5,9 @@ selector with a second character locked behind 25 coins) -> the game field
 with a HUD overlay (distance, coins, pause on Escape), a pause overlay
 (resume, restart, menu) and a game-over overlay reached by a "kGameOver"
 event observer. The field streams level sections by distance: platforms,
-one-way ledges, spikes that kill, a crawling enemy, coins, a magnet, a
-checkpoint, and four background layers scrolling in parallax.
+one-way ledges, spikes that kill, a crawling enemy, crates that tumble, a
+seesaw and a motor-driven bar on joints, a drifting platform, coins, a
+magnet, a checkpoint, and four background layers scrolling in parallax.
 
 Keys: arrows move, Space jumps (twice in the air) and starts from the menu,
 Escape pauses and resumes, R restarts, M goes back to the menu. The player's
@@ -185,6 +186,45 @@ class Demo:
         return c.unit(self.p, self.crawler, (x, 64 + 22), object_type="kEnemyObjectType",
                       velocity=(speed, 0), destroy="kDestroyCollision", z=3)
 
+    def crates(self, x, stack):
+        """Dynamic boxes stacked on the ground: they fall, tumble and can be pushed."""
+        return [c.unit(self.p, self.crate, (x, 64 + 28 + 56 * i), object_type="kPhysicsObjectType",
+                       movement="kMovementPhysics", z=2) for i in range(stack)]
+
+    def bar_on_pivot(self, x, y, speed=0.0, torque=200.0):
+        """A plank joined to a fixed pivot at its centre: a seesaw without a
+        motor, a turning bar with one. Answers the two units and the linker."""
+        pivot = c.unit(self.p, self.pivot, (x, y), z=3)
+        bar = c.unit(self.p, self.plank, (x, y), object_type="kPhysicsObjectType",
+                     movement="kMovementPhysics", z=2)
+        return [pivot, bar], c.linker(self.p, pivot, bar, speed=speed, torque=torque)
+
+    def build_machines(self):
+        """The section of moving parts, made after everything else (with its own
+        atlas) so the models of the rest keep their ids."""
+        p, a = self.p, self.a
+        atlas = Atlas(p, 512, 256, padding=2, name="Machines")
+        self.atlases.append(atlas)
+        for key, image, name in (("crate", art.crate(), "Crate"), ("plank", art.plank(), "Plank"),
+                                 ("pivot", art.pivot(), "Pivot")):
+            self.g[key] = Container(p, [atlas.add(image, name)], name, 1.0)
+            a[key] = self.anim(key)
+        atlas.pack()
+        self.crate = c.obstacle_asset(p, "Crate", a["crate"], c.polygon_shape(p, 56, 56))
+        self.plank = c.obstacle_asset(p, "Plank", a["plank"], c.polygon_shape(p, 240, 20))
+        self.pivot = c.obstacle_asset(p, "Pivot", a["pivot"], c.circle_shape(p, 16))
+
+        machines = self.ground_row(64, SECTION_WIDTH - TILE / 2)
+        machines += self.crates(600, 2) + self.crates(660, 1)
+        seesaw, seesaw_joint = self.bar_on_pivot(1150, 64 + 16)
+        turner, turner_joint = self.bar_on_pivot(1650, 250, speed=1.2, torque=2000)
+        machines += seesaw + turner
+        machines.append(c.unit(p, self.ledge, (2050, 240), velocity=(-1.0, 0), z=2, name="Drifter"))
+        machines += self.coin_arc(1050, 1250, 150, 120)
+        machines += self.coins([(1650, 420), (2050, 290)])
+        self.sections.append(c.level_section(p, "Machines", self.field, machines, start=1500,
+                                             width=SECTION_WIDTH, linkers=[seesaw_joint, turner_joint]))
+
     def build_level(self, scene):
         p = self.p
         end = SECTION_WIDTH - TILE / 2
@@ -273,7 +313,7 @@ class Demo:
             c.background(p, g["far"], 0.25, (568, 230), (1.2, 1.2), z=-90, name="Far Hills"),
             c.background(p, g["near"], 0.5, (568, 140), (1.2, 1.0), z=-80, name="Near Hills"),
         ]
-        field = c.scene_screen(p, "Field", "QZPScreenField", backgrounds, components=[forced])
+        field = self.field = c.scene_screen(p, "Field", "QZPScreenField", backgrounds, components=[forced])
         self.sections = self.build_level(field)
 
         hud = c.screen(p, "HUD", "QZPScreenHud", [
@@ -338,6 +378,7 @@ class Demo:
         self.build_resources()
         self.build_assets()
         self.build_screens()
+        self.build_machines()
         c.finish_settings(self.p, self.settings)
         return self
 

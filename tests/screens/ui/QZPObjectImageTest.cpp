@@ -11,7 +11,7 @@
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZPAttributeFloat.h"
 #include "model/framework/QZPAttributeSprite.h"
-#include "tests/screens/CachedSprites.h"
+#include "tests/support/CachedSprites.h"
 
 #include <gtest/gtest.h>
 

@@ -23,6 +23,7 @@
 #include "tests/screens/FakeScreenGraph.h"
 #include "tests/support/FakeGameField.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScreenStateTest.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,39 +36,12 @@ using Calls = std::vector<std::pair<std::string, engine::CCObject*>>;
 
 namespace {
 
-class ScreenUiActionsTest : public ::testing::Test {
+class ScreenUiActionsTest : public testing_support::ScreenStateTest {
 protected:
-    void SetUp() override
-    {
-        engine::CCUserDefault::setFilePath(dir.file("UserDefault.xml"));
-        engine::CCUserDefault::purgeSharedUserDefault();
-        QZCatalogue::install();
-        QZModelController::sharedInstance()->clean();
-        ScreenModelAccess::setFramesReader([](const QZModel*) { return ScreenClock::Frames{0, 0, 0, false}; });
-        clearTables();
-    }
-
     void TearDown() override
     {
         QZPScreenNavigator::setSceneHooks({});
-        ScreenModelAccess::setFramesReader(nullptr);
-        QZPInputController::clearBoundButtons();
-        QZPInputController::purgeAll();
-        CCDirector::purgeDirector();
-        QZPScreenNavigator::purgeShared();
-        QZPSettingsController::purge();
-        QZModelController::sharedInstance()->clean();
-        engine::CCPoolManager::sharedPoolManager()->finalize();
-        engine::CCUserDefault::purgeSharedUserDefault();
-        clearTables();
-    }
-
-    static void clearTables()
-    {
-        gScoreRecords.clear();
-        gCheckpoints.clear();
-        gLockStates.clear();
-        gLockListeners.clear();
+        ScreenStateTest::TearDown();
     }
 
     // A button model with that action, placed on the screen model with that key.
@@ -116,7 +90,6 @@ protected:
         return sender;
     }
 
-    testing_support::TempDir dir;
     FakeGameField* field = nullptr;
     int fieldsBuilt = 0;
 };

@@ -1,0 +1,150 @@
+// The game-field camera: auto-scroll, following the target into the object
+// frame, and the edges that push or kill the characters.
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCString.h"
+#include "engine/platform/CCDirector.h"
+#include "model/catalogue/QZModelScreenScene.h"
+#include "objects/QZPGameFieldCamera.h"
+#include "tests/objects/support/FakeCharacter.h"
+#include "tests/objects/support/ObjectFixture.h"
+
+#include <array>
+
+using engine::CCPoint;
+using engine::RefPtr;
+
+namespace {
+
+class GameFieldCameraTest : public ObjectFixture {
+protected:
+    void SetUp() override
+    {
+        ObjectFixture::SetUp();
+        QZPGameplaySettings::instance()->setCurrentGameSpeed(0);
+        hub = new QZPInputController();
+        character = new FakeCharacter();
+        character->position = CCPoint(500, 300);
+        hub->addCharacter(character);
+        camera = QZPGameFieldCamera::create();
+    }
+    void TearDown() override
+    {
+        camera.reset();
+        hub->release();
+        character->release();
+        ObjectFixture::TearDown();
+    }
+    // The frame is the middle half of the window; edges top, right, bottom, left.
+    void useScene(std::array<int, 4> edges)
+    {
+        auto* scene = create<QZModelScreenScene>("QZModelScreenScene");
+        engine::CCDictionary* attributes = engine::CCDictionary::create();
+        attributes->setObject(engine::CCString::create("{{0.25,0.25},{0.5,0.5}}"), "objectFrameRect");
+        for (int i = 0; i < 4; ++i)
+            attributes->setObject(engine::CCString::create(std::to_string(edges[static_cast<size_t>(i)])),
+                                  "objectFrameEdgeState_" + std::to_string(i));
+        scene->loadAttributes(attributes);
+        camera->setSceneModel(scene);
+    }
+    const engine::CCSize& win() const { return engine::CCDirector::sharedDirector()->getWinSize(); }
+    float right() const { return win().width * 0.75f; }
+    // Without a banner the frame's bottom lies 40 pixels lower.
+    float bottom() const { return win().height * 0.25f - 40; }
+
+    QZPInputController* hub = nullptr;
+    FakeCharacter* character = nullptr;
+    RefPtr<QZPGameFieldCamera> camera;
+};
+
+} // namespace
+
+TEST_F(GameFieldCameraTest, FrameComesFromTheSceneFractions)
+{
+    useScene({0, 0, 0, 0});
+    EXPECT_EQ(camera->frameRect(), engine::CCRect(win().width / 4, win().height / 4, win().width / 2, win().height / 2));
+}
+
+TEST_F(GameFieldCameraTest, StillWithoutSpeedAndWithTheTargetInside)
+{
+    useScene({0, 0, 0, 0});
+    camera->setTarget(CCPoint(win().width / 2, win().height / 2));
+    camera->update(1.0f / 60);
+    EXPECT_EQ(camera->getPosition(), CCPoint());
+    EXPECT_EQ(camera->lastMovement(), CCPoint());
+}
+
+TEST_F(GameFieldCameraTest, AutoScrollMovesTheGameSpeedEachFrame)
+{
+    useScene({0, 0, 0, 0});
+    QZPGameplaySettings::instance()->setCurrentGameSpeed(3);
+    QZPGameplaySettings::instance()->setGameplayAngleDirection(90); // up the screen
+    camera->setTarget(CCPoint(win().width / 2, win().height / 2));
+    camera->update(1.0f / 60);
+    EXPECT_NEAR(camera->getPositionX(), 0, 1e-4);
+    EXPECT_NEAR(camera->getPositionY(), 3, 1e-4);
+    EXPECT_NEAR(camera->lastMovement().y, -3, 1e-4);
+}
+
+struct EdgeCase {
+    const char* name;
+    int rightEdge;
+    float expectCameraX;
+    float expectCharacterX;
+    bool expectKilled;
+};
+
+class CameraEdgeTest : public GameFieldCameraTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(CameraEdgeTest, TargetThirtyPixelsBeyondTheRightEdge)
+{
+    const EdgeCase& c = GetParam();
+    useScene({0, c.rightEdge, 0, 0});
+    camera->setTarget(CCPoint(right() + 30, win().height / 2));
+    camera->update(1.0f / 60);
+    EXPECT_NEAR(camera->getPositionX(), c.expectCameraX, 1e-3);
+    EXPECT_NEAR(character->position.x, 500 + c.expectCharacterX, 1e-3);
+    EXPECT_EQ(character->state == kObjectStateDying, c.expectKilled);
+    EXPECT_NEAR(camera->lastMovement().x, -c.expectCameraX, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, CameraEdgeTest,
+                         ::testing::Values(EdgeCase{"follow", 0, -30, 0, false}, EdgeCase{"push", 1, 0, -30, false},
+                                           EdgeCase{"kill", 2, 0, 0, true}, EdgeCase{"unknown_follows", 7, -30, 0, false}),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameFieldCameraTest, KillingEdgeFirstInOrderStopsAllFollowing)
+{
+    useScene({0, 1, 2, 0}); // right pushes, bottom kills; bottom comes first
+    camera->setTarget(CCPoint(right() + 30, bottom() - 20));
+    camera->update(1.0f / 60);
+    EXPECT_EQ(character->state, kObjectStateDying);
+    EXPECT_EQ(camera->getPosition(), CCPoint());
+    EXPECT_EQ(character->position, CCPoint(500, 300)); // no push after the kill
+}
+
+TEST_F(GameFieldCameraTest, PushingEdgeBeforeAFollowingOne)
+{
+    useScene({0, 0, 1, 0}); // bottom pushes, right follows
+    camera->setTarget(CCPoint(right() + 30, bottom() - 20));
+    camera->update(1.0f / 60);
+    EXPECT_NEAR(character->position.y, 320, 1e-3);
+    EXPECT_NEAR(camera->getPositionX(), -30, 1e-3);
+    EXPECT_NEAR(camera->getPositionY(), 0, 1e-3);
+}
+
+TEST_F(GameFieldCameraTest, ZeroTargetIsIgnoredAndFrameUpdatesRestart)
+{
+    useScene({0, 0, 0, 0});
+    camera->setTarget(CCPoint(10, 20));
+    camera->setTarget(CCPoint(0, 0));
+    EXPECT_EQ(camera->target(), CCPoint(10, 20));
+    camera->updateFrameRect();
+    EXPECT_EQ(camera->target(), CCPoint());
+}
+
+TEST_F(GameFieldCameraTest, ClampToFrame)
+{
+    const engine::CCRect r(0, 0, 10, 20);
+    EXPECT_EQ(QZPGameFieldCamera::clampToFrame(CCPoint(-5, 30), r), CCPoint(0, 20));
+    EXPECT_EQ(QZPGameFieldCamera::clampToFrame(CCPoint(5, 5), r), CCPoint(5, 5));
+}
