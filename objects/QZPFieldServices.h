@@ -4,10 +4,13 @@
 // without one (menus, tests) `current()` is null and callers do nothing.
 // Kinds of objects that need more of the field add their calls here.
 
+#include <string>
+
 namespace engine {
 class CCNode;
 }
 class QZPGameFieldCamera;
+class QZPObject;
 class QZPObjectAsset;
 class QZPPhysicsWorld;
 
@@ -29,4 +32,13 @@ public:
     virtual void requestRestart() = 0;
     virtual void flash(float seconds) = 0;
     virtual void shake(float seconds) = 0;
+
+    // Calls of the effect and trigger objects; a field that has none of
+    // them keeps the defaults, which do nothing.
+    // Makes a fresh copy of the object at the teleport after the physics step.
+    virtual void queueTeleport(QZPObjectAsset* /*object*/, engine::CCNode* /*teleport*/) {}
+    // Shows the screen reached by the scene's output of that name.
+    virtual void showScreen(const std::string& /*name*/, bool /*paused*/, bool /*restart*/, bool /*keepScores*/) {}
+    // A mirror going away: the field stops drawing into it.
+    virtual void removeMirror(QZPObject* /*mirror*/) {}
 };
