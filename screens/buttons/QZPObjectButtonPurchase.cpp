@@ -52,6 +52,11 @@ void QZPObjectButtonPurchase::update(float dt)
 {
     QZPObjectButton::update(dt);
     if (!m_purchaseModel) return;
+    // Ads removed meanwhile (here or by another button): nothing left to sell.
+    if (m_purchaseModel->type() == "kPurchaseRemoveAds" && QZPSettingsController::shared()->isAdsRemoved()) {
+        hideAndDisable();
+        return;
+    }
     if (m_rewarded) {
         const bool offered = QZAdController::shared()->isRewardedVideoAvailable() && m_purchaseModel->isDueThisVisit();
         if (!offered) {
