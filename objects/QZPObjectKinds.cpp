@@ -1,10 +1,13 @@
 #include "objects/QZPObjectKinds.h"
 
 #include "objects/QZPObjectAsset.h"
+#include "objects/QZPObjectAssetFlag.h"
 #include "objects/QZPObjectAssetGatekeeper.h"
+#include "objects/QZPObjectAssetParticles.h"
 #include "objects/QZPObjectAssetPath.h"
 #include "objects/QZPObjectAssetScreenJump.h"
 #include "objects/QZPObjectAssetTeleport.h"
+#include "objects/QZPObjectAssetTrail.h"
 
 void QZPObjectKinds::install()
 {
@@ -14,4 +17,7 @@ void QZPObjectKinds::install()
     QZPObjectAsset::registerKind("QZModelObjectAssetGatekeeper", &QZPObjectAssetGatekeeper::create);
     QZPObjectAsset::registerKind("QZModelObjectAssetScreenJump", &QZPObjectAssetScreenJump::create);
     QZPObjectAsset::registerKind("QZModelObjectAssetPath", &QZPObjectAssetPath::create);
+    QZPObjectAsset::registerKind("QZModelObjectAssetParticles", &QZPObjectAssetParticles::create);
+    QZPObjectAsset::registerKind("QZModelObjectAssetTrail", &QZPObjectAssetTrail::create);
+    QZPObjectAsset::registerKind("QZModelObjectAssetFlag", &QZPObjectAssetFlag::create);
 }
