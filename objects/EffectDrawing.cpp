@@ -1,6 +1,7 @@
 #include "objects/EffectDrawing.h"
 
 #include "engine/render/CCGLProgram.h"
+#include "engine/scene/CCNode.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/Renderer.h"
@@ -18,6 +19,13 @@ engine::CCTexture2D* effectTexture(QZModel* spriteContainer, const std::string& 
     const std::string path = QZModelLoadCursor::dataPath(fallback);
     if (engine::CCTexture2D* cached = cache->textureForKey(path)) return cached;
     return cache->addImage(path);
+}
+
+engine::CCPoint layerToNode(const engine::CCNode* node, const engine::CCNode* layer, const engine::CCPoint& p)
+{
+    const engine::CCNode* reference = layer ? layer : node->getParent();
+    if (!reference) return p - node->getPosition();
+    return node->convertToNodeSpace(reference->convertToWorldSpace(p));
 }
 
 engine::CCGLProgram* texturedColourProgram()

@@ -8,8 +8,11 @@
 #include <array>
 #include <string>
 
+#include "engine/base/CCGeometry.h"
+
 namespace engine {
 class CCGLProgram;
+class CCNode;
 class CCTexture2D;
 } // namespace engine
 class QZModel;
@@ -20,6 +23,11 @@ namespace effect_drawing {
 // data folder, such as "fx/trailMap.png") from the texture cache; null when
 // neither loads. Not retained.
 engine::CCTexture2D* effectTexture(QZModel* spriteContainer, const std::string& fallback);
+
+// A point in the layer's coordinates in the node's own (through world
+// space, so any parents' transforms are undone); the parent stands in for
+// a missing layer.
+engine::CCPoint layerToNode(const engine::CCNode* node, const engine::CCNode* layer, const engine::CCPoint& p);
 
 // "ShaderPositionTexture_uColor" from the shader cache.
 engine::CCGLProgram* texturedColourProgram();

@@ -55,13 +55,6 @@ CCPoint QZPObjectAssetTrail::headPosition() const
     return positionInLayer();
 }
 
-CCPoint QZPObjectAssetTrail::toNodeSpace(const CCPoint& layerPoint) const
-{
-    engine::CCNode* reference = layer() ? layer() : getParent();
-    if (!reference) return layerPoint - getPosition();
-    return convertToNodeSpace(reference->convertToWorldSpace(layerPoint));
-}
-
 engine::CCRect QZPObjectAssetTrail::objectRect() const
 {
     const CCPoint p = headPosition();
@@ -111,7 +104,7 @@ void QZPObjectAssetTrail::draw()
     for (int i = 0; i < n; ++i) {
         // The points are kept in the layer's coordinates; drawn in place
         // whatever the parents' transforms.
-        const CCPoint p = toNodeSpace(points[i]);
+        const CCPoint p = effect_drawing::layerToNode(this, layer(), points[i]);
         positions[i] = engine::ccVertex2F{p.x, p.y};
         texCoords[i] = engine::ccTex2F{coords[i].x, coords[i].y};
     }

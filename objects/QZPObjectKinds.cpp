@@ -3,6 +3,7 @@
 #include "objects/QZPObjectAsset.h"
 #include "objects/QZPObjectAssetFlag.h"
 #include "objects/QZPObjectAssetGatekeeper.h"
+#include "objects/QZPObjectAssetLight.h"
 #include "objects/QZPObjectAssetParticles.h"
 #include "objects/QZPObjectAssetPath.h"
 #include "objects/QZPObjectAssetScreenJump.h"
@@ -20,4 +21,5 @@ void QZPObjectKinds::install()
     QZPObjectAsset::registerKind("QZModelObjectAssetParticles", &QZPObjectAssetParticles::create);
     QZPObjectAsset::registerKind("QZModelObjectAssetTrail", &QZPObjectAssetTrail::create);
     QZPObjectAsset::registerKind("QZModelObjectAssetFlag", &QZPObjectAssetFlag::create);
+    QZPObjectAsset::registerKind("QZModelObjectAssetLight", &QZPObjectAssetLight::create);
 }
