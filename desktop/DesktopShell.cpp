@@ -14,7 +14,6 @@
 #include "desktop/CompositionRoot.h"
 #include "desktop/DesktopInputSink.h"
 #include "desktop/EventHandler.h"
-#include "desktop/MessageBox.h"
 #include "desktop/OisInput.h"
 #include "desktop/PostedEvents.h"
 #include "desktop/QZPAppDelegate.h"
@@ -24,7 +23,6 @@
 #include "desktop/WindowIcon.h"
 #include "desktop/WindowSizeController.h"
 #include "desktop/X11KeyEvents.h"
-#include "services/QZPAlertDialog.h"
 #include "services/QZPSettingsController.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZModelGeneralSettings.h"
@@ -83,9 +81,6 @@ int run()
         return 1;
     }
     view->setViewName("Player");
-    // Alerts (and a failed start) are real message boxes over the window.
-    MessageBox messageBox(view->getWindowHandle());
-    QZPAlertDialog::install(&messageBox);
     if (!WindowIcon::apply(view->getWindowHandle()))
         debugLog("[DesktopShell] The window icon could not be set: %s", SDL_GetError());
     PostedEvents::registerTypes();
@@ -126,7 +121,6 @@ int run()
     const int result = application.run();
 
     // 12. Tidy up in reverse order.
-    QZPAlertDialog::install(nullptr);
     director->getScheduler()->unscheduleUpdateForTarget(capture.get());
     view->setWndProc(nullptr);
     mouseTouch.reset();

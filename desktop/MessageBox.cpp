@@ -21,7 +21,7 @@ bool MessageBox::show(Kind kind, const std::string& message)
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kYes, "OK"},
     };
     SDL_MessageBoxData box{};
-    box.window = m_parent;
+    box.window = m_parent ? m_parent() : nullptr;
     box.message = message.c_str();
     switch (kind) {
     case Kind::Question:

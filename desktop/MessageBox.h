@@ -7,6 +7,7 @@
 // desktop shell only, so tests and headless runs never block on a box.
 #include "services/QZPAlertDialog.h"
 
+#include <functional>
 #include <string>
 
 struct SDL_Window;
@@ -18,12 +19,13 @@ public:
     static constexpr const char* kNoticeTitle = "Player: notice";
     static constexpr const char* kErrorTitle = "Player: error";
 
-    explicit MessageBox(SDL_Window* parent) : m_parent(parent) {}
+    // `parent` gives the window the box belongs to (null: none), asked when a box is shown.
+    explicit MessageBox(std::function<SDL_Window*()> parent) : m_parent(std::move(parent)) {}
 
     // Yes (Return) / No (Escape) for a question, OK otherwise. A question
     // whose box cannot be shown is answered no.
     bool show(Kind kind, const std::string& message) override;
 
 private:
-    SDL_Window* m_parent;
+    std::function<SDL_Window*()> m_parent;
 };
