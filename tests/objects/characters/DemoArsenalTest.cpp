@@ -2,6 +2,7 @@
 // every kind its field can show: built from the bundled project with real
 // bodies.
 #include "tests/objects/characters/PlayFixture.h"
+#include "tests/support/ProjectSteps.h"
 
 #include "model/catalogue/QZModelLevelSection.h"
 #include "objects/gameplay/QZPInputAction.h"
@@ -13,28 +14,11 @@ using play_testing::PlayFixture;
 
 namespace {
 
-const std::string kDemoData = std::string(QZ_SOURCE_DIR) + "/demo/data";
-
 class DemoArsenalTest : public PlayFixture {
 protected:
-    bool loadDemo()
-    {
-        for (int step = 0; step < 4096; ++step) {
-            store()->setAutoRefresh(false, true);
-            if (store()->loadStep(kDemoData)) {
-                store()->setAutoRefresh(true, true);
-                return true;
-            }
-        }
-        return false;
-    }
+    bool loadDemo() { return testing_support::loadProject(store(), testing_support::demoData()); }
 
-    QZModelLevelSection* section(const std::string& name)
-    {
-        for (QZModel* m : store()->modelsOfClass("QZModelLevelSection"))
-            if (m->name() == name) return dynamic_cast<QZModelLevelSection*>(m);
-        return nullptr;
-    }
+    QZModelLevelSection* section(const std::string& name) { return testing_support::levelSection(store(), name); }
 
     // Placed models made here; they outlive the objects (freed in TearDown).
     std::vector<engine::RefPtr<QZModelObjectAssetCharacter>> keep;
