@@ -2,15 +2,12 @@
 
 #include "objects/QZPObjectAsset.h"
 #include "objects/QZPObjectAssetCharacter.h"
-#include "objects/QZPObjectAssetFlag.h"
 #include "objects/QZPObjectAssetGatekeeper.h"
-#include "objects/QZPObjectAssetLight.h"
 #include "objects/QZPObjectAssetParticles.h"
 #include "objects/QZPObjectAssetPath.h"
 #include "objects/QZPObjectAssetPowerup.h"
 #include "objects/QZPObjectAssetScreenJump.h"
 #include "objects/QZPObjectAssetTeleport.h"
-#include "objects/QZPObjectAssetTrail.h"
 #include "objects/QZPObjectAssetUnit.h"
 
 void QZPObjectKinds::install()
@@ -25,7 +22,4 @@ void QZPObjectKinds::install()
     QZPObjectAsset::registerKind("QZModelObjectAssetScreenJump", &QZPObjectAssetScreenJump::create);
     QZPObjectAsset::registerKind("QZModelObjectAssetPath", &QZPObjectAssetPath::create);
     QZPObjectAsset::registerKind("QZModelObjectAssetParticles", &QZPObjectAssetParticles::create);
-    QZPObjectAsset::registerKind("QZModelObjectAssetTrail", &QZPObjectAssetTrail::create);
-    QZPObjectAsset::registerKind("QZModelObjectAssetFlag", &QZPObjectAssetFlag::create);
-    QZPObjectAsset::registerKind("QZModelObjectAssetLight", &QZPObjectAssetLight::create);
 }
