@@ -3,6 +3,7 @@
 #include "objects/QZPObjectAsset.h"
 #include "objects/QZPObjectAssetCharacter.h"
 #include "objects/QZPObjectAssetGatekeeper.h"
+#include "objects/QZPObjectAssetLogic.h"
 #include "objects/QZPObjectAssetParticles.h"
 #include "objects/QZPObjectAssetPath.h"
 #include "objects/QZPObjectAssetPowerup.h"
@@ -22,4 +23,5 @@ void QZPObjectKinds::install()
     QZPObjectAsset::registerKind("QZModelObjectAssetScreenJump", &QZPObjectAssetScreenJump::create);
     QZPObjectAsset::registerKind("QZModelObjectAssetPath", &QZPObjectAssetPath::create);
     QZPObjectAsset::registerKind("QZModelObjectAssetParticles", &QZPObjectAssetParticles::create);
+    QZPObjectAsset::registerKind("QZModelObjectAssetLogic", &QZPObjectAssetLogic::create);
 }
