@@ -1,8 +1,9 @@
 // The real player in the bundled demo: a key starts the game from the menu,
-// the game field streams its level, Escape pauses (the paused field is
-// compared with tests/golden/field/paused.png; QZ_UPDATE_GOLDEN=1 rewrites
-// it) and Escape again goes back into the game, and closing the window saves
-// the progress and ends the program.
+// the game field streams its level, the runner jumps on Space and steps back
+// on Left (keys typed into the window reach the game through OIS), Escape
+// pauses (the pause panel is compared with tests/golden/field/paused.png;
+// QZ_UPDATE_GOLDEN=1 rewrites it) and Escape again goes back into the game,
+// and closing the window saves the progress and ends the program.
 #include "tests/window/GoldenImage.h"
 #include "tests/window/WindowCapture.h"
 #include "tests/window/shellPlayer.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -54,6 +56,45 @@ CapturedImage crop(const CapturedImage& image, int x, int y, int width, int heig
     return part;
 }
 
+// Where the runner shows: the centre of its red body's pixels, and how many
+// there are (few or none: it is not on the screen).
+struct Spot {
+    double x = 0;
+    double y = 0;
+    int pixels = 0;
+};
+
+Spot runner(const CapturedImage& image)
+{
+    Spot spot;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+            if (std::abs(p[0] - 236) > 24 || std::abs(p[1] - 96) > 24 || std::abs(p[2] - 64) > 24) continue;
+            spot.x += x;
+            spot.y += y;
+            ++spot.pixels;
+        }
+    }
+    if (spot.pixels > 0) {
+        spot.x /= spot.pixels;
+        spot.y /= spot.pixels;
+    }
+    return spot;
+}
+
+// Holds a key (an X keysym name) down for `milliseconds`, captures the
+// window while it is held, then lets it go.
+CapturedImage whileHeld(const WindowCapture& capture, const std::string& window, const std::string& key,
+                        int milliseconds)
+{
+    if (std::system(("xdotool windowfocus --sync " + window + " && xdotool keydown " + key).c_str()) != 0) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    CapturedImage shown = capture.capture(window);
+    std::system(("xdotool keyup " + key).c_str());
+    return shown;
+}
+
 // Waits until the log holds `text` at least `count` times.
 bool waitForCount(PlayerProcess& player, const std::string& text, int count, int seconds)
 {
@@ -86,6 +127,22 @@ TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
     ASSERT_TRUE(player.waitForLog("add level section:", 60)) << player.log();
     EXPECT_TRUE(player.waitForLog("[QZPScreenHud] banner", 30)) << player.log();
 
+    // The runner stands on the ground; Space lifts it, Left takes it back.
+    Spot ground;
+    for (int i = 0; i < 100 && ground.pixels <= 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ground = runner(capture.capture(window));
+    }
+    ASSERT_GT(ground.pixels, 100) << "no runner on the screen\n" << player.log();
+    const Spot jumping = runner(whileHeld(capture, window, "space", 300));
+    ASSERT_GT(jumping.pixels, 100) << player.log();
+    EXPECT_LT(jumping.y, ground.y - 30) << "the runner did not jump";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // back on the ground
+    const Spot before = runner(capture.capture(window));
+    const Spot back = runner(whileHeld(capture, window, "Left", 150));
+    ASSERT_GT(back.pixels, 100) << player.log();
+    EXPECT_LT(back.x, before.x - 10) << "the runner did not step back";
+
     // Escape presses the HUD's pause button; on the pause screen it goes back.
     ASSERT_TRUE(pressKey(window, "Escape"));
     EXPECT_TRUE(player.waitForLog("[QZPScreenPause] banner", 30)) << player.log();
@@ -104,5 +161,8 @@ TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
 
     ASSERT_TRUE(askToClose(window));
     EXPECT_EQ(player.waitForExit(60), 0) << player.log();
-    EXPECT_TRUE(std::filesystem::exists(player.progressFile())) << player.log();
+    // The distance run and the coins picked up are in the saved scores.
+    const std::string saved = shell_player::readFile(player.progressFile());
+    EXPECT_NE(saved.find("QZP_Scores"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("QZPScreenField"), std::string::npos) << saved;
 }

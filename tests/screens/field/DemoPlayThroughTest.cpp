@@ -200,12 +200,12 @@ struct Seen {
     bool spikesStreamed = false;
 };
 
-// The main menu's Play (Space), a pause and resume (Escape twice), ten jumps
-// that carry the runner over gaps, spikes and an enemy into the section with
-// the checkpoint, then no more jumps: it falls, restarts at the checkpoint,
-// falls again and the game is over; M on the game-over screen leads back to
-// the menu.
-const std::vector<int> kJumps = {435, 557, 655, 836, 1070, 1466, 1699, 2387, 2783, 3098};
+// The main menu's Play (Space), a pause and resume (Escape twice), five jumps
+// before the runner falls into a gap, nine that carry it over gaps, spikes
+// and an enemy into the section with the checkpoint, then no more jumps: it
+// falls, restarts at the checkpoint, falls again and the game is over; M on
+// the game-over screen leads back to the menu.
+const std::vector<int> kJumps = {441, 756, 1152, 1358, 1536, 2203, 2326, 2424, 2522, 2640, 2738, 2864, 2962, 3158};
 constexpr int kMenuKey = 'M';
 constexpr int kFrames = 3700;
 
