@@ -127,19 +127,26 @@ TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
     ASSERT_TRUE(player.waitForLog("add level section:", 60)) << player.log();
     EXPECT_TRUE(player.waitForLog("[QZPScreenHud] banner", 30)) << player.log();
 
-    // The runner stands on the ground; Space lifts it, Left takes it back.
-    Spot ground;
-    for (int i = 0; i < 100 && ground.pixels <= 100; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ground = runner(capture.capture(window));
-    }
-    ASSERT_GT(ground.pixels, 100) << "no runner on the screen\n" << player.log();
-    const Spot jumping = runner(whileHeld(capture, window, "space", 300));
+    // The runner runs on the ground (it shows at one height twice in a
+    // row); Space lifts it, Left takes it back.
+    const auto onTheGround = [&]() {
+        Spot last;
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const Spot now = runner(capture.capture(window));
+            if (now.pixels > 100 && last.pixels > 100 && std::abs(now.y - last.y) < 2) return now;
+            last = now;
+        }
+        return Spot();
+    };
+    const Spot ground = onTheGround();
+    ASSERT_GT(ground.pixels, 100) << "no runner on the ground\n" << player.log();
+    const Spot jumping = runner(whileHeld(capture, window, "space", 400));
     ASSERT_GT(jumping.pixels, 100) << player.log();
     EXPECT_LT(jumping.y, ground.y - 30) << "the runner did not jump";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // back on the ground
-    const Spot before = runner(capture.capture(window));
-    const Spot back = runner(whileHeld(capture, window, "Left", 150));
+    const Spot before = onTheGround();
+    ASSERT_GT(before.pixels, 100) << "the runner did not come down\n" << player.log();
+    const Spot back = runner(whileHeld(capture, window, "Left", 200));
     ASSERT_GT(back.pixels, 100) << player.log();
     EXPECT_LT(back.x, before.x - 10) << "the runner did not step back";
 
@@ -151,10 +158,10 @@ TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
         return golden_image::outlierShare(menu.rgba, shown.rgba, 8) >= 0.1;
     });
     ASSERT_FALSE(paused.empty()) << "the paused field never settled\n" << player.log();
-    // The pause screen's panel: the game objects around it stand wherever the
-    // frames before the key press left them.
-    const CapturedImage panel = crop(paused, 300, 110, 550, 430);
-    golden_image::expectMatchesGolden("field/paused", panel.width, panel.height, panel.rgba);
+    // The pause screen's RESUME button: its panel lets the game show through,
+    // and the game stands wherever the frames before the key press left it.
+    const CapturedImage button = crop(paused, 448, 276, 256, 64);
+    golden_image::expectMatchesGolden("field/paused", button.width, button.height, button.rgba);
     ASSERT_TRUE(pressKey(window, "Escape"));
     EXPECT_TRUE(waitForCount(player, "[QZPScreenHud] banner", 2, 30)) << player.log();
     EXPECT_TRUE(player.running());
