@@ -136,7 +136,7 @@ public:
     void setMagnetActive(bool active) override { m_magnet = active; }
     void killAllEnemies() override;
     void stopPowerups(engine::CCNode* node);
-    void showScreen(const std::string& name, bool paused, bool restart, bool keepScores);
+    void showScreen(const std::string& name, bool paused, bool restart, bool keepScores) override;
     void goToEnd() override;
 
     // --- streaming and creation
@@ -149,9 +149,9 @@ public:
     void createCharacters(int sectionId);
     QZPObject* createObjectAt(QZModel* model, engine::CCNode* reference);
     QZPObject* findPowerup(const std::string& powerupType, const QZPObject* except) override;
-    void queueTeleport(QZPObjectAsset* object, engine::CCNode* teleport);
+    void queueTeleport(QZPObjectAsset* object, engine::CCNode* teleport) override;
     std::vector<QZPObject*> teleportsInGroup(float group) const;
-    void removeMirror(QZPObject* object);
+    void removeMirror(QZPObject* object) override;
 
 protected:
     QZModel* screenModelForKey(const std::string& key) override;

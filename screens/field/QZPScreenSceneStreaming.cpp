@@ -18,6 +18,7 @@
 #include "objects/QZPObject.h"
 #include "objects/QZPObjectAsset.h"
 #include "objects/QZPObjectAssetPowerup.h"
+#include "objects/QZPObjectAssetTeleport.h"
 #include "objects/QZPObjectGroup.h"
 #include "objects/QZPObjectText.h"
 #include "objects/gameplay/QZPCharacterHandle.h"
@@ -392,10 +393,9 @@ QZPObjectAsset* QZPScreenScene::firstHubCharacter() const
     return first;
 }
 
-std::vector<QZPObject*> QZPScreenScene::teleportsInGroup(float /*group*/) const
+std::vector<QZPObject*> QZPScreenScene::teleportsInGroup(float group) const
 {
-    // The teleport objects keep their group; until they exist no field holds any.
-    return {};
+    return QZPObjectAssetTeleport::teleportsInGroup(m_world, group);
 }
 
 void QZPScreenScene::removeMirror(QZPObject* object)
