@@ -183,8 +183,8 @@ private:
     // The bodies of the node's subtree go now: the engine keeps a removed
     // node until the frame ends, and its body must not touch the new level.
     void releaseBodies(engine::CCNode* node);
-    // The first character of the world node that is neither dying nor removed.
-    QZPObjectAsset* firstLiveCharacter() const;
+    // The hub's first character (the one that collects given power-ups), or null.
+    QZPObjectAsset* firstHubCharacter() const;
 
     QZPGameFieldCamera* m_world = nullptr; // a child of the field
     QZModelGeneralSettings* m_generalSettings = nullptr;
