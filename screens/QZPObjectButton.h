@@ -34,6 +34,7 @@ public:
 
     QZModelObjectButton* model() const { return m_model; }
     float animationTime() const { return m_animationTime; }
+    unsigned int animationState() const { return m_animationState; }
     QZPScreen* parentScreen() const;
     // Binds the model's keyboard key (none for -1 or 0) to this button.
     void bindKeyboardKey();

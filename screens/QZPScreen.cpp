@@ -12,6 +12,7 @@
 #include "screens/NodeChildren.h"
 #include "screens/ScreenModelAccess.h"
 #include "screens/QZPObjectButton.h"
+#include "screens/ui/QZPObjectCharacterSelector.h"
 #include "screens/ui/QZPObjectEventObserver.h"
 #include "screens/ui/QZPObjectImage.h"
 #include "screens/ui/QZPObjectLoadingBar.h"
@@ -322,6 +323,7 @@ void QZPScreen::setAnimationState(int state)
             text->setAnimationState(state);
             text->update(0);
         }
+        if (auto* selector = dynamic_cast<QZPObjectCharacterSelector*>(entry.second)) selector->setAnimationState(state);
     }
     rewindAnimations();
 }

@@ -5,7 +5,6 @@
 #include "engine/scene/CCScene.h"
 #include "objects/gameplay/QZPSwitchStates.h"
 #include "screens/QZPGameField.h"
-#include "services/QZPProgressTables.h"
 
 #include <utility>
 

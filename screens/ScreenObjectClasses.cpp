@@ -1,6 +1,7 @@
 #include "screens/ScreenObjectClasses.h"
 
 #include "model/catalogue/QZModelObjectAccelerometer.h"
+#include "model/catalogue/QZModelObjectCharacterSelector.h"
 #include "model/catalogue/QZModelObjectManipulator.h"
 #include "model/catalogue/QZModelObjectSwipeControl.h"
 #include "screens/QZPObjectButton.h"
@@ -10,10 +11,12 @@
 #include "screens/buttons/QZPObjectButtonPowerup.h"
 #include "screens/buttons/QZPObjectButtonPurchase.h"
 #include "screens/buttons/QZPObjectButtonSwitch.h"
+#include "screens/buttons/QZPObjectButtonUnlockCharacter.h"
 #include "screens/buttons/QZPObjectButtonUrl.h"
 #include "screens/controls/QZPObjectAccelerometer.h"
 #include "screens/controls/QZPObjectButtonJoystick.h"
 #include "screens/controls/QZPObjectSwipeControl.h"
+#include "screens/ui/QZPObjectCharacterSelector.h"
 
 namespace {
 
@@ -40,6 +43,7 @@ void installScreenObjectClasses()
     registerButtonClass("QZModelObjectButtonUrl", withImages<QZPObjectButtonUrl>());
     registerButtonClass("QZModelObjectButtonFacebook", withImages<QZPObjectButtonFacebook>());
     registerButtonClass("QZModelObjectButtonSwitch", withImages<QZPObjectButtonSwitch>());
+    registerButtonClass("QZModelObjectButtonCharacterUnlock", ownImages<QZPObjectButtonUnlockCharacter>());
     registerButtonClass("QZModelObjectLockButton", ownImages<QZPObjectButtonLock>());
 
     QZPScreen::setObjectBuilder("QZModelObjectManipulator", [](QZModel* model, QZPScreen*) -> engine::CCNode* {
@@ -49,6 +53,10 @@ void installScreenObjectClasses()
     QZPScreen::setObjectBuilder("QZModelObjectSwipeControl", [](QZModel* model, QZPScreen*) -> engine::CCNode* {
         auto* swipe = dynamic_cast<QZModelObjectSwipeControl*>(model);
         return swipe ? QZPObjectSwipeControl::create(swipe) : nullptr;
+    });
+    QZPScreen::setObjectBuilder("QZModelObjectCharacterSelector", [](QZModel* model, QZPScreen*) -> engine::CCNode* {
+        auto* selector = dynamic_cast<QZModelObjectCharacterSelector*>(model);
+        return selector ? QZPObjectCharacterSelector::create(selector) : nullptr;
     });
     // No node: the one tilt control takes the model.
     QZPScreen::setObjectBuilder("QZModelObjectAccelerometer", [](QZModel* model, QZPScreen*) -> engine::CCNode* {

@@ -1,5 +1,6 @@
 #include "screens/buttons/QZPObjectButtonFacebook.h"
 
+#include "screens/buttons/MakeButton.h"
 #include "engine/base/Log.h"
 #include "model/catalogue/QZModelObjectButtonFacebook.h"
 #include "services/QZPlatformServices.h"
@@ -7,10 +8,7 @@
 QZPObjectButtonFacebook* QZPObjectButtonFacebook::create(engine::CCNode* normal, engine::CCNode* selected,
                                                          engine::CCNode* disabled)
 {
-    auto* button = new QZPObjectButtonFacebook();
-    button->initWithNormalSprite(normal, selected, disabled, nullptr, nullptr);
-    button->autorelease();
-    return button;
+    return makeButton(new QZPObjectButtonFacebook(), normal, selected, disabled);
 }
 
 void QZPObjectButtonFacebook::activate()

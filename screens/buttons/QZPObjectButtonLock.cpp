@@ -1,5 +1,6 @@
 #include "screens/buttons/QZPObjectButtonLock.h"
 
+#include "screens/buttons/MakeButton.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/CLocale.h"
 
@@ -14,10 +15,7 @@
 
 QZPObjectButtonLock* QZPObjectButtonLock::create()
 {
-    auto* button = new QZPObjectButtonLock();
-    button->initWithNormalSprite(nullptr, nullptr, nullptr, nullptr, nullptr);
-    button->autorelease();
-    return button;
+    return makeButton(new QZPObjectButtonLock(), nullptr, nullptr, nullptr);
 }
 
 QZPObjectButtonLock::QZPObjectButtonLock()

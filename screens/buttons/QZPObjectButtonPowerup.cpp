@@ -1,5 +1,6 @@
 #include "screens/buttons/QZPObjectButtonPowerup.h"
 
+#include "screens/buttons/MakeButton.h"
 #include "engine/scene/CCLabelBMFont.h"
 #include "model/catalogue/QZModelAssetPowerup.h"
 #include "model/catalogue/QZModelObjectButtonPowerup.h"
@@ -15,10 +16,7 @@
 QZPObjectButtonPowerup* QZPObjectButtonPowerup::create(engine::CCNode* normal, engine::CCNode* selected,
                                                        engine::CCNode* disabled)
 {
-    auto* button = new QZPObjectButtonPowerup();
-    button->initWithNormalSprite(normal, selected, disabled, nullptr, nullptr);
-    button->autorelease();
-    return button;
+    return makeButton(new QZPObjectButtonPowerup(), normal, selected, disabled);
 }
 
 std::string QZPObjectButtonPowerup::refillText(int secondsLeft)

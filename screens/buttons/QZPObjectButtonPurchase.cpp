@@ -1,5 +1,6 @@
 #include "screens/buttons/QZPObjectButtonPurchase.h"
 
+#include "screens/buttons/MakeButton.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Log.h"
 #include "model/catalogue/QZModelAssetPowerup.h"
@@ -21,10 +22,7 @@ const char* const QZPObjectButtonPurchase::kCoinPurchase = "non IAP purchase";
 QZPObjectButtonPurchase* QZPObjectButtonPurchase::create(engine::CCNode* normal, engine::CCNode* selected,
                                                          engine::CCNode* disabled)
 {
-    auto* button = new QZPObjectButtonPurchase();
-    button->initWithNormalSprite(normal, selected, disabled, nullptr, nullptr);
-    button->autorelease();
-    return button;
+    return makeButton(new QZPObjectButtonPurchase(), normal, selected, disabled);
 }
 
 void QZPObjectButtonPurchase::hideAndDisable()
@@ -54,6 +52,11 @@ void QZPObjectButtonPurchase::update(float dt)
 {
     QZPObjectButton::update(dt);
     if (!m_purchaseModel) return;
+    // Ads removed meanwhile (here or by another button): nothing left to sell.
+    if (m_purchaseModel->type() == "kPurchaseRemoveAds" && QZPSettingsController::shared()->isAdsRemoved()) {
+        hideAndDisable();
+        return;
+    }
     if (m_rewarded) {
         const bool offered = QZAdController::shared()->isRewardedVideoAvailable() && m_purchaseModel->isDueThisVisit();
         if (!offered) {

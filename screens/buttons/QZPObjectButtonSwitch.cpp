@@ -1,5 +1,6 @@
 #include "screens/buttons/QZPObjectButtonSwitch.h"
 
+#include "screens/buttons/MakeButton.h"
 #include "engine/base/RefPtr.h"
 #include "model/catalogue/QZModelObjectButton.h"
 #include "objects/gameplay/QZPInputAction.h"
@@ -10,10 +11,7 @@
 QZPObjectButtonSwitch* QZPObjectButtonSwitch::create(engine::CCNode* normal, engine::CCNode* selected,
                                                      engine::CCNode* disabled)
 {
-    auto* button = new QZPObjectButtonSwitch();
-    button->initWithNormalSprite(normal, selected, disabled, nullptr, nullptr);
-    button->autorelease();
-    return button;
+    return makeButton(new QZPObjectButtonSwitch(), normal, selected, disabled);
 }
 
 void QZPObjectButtonSwitch::setModel(QZModelObjectButton* model)

@@ -1,5 +1,6 @@
 #include "screens/buttons/QZPObjectButtonUrl.h"
 
+#include "screens/buttons/MakeButton.h"
 #include "engine/base/Log.h"
 #include "model/catalogue/QZModelObjectButtonUrl.h"
 #include "services/QZPlatformServices.h"
@@ -7,10 +8,7 @@
 QZPObjectButtonUrl* QZPObjectButtonUrl::create(engine::CCNode* normal, engine::CCNode* selected,
                                                engine::CCNode* disabled)
 {
-    auto* button = new QZPObjectButtonUrl();
-    button->initWithNormalSprite(normal, selected, disabled, nullptr, nullptr);
-    button->autorelease();
-    return button;
+    return makeButton(new QZPObjectButtonUrl(), normal, selected, disabled);
 }
 
 void QZPObjectButtonUrl::activate()

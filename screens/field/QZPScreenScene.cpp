@@ -126,7 +126,26 @@ QZPScreenScene::~QZPScreenScene()
 void QZPScreenScene::removeWorldObjects()
 {
     if (!m_world) return;
-    for (const RefPtr<CCNode>& node : retainedChildren(m_world)) m_world->removeChild(node.get(), true);
+    for (const RefPtr<CCNode>& node : retainedChildren(m_world)) {
+        m_world->removeChild(node.get(), true);
+        releaseBodies(node.get());
+    }
+}
+
+void QZPScreenScene::releaseBodies(CCNode* node)
+{
+    if (!node) return;
+    if (auto* object = dynamic_cast<QZPObject*>(node)) {
+        if (b2Body* body = object->body()) {
+            if (m_hub) m_hub->removeMotorsOfBody(body);
+            if (m_physics) {
+                m_physics->detach(object);
+                object->forgetBody();
+                m_physics->destroyBody(body);
+            }
+        }
+    }
+    for (const RefPtr<CCNode>& child : retainedChildren(node)) releaseBodies(child.get());
 }
 
 QZModelScreenScene* QZPScreenScene::sceneModel() const
@@ -299,6 +318,7 @@ void QZPScreenScene::afterPhysicsStep(float dt)
         m_hub->removeMotorsOfObjects(gone);
         for (const RefPtr<QZPObject>& object : removed) {
             if (object->getParent() == m_world) m_world->removeChild(object.get(), true);
+            releaseBodies(object.get());
             removeMirror(object.get());
         }
     }

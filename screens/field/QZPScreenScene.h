@@ -180,6 +180,9 @@ private:
     void drainCreationQueue(const char* logLine);
     void setOverlay(QZPScreenUi* overlay);
     void removeWorldObjects();
+    // The bodies of the node's subtree go now: the engine keeps a removed
+    // node until the frame ends, and its body must not touch the new level.
+    void releaseBodies(engine::CCNode* node);
     // The first character of the world node that is neither dying nor removed.
     QZPObjectAsset* firstLiveCharacter() const;
 

@@ -113,6 +113,7 @@ void QZPScreenScene::resetLevel()
         if (object && object->typeFlags() == kObjectTypeBackground) continue;
         if (object) object->setState(kObjectStateRemoved);
         if (node->getParent() == m_world) m_world->removeChild(node, true);
+        releaseBodies(node);
     }
     for (const RefPtr<QZPObject>& layer : m_backgrounds) layer->restart();
     // 6.

@@ -23,7 +23,9 @@
 #include "screens/QZPObjectButton.h"
 #include "screens/QZPScreenNavigator.h"
 #include "screens/ScreenModelAccess.h"
+#include "screens/NodeChildren.h"
 #include "screens/controls/QZPObjectAccelerometer.h"
+#include "screens/ui/QZPObjectCharacterSelector.h"
 #include "screens/ui/SplashGeometry.h"
 
 namespace {
@@ -389,8 +391,18 @@ void QZPScreenUi::unlockRandomCharacter(engine::CCObject*)
         QZPSettingsController* progress = QZPSettingsController::shared();
         progress->unlockCharacter(picked.first);
         progress->setSelectedCharacter(static_cast<int>(picked.first));
+        // Paid already: the selector only shows it (its own unlock would charge again).
+        if (QZPObjectCharacterSelector* selector = characterSelector()) selector->selectItem(static_cast<int>(picked.first));
+        progress->save();
     }
     refreshUnlockCharacterButton();
+}
+
+QZPObjectCharacterSelector* QZPScreenUi::characterSelector() const
+{
+    for (engine::CCNode* child : NodeChildren::list(rootNode()))
+        if (auto* selector = dynamic_cast<QZPObjectCharacterSelector*>(child)) return selector;
+    return nullptr;
 }
 
 void QZPScreenUi::refreshUnlockCharacterButton()

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+class QZPObjectCharacterSelector;
 namespace engine {
 class CCScene;
 }
@@ -62,9 +63,11 @@ public:
     // defaults, written at once.
     void resetConfirmed(bool accepted);
     void shareAction(engine::CCObject* sender);
-    // Pays for, unlocks and selects a random affordable locked character;
-    // without one, says so. Progress is not saved here.
+    // Pays for, unlocks and selects a random affordable locked character,
+    // shows it on the selector and saves; without one, says so.
     void unlockRandomCharacter(engine::CCObject* sender);
+    // The first character selector among the screen's objects, or null.
+    QZPObjectCharacterSelector* characterSelector() const;
     // The unlock button shows only while some locked character is affordable.
     void refreshUnlockCharacterButton();
 

@@ -18,6 +18,7 @@
 #include "screens/QZPScreenNavigator.h"
 #include "tests/screens/FakeScreenGraph.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScreenStateTest.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -57,29 +58,21 @@ private:
     int& m_musicStarts;
 };
 
-class AppDelegateLaunchTest : public ::testing::Test {
+class AppDelegateLaunchTest : public testing_support::ScreenStateTest {
 protected:
     void SetUp() override
     {
-        engine::CCUserDefault::setFilePath(dir.file("UserDefault.xml"));
-        engine::CCUserDefault::purgeSharedUserDefault();
+        ScreenStateTest::SetUp();
         oldRoot = engine::CCFileUtils::sharedFileUtils()->getResourceRoot();
         engine::CCFileUtils::sharedFileUtils()->setResourceRoot(dir.path());
-        QZCatalogue::install();
-        QZModelController::sharedInstance()->clean();
         engine::Clock::useManualTime(100.0);
     }
 
     void TearDown() override
     {
         QZPScreenNavigator::setSceneHooks({});
-        QZPScreenNavigator::purgeShared();
-        CCDirector::purgeDirector();
-        QZPSettingsController::purge();
-        QZModelController::sharedInstance()->clean();
-        engine::CCPoolManager::sharedPoolManager()->finalize();
+        ScreenStateTest::TearDown();
         CCEGLView::purgeSharedOpenGLView();
-        engine::CCUserDefault::purgeSharedUserDefault();
         engine::CCFileUtils::sharedFileUtils()->setResourceRoot(oldRoot);
         engine::Clock::useSystemTime();
     }
@@ -133,7 +126,6 @@ protected:
         ASSERT_NE(application.loadingState(), LoadingSequence::State::Loading);
     }
 
-    testing_support::TempDir dir;
     std::string oldRoot;
     QZPAppDelegate application;
     double sceneBuildSeconds = 0;

@@ -1,7 +1,9 @@
 // The real player in the bundled demo: a key starts the game from the menu,
-// the game field streams its level, Escape pauses and Escape again goes back
-// into the game, and closing the window saves the progress and ends the
-// program.
+// the game field streams its level, Escape pauses (the paused field is
+// compared with tests/golden/field/paused.png; QZ_UPDATE_GOLDEN=1 rewrites
+// it) and Escape again goes back into the game, and closing the window saves
+// the progress and ends the program.
+#include "tests/window/GoldenImage.h"
 #include "tests/window/WindowCapture.h"
 #include "tests/window/shellPlayer.h"
 
@@ -73,6 +75,12 @@ TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
     // Escape presses the HUD's pause button; on the pause screen it goes back.
     ASSERT_TRUE(pressKey(window, "Escape"));
     EXPECT_TRUE(player.waitForLog("[QZPScreenPause] banner", 30)) << player.log();
+    // The world stands still under the pause screen.
+    const CapturedImage paused = capture.waitForSteady(window, 60, [&menu](const CapturedImage& shown) {
+        return golden_image::outlierShare(menu.rgba, shown.rgba, 8) >= 0.1;
+    });
+    ASSERT_FALSE(paused.empty()) << "the paused field never settled\n" << player.log();
+    golden_image::expectMatchesGolden("field/paused", paused.width, paused.height, paused.rgba);
     ASSERT_TRUE(pressKey(window, "Escape"));
     EXPECT_TRUE(waitForCount(player, "[QZPScreenHud] banner", 2, 30)) << player.log();
     EXPECT_TRUE(player.running());

@@ -147,6 +147,20 @@ TEST_F(ShopButtonsTest, RemovingAdsMarksTheProgressAndHidesTheButton)
     EXPECT_FALSE(again->isEnabled());
 }
 
+TEST_F(ShopButtonsTest, ARemoveAdsButtonBuiltBeforeTheAdsWentAwayDoesNotComeBack)
+{
+    QZModelObjectButtonPurchase* model = purchaseModel(nullptr, 0);
+    setEnum(model, "Type", "kPurchaseRemoveAds");
+    QZPObjectButtonPurchase* other = purchaseButton(model);
+    other->update(0.1f);
+    EXPECT_TRUE(other->isVisible());
+    QZPSettingsController::shared()->setAdsRemoved(true); // bought through another button
+    other->setVisible(false);                             // what the screen's removeAds does
+    other->update(0.1f);
+    EXPECT_FALSE(other->isVisible());
+    EXPECT_FALSE(other->isEnabled());
+}
+
 TEST_F(ShopButtonsTest, AButtonHiddenUntilTheNextVisitStaysHidden)
 {
     QZModelObjectButtonPurchase* model = purchaseModel(powerup("kPowerupMagnet"), 5);

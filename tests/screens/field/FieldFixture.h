@@ -48,7 +48,6 @@
 class StandInCharacter : public QZPObjectAsset, public QZPCharacterHandle {
 public:
     static inline int alive = 0;
-    static inline int bodiesLostToWorld = 0;
     static inline float fallLine = -300;
 
     static StandInCharacter* create(QZModelObjectAsset* model, bool ownsModel)
@@ -73,11 +72,6 @@ public:
     {
         b2Body* made = createAssetBody(world, placed, b2_dynamicBody);
         if (made && flying) made->SetGravityScale(0);
-    }
-    void forgetBody() override
-    {
-        ++bodiesLostToWorld;
-        QZPObjectAsset::forgetBody();
     }
     void update(float dt) override
     {
@@ -152,7 +146,6 @@ protected:
         gScoreRecords.clear();
         gCheckpoints.clear();
         StandInCharacter::alive = 0;
-        StandInCharacter::bodiesLostToWorld = 0;
         StandInCharacter::fallLine = -300;
         StandInCharacter::flying = false;
         StandInCharacter::forced = false;

@@ -2,6 +2,7 @@
 
 #include "model/catalogue/QZModelLinker.h"
 #include "model/catalogue/QZModelObjectAssetLight.h"
+#include "model/framework/QZPAttributeBoolean.h"
 #include "objects/QZPGameFieldCamera.h"
 #include "tests/support/LogCapture.h"
 
@@ -138,10 +139,15 @@ TEST_F(FieldMends, ResetSetsStateFiveWhileTheObjectIsStillInTheWorld)
     QZPScreenScene* field = start();
     ASSERT_NE(field, nullptr);
     engine::RefPtr<StandInThing> thing(things(field).at(0));
+    ASSERT_EQ(field->physicsWorld()->world().GetBodyCount(), 2);
     field->resetLevel();
     EXPECT_EQ(thing->state(), kObjectStateRemoved);
     EXPECT_TRUE(thing->parentedAtRemoval);
     EXPECT_EQ(thing->getParent(), nullptr);
+    // The old level's bodies left the world at once (the engine keeps the
+    // removed nodes until the frame ends): only the new level's are there.
+    EXPECT_EQ(thing->body(), nullptr);
+    EXPECT_EQ(field->physicsWorld()->world().GetBodyCount(), 2);
 }
 
 TEST_F(FieldMends, SectionsWithoutWidthAreRefused)
@@ -296,10 +302,7 @@ TEST_F(FieldMends, DestroyingTheFieldLeavesNoBody)
     engine::CCDirector::purgeDirector();
     QZPScreenNavigator::purgeShared(); // it holds the scene it built
     engine::CCPoolManager::sharedPoolManager()->finalize();
-    // Every object is gone; one that outlived the world (the engine keeps
-    // removed nodes until the frame ends) had its body taken off by it.
     EXPECT_EQ(StandInCharacter::alive, 0);
-    EXPECT_LE(StandInCharacter::bodiesLostToWorld, 1);
 }
 
 TEST_F(FieldMends, RemovalTestExemptions)
@@ -392,4 +395,57 @@ TEST_F(FieldMends, SectionsBuildTextsGroupsAndBackgrounds)
     }
     EXPECT_EQ(backgrounds, 1);
     step(3);
+}
+
+TEST_F(FieldMends, LinkersJoinBodiesWithMotorsAndFollowMissingPowerups)
+{
+    QZModelLevelSection* first = section(1000);
+    placeCharacter(first, CCPoint(300, 300));
+    QZModel* a = placeThing(first, CCPoint(100, 300));
+    QZModel* b = placeThing(first, CCPoint(200, 300));
+    QZModel* c = placeThing(first, CCPoint(400, 300));
+    QZModel* hanging = placeThing(first, CCPoint(500, 300));
+    // A power-up model whose kind makes nothing: as if it did not appear.
+    auto* missing = create<QZModelObject>("QZModelObjectAssetPowerup");
+    first->addChildObject(missing);
+    struct Link {
+        QZModel* a;
+        QZModel* b;
+        float speed;
+        bool button;
+    };
+    for (const Link& l : {Link{a, b, 0, false}, Link{b, c, 2.5f, false}, Link{a, c, 1, true}, Link{missing, hanging, 0, false}}) {
+        auto* linker = create<QZModelLinker>("QZModelLinker");
+        linker->setObjectA(l.a);
+        linker->setObjectB(l.b);
+        linker->attributeNamed<QZPAttributeFloat>("Speed")->setValue(l.speed);
+        linker->attributeNamed<QZPAttributeFloat>("Torque")->setValue(10);
+        linker->attributeNamed<QZPAttributeBoolean>("Button Activated")->setValue(l.button);
+        first->addChildLinker(linker);
+    }
+    LogCapture log;
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(log.count("Created motor at:"), 3);
+    std::vector<const b2RevoluteJoint*> joints;
+    for (const b2Joint* j = field->physicsWorld()->world().GetJointList(); j; j = j->GetNext())
+        joints.push_back(static_cast<const b2RevoluteJoint*>(j));
+    ASSERT_EQ(joints.size(), 3u);
+    int motorsOn = 0;
+    for (const b2RevoluteJoint* joint : joints) {
+        EXPECT_FLOAT_EQ(joint->GetMaxMotorTorque(), 10);
+        if (joint->IsMotorEnabled()) ++motorsOn;
+        if (joint->IsMotorEnabled() && joint->GetMotorSpeed() != 0) EXPECT_FLOAT_EQ(joint->GetMotorSpeed(), -2.5f);
+    }
+    EXPECT_EQ(motorsOn, 2); // speed 2.5, and the button-driven one; speed 0 leaves it off
+    EXPECT_EQ(field->inputController()->motorCount(), 1u);
+
+    // The object hanging on the power-up that did not appear leaves through state 5.
+    step(1);
+    EXPECT_EQ(field->worldNode()->getChildByTag(static_cast<int>(hanging->id())), nullptr);
+    // A reset drops the old motor with its joint; the rebuilt section brings a new one.
+    field->resetLevel();
+    EXPECT_EQ(field->inputController()->motorCount(), 1u);
+    EXPECT_EQ(field->physicsWorld()->world().GetJointCount(), 3);
+    step(2);
 }

@@ -92,10 +92,10 @@ def image(p, container, pos=(0, 0), name="Image", scale=None, z=0, stick=True, a
     return m
 
 
-def animation(p, containers, name="", looped=True, speed=1.0):
+def animation(p, containers, name="", looped=True, speed=1.0, pos=(0, 0)):
     """A layered animation whose children are images, one per container."""
     m = Model(p, "QZModelAnimation", name)
-    children = [image(p, c, (0, 0), name or "Frame", stick=False) for c in containers]
+    children = [image(p, c, pos, name or "Frame", stick=False) for c in containers]
     frames = max(len(c.sprites) for c in containers)
     m.extra_values = {"duration": "%f" % (frames / 30.0), "animationSpeed": "%f" % speed,
                       "looped": "%d" % (1 if looped else 0)}
@@ -259,6 +259,28 @@ def button(p, name, normal, selected, pos, action="kNoAction", click=None, key_c
     return m
 
 
+def powerup_button(p, name, normal, pos, powerup, label_offset=(0, -60), label_scale=0.6, z=20):
+    """Gives the power-up from the inventory; a label shows how many are left."""
+    m = button(p, name, normal, None, pos, z=z, class_name="QZModelObjectButtonPowerup")
+    m.set("Powerup Selection", enum("%d" % powerup.id))
+    m.set("Label Offset", pt(*label_offset))
+    m.set("Label Scale", flt(label_scale))
+    return m
+
+
+def switch_button(p, name, normal, selected, pos, click=None, z=20):
+    return button(p, name, normal, selected, pos, click=click, z=z, class_name="QZModelObjectButtonSwitch")
+
+
+def lock_button(p, name, normal, selected, locked_image, pos, price, click=None, z=20):
+    """A navigating button locked until the player pays the price in coins."""
+    m = button(p, name, normal, selected, pos, click=click, z=z, class_name="QZModelObjectLockButton")
+    m.link("Locked Image", ref(locked_image))
+    m.set("Unlock", enum("kInGameCurrency"))
+    m.set("Price", flt(price))
+    return m
+
+
 def sound_button(p, name, on, off, pos, action, click=None, z=20):
     m = Model(p, "QZModelObjectButtonSoundControl", name)
     _transform(m, pos, z=z)
@@ -285,11 +307,12 @@ def loading_bar(p, pos, scale):
     return m
 
 
-def character_selector(p, font_model, pos, unlock_anim=None, yes=None, no=None, spread=220):
+def character_selector(p, font_model, pos, unlock_anim=None, yes=None, no=None, spread=220, scale=None,
+                       spacing=80):
     m = Model(p, "QZModelObjectCharacterSelector", "Character Selector")
-    _transform(m, pos)
+    _transform(m, pos, scale)
     m.set("Label Name", enum("%d" % font_model.id))
-    m.set("Label Vertical Spacing", flt(80))
+    m.set("Label Vertical Spacing", flt(spacing))
     m.set("Spread", flt(spread))
     if unlock_anim is not None:
         m.link("Unlock Button", ref(unlock_anim))

@@ -1,8 +1,9 @@
 """Sky Dash: the bundled demo game, a side-scrolling runner.
 
 Splash -> main menu (title, play, music and effects switches, a character
-selector with a second character locked behind 25 coins) -> the game field
-with a HUD overlay (distance, coins, pause on Escape), a pause overlay
+selector with a second character locked behind 25 coins, a magnet power-up
+button, a "Lights" switch and a bonus-run button locked behind 10 coins) ->
+the game field with a HUD overlay (distance, coins, pause on Escape), a pause overlay
 (resume, restart, menu) and a game-over overlay reached by a "kGameOver"
 event observer. The field streams level sections by distance: platforms,
 one-way ledges, spikes that kill, a crawling enemy, crates that tumble, a
@@ -108,8 +109,10 @@ class Demo:
         a["robot_down"] = self.anim("robot_down", looped=False)
         a["robot_locked"] = self.anim("robot_locked")
         for k in ("ground", "ledge", "spikes", "crawler", "coin", "magnet", "flag_down",
-                  "flag_up", "unlock"):
+                  "flag_up"):
             a[k] = self.anim(k)
+        # The selector's unlock badge, under the centred character.
+        a["unlock"] = c.animation(p, [self.g["unlock"]], self.g["unlock"].name, pos=(0, -150))
 
         def character(name, run, jump, down, locked_icon, max_speed, jump_force, price):
             settings = c.component(p, "QZModelComponentCharacterGameplaySettings", {
@@ -290,9 +293,9 @@ class Demo:
             c.image(p, g["sky"], (568, 320), "Sky", scale=(4.5, 2.05), z=-10),
             c.image(p, g["far"], (568, 150), "Hills", scale=(1.12, 1.0), z=-9),
             c.label(p, f, (568, 545), "SKY DASH", scale=(2.0, 2.0), name="Title", size=(330, 52)),
-            c.character_selector(p, f, (568, 340), unlock_anim=self.a["unlock"], yes=s["Coin"],
-                                 no=s["Hit"]),
-            c.button(p, "Play", g["play"], g["play_sel"], (568, 130), click=click,
+            c.character_selector(p, f, (568, 360), unlock_anim=self.a["unlock"], yes=s["Coin"],
+                                 no=s["Hit"], scale=(6.0, 2.4), spacing=70),
+            c.button(p, "Play", g["play"], g["play_sel"], (568, 100), click=click,
                      key_code=c.KEY_SPACE),
             c.sound_button(p, "Music", g["music_on"], g["music_off"], (980, 580),
                            "kMuteBackgroundMusic", click),
@@ -303,7 +306,7 @@ class Demo:
                     amount="kScoreTotal", alignment="kCCTextAlignmentLeft", scale=(0.8, 0.8),
                     name="Coins"),
         ]
-        menu = c.screen(p, "Main Menu", MENU_KEY, menu_children, music=s["Music"])
+        menu = self.menu = c.screen(p, "Main Menu", MENU_KEY, menu_children, music=s["Music"])
 
         forced = c.component(p, "QZModelComponentForcedMovement", {
             "Froce Min": flt(4), "Force Max": flt(8), "Force Increase": flt(0.02)})
@@ -368,9 +371,35 @@ class Demo:
         over_node = c.Node(p, "QZNodeUI", "Game Over", over, (800, 100))
         start.connect("Load", menu_node)
         menu_node.connect("Play", scene_node)
+        self.menu_node, self.scene_node = menu_node, scene_node
         scene_node.connect("UI", hud_node)
         hud_node.connect("Pause", pause_node)
         hud_node.connect("Game Over", over_node)
+
+    # ---- the menu's shop buttons (made last: the models above keep their ids) ----
+
+    def build_shop(self):
+        p, click = self.p, self.snd["Click"]
+        shop = Atlas(p, 512, 512, padding=2, name="Shop")
+        self.atlases.append(shop)
+
+        def picture(image, name):
+            return Container(p, [shop.add(image, name)], name)
+
+        bonus = art.text_button("BONUS", 200, 72, (230, 140, 40, 255))
+        lights = (120, 90, 200, 255)
+        buttons = [
+            c.powerup_button(p, "Magnet", self.g["magnet"], (110, 110), self.magnet),
+            c.switch_button(p, "Lights", picture(art.text_button("LIGHTS", 200, 64, lights), "Lights"),
+                            picture(art.text_button("LIGHTS", 200, 64, lights, True), "Lights Pressed"),
+                            (1010, 90), click=click),
+            c.lock_button(p, "Bonus", picture(bonus, "Bonus"),
+                          picture(art.text_button("BONUS", 200, 72, (230, 140, 40, 255), True), "Bonus Pressed"),
+                          picture(art.locked(bonus), "Bonus Locked"), (1010, 190), 10, click=click),
+        ]
+        shop.pack()
+        self.menu.extra_links["children"] += ["%d" % b.id for b in buttons]
+        self.menu_node.connect("Bonus", self.scene_node)
 
     # ---- output ----
 
@@ -379,6 +408,7 @@ class Demo:
         self.build_assets()
         self.build_screens()
         self.build_machines()
+        self.build_shop()
         c.finish_settings(self.p, self.settings)
         return self
 

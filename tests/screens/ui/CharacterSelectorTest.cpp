@@ -1,0 +1,324 @@
+// The character selector and the character-unlock button: scrolling,
+// snapping, taps, unlocking by each method, the suggestion, and the UI
+// screen's random unlock.
+#include "screens/ui/QZPObjectCharacterSelector.h"
+
+#include "engine/input/CCTouch.h"
+#include "engine/input/CCTouchDispatcher.h"
+#include "engine/scene/CCMenuItem.h"
+#include "model/catalogue/QZModelAnimation.h"
+#include "model/catalogue/QZModelAssetCharacter.h"
+#include "model/catalogue/QZModelComponentCharacterIcon.h"
+#include "model/catalogue/QZModelObjectButton.h"
+#include "model/catalogue/QZModelObjectButtonCharacterUnlock.h"
+#include "model/catalogue/QZModelObjectCharacterSelector.h"
+#include "model/catalogue/QZModelScreen.h"
+#include "model/framework/QZPAttributeAnimation.h"
+#include "objects/QZPAnimationObject.h"
+#include "screens/buttons/QZPObjectButtonUnlockCharacter.h"
+#include "screens/ui/QZPScreenUi.h"
+#include "tests/support/CachedSprites.h"
+#include "tests/screens/buttons/ButtonTestBase.h"
+#include "tests/support/LogCapture.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using engine::CCPoint;
+
+namespace {
+
+class CharacterSelectorTest : public ButtonTestBase {
+protected:
+    void TearDown() override
+    {
+        for (engine::CCTouchDelegate* selector : registered)
+            engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(selector);
+        touch = nullptr;
+        ButtonTestBase::TearDown();
+    }
+
+    // A one-image animation.
+    QZModel* animation()
+    {
+        auto* holder = create<QZModelAssetCharacter>("QZModelAssetCharacter");
+        auto* attribute = holder->attributeNamed<QZPAttributeAnimation>("Default Animation");
+        attribute->setSprite(sprites.container(1));
+        QZModel* made = attribute->animation();
+        QZModelController::sharedInstance()->removeModel(holder);
+        return made;
+    }
+
+    QZModelAssetCharacter* character(const std::string& method, float price = 0)
+    {
+        auto* model = create<QZModelAssetCharacter>("QZModelAssetCharacter");
+        model->nameAttribute()->setValue("Hero " + std::to_string(++characters));
+        setEnum(model, "Purchase Method", method);
+        setFloat(model, "Price", price);
+        model->attributeNamed<QZPAttributeAnimation>("Default Animation")->setSprite(sprites.container(1));
+        return model;
+    }
+
+    QZModelObjectCharacterSelector* selectorModel(float spread)
+    {
+        auto* model = create<QZModelObjectCharacterSelector>("QZModelObjectCharacterSelector");
+        setFloat(model, "Spread", spread);
+        model->setPosition(CCPoint(568, 320));
+        model->setScale(CCPoint(8, 3)); // 800 x 300 of touch area
+        return model;
+    }
+
+    QZPObjectCharacterSelector* build(QZModelObjectCharacterSelector* model)
+    {
+        QZPObjectCharacterSelector* selector = QZPObjectCharacterSelector::create(model);
+        EXPECT_NE(selector, nullptr);
+        if (selector) registered.push_back(selector);
+        return selector;
+    }
+
+    static void run(QZPObjectCharacterSelector* selector, int updates)
+    {
+        for (int i = 0; i < updates; ++i) selector->update(1.0f / 30);
+    }
+
+    // A touch at a GL point of the window (the selector has no parent: its
+    // node space is the window's, moved by its position).
+    engine::CCTouch* touchAt(float x, float y)
+    {
+        if (!touch) {
+            touch = new engine::CCTouch();
+            touch->release();
+        }
+        const CCPoint view = engine::CCDirector::sharedDirector()->convertToUI(CCPoint(x, y));
+        touch->setTouchInfo(0, view.x, view.y);
+        return touch.get();
+    }
+
+    static float iconX(const QZPObjectCharacterSelector* selector, int index)
+    {
+        return selector->items()[static_cast<std::size_t>(index)].regularIcon->getPositionX();
+    }
+
+    static bool unlocked(int index) { return QZPSettingsController::shared()->isCharacterUnlocked(index); }
+
+    CachedSprites sprites;
+    std::vector<engine::CCTouchDelegate*> registered;
+    engine::RefPtr<engine::CCTouch> touch;
+    int characters = 0;
+};
+
+} // namespace
+
+TEST_F(CharacterSelectorTest, WithSpread200TheFourthCharacterSettlesAtTheCentre)
+{
+    for (int i = 0; i < 5; ++i) character("kFree");
+    QZPSettingsController::shared()->setSelectedCharacter(3);
+    QZPObjectCharacterSelector* selector = build(selectorModel(200));
+    ASSERT_EQ(selector->items().size(), 5u);
+    EXPECT_EQ(selector->currentIndex(), 3);
+    run(selector, 200);
+    EXPECT_NEAR(selector->scrollOffset(), -600, 0.01);
+    EXPECT_NEAR(iconX(selector, 3), 0, 0.01);
+    EXPECT_NEAR(iconX(selector, 4), 200, 0.01);
+    EXPECT_EQ(selector->getPosition(), CCPoint(568, 320));
+}
+
+TEST_F(CharacterSelectorTest, AFlickGlidesClampedSlowsAndSnaps)
+{
+    for (int i = 0; i < 5; ++i) character("kFree");
+    QZPSettingsController::shared()->setSelectedCharacter(2);
+    QZPObjectCharacterSelector* selector = build(selectorModel(200));
+    run(selector, 200);
+    const float target = selector->scrollTarget();
+    ASSERT_TRUE(selector->ccTouchBegan(touchAt(568, 320), nullptr));
+    selector->ccTouchMoved(touchAt(628, 320), nullptr);
+    EXPECT_FLOAT_EQ(selector->velocity(), 50);
+    EXPECT_NEAR(selector->scrollTarget() - target, 72, 1e-3);
+    selector->ccTouchEnded(touch.get(), nullptr);
+    EXPECT_FALSE(selector->isDragging());
+    selector->update(1.0f / 30);
+    EXPECT_NEAR(selector->velocity(), 47, 1e-3); // 50 x 0.94, not at an end
+    for (int i = 0; i < 300 && std::fabs(selector->velocity()) > 2; ++i) selector->update(1.0f / 30);
+    run(selector, 200);
+    // It glided right to the first item and settled there, selecting it.
+    EXPECT_EQ(selector->currentIndex(), 0);
+    EXPECT_NEAR(selector->scrollOffset(), 0, 0.01);
+    EXPECT_EQ(QZPSettingsController::shared()->selectedCharacter(), 0);
+}
+
+TEST_F(CharacterSelectorTest, ATapMovesByWholeItemsRoundedAwayFromTheCentre)
+{
+    for (int i = 0; i < 5; ++i) character("kFree");
+    QZPSettingsController::shared()->setSelectedCharacter(2);
+    QZPObjectCharacterSelector* selector = build(selectorModel(200));
+    const struct {
+        float dx;
+        int index;
+    } taps[] = {{250, 3}, {-50, 3}, {-150, 2}, {299, 3}, {-399, 1}};
+    for (const auto& tap : taps) {
+        SCOPED_TRACE(tap.dx);
+        ASSERT_TRUE(selector->ccTouchBegan(touchAt(568 + tap.dx, 320), nullptr));
+        selector->ccTouchEnded(touch.get(), nullptr);
+        EXPECT_EQ(selector->currentIndex(), tap.index);
+    }
+    EXPECT_FALSE(selector->ccTouchBegan(touchAt(568, 600), nullptr)); // outside its area
+}
+
+TEST_F(CharacterSelectorTest, CoinsUnlockOnceAndASecondPressChargesNothing)
+{
+    character("kFree");
+    character("kInGameCurrency", 25);
+    QZPObjectCharacterSelector* selector = build(selectorModel(200));
+    selector->selectItem(1);
+    EXPECT_FALSE(unlocked(1));
+    EXPECT_EQ(QZPSettingsController::shared()->selectedCharacter(), 0); // a locked one is not selected
+    setCoins(24, 30);
+    testing_support::LogCapture log;
+    selector->unlockCurrent(nullptr);
+    EXPECT_TRUE(log.contains("not enought coins to unlock"));
+    EXPECT_FALSE(unlocked(1));
+    setCoins(25, 30); // exactly the price
+    selector->unlockCurrent(nullptr);
+    EXPECT_TRUE(unlocked(1));
+    EXPECT_EQ(coins(), 0);
+    EXPECT_EQ(scoreRecordFor("").coins.session, 0);
+    EXPECT_EQ(QZPSettingsController::shared()->selectedCharacter(), 1);
+    setCoins(100);
+    selector->unlockCharacter(1);
+    EXPECT_EQ(coins(), 100);
+}
+
+TEST_F(CharacterSelectorTest, AWebLinkUnlocksTheCharacterAskedForOnTheTenthUpdate)
+{
+    character("kFree");
+    character("kWebLink");
+    character("kFree");
+    QZPObjectCharacterSelector* selector = build(selectorModel(200));
+    selector->selectItem(1);
+    selector->unlockCurrent(nullptr);
+    selector->selectItem(2); // the player moves on meanwhile
+    run(selector, 9);
+    EXPECT_FALSE(unlocked(1));
+    run(selector, 1);
+    EXPECT_TRUE(unlocked(1));
+    EXPECT_EQ(QZPSettingsController::shared()->selectedCharacter(), 1);
+}
+
+TEST_F(CharacterSelectorTest, TheSuggestionPulsesAndEndsOnceItsCharacterIsUnlockedAnyWay)
+{
+    character("kFree");
+    character("kInGameCurrency", 10);
+    setCoins(50);
+    QZPObjectCharacterSelector* model = nullptr;
+    auto* selectorModelWithSuggestion = selectorModel(200);
+    selectorModelWithSuggestion->attributeNamed<QZPAttributeAnimation>("Unlock Suggestion")->setSprite(sprites.container(1));
+    model = build(selectorModelWithSuggestion);
+    ASSERT_NE(model->suggestionButton(), nullptr);
+    EXPECT_EQ(model->suggestedIndex(), 1);
+    float low = 2, high = 0;
+    for (int i = 0; i < 100; ++i) {
+        model->update(1.0f / 30);
+        low = std::min(low, model->suggestionButton()->getScaleX());
+        high = std::max(high, model->suggestionButton()->getScaleX());
+    }
+    EXPECT_GE(low, 0.95f - 1e-6f);
+    EXPECT_LE(high, 1.05f + 1e-6f);
+    EXPECT_LT(low, 0.951f);
+    EXPECT_GT(high, 1.049f);
+
+    QZPSettingsController::shared()->unlockCharacter(1); // through another button
+    model->update(1.0f / 30);
+    EXPECT_EQ(model->suggestedIndex(), -1);
+    EXPECT_FALSE(model->suggestionButton()->isVisible());
+    model->unlockSuggested(nullptr); // nothing left to suggest
+    EXPECT_EQ(coins(), 50);
+}
+
+TEST_F(CharacterSelectorTest, NoCharactersNoSpreadAndAnEmptyUnlockAnimationAreHarmless)
+{
+    QZPSettingsController::shared()->setSelectedCharacter(7);
+    auto* model = selectorModel(0);
+    auto* empty = dynamic_cast<QZModelAnimation*>(QZModelController::sharedInstance()->createModel("QZModelAnimation"));
+    model->attributeNamed<QZPAttributeAnimation>("Unlock Button")->setAnimation(empty);
+    QZPObjectCharacterSelector* selector = build(model);
+    EXPECT_EQ(selector->unlockButton(), nullptr);
+    EXPECT_EQ(selector->unlockAnimation(), nullptr);
+    EXPECT_TRUE(selector->items().empty());
+    run(selector, 5);
+    ASSERT_TRUE(selector->ccTouchBegan(touchAt(600, 320), nullptr));
+    selector->ccTouchEnded(touch.get(), nullptr);
+    selector->unlockCurrent(nullptr);
+    selector->unlockSuggested(nullptr);
+    EXPECT_EQ(QZPSettingsController::shared()->selectedCharacter(), 7);
+}
+
+TEST_F(CharacterSelectorTest, TheUnlockButtonShowsOnlyForALockedCharacter)
+{
+    character("kFree");
+    character("kInGameCurrency", 5);
+    auto* model = selectorModel(200);
+    model->attributeNamed<QZPAttributeAnimation>("Unlock Button")->setSprite(sprites.container(1));
+    QZPObjectCharacterSelector* selector = build(model);
+    ASSERT_NE(selector->unlockButton(), nullptr);
+    EXPECT_FALSE(selector->unlockButton()->isVisible());
+    selector->selectItem(1);
+    selector->update(0);
+    EXPECT_TRUE(selector->unlockButton()->isVisible());
+    setCoins(5);
+    selector->unlockButton()->activate();
+    selector->update(0);
+    EXPECT_TRUE(unlocked(1));
+    EXPECT_FALSE(selector->unlockButton()->isVisible());
+}
+
+TEST_F(CharacterSelectorTest, TheRandomUnlockButtonPaysOnceAndTheSelectorShowsTheCharacter)
+{
+    character("kFree");
+    character("kInGameCurrency", 100);
+    QZModelScreen* screen = QZModelScreen::findOrCreate(gStartScreenKey);
+    screen->addScreenChild(selectorModel(200));
+    auto* unlockModel = create<QZModelObjectButton>("QZModelObjectButtonControl");
+    unlockModel->actionAttribute()->setValue("kUnlockCharacter");
+    screen->addScreenChild(unlockModel);
+    setCoins(150);
+    engine::RefPtr<QZPScreenUi> ui(QZPScreenUi::create());
+    ASSERT_TRUE(ui);
+    QZPObjectCharacterSelector* selector = ui->characterSelector();
+    ASSERT_NE(selector, nullptr);
+    registered.push_back(selector);
+    EXPECT_EQ(selector->currentIndex(), 0);
+    ui->buttonForAction("kUnlockCharacter")->activate();
+    EXPECT_TRUE(unlocked(1));
+    EXPECT_EQ(coins(), 50); // paid once
+    EXPECT_EQ(selector->currentIndex(), 1);
+    EXPECT_EQ(QZPSettingsController::shared()->selectedCharacter(), 1);
+}
+
+TEST_F(CharacterSelectorTest, AnUnlockButtonShowsItsCharactersLookAndBuysOrSelectsIt)
+{
+    character("kFree");
+    QZModelAssetCharacter* linked = character("kWebLink");
+    auto* model = create<QZModelObjectButtonCharacterUnlock>("QZModelObjectButtonCharacterUnlock");
+    setEnum(model, "Character", std::to_string(linked->id()));
+    auto* button = dynamic_cast<QZPObjectButtonUnlockCharacter*>(createButtonForModel(model, nullptr));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->characterIndex(), 1);
+    ASSERT_NE(button->regularIcon(), nullptr);
+    button->update(0);
+    EXPECT_EQ(button->look(), QZPObjectButtonUnlockCharacter::kLocked);
+    EXPECT_TRUE(button->regularIcon()->isVisible()); // no locked icon: the regular one
+    button->activate(); // the link opens; the unlock follows 10 updates later
+    for (int i = 0; i < 9; ++i) button->update(1.0f / 30);
+    EXPECT_FALSE(unlocked(1));
+    button->update(1.0f / 30);
+    EXPECT_TRUE(unlocked(1));
+    EXPECT_EQ(button->look(), QZPObjectButtonUnlockCharacter::kSelected);
+
+    QZPSettingsController::shared()->setSelectedCharacter(0);
+    button->update(0);
+    EXPECT_EQ(button->look(), QZPObjectButtonUnlockCharacter::kUnlocked);
+    button->activate();
+    EXPECT_EQ(QZPSettingsController::shared()->selectedCharacter(), 1);
+    EXPECT_EQ(button->look(), QZPObjectButtonUnlockCharacter::kSelected);
+}
