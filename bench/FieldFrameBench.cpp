@@ -32,18 +32,24 @@
 
 namespace {
 
-// The bundled demo next to this source (the build runs from its own folder).
+// The bundled demo: the first "demo" folder with its data found from the
+// working directory upwards (the benchmarks run inside the build tree).
 std::string demoFolder()
 {
     std::error_code ignored;
-    return std::filesystem::absolute(std::filesystem::path(__FILE__).parent_path().parent_path() / "demo", ignored)
-        .lexically_normal()
-        .string();
+    for (std::filesystem::path at = std::filesystem::current_path(ignored); !at.empty(); at = at.parent_path()) {
+        if (std::filesystem::exists(at / "demo" / "data" / "QZModelGeneralSettings.0.attributes.xml", ignored))
+            return (at / "demo").string();
+        if (at == at.parent_path()) break;
+    }
+    return {};
 }
 
 bool loadDemo()
 {
-    engine::CCFileUtils::sharedFileUtils()->setResourceRoot(demoFolder());
+    const std::string demo = demoFolder();
+    if (demo.empty()) return false;
+    engine::CCFileUtils::sharedFileUtils()->setResourceRoot(demo);
     QZCatalogue::install();
     QZModelController* store = QZModelController::sharedInstance();
     store->clean();
@@ -97,8 +103,8 @@ std::unique_ptr<b2World> copyWorld(const b2World& from)
 void BM_FieldFrame(benchmark::State& state)
 {
     engine::Random::seed(1);
-    if (!loadDemo()) {
-        state.SkipWithError("the demo did not load");
+    if (!loadDemo() || QZModelController::sharedInstance()->modelsOfClass("QZModelScreenScene").empty()) {
+        state.SkipWithError("the demo did not load (run inside the source tree)");
         return;
     }
     QZPObjectAsset::registerKind("QZModelObjectAssetUnit", [](QZModelObjectAsset* model, bool owns) {

@@ -1,10 +1,16 @@
-// Project loading: a full load of the large synthetic project (thousands of
-// models over numbered files) the way the loading sequence runs it.
+// Project loading: a full load of a large synthetic project (thousands of
+// models over numbered files) the way the loading sequence runs it, against
+// the floor: reading the same files and parsing them with pugixml alone
+// (with the reader's own parse options). Sizes grow about four times a step,
+// so a steady ratio shows the load grows linearly.
 #include "engine/base/Base.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/framework/QZModelController.h"
 
+#include "FloorComparison.h"
+
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,14 +29,15 @@ namespace fs = std::filesystem;
 // The generated project in a temporary folder, removed when the run ends.
 class LargeProject {
 public:
-    LargeProject()
+    explicit LargeProject(int sections)
     {
         std::string pattern = (fs::temp_directory_path() / "qz-load-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return;
         m_folder = pattern;
-        const fs::path source = fs::path(__FILE__).parent_path().parent_path();
+        const fs::path source = QZ_SOURCE_DIR;
         const std::string command = "/usr/bin/python3 '" + (source / "tools/qzgen/qzgen.py").string() +
-                                    "' large --out '" + m_folder.string() + "' > /dev/null";
+                                    "' large --sections " + std::to_string(sections) + " --out '" +
+                                    m_folder.string() + "' > /dev/null";
         m_ready = std::system(command.c_str()) == 0 && fs::exists(data() + "/QZModelGeneralSettings.0.attributes.xml");
     }
     ~LargeProject()
@@ -76,10 +84,30 @@ private:
     int m_saved;
 };
 
-const LargeProject& largeProject()
+const LargeProject& largeProject(int sections)
 {
-    static const LargeProject project;
-    return project;
+    static std::map<int, std::unique_ptr<LargeProject>> projects;
+    auto& project = projects[sections];
+    if (!project) project = std::make_unique<LargeProject>(sections);
+    return *project;
+}
+
+// The floor: every project file read and parsed, nothing built from it.
+size_t parseEveryFile(const std::string& data)
+{
+    size_t nodes = 0;
+    for (const auto& entry : fs::directory_iterator(data)) {
+        if (entry.path().extension() != ".xml") continue;
+        std::FILE* file = std::fopen(entry.path().c_str(), "rb");
+        if (!file) continue;
+        std::string content(static_cast<size_t>(entry.file_size()), '\0');
+        const size_t read = std::fread(content.data(), 1, content.size(), file);
+        std::fclose(file);
+        pugi::xml_document document;
+        if (document.load_buffer_inplace(content.data(), read, pugi::parse_default | pugi::parse_ws_pcdata_single))
+            nodes += document.first_child() ? 1 : 0;
+    }
+    return nodes;
 }
 
 // One full load; answers whether every file was read.
@@ -103,7 +131,7 @@ size_t modelCount(const QZModelController& store)
 
 void BM_LoadLargeProject(benchmark::State& state)
 {
-    const LargeProject& project = largeProject();
+    const LargeProject& project = largeProject(static_cast<int>(state.range(0)));
     if (!project.ready()) {
         state.SkipWithError("the large project could not be generated");
         return;
@@ -112,21 +140,25 @@ void BM_LoadLargeProject(benchmark::State& state)
     QZModelController* store = QZModelController::sharedInstance();
     size_t models = 0;
     QuietStandardError quiet;
+    bench::FloorComparison comparison(state);
+    bool loaded = true;
     for (auto _ : state) {
-        if (!loadProject(*store, project.data())) {
+        comparison.subject([&] { loaded = loadProject(*store, project.data()); });
+        if (!loaded) {
             state.SkipWithError("the load did not finish");
             break;
         }
-        state.PauseTiming();
         models = modelCount(*store);
         store->clean();
         engine::CCPoolManager::sharedPoolManager()->finalize();
-        state.ResumeTiming();
+        comparison.floor([&] { benchmark::DoNotOptimize(parseEveryFile(project.data())); });
     }
+    comparison.report();
     state.counters["models"] = static_cast<double>(models);
     state.counters["models_per_second"] =
         benchmark::Counter(static_cast<double>(models), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_LoadLargeProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+// About 1k, 5k, 19k and 76k models.
+BENCHMARK(BM_LoadLargeProject)->Arg(50)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

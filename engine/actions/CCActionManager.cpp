@@ -5,11 +5,12 @@
 #include "engine/scene/CCNode.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
 struct CCActionManager::Element {
-    CCNode* target = nullptr; // retained
+    CCNode* target = nullptr; // retained; null once dropped, until the list is compacted
     std::vector<CCAction*> actions; // retained
     bool paused = false;
 };
@@ -21,6 +22,11 @@ CCActionManager::~CCActionManager()
     removeAllActions();
     m_updating = false;
     purgeEmpty();
+}
+
+unsigned int CCActionManager::targetCount() const
+{
+    return static_cast<unsigned int>(m_byTarget.size());
 }
 
 void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused)
@@ -45,7 +51,8 @@ void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused)
 void CCActionManager::removeAllActions()
 {
     std::vector<RefPtr<CCNode>> targets;
-    for (const auto& element : m_elements) targets.emplace_back(element->target);
+    for (const auto& element : m_elements)
+        if (element->target) targets.emplace_back(element->target);
     for (const RefPtr<CCNode>& target : targets) removeAllActionsFromTarget(target.get());
 }
 
@@ -56,21 +63,28 @@ void CCActionManager::removeAllActionsFromTarget(CCNode* target)
     std::vector<CCAction*> actions;
     actions.swap(element->actions);
     for (CCAction* action : actions) action->release();
-    purgeEmpty();
+    dropIfEmpty(element);
 }
 
 void CCActionManager::removeAction(CCAction* action)
 {
     if (!action) return;
-    for (auto& element : m_elements) {
-        auto& actions = element->actions;
-        const auto found = std::find(actions.begin(), actions.end(), action);
-        if (found != actions.end()) {
-            removeActionAt(element.get(), static_cast<size_t>(found - actions.begin()));
-            purgeEmpty();
-            return;
-        }
-    }
+    // Its own target first; an action moved by hand is searched for.
+    for (const CCNode* target : {action->getOriginalTarget(), action->getTarget()})
+        if (target && removeActionOf(findElement(target), action)) return;
+    for (auto& element : m_elements)
+        if (removeActionOf(element.get(), action)) return;
+}
+
+bool CCActionManager::removeActionOf(Element* element, CCAction* action)
+{
+    if (!element) return false;
+    auto& actions = element->actions;
+    const auto found = std::find(actions.begin(), actions.end(), action);
+    if (found == actions.end()) return false;
+    removeActionAt(element, static_cast<size_t>(found - actions.begin()));
+    dropIfEmpty(element);
+    return true;
 }
 
 void CCActionManager::removeActionByTag(int tag, CCNode* target)
@@ -80,7 +94,7 @@ void CCActionManager::removeActionByTag(int tag, CCNode* target)
     for (size_t i = 0; i < element->actions.size(); ++i) {
         if (element->actions[i]->getTag() == tag) {
             removeActionAt(element, i);
-            purgeEmpty();
+            dropIfEmpty(element);
             return;
         }
     }
@@ -121,12 +135,13 @@ void CCActionManager::update(float dt)
 {
     m_updating = true;
     const size_t count = m_elements.size();
+    std::vector<RefPtr<CCAction>> snapshot;
     for (size_t i = 0; i < count; ++i) {
         Element* element = m_elements[i].get();
-        if (element->paused || element->actions.empty()) continue;
+        if (!element->target || element->paused || element->actions.empty()) continue;
         // The step of one action may remove others (or itself): walk a
         // retained copy and skip what left the list.
-        const std::vector<RefPtr<CCAction>> snapshot(element->actions.begin(), element->actions.end());
+        snapshot.assign(element->actions.begin(), element->actions.end());
         for (const RefPtr<CCAction>& action : snapshot) {
             if (element->paused) break;
             auto& actions = element->actions;
@@ -138,6 +153,7 @@ void CCActionManager::update(float dt)
             const auto found = std::find(actions.begin(), actions.end(), action.get());
             if (found != actions.end()) removeActionAt(element, static_cast<size_t>(found - actions.begin()));
         }
+        snapshot.clear();
     }
     m_updating = false;
     purgeEmpty();
@@ -156,22 +172,40 @@ void CCActionManager::removeActionAt(Element* element, size_t index)
     action->release();
 }
 
-// Drops the targets that have no actions left. Not while a frame runs: the
-// walk keeps its targets alive until it is over.
+// Drops the target when it has no actions left. Not while a frame runs: the
+// walk keeps its targets alive until it is over. The slot stays empty until
+// half the list is empty, so dropping targets one by one costs each the same.
+void CCActionManager::dropIfEmpty(Element* element)
+{
+    if (m_updating || !element->target || !element->actions.empty()) return;
+    CCNode* target = std::exchange(element->target, nullptr);
+    m_byTarget.erase(target);
+    ++m_droppedSlots;
+    if (m_droppedSlots > 16 && m_droppedSlots * 2 > m_elements.size()) compact();
+    // Released last: a target that goes may call back into the manager.
+    target->release();
+}
+
 void CCActionManager::purgeEmpty()
 {
     if (m_updating) return;
     std::vector<CCNode*> released;
-    m_elements.erase(std::remove_if(m_elements.begin(), m_elements.end(),
-                                    [&](const std::unique_ptr<Element>& element) {
-                                        if (!element->actions.empty()) return false;
-                                        m_byTarget.erase(element->target);
-                                        released.push_back(element->target);
-                                        return true;
-                                    }),
-                     m_elements.end());
-    // Released last: a target that goes may call back into the manager.
+    for (auto& element : m_elements) {
+        if (!element->target || !element->actions.empty()) continue;
+        m_byTarget.erase(element->target);
+        released.push_back(std::exchange(element->target, nullptr));
+        ++m_droppedSlots;
+    }
+    if (m_droppedSlots > 0) compact();
     for (CCNode* target : released) target->release();
+}
+
+void CCActionManager::compact()
+{
+    m_elements.erase(std::remove_if(m_elements.begin(), m_elements.end(),
+                                    [](const std::unique_ptr<Element>& element) { return !element->target; }),
+                     m_elements.end());
+    m_droppedSlots = 0;
 }
 
 } // namespace engine

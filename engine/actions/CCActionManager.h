@@ -38,15 +38,25 @@ public:
 
     void update(float dt) override;
 
+    // Targets that hold actions now (those left empty by a frame's walk
+    // until the walk ends).
+    unsigned int targetCount() const;
+
 private:
     struct Element;
 
     Element* findElement(const CCNode* target) const;
     void removeActionAt(Element* element, size_t index);
+    // True when the action was one of the element's.
+    bool removeActionOf(Element* element, CCAction* action);
+    void dropIfEmpty(Element* element);
     void purgeEmpty();
+    // Closes the slots of dropped targets.
+    void compact();
 
     std::vector<std::unique_ptr<Element>> m_elements; // in the order targets got their first action
     std::unordered_map<const CCNode*, Element*> m_byTarget;
+    size_t m_droppedSlots = 0;
     bool m_updating = false;
 };
 

@@ -77,7 +77,7 @@ void CCArray::removeObjectAtIndex(unsigned int index)
     if (index >= m_objects.size()) return;
     CCObject* object = m_objects[index];
     m_objects.erase(m_objects.begin() + index);
-    object->release();
+    if (object) object->release();
 }
 
 void CCArray::removeLastObject()
@@ -89,7 +89,20 @@ void CCArray::removeAllObjects()
 {
     std::vector<CCObject*> objects;
     objects.swap(m_objects);
-    for (CCObject* object : objects) object->release();
+    for (CCObject* object : objects)
+        if (object) object->release();
+}
+
+void CCArray::clearObjectAtIndex(unsigned int index)
+{
+    if (index >= m_objects.size() || !m_objects[index]) return;
+    CCObject* object = std::exchange(m_objects[index], nullptr);
+    object->release();
+}
+
+void CCArray::removeEmptySlots()
+{
+    m_objects.erase(std::remove(m_objects.begin(), m_objects.end(), nullptr), m_objects.end());
 }
 
 void CCArray::replaceObjectAtIndex(unsigned int index, CCObject* object)

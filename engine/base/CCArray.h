@@ -36,6 +36,13 @@ public:
     void replaceObjectAtIndex(unsigned int index, CCObject* object);
     void exchangeObjectAtIndex(unsigned int index1, unsigned int index2);
 
+    // Releases the object at the index and leaves its slot empty (null), so
+    // the indices of the others stay put. For an owner that removes many
+    // objects in a row and closes the gaps once with removeEmptySlots();
+    // it must not hand the array out while slots are empty.
+    void clearObjectAtIndex(unsigned int index);
+    void removeEmptySlots();
+
     std::vector<CCObject*>::const_iterator begin() const { return m_objects.begin(); }
     std::vector<CCObject*>::const_iterator end() const { return m_objects.end(); }
     const std::vector<CCObject*>& data() const { return m_objects; }

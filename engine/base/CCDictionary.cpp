@@ -33,29 +33,51 @@ bool CCDictionary::writeToFile(const std::string& path) const
     return PropertyList::writeFile(this, path);
 }
 
-CCObject* CCDictionary::objectForKey(const std::string& key) const
+size_t CCDictionary::find(std::string_view key) const
 {
-    const auto it = m_index.find(key);
-    return it == m_index.end() ? nullptr : m_entries[it->second].second;
+    if (m_index) {
+        const auto it = m_index->find(std::string(key));
+        return it == m_index->end() ? m_entries.size() : it->second;
+    }
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].first == key) return i;
+    return m_entries.size();
 }
 
-const CCString* CCDictionary::valueForKey(const std::string& key) const
+void CCDictionary::buildIndex()
+{
+    if (m_entries.size() < kIndexFrom) {
+        m_index.reset();
+        return;
+    }
+    if (!m_index) m_index = std::make_unique<std::unordered_map<std::string, size_t>>();
+    m_index->clear();
+    for (size_t i = 0; i < m_entries.size(); ++i) m_index->emplace(m_entries[i].first, i);
+}
+
+CCObject* CCDictionary::objectForKey(std::string_view key) const
+{
+    const size_t position = find(key);
+    return position < m_entries.size() ? m_entries[position].second : nullptr;
+}
+
+const CCString* CCDictionary::valueForKey(std::string_view key) const
 {
     const CCString* string = stringForKey(key);
     return string ? string : &emptyString();
 }
 
-CCDictionary* CCDictionary::dictionaryForKey(const std::string& key) const
+CCDictionary* CCDictionary::dictionaryForKey(std::string_view key) const
 {
     return dynamic_cast<CCDictionary*>(objectForKey(key));
 }
 
-CCArray* CCDictionary::arrayForKey(const std::string& key) const
+CCArray* CCDictionary::arrayForKey(std::string_view key) const
 {
     return dynamic_cast<CCArray*>(objectForKey(key));
 }
 
-CCString* CCDictionary::stringForKey(const std::string& key) const
+CCString* CCDictionary::stringForKey(std::string_view key) const
 {
     return dynamic_cast<CCString*>(objectForKey(key));
 }
@@ -64,27 +86,26 @@ void CCDictionary::setObject(CCObject* object, const std::string& key)
 {
     if (!object) return;
     object->retain();
-    const auto it = m_index.find(key);
-    if (it == m_index.end()) {
-        m_index.emplace(key, m_entries.size());
+    const size_t position = find(key);
+    if (position == m_entries.size()) {
         m_entries.emplace_back(key, object);
+        if (m_index) m_index->emplace(key, position);
+        else if (m_entries.size() >= kIndexFrom) buildIndex();
         return;
     }
-    CCObject*& slot = m_entries[it->second].second;
+    CCObject*& slot = m_entries[position].second;
     CCObject* old = slot;
     slot = object;
     old->release();
 }
 
-void CCDictionary::removeObjectForKey(const std::string& key)
+void CCDictionary::removeObjectForKey(std::string_view key)
 {
-    const auto it = m_index.find(key);
-    if (it == m_index.end()) return;
-    const size_t position = it->second;
+    const size_t position = find(key);
+    if (position == m_entries.size()) return;
     CCObject* object = m_entries[position].second;
     m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(position));
-    m_index.erase(it);
-    for (size_t i = position; i < m_entries.size(); ++i) m_index[m_entries[i].first] = i;
+    if (m_index) buildIndex();
     object->release();
 }
 
@@ -92,7 +113,7 @@ void CCDictionary::removeAllObjects()
 {
     std::vector<Entry> entries;
     entries.swap(m_entries);
-    m_index.clear();
+    m_index.reset();
     for (Entry& entry : entries) entry.second->release();
 }
 

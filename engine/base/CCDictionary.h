@@ -2,7 +2,9 @@
 
 #include "engine/base/CCObject.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -13,7 +15,8 @@ class CCArray;
 class CCString;
 
 // A string-keyed map that retains its values and keeps the order in which
-// keys were first set (replacing a value keeps its key's place).
+// keys were first set (replacing a value keeps its key's place). Each key is
+// stored once; a dictionary of more than a few keys adds an index by key.
 class CCDictionary : public CCObject {
 public:
     CCDictionary() = default;
@@ -27,16 +30,16 @@ public:
     bool writeToFile(const std::string& path) const;
 
     unsigned int count() const { return static_cast<unsigned int>(m_entries.size()); }
-    CCObject* objectForKey(const std::string& key) const;
+    CCObject* objectForKey(std::string_view key) const;
     // The string under the key; the empty string when missing or not a string.
-    const CCString* valueForKey(const std::string& key) const;
+    const CCString* valueForKey(std::string_view key) const;
     // Typed look-ups: null when missing or of another type.
-    CCDictionary* dictionaryForKey(const std::string& key) const;
-    CCArray* arrayForKey(const std::string& key) const;
-    CCString* stringForKey(const std::string& key) const;
+    CCDictionary* dictionaryForKey(std::string_view key) const;
+    CCArray* arrayForKey(std::string_view key) const;
+    CCString* stringForKey(std::string_view key) const;
 
     void setObject(CCObject* object, const std::string& key);
-    void removeObjectForKey(const std::string& key);
+    void removeObjectForKey(std::string_view key);
     void removeAllObjects();
     // A new autoreleased array of the keys as strings, in order.
     CCArray* allKeys() const;
@@ -47,8 +50,14 @@ public:
     std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
 
 private:
+    // Below this many keys a look-up compares keys one by one.
+    static constexpr size_t kIndexFrom = 16;
+
+    size_t find(std::string_view key) const; // m_entries.size() when missing
+    void buildIndex();
+
     std::vector<Entry> m_entries;
-    std::unordered_map<std::string, size_t> m_index;
+    std::unique_ptr<std::unordered_map<std::string, size_t>> m_index; // only past kIndexFrom keys
 };
 
 } // namespace engine

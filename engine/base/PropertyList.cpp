@@ -5,6 +5,7 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/RegularFile.h"
 
 #include <pugixml.hpp>
@@ -20,11 +21,14 @@ namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
-// Builds the tree; `depth` counts the containers open around a value.
+// Builds the tree; `depth` counts the containers open around a value. Each
+// value is held by its container alone (nothing goes through the autorelease
+// pool), so a tree goes as a whole the moment its root does.
 class Reader {
 public:
     bool tooDeep() const { return m_tooDeep; }
 
+    // A new value with one reference, or null.
     CCObject* readValue(const pugi::xml_node& node, int depth)
     {
         const char* name = node.name();
@@ -36,21 +40,24 @@ public:
         if (std::strcmp(name, "dict") == 0) return readDict(node, depth + 1);
         if (std::strcmp(name, "array") == 0) return readArray(node, depth + 1);
         if (std::strcmp(name, "string") == 0 || std::strcmp(name, "integer") == 0 || std::strcmp(name, "real") == 0)
-            return CCString::create(node.child_value());
-        if (std::strcmp(name, "true") == 0) return CCString::create("1");
-        if (std::strcmp(name, "false") == 0) return CCString::create("0");
+            return new CCString(node.child_value());
+        if (std::strcmp(name, "true") == 0) return new CCString("1");
+        if (std::strcmp(name, "false") == 0) return new CCString("0");
         return nullptr; // date, data and anything unknown
     }
 
     CCDictionary* readDict(const pugi::xml_node& node, int depth)
     {
-        CCDictionary* dict = CCDictionary::create();
+        auto* dict = new CCDictionary();
         for (pugi::xml_node child = node.first_child(); child && !m_tooDeep; child = child.next_sibling()) {
             if (child.type() != pugi::node_element || std::strcmp(child.name(), "key") != 0) continue;
             pugi::xml_node valueNode = child.next_sibling();
             while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
             if (!valueNode || std::strcmp(valueNode.name(), "key") == 0) continue; // a key without a value
-            if (CCObject* value = readValue(valueNode, depth)) dict->setObject(value, child.child_value());
+            if (CCObject* value = readValue(valueNode, depth)) {
+                dict->setObject(value, child.child_value());
+                value->release();
+            }
             child = valueNode;
         }
         return dict;
@@ -58,10 +65,13 @@ public:
 
     CCArray* readArray(const pugi::xml_node& node, int depth)
     {
-        CCArray* array = CCArray::create();
+        auto* array = new CCArray();
         for (pugi::xml_node child = node.first_child(); child && !m_tooDeep; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
-            if (CCObject* value = readValue(child, depth)) array->addObject(value);
+            if (CCObject* value = readValue(child, depth)) {
+                array->addObject(value);
+                value->release();
+            }
         }
         return array;
     }
@@ -75,7 +85,7 @@ void setError(std::string* error, const std::string& text)
     if (error) *error = text;
 }
 
-CCDictionary* readDocument(const pugi::xml_document& document, const char* source, std::string* error)
+RefPtr<CCDictionary> readDocument(const pugi::xml_document& document, const char* source, std::string* error)
 {
     pugi::xml_node root = document.child("plist");
     if (!root) root = document.root();
@@ -83,9 +93,8 @@ CCDictionary* readDocument(const pugi::xml_document& document, const char* sourc
         if (child.type() != pugi::node_element) continue;
         if (std::strcmp(child.name(), "dict") != 0) break;
         Reader reader;
-        CCDictionary* dict = reader.readDict(child, 1);
+        RefPtr<CCDictionary> dict = RefPtr<CCDictionary>::adopt(reader.readDict(child, 1));
         if (!reader.tooDeep()) return dict;
-        // The partial tree is autoreleased and goes with the pool.
         debugLog("[PropertyList] %s: nested deeper than %d levels, not read", source, kMaxNesting);
         setError(error, "nested deeper than " + std::to_string(kMaxNesting) + " levels");
         return nullptr;
@@ -94,8 +103,8 @@ CCDictionary* readDocument(const pugi::xml_document& document, const char* sourc
     return nullptr;
 }
 
-CCDictionary* fromParse(const pugi::xml_parse_result& result, const pugi::xml_document& document,
-                        const char* source, std::string* error)
+RefPtr<CCDictionary> fromParse(const pugi::xml_parse_result& result, const pugi::xml_document& document,
+                               const char* source, std::string* error)
 {
     if (!result) {
         setError(error, std::string(result.description()) + " at byte " + std::to_string(result.offset));
@@ -126,9 +135,23 @@ void writeValue(pugi::xml_node parent, const CCObject* value)
     }
 }
 
+// The pool takes the reader's reference, as the callers of these expect.
+CCDictionary* autoreleased(RefPtr<CCDictionary> dict)
+{
+    if (!dict) return nullptr;
+    dict->retain();
+    dict->autorelease();
+    return dict.get();
+}
+
 } // namespace
 
 CCDictionary* readFile(const std::string& path, std::string* error)
+{
+    return autoreleased(readFileHeld(path, error));
+}
+
+RefPtr<CCDictionary> readFileHeld(const std::string& path, std::string* error)
 {
     try {
         std::string content;
@@ -148,7 +171,7 @@ CCDictionary* readString(const std::string& xml, std::string* error)
     try {
         pugi::xml_document document;
         const pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size(), kParseOptions);
-        return fromParse(result, document, "text", error);
+        return autoreleased(fromParse(result, document, "text", error));
     } catch (const std::bad_alloc&) {
         setError(error, "out of memory");
         return nullptr;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 
 class CCDictionary;
@@ -20,6 +22,9 @@ constexpr int kMaxNesting = 256;
 // Null when the file is missing, not a regular file, malformed, nested too
 // deeply or its root is not a dict; `error` then says which.
 CCDictionary* readFile(const std::string& path, std::string* error = nullptr);
+// The same, held by the caller alone: the whole tree goes the moment the
+// caller lets go, without waiting for the autorelease pool.
+RefPtr<CCDictionary> readFileHeld(const std::string& path, std::string* error = nullptr);
 CCDictionary* readString(const std::string& xml, std::string* error = nullptr);
 
 // Dictionaries, arrays and strings; other objects are left out.

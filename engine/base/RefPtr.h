@@ -24,6 +24,14 @@ public:
         return *this;
     }
 
+    // Takes over a reference the caller owns (a new object's first one).
+    static RefPtr adopt(T* object)
+    {
+        RefPtr held(object);
+        if (object) object->release();
+        return held;
+    }
+
     T* get() const { return m_object; }
     T* operator->() const { return m_object; }
     T& operator*() const { return *m_object; }

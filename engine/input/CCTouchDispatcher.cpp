@@ -37,6 +37,7 @@ struct CCTouchDispatcher::Handler {
     bool isTargeted;
     bool swallows;
     bool removed = false;
+    unsigned long long arrival = 0; // orders handlers of the same priority
     RefPtr<CCSet> claimed = adopt(new CCSet());
 };
 
@@ -46,6 +47,8 @@ CCTouchDispatcher::~CCTouchDispatcher() { removeAllDelegates(); }
 
 void CCTouchDispatcher::insert(std::vector<HandlerPtr>& list, HandlerPtr handler)
 {
+    m_registered[handler->delegate] = handler.get();
+    handler->arrival = m_arrivals++;
     auto at = std::upper_bound(list.begin(), list.end(), handler->priority,
                                [](int priority, const HandlerPtr& h) { return priority < h->priority; });
     list.insert(at, std::move(handler));
@@ -73,16 +76,20 @@ void CCTouchDispatcher::addTargetedDelegate(CCTouchDelegate* delegate, int prior
 
 CCTouchDispatcher::HandlerPtr CCTouchDispatcher::take(const CCTouchDelegate* delegate)
 {
-    for (auto* list : {&m_targeted, &m_standard}) {
-        auto it = std::find_if(list->begin(), list->end(),
-                               [delegate](const HandlerPtr& h) { return h->delegate == delegate; });
-        if (it != list->end()) {
-            HandlerPtr handler = *it;
-            list->erase(it);
-            return handler;
-        }
-    }
-    return nullptr;
+    const auto registered = m_registered.find(delegate);
+    if (registered == m_registered.end()) return nullptr;
+    const Handler* wanted = registered->second;
+    m_registered.erase(registered);
+    std::vector<HandlerPtr>& list = wanted->isTargeted ? m_targeted : m_standard;
+    // Sorted by priority, then by the order of arrival.
+    const auto before = [](const HandlerPtr& h, const Handler* other) {
+        return h->priority != other->priority ? h->priority < other->priority : h->arrival < other->arrival;
+    };
+    const auto it = std::lower_bound(list.begin(), list.end(), wanted, before);
+    if (it == list.end() || it->get() != wanted) return nullptr;
+    HandlerPtr handler = *it;
+    list.erase(it);
+    return handler;
 }
 
 void CCTouchDispatcher::removeDelegate(CCTouchDelegate* delegate)
@@ -97,6 +104,7 @@ void CCTouchDispatcher::removeAllDelegates()
     all.swap(m_targeted);
     all.insert(all.end(), m_standard.begin(), m_standard.end());
     m_standard.clear();
+    m_registered.clear();
     for (auto& handler : all) handler->removed = true;
 }
 
@@ -111,10 +119,7 @@ void CCTouchDispatcher::setPriority(int priority, CCTouchDelegate* delegate)
 
 bool CCTouchDispatcher::isRegistered(const CCTouchDelegate* delegate) const
 {
-    for (const auto* list : {&m_targeted, &m_standard})
-        for (const auto& handler : *list)
-            if (handler->delegate == delegate) return true;
-    return false;
+    return m_registered.count(delegate) != 0;
 }
 
 void CCTouchDispatcher::touchesBegan(CCSet* set, CCEvent* event) { touches(set, event, CCTOUCHBEGAN); }

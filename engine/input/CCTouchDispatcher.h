@@ -3,6 +3,7 @@
 #include "engine/base/CCObject.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -57,6 +58,8 @@ private:
 
     std::vector<HandlerPtr> m_targeted;
     std::vector<HandlerPtr> m_standard;
+    std::unordered_map<const CCTouchDelegate*, const Handler*> m_registered; // both lists
+    unsigned long long m_arrivals = 0;
     bool m_dispatchEvents = true;
 };
 

@@ -1,45 +1,31 @@
 #include "engine/render/CCGLProgram.h"
 
-#include <GL/glew.h>
-
 #include <cstring>
 #include <sstream>
 
-#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/render/gl/GLContext.h"
 
 namespace engine {
 
 namespace {
 
-GLuint compileShader(GLenum kind, const std::string& source)
+CCGLProgram::UniformType kindOf(const std::string& type)
 {
-    const GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[512] = {0};
-        glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
-        debugLog("[CCGLProgram] shader compile failed: %s", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+    using Kind = CCGLProgram::UniformType;
+    static const std::pair<const char*, Kind> kinds[] = {
+        {"float", Kind::Float}, {"vec2", Kind::Vec2}, {"vec3", Kind::Vec3},   {"vec4", Kind::Vec4},
+        {"int", Kind::Int},     {"bool", Kind::Bool}, {"mat4", Kind::Mat4}, {"sampler2D", Kind::Sampler2D}};
+    for (const auto& [name, kind] : kinds)
+        if (type == name) return kind;
+    return Kind::Other;
 }
 
 } // namespace
 
 CCGLProgram::CCGLProgram() = default;
 
-CCGLProgram::~CCGLProgram()
-{
-    releaseGL();
-}
+CCGLProgram::~CCGLProgram() = default;
 
 CCGLProgram* CCGLProgram::createWithByteArrays(const char* vertexSource, const char* fragmentSource)
 {
@@ -55,13 +41,27 @@ CCGLProgram* CCGLProgram::createWithByteArrays(const char* vertexSource, const c
 bool CCGLProgram::initWithVertexShaderByteArray(const char* vertexSource, const char* fragmentSource)
 {
     if (!vertexSource || !fragmentSource) return false;
-    releaseGL();
+    m_backend.reset();
     m_vertexSource = vertexSource;
     m_fragmentSource = fragmentSource;
     m_uniforms.clear();
     parseUniforms(m_vertexSource);
     parseUniforms(m_fragmentSource);
+    m_mvpLocation = getUniformLocationForName(kCCUniformMVPMatrix);
+    m_colorLocation = getUniformLocationForName(kCCUniformColor);
     return true;
+}
+
+void CCGLProgram::addAttribute(const char* name, unsigned int index)
+{
+    if (!name || !*name) return;
+    for (auto& attribute : m_attributes) {
+        if (attribute.first == name) {
+            attribute.second = index;
+            return;
+        }
+    }
+    m_attributes.emplace_back(name, index);
 }
 
 // Collects "uniform <type> <name>;" declarations (one name per declaration,
@@ -83,7 +83,7 @@ void CCGLProgram::parseUniforms(const std::string& source)
         if (name.empty()) continue;
         bool known = false;
         for (const Uniform& u : m_uniforms) known = known || u.name == name;
-        if (!known) m_uniforms.push_back({name, type, {}, 0});
+        if (!known) m_uniforms.push_back({name, type, {}, 0, kindOf(type), 0});
     }
 }
 
@@ -105,9 +105,13 @@ void CCGLProgram::setValue(int location, const float* values, int count)
 {
     Uniform* u = uniformAt(location);
     if (!u) return;
+    const size_t bytes = sizeof(float) * static_cast<size_t>(count);
+    // The same value again is no change: the backend need not send it.
+    if (u->componentCount == count && std::memcmp(u->value.data(), values, bytes) == 0) return;
     u->value.fill(0);
-    std::memcpy(u->value.data(), values, sizeof(float) * static_cast<size_t>(count));
+    std::memcpy(u->value.data(), values, bytes);
     u->componentCount = count;
+    ++u->version;
 }
 
 void CCGLProgram::setUniformLocationWith1i(int location, int value)
@@ -151,65 +155,10 @@ void CCGLProgram::setUniformsForBuiltins()
 
 std::array<float, 4> CCGLProgram::colorUniform() const
 {
-    const int location = getUniformLocationForName(kCCUniformColor);
-    if (location < 0) return {1, 1, 1, 1};
-    const Uniform& u = m_uniforms[static_cast<size_t>(location)];
+    if (m_colorLocation < 0) return {1, 1, 1, 1};
+    const Uniform& u = m_uniforms[static_cast<size_t>(m_colorLocation)];
     if (u.componentCount < 4) return {1, 1, 1, 1};
     return {u.value[0], u.value[1], u.value[2], u.value[3]};
-}
-
-void CCGLProgram::releaseGL()
-{
-    if (m_glProgram && m_glGeneration == GLContext::generation()) glDeleteProgram(m_glProgram);
-    m_glProgram = 0;
-    m_glGeneration = 0;
-    m_glLocations.clear();
-}
-
-unsigned int CCGLProgram::glProgram()
-{
-    const unsigned int generation = GLContext::generation();
-    if (generation == 0) return 0;
-    if (m_glGeneration == generation) return m_glProgram;
-    m_glProgram = 0;
-    m_glGeneration = generation;
-    m_glLocations.assign(m_uniforms.size(), -1);
-
-    const GLuint vs = compileShader(GL_VERTEX_SHADER, m_vertexSource);
-    const GLuint fs = compileShader(GL_FRAGMENT_SHADER, m_fragmentSource);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, kCCVertexAttrib_Position, kCCAttributeNamePosition);
-    glBindAttribLocation(program, kCCVertexAttrib_Color, kCCAttributeNameColor);
-    glBindAttribLocation(program, kCCVertexAttrib_TexCoords, kCCAttributeNameTexCoord);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[512] = {0};
-        glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
-        debugLog("[CCGLProgram] link failed: %s", log);
-        glDeleteProgram(program);
-        return 0;
-    }
-    m_glProgram = program;
-    for (size_t i = 0; i < m_uniforms.size(); ++i)
-        m_glLocations[i] = glGetUniformLocation(program, m_uniforms[i].name.c_str());
-    return m_glProgram;
-}
-
-int CCGLProgram::glLocation(int location) const
-{
-    if (location < 0 || static_cast<size_t>(location) >= m_glLocations.size()) return -1;
-    return m_glLocations[static_cast<size_t>(location)];
 }
 
 } // namespace engine

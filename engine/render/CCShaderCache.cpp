@@ -132,6 +132,7 @@ void CCShaderCache::addProgram(CCGLProgram* program, const std::string& key)
     } else {
         m_programs[key] = program;
     }
+    if (key == kCCShader_PositionTextureColor) m_spriteProgram = program;
 }
 
 void CCShaderCache::loadDefaultShaders()

@@ -28,12 +28,15 @@ public:
 
     // Null for an unknown name.
     CCGLProgram* programForKey(const std::string& key) const;
+    // "ShaderPositionTextureColor", without a look-up by name (the draw path asks for it).
+    CCGLProgram* spriteProgram() const { return m_spriteProgram; }
     void addProgram(CCGLProgram* program, const std::string& key);
     void loadDefaultShaders();
 
 private:
     CCShaderCache();
     std::map<std::string, CCGLProgram*> m_programs;
+    CCGLProgram* m_spriteProgram = nullptr;
 };
 
 } // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/render/CCTexture2D.h"
 
-#include <GL/glew.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -9,7 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/ImageFile.h"
-#include "engine/render/gl/GLContext.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -27,25 +26,19 @@ inline uint8_t premultiply(uint8_t c, uint8_t a)
 
 CCTexture2D::CCTexture2D() = default;
 
-CCTexture2D::~CCTexture2D()
-{
-    releaseGL();
-}
-
-void CCTexture2D::releaseGL()
-{
-    if (m_glGeneration != 0 && m_glGeneration == GLContext::generation()) {
-        if (m_glFramebuffer) glDeleteFramebuffers(1, &m_glFramebuffer);
-        if (m_glName) glDeleteTextures(1, &m_glName);
-    }
-    m_glFramebuffer = 0;
-    m_glName = 0;
-    m_glGeneration = 0;
-}
+CCTexture2D::~CCTexture2D() = default;
 
 bool CCTexture2D::initWithImageFile(const std::string& path)
 {
     m_path = path;
+    m_fromFile = false;
+    if (!readImageFile(path)) return false;
+    m_fromFile = true;
+    return true;
+}
+
+bool CCTexture2D::readImageFile(const std::string& path)
+{
     std::string bytes;
     if (!ImageFile::read(path, kMaxTextureSide, bytes)) return false;
     SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
@@ -80,7 +73,9 @@ bool CCTexture2D::initWithImageFile(const std::string& path)
 bool CCTexture2D::initWithStraightRGBA(const uint8_t* rgba, unsigned int width, unsigned int height)
 {
     if (!rgba || width == 0 || height == 0 || width > kMaxTextureSide || height > kMaxTextureSide) return false;
-    releaseGL();
+    releaseBackend();
+    m_fromFile = false;
+    m_pixelsReleased = false;
     m_pixels.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
     for (size_t i = 0; i < m_pixels.size(); i += 4) {
         const uint8_t a = m_pixels[i + 3];
@@ -134,8 +129,10 @@ bool CCTexture2D::initAsRenderTarget(unsigned int pixelsWide, unsigned int pixel
 {
     if (pixelsWide == 0 || pixelsHigh == 0 || pixelsWide > kMaxTextureSide || pixelsHigh > kMaxTextureSide)
         return false;
-    releaseGL();
+    releaseBackend();
     m_pixels.clear();
+    m_fromFile = false;
+    m_pixelsReleased = false;
     m_pixelsWide = pixelsWide;
     m_pixelsHigh = pixelsHigh;
     m_contentSize = CCSize(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
@@ -145,62 +142,42 @@ bool CCTexture2D::initAsRenderTarget(unsigned int pixelsWide, unsigned int pixel
 
 void CCTexture2D::setAntiAliasTexParameters()
 {
-    m_filterDirty = m_filterDirty || !m_antiAlias;
     m_antiAlias = true;
 }
 
 void CCTexture2D::setAliasTexParameters()
 {
-    m_filterDirty = m_filterDirty || m_antiAlias;
     m_antiAlias = false;
+}
+
+const std::vector<uint8_t>& CCTexture2D::pixels() const
+{
+    if (m_pixelsReleased) {
+        m_pixelsReleased = false;
+        CCTexture2D reread;
+        if (reread.readImageFile(m_path) && reread.m_pixelsWide == m_pixelsWide && reread.m_pixelsHigh == m_pixelsHigh)
+            m_pixels.swap(reread.m_pixels);
+        else
+            debugLog("[CCTexture2D] cannot read \"%s\" again", m_path.c_str());
+    }
+    return m_pixels;
 }
 
 unsigned int CCTexture2D::getName()
 {
-    const unsigned int generation = GLContext::generation();
-    if (generation == 0 || m_pixelsWide == 0) return 0;
-    if (m_glGeneration != generation) {
-        // Names from an older context died with it.
-        m_glName = 0;
-        m_glFramebuffer = 0;
-        m_glGeneration = generation;
-        glGenTextures(1, &m_glName);
-        glBindTexture(GL_TEXTURE_2D, m_glName);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        // A render target starts transparent black, like a fresh image.
-        const std::vector<uint8_t> blank(m_pixels.empty() ? static_cast<size_t>(m_pixelsWide) * m_pixelsHigh * 4 : 0, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(m_pixelsWide), static_cast<GLsizei>(m_pixelsHigh),
-                     0, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.empty() ? blank.data() : m_pixels.data());
-        m_filterDirty = true;
-    }
-    if (m_filterDirty) {
-        glBindTexture(GL_TEXTURE_2D, m_glName);
-        const GLint filter = m_antiAlias ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        m_filterDirty = false;
-    }
-    return m_glName;
+    return Renderer::current()->textureName(this);
 }
 
-unsigned int CCTexture2D::framebufferName()
+void CCTexture2D::setBackendResource(std::unique_ptr<BackendResource> resource)
 {
-    if (!m_renderTarget) return 0;
-    const unsigned int name = getName();
-    if (name == 0) return 0;
-    if (m_glFramebuffer == 0) {
-        GLint previous = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-        glGenFramebuffers(1, &m_glFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_glFramebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            debugLog("[CCTexture2D] render target %ux%u is incomplete", m_pixelsWide, m_pixelsHigh);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    }
-    return m_glFramebuffer;
+    m_backend = std::move(resource);
+}
+
+void CCTexture2D::pixelsUploaded()
+{
+    if (!m_fromFile || m_pixelsReleased) return;
+    std::vector<uint8_t>().swap(m_pixels);
+    m_pixelsReleased = true;
 }
 
 } // namespace engine

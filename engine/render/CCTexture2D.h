@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCObject.h"
+#include "engine/render/BackendResource.h"
 
 namespace engine {
 
@@ -17,9 +19,11 @@ enum CCTexture2DPixelFormat {
     kCCTexture2DPixelFormat_Default = kCCTexture2DPixelFormat_RGBA8888,
 };
 
-// An image in memory (RGBA, premultiplied alpha, first row at the top). Its size
-// is known as soon as it is made; the OpenGL texture is created lazily when the
-// renderer first draws with it, so textures work without a window.
+// An image (RGBA, premultiplied alpha, first row at the top). Its size is known
+// as soon as it is made; the backend's texture is created lazily when the
+// renderer first draws with it, so textures work without a window. Once
+// uploaded, an image read from a file lets its pixels in memory go (they come
+// back from the file when asked for again); pixels given as data stay.
 class CCTexture2D : public CCObject {
 public:
     CCTexture2D();
@@ -48,31 +52,35 @@ public:
     bool isAntiAliased() const { return m_antiAlias; }
 
     // Premultiplied RGBA bytes, rows from the top; empty for a render target.
-    const std::vector<uint8_t>& pixels() const { return m_pixels; }
+    const std::vector<uint8_t>& pixels() const;
 
-    // The OpenGL name, uploading first when needed; 0 without a GL context.
+    // The current renderer's name for it, uploading first when needed; 0 for
+    // a renderer without textures (headless).
     unsigned int getName();
-    // Render-target support for the GL backend: the framebuffer bound to this texture.
-    unsigned int framebufferName();
 
     // The path it was loaded from, for logs.
     const std::string& path() const { return m_path; }
 
-private:
-    void releaseGL();
+    // For the backend that draws it.
+    BackendResource* backendResource() const { return m_backend.get(); }
+    void setBackendResource(std::unique_ptr<BackendResource> resource);
+    // The backend holds the pixels now: an image read from a file lets its copy go.
+    void pixelsUploaded();
 
-    std::vector<uint8_t> m_pixels;
+private:
+    void releaseBackend() { m_backend.reset(); }
+    bool readImageFile(const std::string& path);
+
+    mutable std::vector<uint8_t> m_pixels;
     unsigned int m_pixelsWide = 0;
     unsigned int m_pixelsHigh = 0;
     CCSize m_contentSize;
     bool m_renderTarget = false;
     bool m_antiAlias = true;
-    bool m_filterDirty = false;
+    bool m_fromFile = false; // the pixels can be read again from m_path
+    mutable bool m_pixelsReleased = false;
     std::string m_path;
-
-    unsigned int m_glName = 0;
-    unsigned int m_glFramebuffer = 0;
-    unsigned int m_glGeneration = 0; // context the names belong to
+    std::unique_ptr<BackendResource> m_backend;
 };
 
 } // namespace engine

@@ -37,39 +37,32 @@ Mat4 Mat4::operator*(const Mat4& other) const
     return result;
 }
 
-namespace {
-std::vector<Mat4>& stack()
+Mat4 Mat4::timesAffine(const CCAffineTransform& t) const
 {
-    static std::vector<Mat4> matrices{Mat4::identity()};
-    return matrices;
+    Mat4 result;
+    for (int row = 0; row < 4; ++row) {
+        const float x = m[row], y = m[4 + row];
+        result.m[row] = x * t.a + y * t.b;
+        result.m[4 + row] = x * t.c + y * t.d;
+        result.m[8 + row] = m[8 + row];
+        result.m[12 + row] = x * t.tx + y * t.ty + m[12 + row];
+    }
+    return result;
 }
-} // namespace
 
 void MatrixStack::push()
 {
-    auto& matrices = stack();
-    matrices.push_back(matrices.back());
-}
-
-void MatrixStack::pop()
-{
-    auto& matrices = stack();
-    if (matrices.size() > 1) matrices.pop_back();
+    s_levels.push_back(s_levels.back());
 }
 
 void MatrixStack::loadIdentity()
 {
-    stack().back() = Mat4::identity();
+    s_levels.back() = Level{Mat4::identity(), 0};
 }
 
 void MatrixStack::load(const Mat4& matrix)
 {
-    stack().back() = matrix;
-}
-
-const Mat4& MatrixStack::top()
-{
-    return stack().back();
+    s_levels.back() = Level{matrix, newStamp()};
 }
 
 void MatrixStack::multiply(const float* matrix)
@@ -81,8 +74,9 @@ void MatrixStack::multiply(const float* matrix)
 
 void MatrixStack::multiply(const Mat4& matrix)
 {
-    Mat4& current = stack().back();
-    current = current * matrix;
+    Level& current = s_levels.back();
+    current.matrix = current.matrix * matrix;
+    current.stamp = newStamp();
 }
 
 void MatrixStack::translate(float x, float y, float z)
@@ -118,13 +112,12 @@ void MatrixStack::scale(float x, float y, float z)
 
 size_t MatrixStack::depth()
 {
-    return stack().size();
+    return s_levels.size();
 }
 
 void MatrixStack::reset()
 {
-    auto& matrices = stack();
-    matrices.assign(1, Mat4::identity());
+    s_levels.assign(1, Level{Mat4::identity(), 0});
 }
 
 } // namespace engine

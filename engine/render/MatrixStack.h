@@ -3,6 +3,7 @@
 #include "engine/base/CCAffineTransform.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace engine {
 
@@ -15,20 +16,37 @@ struct Mat4 {
     static Mat4 fromAffine(const CCAffineTransform& t);
     // this * other: `other` is applied to a vector first.
     Mat4 operator*(const Mat4& other) const;
+    // this * fromAffine(t), without the multiplications by the zeros and ones.
+    Mat4 timesAffine(const CCAffineTransform& t) const;
     const float* data() const { return m; }
 };
 
 // The model-view matrix stack of the scene walk. `visit` pushes, multiplies
 // by the node's transform and pops; the renderer reads `top()` when a
 // sprite submits its quad. One stack for the process (main thread only).
+//
+// Each matrix carries a stamp that names its value: the same stamp means the
+// same matrix, so a node that cached its world matrix under its parent's
+// stamp may reuse it. Identity is stamp 0; every other change takes a new one.
 class MatrixStack {
 public:
+    using Stamp = unsigned long long;
+
+    static Stamp topStamp() { return s_levels.back().stamp; }
+    // A stamp no matrix has had yet.
+    static Stamp newStamp() { return ++s_lastStamp; }
+    // Pushes `matrix`, already worked out, under its stamp.
+    static void pushLoaded(const Mat4& matrix, Stamp stamp) { s_levels.push_back(Level{matrix, stamp}); }
+
     static void push();
     // Never pops the last matrix.
-    static void pop();
+    static void pop()
+    {
+        if (s_levels.size() > 1) s_levels.pop_back();
+    }
     static void loadIdentity();
     static void load(const Mat4& matrix);
-    static const Mat4& top();
+    static const Mat4& top() { return s_levels.back().matrix; }
     // top = top * matrix (column-major 16 floats).
     static void multiply(const float* matrix);
     static void multiply(const Mat4& matrix);
@@ -39,6 +57,15 @@ public:
     static size_t depth();
     // Back to a single identity matrix.
     static void reset();
+
+private:
+    struct Level {
+        Mat4 matrix;
+        Stamp stamp;
+    };
+    // Kept in the header: the scene walk pushes and pops once per node.
+    static inline std::vector<Level> s_levels{Level{Mat4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}, 0}};
+    static inline Stamp s_lastStamp = 0;
 };
 
 } // namespace engine

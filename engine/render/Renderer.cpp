@@ -104,7 +104,7 @@ void Renderer::drawQuads(CCTexture2D* texture, CCGLProgram* program, const ccBle
                          const ccV3F_C4B_T2F_Quad* quads, size_t count)
 {
     if (!quads || count == 0) return;
-    if (!program) program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
+    if (!program) program = CCShaderCache::sharedShaderCache()->spriteProgram();
 
     const bool sameKey = m_hasPendingKey && m_pendingKey.texture == texture && m_pendingKey.program == program &&
                          m_pendingKey.blend == blend;
@@ -155,6 +155,7 @@ void Renderer::beginFrame()
 {
     flush();
     m_drawCalls = 0;
+    doBeginFrame();
 }
 
 void Renderer::endFrame()

@@ -83,6 +83,10 @@ public:
     // The model-view matrix (MatrixStack::top()) times the projection.
     Mat4 modelViewProjection() const;
 
+    // The backend's name for the texture, uploading it first when needed; 0
+    // from a backend without textures.
+    virtual unsigned int textureName(CCTexture2D* /*texture*/) { return 0; }
+
 protected:
     Renderer();
 
@@ -101,6 +105,7 @@ protected:
     virtual void applyViewport() {}
     virtual void bindTarget(CCTexture2D* /*target, null = window*/) {}
     virtual void doUseProgram(CCGLProgram* /*program*/, bool /*withBuiltins*/) {}
+    virtual void doBeginFrame() {}
 
     void countDrawCall() { ++m_drawCalls; }
 

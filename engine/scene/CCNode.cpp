@@ -8,6 +8,7 @@
 #include "engine/render/MatrixStack.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace engine {
@@ -18,6 +19,17 @@ unsigned int g_globalOrderOfArrival = 1;
 CCNode* asNode(CCObject* object)
 {
     return static_cast<CCNode*>(object);
+}
+
+// Siblings lie apart on the heap: asking for the next one's walk fields (and
+// its world matrix) while this one is visited hides most of the wait.
+void prefetchNode(const std::vector<CCObject*>& children, size_t index)
+{
+    if (index >= children.size() || !children[index]) return;
+    const char* next = reinterpret_cast<const char*>(children[index]);
+    __builtin_prefetch(next);
+    __builtin_prefetch(next + 64);
+    __builtin_prefetch(next + 128);
 }
 } // namespace
 
@@ -34,7 +46,8 @@ CCNode::~CCNode()
     if (m_scheduler) m_scheduler->unscheduleAllForTarget(this);
     CC_SAFE_RELEASE(m_userObject);
     if (m_children) {
-        for (CCObject* child : *m_children) asNode(child)->m_parent = nullptr;
+        for (CCObject* child : *m_children)
+            if (child) asNode(child)->m_parent = nullptr;
         m_children->release();
     }
     CC_SAFE_RELEASE(m_actionManager);
@@ -89,24 +102,66 @@ void CCNode::insertChild(CCNode* child, int zOrder)
 {
     child->m_zOrder = zOrder;
     child->m_orderOfArrival = g_globalOrderOfArrival++;
-    const auto& children = m_children->data();
+    // The last slot is never empty, so the common case - after every child -
+    // needs no look at the others.
+    const bool last = !m_children || m_children->empty() || asNode(m_children->lastObject())->m_zOrder <= zOrder;
+    CCArray& children = writableChildren(!last);
+    if (last) {
+        child->m_indexInParent = children.count();
+        children.addObject(child);
+        return;
+    }
+    const auto& list = children.data();
     // After every child of the same or a lower z order.
-    const auto position = std::upper_bound(children.begin(), children.end(), zOrder,
+    const auto position = std::upper_bound(list.begin(), list.end(), zOrder,
                                            [](int z, const CCObject* other) { return z < asNode(const_cast<CCObject*>(other))->m_zOrder; });
-    m_children->insertObject(child, static_cast<unsigned int>(position - children.begin()));
+    const auto index = static_cast<unsigned int>(position - list.begin());
+    children.insertObject(child, index);
+    for (unsigned int i = index; i < children.count(); ++i) asNode(children.objectAtIndex(i))->m_indexInParent = i;
+}
+
+CCArray& CCNode::writableChildren(bool compact)
+{
+    if (!m_children) m_children = new CCArray();
+    if (!m_children->isSingleReference()) {
+        // A walk holds this list: it goes on over it unchanged.
+        CCArray* copy = new CCArray();
+        copy->addObjectsFromArray(m_children); // without the empty slots
+        m_children->release();
+        m_children = copy;
+        m_emptySlots = 0;
+    } else if (compact && m_emptySlots > 0) {
+        m_children->removeEmptySlots();
+        m_emptySlots = 0;
+    } else {
+        return *m_children;
+    }
+    for (unsigned int i = 0; i < m_children->count(); ++i) asNode(m_children->objectAtIndex(i))->m_indexInParent = i;
+    return *m_children;
+}
+
+void CCNode::closeEmptySlots() const
+{
+    if (m_emptySlots > 0) const_cast<CCNode*>(this)->writableChildren(true);
+}
+
+CCArray* CCNode::getChildren() const
+{
+    closeEmptySlots();
+    return m_children;
 }
 
 CCNode* CCNode::getChildByTag(int tag) const
 {
     if (!m_children) return nullptr;
     for (CCObject* child : *m_children)
-        if (asNode(child)->m_tag == tag) return asNode(child);
+        if (child && asNode(child)->m_tag == tag) return asNode(child);
     return nullptr;
 }
 
 unsigned int CCNode::getChildrenCount() const
 {
-    return m_children ? m_children->count() : 0;
+    return m_children ? m_children->count() - m_emptySlots : 0;
 }
 
 void CCNode::removeFromParent()
@@ -156,7 +211,24 @@ void CCNode::detachChild(CCNode* child, bool doCleanup)
     if (doCleanup) child->cleanup();
     child->setParent(nullptr);
     child->m_beingRemoved = false;
-    m_children->removeObject(child);
+
+    CCArray& children = writableChildren(false);
+    unsigned int index = child->m_indexInParent;
+    // The callbacks above may have taken it out already.
+    if (children.objectAtIndex(index) != child) index = children.indexOfObject(child);
+    if (index == UINT_MAX) return;
+    if (index + 1 == children.count()) {
+        children.removeLastObject();
+        while (!children.empty() && !children.lastObject()) {
+            children.removeLastObject();
+            --m_emptySlots;
+        }
+        return;
+    }
+    children.clearObjectAtIndex(index);
+    ++m_emptySlots;
+    // Bounded: at most as many empty slots as children, closed in one pass.
+    if (m_emptySlots > 16 && m_emptySlots * 2 > children.count()) writableChildren(true);
 }
 
 void CCNode::removeAllChildren()
@@ -166,7 +238,7 @@ void CCNode::removeAllChildren()
 
 void CCNode::removeAllChildrenWithCleanup(bool cleanup)
 {
-    if (!m_children || m_children->empty()) return;
+    if (getChildrenCount() == 0) return;
     const std::vector<CCNode*> leaving = childrenSnapshot();
     for (CCNode* child : leaving) {
         child->retain();
@@ -182,8 +254,9 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup)
         if (cleanup) child->cleanup();
     }
     // Children added by the callbacks above stay.
+    CCArray& children = writableChildren(true);
     std::vector<RefPtr<CCNode>> keep;
-    for (CCObject* object : *m_children) {
+    for (CCObject* object : children) {
         CCNode* child = asNode(object);
         if (child->m_beingRemoved) {
             child->setParent(nullptr);
@@ -192,17 +265,22 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup)
             keep.emplace_back(child);
         }
     }
-    m_children->removeAllObjects();
-    for (const RefPtr<CCNode>& child : keep) m_children->addObject(child.get());
+    children.removeAllObjects();
+    for (const RefPtr<CCNode>& child : keep) {
+        child->m_indexInParent = children.count();
+        children.addObject(child.get());
+    }
 }
 
 void CCNode::reorderChild(CCNode* child, int zOrder)
 {
     if (!child || !m_children || child->m_parent != this) return;
-    child->retain();
-    m_children->removeObject(child);
+    const RefPtr<CCNode> hold(child);
+    CCArray& children = writableChildren(true);
+    const unsigned int index = child->m_indexInParent;
+    children.removeObjectAtIndex(index);
+    for (unsigned int i = index; i < children.count(); ++i) asNode(children.objectAtIndex(i))->m_indexInParent = i;
     insertChild(child, zOrder);
-    child->release();
 }
 
 std::vector<CCNode*> CCNode::childrenSnapshot() const
@@ -210,8 +288,17 @@ std::vector<CCNode*> CCNode::childrenSnapshot() const
     std::vector<CCNode*> nodes;
     if (!m_children) return nodes;
     nodes.reserve(m_children->count());
-    for (CCObject* child : *m_children) nodes.push_back(asNode(child));
+    for (CCObject* child : *m_children)
+        if (child) nodes.push_back(asNode(child));
     return nodes;
+}
+
+template <class Visitor> void CCNode::forEachChild(Visitor visitor)
+{
+    if (!m_children) return;
+    const RefPtr<CCArray> walked(m_children);
+    for (CCObject* child : walked->data())
+        if (child) visitor(asNode(child));
 }
 
 // --- properties
@@ -227,51 +314,51 @@ void CCNode::setZOrder(int zOrder)
 void CCNode::setPosition(const CCPoint& position)
 {
     m_position = position;
-    m_transformDirty = true;
+    markTransformDirty();
 }
 
 void CCNode::setAnchorPoint(const CCPoint& anchorPoint)
 {
     m_anchorPoint = anchorPoint;
     m_anchorPointInPoints = CCPoint(m_contentSize.width * anchorPoint.x, m_contentSize.height * anchorPoint.y);
-    m_transformDirty = true;
+    markTransformDirty();
 }
 
 void CCNode::ignoreAnchorPointForPosition(bool ignore)
 {
     m_ignoreAnchorPointForPosition = ignore;
-    m_transformDirty = true;
+    markTransformDirty();
 }
 
 void CCNode::setContentSize(const CCSize& size)
 {
     m_contentSize = size;
     m_anchorPointInPoints = CCPoint(size.width * m_anchorPoint.x, size.height * m_anchorPoint.y);
-    m_transformDirty = true;
+    markTransformDirty();
 }
 
 void CCNode::setScale(float scale)
 {
     m_scaleX = m_scaleY = scale;
-    m_transformDirty = true;
+    markTransformDirty();
 }
 
 void CCNode::setScaleX(float scaleX)
 {
     m_scaleX = scaleX;
-    m_transformDirty = true;
+    markTransformDirty();
 }
 
 void CCNode::setScaleY(float scaleY)
 {
     m_scaleY = scaleY;
-    m_transformDirty = true;
+    markTransformDirty();
 }
 
 void CCNode::setRotation(float degrees)
 {
     m_rotation = degrees;
-    m_transformDirty = true;
+    markTransformDirty();
 }
 
 void CCNode::setUserObject(CCObject* object)
@@ -357,54 +444,80 @@ CCRect CCNode::boundingBox() const
 
 void CCNode::onEnter()
 {
-    for (CCNode* child : childrenSnapshot())
+    forEachChild([this](CCNode* child) {
         if (child->m_parent == this) child->onEnter();
+    });
     resumeSchedulerAndActions();
     m_running = true;
 }
 
 void CCNode::onEnterTransitionDidFinish()
 {
-    for (CCNode* child : childrenSnapshot())
+    forEachChild([this](CCNode* child) {
         if (child->m_parent == this) child->onEnterTransitionDidFinish();
+    });
 }
 
 void CCNode::onExitTransitionDidStart()
 {
-    for (CCNode* child : childrenSnapshot())
+    forEachChild([this](CCNode* child) {
         if (child->m_parent == this) child->onExitTransitionDidStart();
+    });
 }
 
 void CCNode::onExit()
 {
     pauseSchedulerAndActions();
     m_running = false;
-    for (CCNode* child : childrenSnapshot())
+    forEachChild([this](CCNode* child) {
         if (child->m_parent == this) child->onExit();
+    });
 }
 
 void CCNode::cleanup()
 {
     stopAllActions();
     unscheduleAllSelectors();
-    for (CCNode* child : childrenSnapshot()) child->cleanup();
+    forEachChild([](CCNode* child) { child->cleanup(); });
 }
 
 // --- drawing
 
+void CCNode::pushWorldTransform()
+{
+    const MatrixStack::Stamp parent = MatrixStack::topStamp();
+    if (m_worldDirty || m_transformDirty || parent != m_parentStamp) {
+        m_world = MatrixStack::top().timesAffine(nodeToParentTransform());
+        m_parentStamp = parent;
+        m_worldStamp = MatrixStack::newStamp();
+        m_worldDirty = false;
+    }
+    MatrixStack::pushLoaded(m_world, m_worldStamp);
+}
+
 void CCNode::visit()
 {
     if (!m_visible) return;
-    MatrixStack::push();
-    MatrixStack::multiply(Mat4::fromAffine(nodeToParentTransform()));
+    pushWorldTransform();
     if (m_children && !m_children->empty()) {
-        const std::vector<CCNode*> children = childrenSnapshot();
+        // Held, not copied: a change made during the walk copies the list.
+        const RefPtr<CCArray> walked(m_children);
+        const std::vector<CCObject*>& children = walked->data();
+        const size_t count = children.size();
         size_t i = 0;
-        for (; i < children.size() && children[i]->m_zOrder < 0; ++i)
-            if (children[i]->m_parent == this) children[i]->visit();
+        for (; i < count; ++i) {
+            CCNode* child = asNode(children[i]);
+            if (!child) continue;
+            if (child->m_zOrder >= 0) break;
+            prefetchNode(children, i + 1);
+            if (child->m_parent == this) child->visit();
+        }
         draw();
-        for (; i < children.size(); ++i)
-            if (children[i]->m_parent == this) children[i]->visit();
+        for (; i < count; ++i) {
+            CCNode* child = asNode(children[i]);
+            prefetchNode(children, i + 1);
+            if (child && child->m_parent == this) child->visit();
+        }
     } else {
         draw();
     }

@@ -5,6 +5,7 @@
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCObject.h"
 #include "engine/platform/CCScheduler.h"
+#include "engine/render/MatrixStack.h"
 
 namespace engine {
 
@@ -21,7 +22,14 @@ constexpr int kCCNodeTagInvalid = -1;
 // Removed children stay alive until the current frame ends (they are
 // autoreleased on the way out), so a walk that removes a node - the node
 // itself or a sibling, in `update`, a callback or `onExit` - never touches
-// freed memory.
+// freed memory. A walk sees the children as they were when it started:
+// changes made meanwhile copy the list first (nothing is copied otherwise).
+// Removal leaves an empty slot that later changes or getChildren() close, so
+// removing many children one by one costs each the same.
+//
+// `visit` caches the node's world matrix (the matrix stack's top times the
+// node's transform) and works it out again only when the node's transform
+// or the matrix it was built on changed.
 class CCNode : public CCObject {
 public:
     CCNode();
@@ -36,7 +44,7 @@ public:
     virtual void addChild(CCNode* child, int zOrder, int tag);
     CCNode* getChildByTag(int tag) const;
     // Ordered by z order, then order of arrival. Null while there are none.
-    CCArray* getChildren() const { return m_children; }
+    CCArray* getChildren() const;
     unsigned int getChildrenCount() const;
     CCNode* getParent() const { return m_parent; }
     // Called by addChild with the new parent and on removal with null.
@@ -101,6 +109,7 @@ public:
     void setUserData(void* data) { m_userData = data; }
 
     // --- transforms
+    // An override must call markTransformDirty() whenever its result changes.
     virtual CCAffineTransform nodeToParentTransform() const;
     CCAffineTransform parentToNodeTransform() const;
     CCAffineTransform nodeToWorldTransform() const;
@@ -155,13 +164,39 @@ public:
     unsigned int numberOfRunningActions() const;
 
 protected:
-    void markTransformDirty() { m_transformDirty = true; }
+    void markTransformDirty()
+    {
+        m_transformDirty = true;
+        m_worldDirty = true;
+    }
+    // Pushes the node's world matrix (cached) onto the matrix stack.
+    void pushWorldTransform();
 
 private:
     void insertChild(CCNode* child, int zOrder);
     void detachChild(CCNode* child, bool doCleanup);
+    // The list to change: a copy when a walk holds the current one. Empty
+    // slots closed when `compact`.
+    CCArray& writableChildren(bool compact);
+    void closeEmptySlots() const;
     // The children as they are now, for walks that may change the list.
     std::vector<CCNode*> childrenSnapshot() const;
+    // Calls `visitor` on each child of the list as it is now; the list is
+    // held, so changes made meanwhile go to a copy.
+    template <class Visitor> void forEachChild(Visitor visitor);
+
+    // What a frame's walk reads comes first, close together.
+    // Sorted by z order, then order of arrival; may hold empty slots.
+    mutable CCArray* m_children = nullptr;
+    CCNode* m_parent = nullptr; // not retained
+    int m_zOrder = 0;
+    bool m_visible = true;
+    mutable bool m_transformDirty = true;
+    bool m_worldDirty = true;
+    bool m_running = false;
+    MatrixStack::Stamp m_parentStamp = 0; // the stack's top m_world was built on
+    MatrixStack::Stamp m_worldStamp = 0;
+    Mat4 m_world;
 
     CCPoint m_position;
     CCPoint m_anchorPoint;
@@ -171,18 +206,13 @@ private:
     float m_scaleY = 1.0f;
     float m_rotation = 0.0f;
     bool m_ignoreAnchorPointForPosition = false;
+    bool m_beingRemoved = false;
     mutable CCAffineTransform m_transform;
-    mutable bool m_transformDirty = true;
 
-    int m_zOrder = 0;
     int m_tag = kCCNodeTagInvalid;
     unsigned int m_orderOfArrival = 0;
-    bool m_visible = true;
-    bool m_running = false;
-    bool m_beingRemoved = false;
-
-    CCArray* m_children = nullptr;
-    CCNode* m_parent = nullptr; // not retained
+    mutable unsigned int m_emptySlots = 0;
+    unsigned int m_indexInParent = 0; // the slot in the parent's m_children
     CCObject* m_userObject = nullptr;
     void* m_userData = nullptr;
 

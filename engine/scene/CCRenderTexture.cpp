@@ -95,8 +95,7 @@ void CCRenderTexture::clear(float r, float g, float b, float a)
 void CCRenderTexture::visit()
 {
     if (!isVisible()) return;
-    MatrixStack::push();
-    MatrixStack::multiply(Mat4::fromAffine(nodeToParentTransform()));
+    pushWorldTransform();
     if (m_sprite) m_sprite->visit();
     draw();
     MatrixStack::pop();

@@ -11,7 +11,8 @@ QZModelController::LoadResult QZModelController::loadData(const std::string& pat
     if (!QZModelFiles::exists(path)) return kNoSuchFile;
     debugLog("[QZModelController] load data(%d) for class from file: %s", passFlag, path.c_str());
     std::string reason;
-    RefPtr<CCDictionary> root(PropertyList::readFile(QZModelFiles::fullPath(path), &reason));
+    // Held here alone: the file's tree goes as soon as its models are read.
+    const RefPtr<CCDictionary> root = PropertyList::readFileHeld(QZModelFiles::fullPath(path), &reason);
     if (!root) {
         debugLog("[QZModelController] load data - fail");
         debugLog("[QZModelController] cannot read %s: %s", path.c_str(), reason.c_str());

@@ -7,6 +7,7 @@
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/gl/GLContext.h"
+#include "engine/render/gl/GLResources.h"
 
 namespace engine {
 
@@ -28,41 +29,15 @@ GLenum glMode(PrimitiveMode mode)
     return GL_TRIANGLES;
 }
 
-// Sends the program's stored uniform values; the MVP is replaced by `mvp` when given.
-void sendUniforms(CCGLProgram* program, const float* mvp)
-{
-    for (size_t i = 0; i < program->uniforms().size(); ++i) {
-        const CCGLProgram::Uniform& u = program->uniforms()[i];
-        const GLint location = program->glLocation(static_cast<int>(i));
-        if (location < 0) continue;
-        if (u.name == kCCUniformMVPMatrix) {
-            if (mvp) glUniformMatrix4fv(location, 1, GL_FALSE, mvp);
-            else if (u.componentCount == 16) glUniformMatrix4fv(location, 1, GL_FALSE, u.value.data());
-            continue;
-        }
-        if (u.type == "sampler2D") {
-            glUniform1i(location, u.componentCount ? static_cast<GLint>(u.value[0]) : 0);
-            continue;
-        }
-        if (u.componentCount == 0) continue;
-        if (u.type == "vec4") glUniform4fv(location, 1, u.value.data());
-        else if (u.type == "vec3") glUniform3fv(location, 1, u.value.data());
-        else if (u.type == "vec2") glUniform2fv(location, 1, u.value.data());
-        else if (u.type == "float") glUniform1f(location, u.value[0]);
-        else if (u.type == "int" || u.type == "bool") glUniform1i(location, static_cast<GLint>(u.value[0]));
-        else if (u.type == "mat4") glUniformMatrix4fv(location, 1, GL_FALSE, u.value.data());
-    }
-}
-
 } // namespace
 
 GLRenderer::GLRenderer()
 {
     GLContext::begin();
-    m_indices.resize(kMaxQuadsPerDraw * 6);
+    std::vector<uint16_t> indices(kMaxQuadsPerDraw * 6);
     for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
         const auto base = static_cast<uint16_t>(q * 4);
-        uint16_t* idx = &m_indices[q * 6];
+        uint16_t* idx = &indices[q * 6];
         idx[0] = base;
         idx[1] = static_cast<uint16_t>(base + 1);
         idx[2] = static_cast<uint16_t>(base + 2);
@@ -70,6 +45,10 @@ GLRenderer::GLRenderer()
         idx[4] = static_cast<uint16_t>(base + 1);
         idx[5] = static_cast<uint16_t>(base + 3);
     }
+    glGenBuffers(1, &m_indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -80,6 +59,7 @@ GLRenderer::~GLRenderer()
     flush();
     if (Renderer::current() == this) Renderer::setCurrent(nullptr);
     if (m_whiteTexture) glDeleteTextures(1, &m_whiteTexture);
+    if (m_indexBuffer) glDeleteBuffers(1, &m_indexBuffer);
     GLContext::end();
 }
 
@@ -92,36 +72,71 @@ unsigned int GLRenderer::whiteTexture()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        m_boundTexture = m_whiteTexture;
     }
     return m_whiteTexture;
 }
 
 bool GLRenderer::prepare(const BatchKey& key, bool /*projectionOnly*/)
 {
-    const GLuint program = key.program ? key.program->glProgram() : 0;
+    const GLuint program = key.program ? GLResources::programName(*key.program) : 0;
     if (!program) return false;
-    glActiveTexture(GL_TEXTURE0);
-    const GLuint texture = key.texture ? key.texture->getName() : 0;
-    glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture());
-    glUseProgram(program);
-    // Vertices arrive in world space: the MVP is the projection alone.
-    sendUniforms(key.program, projection().data());
-    if (key.blend == kCCBlendFuncDisable) {
-        glDisable(GL_BLEND);
-    } else {
-        glEnable(GL_BLEND);
-        glBlendFunc(key.blend.src, key.blend.dst);
+    const GLuint texture = textureName(key.texture);
+    bindTexture(texture ? texture : whiteTexture());
+    if (!m_stateKnown) {
+        glBindBuffer(GL_ARRAY_BUFFER, 0); // vertices come from memory, indices from the buffer made once
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     }
+    if (program != m_usedProgram) {
+        glUseProgram(program);
+        m_usedProgram = program;
+    }
+    // Vertices arrive in world space: the MVP is the projection alone.
+    GLResources::sendUniforms(*key.program, projection().data());
+    const bool blend = !(key.blend == kCCBlendFuncDisable);
+    if (!m_stateKnown || blend != m_blending) {
+        if (blend) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        m_blending = blend;
+    }
+    if (blend && (!m_stateKnown || key.blend.src != m_blend.src || key.blend.dst != m_blend.dst)) {
+        glBlendFunc(key.blend.src, key.blend.dst);
+        m_blend = key.blend;
+    }
+    m_stateKnown = true;
     return true;
+}
+
+void GLRenderer::bindTexture(unsigned int name)
+{
+    if (name == m_boundTexture && m_stateKnown) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    m_boundTexture = name;
+}
+
+void GLRenderer::forgetState()
+{
+    m_stateKnown = false;
+    m_arraysKnown = false;
+    m_boundTexture = 0;
+    m_usedProgram = 0;
+}
+
+unsigned int GLRenderer::textureName(CCTexture2D* texture)
+{
+    if (!texture) return 0;
+    bool bound = false;
+    const unsigned int name = GLResources::textureName(*texture, &bound);
+    // An upload or a filter change binds the texture it works on.
+    if (bound) m_boundTexture = name;
+    return name;
 }
 
 void GLRenderer::drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* vertices, size_t quadCount)
 {
     if (!prepare(key, true)) return;
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glEnableVertexAttribArray(kCCVertexAttrib_Position);
-    glEnableVertexAttribArray(kCCVertexAttrib_Color);
-    glEnableVertexAttribArray(kCCVertexAttrib_TexCoords);
+    enableArrays(kPositionArray | kColorArray | kTexCoordArray);
     for (size_t first = 0; first < quadCount; first += kMaxQuadsPerDraw) {
         const size_t n = std::min(kMaxQuadsPerDraw, quadCount - first);
         const ccV3F_C4B_T2F* v = vertices + first * 4;
@@ -129,30 +144,37 @@ void GLRenderer::drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* vertices, s
         glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride, &v->vertices);
         glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &v->colors);
         glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride, &v->texCoords);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, m_indices.data());
+        // The range spares the driver a scan of the indices for the vertices to copy.
+        glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(n * 4 - 1), static_cast<GLsizei>(n * 6),
+                            GL_UNSIGNED_SHORT, nullptr);
     }
-    glDisableVertexAttribArray(kCCVertexAttrib_Color);
-    glDisableVertexAttribArray(kCCVertexAttrib_TexCoords);
 }
 
 void GLRenderer::drawGeometry(PrimitiveMode mode, const BatchKey& key, const ccVertex3F* positions,
                               const ccTex2F* texCoords, size_t count)
 {
     if (!prepare(key, true)) return;
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glEnableVertexAttribArray(kCCVertexAttrib_Position);
+    enableArrays(kPositionArray | (texCoords ? kTexCoordArray : 0u));
     glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, positions);
-    glDisableVertexAttribArray(kCCVertexAttrib_Color);
     glVertexAttrib4f(kCCVertexAttrib_Color, 1, 1, 1, 1);
-    if (texCoords) {
-        glEnableVertexAttribArray(kCCVertexAttrib_TexCoords);
+    if (texCoords)
         glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
-    } else {
-        glDisableVertexAttribArray(kCCVertexAttrib_TexCoords);
+    else
         glVertexAttrib2f(kCCVertexAttrib_TexCoords, 0, 0);
-    }
     glDrawArrays(glMode(mode), 0, static_cast<GLsizei>(count));
-    glDisableVertexAttribArray(kCCVertexAttrib_TexCoords);
+}
+
+void GLRenderer::enableArrays(unsigned int arrays)
+{
+    const GLuint slots[3] = {kCCVertexAttrib_Position, kCCVertexAttrib_Color, kCCVertexAttrib_TexCoords};
+    for (unsigned int i = 0; i < 3; ++i) {
+        const unsigned int bit = 1u << i;
+        if (m_arraysKnown && (m_enabledArrays & bit) == (arrays & bit)) continue;
+        if (arrays & bit) glEnableVertexAttribArray(slots[i]);
+        else glDisableVertexAttribArray(slots[i]);
+    }
+    m_enabledArrays = arrays;
+    m_arraysKnown = true;
 }
 
 void GLRenderer::doClear(float r, float g, float b, float a)
@@ -169,15 +191,19 @@ void GLRenderer::applyViewport()
 
 void GLRenderer::bindTarget(CCTexture2D* target)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebufferName() : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? GLResources::framebufferName(*target) : 0);
+    m_stateKnown = false;
 }
 
 void GLRenderer::doUseProgram(CCGLProgram* program, bool withBuiltins)
 {
-    const GLuint name = program ? program->glProgram() : 0;
+    const GLuint name = program ? GLResources::programName(*program) : 0;
     if (!name) return;
     glUseProgram(name);
-    if (withBuiltins) sendUniforms(program, nullptr);
+    m_usedProgram = name;
+    if (withBuiltins) GLResources::sendUniforms(*program, nullptr);
+    // The caller draws by itself from here.
+    forgetState();
 }
 
 std::vector<uint8_t> GLRenderer::readPixels(int x, int y, int width, int height)

@@ -19,6 +19,8 @@ public:
     // RGBA bytes of a rectangle of the current target, rows from the top.
     std::vector<uint8_t> readPixels(int x, int y, int width, int height);
 
+    unsigned int textureName(CCTexture2D* texture) override;
+
 protected:
     void drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* vertices, size_t quadCount) override;
     void drawGeometry(PrimitiveMode mode, const BatchKey& key, const ccVertex3F* positions, const ccTex2F* texCoords,
@@ -27,13 +29,28 @@ protected:
     void applyViewport() override;
     void bindTarget(CCTexture2D* target) override;
     void doUseProgram(CCGLProgram* program, bool withBuiltins) override;
+    // Whatever else drew between frames may have changed the GL state.
+    void doBeginFrame() override { forgetState(); }
 
 private:
     bool prepare(const BatchKey& key, bool projectionOnly);
     unsigned int whiteTexture();
+    void bindTexture(unsigned int name);
+    enum : unsigned int { kPositionArray = 1, kColorArray = 2, kTexCoordArray = 4 };
+    void enableArrays(unsigned int arrays);
+    // After GL calls made elsewhere: the next batch sets everything again.
+    void forgetState();
 
-    std::vector<uint16_t> m_indices;
     unsigned int m_whiteTexture = 0;
+    unsigned int m_indexBuffer = 0;
+    // What the last batch left bound, so the next one sends only changes.
+    bool m_stateKnown = false;
+    unsigned int m_boundTexture = 0;
+    unsigned int m_usedProgram = 0;
+    bool m_blending = true;
+    bool m_arraysKnown = false;
+    unsigned int m_enabledArrays = 0;
+    ccBlendFunc m_blend;
 };
 
 } // namespace engine

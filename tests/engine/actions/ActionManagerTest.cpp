@@ -202,3 +202,71 @@ TEST_F(ActionTest, AManagerKeepsItsTargetAliveWhileActionsRun)
     CCDirector::sharedDirector()->getActionManager()->removeAllActions();
     EXPECT_TRUE(gone);
 }
+
+TEST_F(ActionTest, TargetsLeaveTheBookOnceTheirLastActionGoesAndTheOthersKeepTheirOrder)
+{
+    CCNode* first = runningNode();
+    CCActionManager* manager = first->getActionManager();
+    std::vector<CCNode*> nodes{first};
+    for (int i = 1; i < 40; ++i) {
+        nodes.push_back(CCNode::create());
+        first->getParent()->addChild(nodes.back());
+    }
+    std::vector<int> stepped;
+    for (int i = 0; i < 40; ++i) {
+        ProbeInterval* action = ProbeInterval::make(10.0f);
+        action->onUpdate = [&stepped, i] { stepped.push_back(i); };
+        nodes[static_cast<size_t>(i)]->runAction(action);
+    }
+    EXPECT_EQ(manager->targetCount(), 40u);
+    // Every other one by stopAllActions, by its action or by tag.
+    for (int i = 0; i < 40; i += 2) {
+        CCNode* node = nodes[static_cast<size_t>(i)];
+        if (i % 6 == 0) node->stopAllActions();
+        else if (i % 6 == 2) node->stopAction(g_kept[static_cast<size_t>(i)].get());
+        else node->stopActionByTag(kCCActionTagInvalid);
+    }
+    EXPECT_EQ(manager->targetCount(), 20u);
+    frame();
+    std::vector<int> odd;
+    for (int i = 1; i < 40; i += 2) odd.push_back(i);
+    EXPECT_EQ(stepped, odd);
+    for (int i = 0; i < 40; i += 2) EXPECT_EQ(nodes[static_cast<size_t>(i)]->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, ATargetEmptiedDuringAFrameStaysBookedUntilTheFrameEnds)
+{
+    CCNode* node = runningNode();
+    CCNode* other = CCNode::create();
+    node->getParent()->addChild(other);
+    CCActionManager* manager = node->getActionManager();
+    ProbeInterval* action = ProbeInterval::make(10.0f);
+    ProbeInterval* later = ProbeInterval::make(10.0f);
+    unsigned int countDuringFrame = 0;
+    action->onUpdate = [&] {
+        node->stopAllActions();
+        countDuringFrame = manager->targetCount();
+        node->runAction(later); // a new first action on the same target, in the same frame
+    };
+    node->runAction(action);
+    other->runAction(ProbeInterval::make(10.0f));
+    frame();
+    EXPECT_EQ(countDuringFrame, 2u);
+    EXPECT_EQ(manager->targetCount(), 2u);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    frame();
+    EXPECT_EQ(later->progress.size(), 1u);
+}
+
+TEST_F(ActionTest, AnActionMovedToAnotherTargetIsStillFoundForRemoval)
+{
+    CCNode* node = runningNode();
+    CCNode* other = CCNode::create();
+    ProbeInterval* action = ProbeInterval::make(10.0f);
+    node->runAction(action);
+    action->setTarget(other);
+    action->setOriginalTarget(other);
+    node->stopAction(action);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    EXPECT_EQ(node->getActionManager()->targetCount(), 0u);
+}

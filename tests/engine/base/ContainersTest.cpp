@@ -100,3 +100,30 @@ TEST(RandomTest, ClassicFifteenBitSequence)
 }
 
 } // namespace
+
+// Past a few keys a dictionary looks keys up through an index: the same answers either way.
+TEST(DictionaryTest, ManyKeysKeepTheirOrderThroughReplaceAndRemove)
+{
+    for (const int count : {5, 16, 60}) {
+        CCDictionary* dict = CCDictionary::create();
+        std::vector<std::string> expected;
+        for (int i = 0; i < count; ++i) {
+            const std::string key = "key number " + std::to_string(i); // longer than a short string
+            dict->setObject(CCString::create(std::to_string(i)), key);
+            expected.push_back(key);
+        }
+        dict->setObject(CCString::create("replaced"), "key number 3");
+        dict->removeObjectForKey("key number 1");
+        expected.erase(expected.begin() + 1);
+        dict->removeObjectForKey("no such key");
+        dict->setObject(CCString::create("last"), "key number 1");
+        expected.push_back("key number 1");
+        EXPECT_EQ(dict->keys(), expected) << count;
+        EXPECT_EQ(dict->count(), static_cast<unsigned int>(count));
+        EXPECT_EQ(dict->valueForKey("key number 3")->m_sString, "replaced") << count;
+        EXPECT_EQ(dict->valueForKey("key number 1")->m_sString, "last") << count;
+        EXPECT_EQ(dict->valueForKey(expected[expected.size() - 2])->m_sString, std::to_string(count - 1)) << count;
+        EXPECT_EQ(dict->objectForKey("key number"), nullptr) << count;
+    }
+    CCPoolManager::sharedPoolManager()->finalize();
+}

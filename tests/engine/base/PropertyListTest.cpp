@@ -154,3 +154,24 @@ TEST_F(PropertyListTest, AFifoIsRefusedWithoutWaiting)
 }
 
 } // namespace
+
+TEST_F(PropertyListTest, AHeldTreeGoesWithItsLastReferenceNotWithThePool)
+{
+    testing_support::TempDir dir;
+    CCDictionary* dict = CCDictionary::create();
+    CCArray* list = CCArray::create();
+    list->addObject(CCString::create("x"));
+    dict->setObject(list, "list");
+    ASSERT_TRUE(dict->writeToFile(dir.file("held.plist")));
+
+    RefPtr<CCDictionary> held = PropertyList::readFileHeld(dir.file("held.plist"));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->retainCount(), 1u);
+    CCArray* readList = held->arrayForKey("list");
+    ASSERT_NE(readList, nullptr);
+    EXPECT_EQ(readList->retainCount(), 1u); // held by its dict alone
+    const RefPtr<CCObject> element(readList->objectAtIndex(0));
+    EXPECT_EQ(element->retainCount(), 2u);
+    held.reset();
+    EXPECT_EQ(element->retainCount(), 1u); // the tree went at once
+}

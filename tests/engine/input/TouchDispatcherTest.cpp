@@ -162,3 +162,20 @@ TEST_F(InputTest, TouchLocationsInViewAndInGLCoordinates)
     EXPECT_EQ(CCPoint(10, -10), touch->getDelta());
     EXPECT_EQ(CCPoint(100, 40), touch->getStartLocationInView());
 }
+
+TEST_F(TouchDispatcherTest, RemovingAndMovingDelegatesOfOnePriorityKeepsTheOthersInOrder)
+{
+    std::vector<RefPtr<RecordingDelegate>> delegates;
+    for (int i = 0; i < 6; ++i) {
+        delegates.push_back(RecordingDelegate::make(std::to_string(i), &m_journal, true));
+        m_dispatcher->addTargetedDelegate(delegates.back().get(), i % 2, false);
+    }
+    m_dispatcher->removeDelegate(delegates[2].get());
+    m_dispatcher->removeDelegate(delegates[3].get());
+    m_dispatcher->setPriority(0, delegates[0].get()); // after the others of priority 0
+    m_dispatcher->addTargetedDelegate(delegates[2].get(), 1, false);
+    EXPECT_FALSE(m_dispatcher->isRegistered(delegates[3].get()));
+    EXPECT_TRUE(m_dispatcher->isRegistered(delegates[2].get()));
+    begin();
+    EXPECT_EQ((Journal{"4 began", "0 began", "1 began", "5 began", "2 began"}), m_journal);
+}

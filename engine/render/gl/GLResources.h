@@ -1,0 +1,26 @@
+#pragma once
+
+// The OpenGL side of textures and shader programs, for the GL backend only:
+// names made lazily in the current context (a new context makes them again),
+// uploads, filters, render-target framebuffers, and uniforms sent only when
+// their values changed since they were last sent to that program.
+namespace engine {
+
+class CCGLProgram;
+class CCTexture2D;
+
+namespace GLResources {
+
+// 0 without a context or for an empty texture. `bound` is set when the
+// texture was bound on the way (upload, filter change).
+unsigned int textureName(CCTexture2D& texture, bool* bound = nullptr);
+// The framebuffer drawing into a render-target texture; 0 for other textures.
+unsigned int framebufferName(CCTexture2D& texture);
+// Compiled and linked at the first call in a context; 0 (and a log line) on failure.
+unsigned int programName(CCGLProgram& program);
+// Sends the uniforms that changed. `mvp`, when given, stands for the stored
+// model-view-projection matrix. The program must be in use.
+void sendUniforms(CCGLProgram& program, const float* mvp);
+
+} // namespace GLResources
+} // namespace engine
