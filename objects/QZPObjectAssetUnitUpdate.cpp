@@ -90,6 +90,8 @@ void QZPObjectAssetUnit::applyWakeUp()
         return;
     }
     world->setType(b, b2_dynamicBody);
+    // The start velocity as the model gives it (the editor's preview scales it
+    // by 1.6; the game does not).
     const CCPoint variance = m_unitModel->linearVelocityVariance();
     const float x = velocity().x + spread() * variance.x;
     const float y = velocity().y + spread() * variance.y;
