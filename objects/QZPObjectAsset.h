@@ -137,7 +137,8 @@ public:
     // restitution of the fixture it replaces. Only the holder of the swapped
     // fixture puts the asset's shape back, so components that swap in turn
     // never destroy each other's fixtures. Both answer false and change
-    // nothing without a body or a shape, or while the world is locked.
+    // nothing without a body, a main fixture or a shape, or while the world
+    // is locked.
     b2Fixture* mainFixture() const;
     const void* mainFixtureHolder() const { return m_mainFixtureHolder; }
     bool swapMainFixture(const QZFixtureDefinition& definition, const void* holder);

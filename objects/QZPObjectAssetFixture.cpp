@@ -49,21 +49,21 @@ bool QZPObjectAsset::replaceMainFixture(const b2FixtureDef& shapeDefinition)
         debugLog("[QZPObjectAsset] - object %d: no fixture swap while the world steps", getTag());
         return false;
     }
+    // Without a known main fixture there is nothing to take the filter and
+    // the rest from: a fixture made without them would, for one, let
+    // characters collide with each other.
+    b2Fixture* old = mainFixture();
+    if (!old) return false;
     b2FixtureDef def;
     def.shape = shapeDefinition.shape;
-    b2Fixture* old = mainFixture();
-    if (old) {
-        def.filter = old->GetFilterData();
-        def.isSensor = old->IsSensor();
-        def.density = old->GetDensity();
-        def.friction = old->GetFriction();
-        def.restitution = old->GetRestitution();
-        def.restitutionThreshold = old->GetRestitutionThreshold();
-        def.userData.pointer = QZPBodyUserData::encode(this);
-        b->DestroyFixture(old);
-    } else {
-        applyFixtureDefaults(def);
-    }
+    def.filter = old->GetFilterData();
+    def.isSensor = old->IsSensor();
+    def.density = old->GetDensity();
+    def.friction = old->GetFriction();
+    def.restitution = old->GetRestitution();
+    def.restitutionThreshold = old->GetRestitutionThreshold();
+    def.userData.pointer = QZPBodyUserData::encode(this);
+    b->DestroyFixture(old);
     m_mainFixture = b->CreateFixture(&def);
     return true;
 }

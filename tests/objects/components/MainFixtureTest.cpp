@@ -15,6 +15,13 @@ using engine::RefPtr;
 
 namespace {
 
+// A kind that makes its body's fixtures itself and names none the main one.
+class OwnFixturesObject : public TestAssetObject {
+public:
+    using TestAssetObject::TestAssetObject;
+    using QZPObjectAsset::setMainFixture;
+};
+
 class MainFixtureTest : public ComponentFixture {
 protected:
     // A character's filter on the main fixture, and other values that must survive swaps.
@@ -100,6 +107,31 @@ TEST_F(MainFixtureTest, NothingIsSwappedWithoutAShapeOrABody)
     EXPECT_EQ(bodiless->mainFixture(), nullptr);
     EXPECT_FALSE(bodiless->swapMainFixture(definition(10, 10), &holder));
     EXPECT_FALSE(bodiless->restoreMainFixture(&holder));
+}
+
+TEST_F(MainFixtureTest, NothingIsSwappedWithoutAKnownMainFixture)
+{
+    QZModelAssetObstacle* obstacle = asset(box(40, 40));
+    QZModelComponent* slide = addComponent(obstacle, "QZModelComponentSlide");
+    setEnum(slide, "Event", "kEventButton");
+    shape(slide, "Collision Shape", box(30, 10));
+    auto* placed = create<QZModelObjectAssetUnit>("QZModelObjectAssetUnit");
+    placed->setAsset(obstacle);
+    RefPtr<OwnFixturesObject> object(new OwnFixturesObject(placed));
+    object->release();
+    object->setCollidesWithCharacter(true);
+    object->createAssetBody(*world, true, b2_dynamicBody);
+    b2Fixture* own = object->body()->GetFixtureList();
+    object->setMainFixture(nullptr);
+
+    int holder = 0;
+    EXPECT_FALSE(object->swapMainFixture(definition(60, 20), &holder));
+    hub->actionBegin(kInputControllerActionButton, nullptr);
+    EXPECT_TRUE(component<QZComponentSlide>(*object)->isActive());
+    EXPECT_FALSE(component<QZComponentSlide>(*object)->hasSwappedFixture());
+    hub->actionEnd(kInputControllerActionButtonReleased, nullptr);
+    EXPECT_EQ(fixtureCount(object->body()), 1);
+    EXPECT_EQ(object->body()->GetFixtureList(), own);
 }
 
 TEST_F(MainFixtureTest, AFixtureAddedByOthersIsNeitherTakenNorDestroyed)
