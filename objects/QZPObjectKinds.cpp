@@ -2,7 +2,13 @@
 
 #include "objects/QZPObjectAsset.h"
 #include "objects/QZPObjectAssetCharacter.h"
+#include "objects/QZPObjectAssetGatekeeper.h"
+#include "objects/QZPObjectAssetLogic.h"
+#include "objects/QZPObjectAssetParticles.h"
+#include "objects/QZPObjectAssetPath.h"
 #include "objects/QZPObjectAssetPowerup.h"
+#include "objects/QZPObjectAssetScreenJump.h"
+#include "objects/QZPObjectAssetTeleport.h"
 #include "objects/QZPObjectAssetUnit.h"
 
 void QZPObjectKinds::install()
@@ -11,4 +17,11 @@ void QZPObjectKinds::install()
     QZPObjectAsset::registerKind("QZModelObjectAssetCharacter", &QZPObjectAssetCharacter::make);
     QZPObjectAsset::registerKind("QZModelObjectAssetUnit", &QZPObjectAssetUnit::make);
     QZPObjectAsset::registerKind("QZModelObjectAssetPowerup", &QZPObjectAssetPowerup::make);
+    // Effects and triggers.
+    QZPObjectAsset::registerKind("QZModelObjectAssetTeleport", &QZPObjectAssetTeleport::create);
+    QZPObjectAsset::registerKind("QZModelObjectAssetGatekeeper", &QZPObjectAssetGatekeeper::create);
+    QZPObjectAsset::registerKind("QZModelObjectAssetScreenJump", &QZPObjectAssetScreenJump::create);
+    QZPObjectAsset::registerKind("QZModelObjectAssetPath", &QZPObjectAssetPath::create);
+    QZPObjectAsset::registerKind("QZModelObjectAssetParticles", &QZPObjectAssetParticles::create);
+    QZPObjectAsset::registerKind("QZModelObjectAssetLogic", &QZPObjectAssetLogic::create);
 }
