@@ -317,3 +317,15 @@ def bomb():
     d.line((20, 4, 28, 0), fill=(200, 150, 80, 255), width=2)
     d.ellipse((11, 16, 17, 22), fill=(150, 150, 170, 255))
     return img
+
+
+def spark(size=24):
+    """A soft dot for particles: white, its alpha falling off from the centre."""
+    img = Image.new("RGBA", (size, size))
+    half = (size - 1) / 2
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x - half, y - half) / (size / 2)
+            a = max(0.0, 1.0 - d) ** 2
+            img.putpixel((x, y), (255, 255, 255, int(a * 255)))
+    return img
