@@ -1,7 +1,9 @@
 #include "desktop/CompositionRoot.h"
 
 #include "desktop/DisplayObjects.h"
+#include "desktop/MessageBox.h"
 #include "desktop/PostedWindowRequests.h"
+#include "engine/window/CCEGLView.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZGameplaySettingsTarget.h"
 #include "model/catalogue/QZModelScreen.h"
@@ -24,6 +26,7 @@
 #include "services/QZPProgressTables.h"
 #include "services/QZPSettingsController.h"
 #include "services/QZPSettingsMuteSource.h"
+#include "services/QZPAlertDialog.h"
 #include "services/QZPWindowRequests.h"
 
 #include <utility>
@@ -34,6 +37,8 @@ namespace {
 
 // The seam objects live as long as the program.
 PostedWindowRequests gWindowRequests;
+// Alerts, and a start that fails, are message boxes over the player's window.
+MessageBox gMessageBox([] { return engine::CCEGLView::sharedOpenGLView()->getWindowHandle(); });
 GameplaySettingsTarget gGameplayTarget;
 NavigatorPlayerServices gPlayerServices;
 
@@ -52,8 +57,9 @@ void wireProgress()
     QZModelScreen::setAdsRemovedQuery([] { return QZPSettingsController::shared()->isAdsRemoved(); });
     // The game-over delay is the selected character's.
     setSelectedCharacterProvider([] { return QZPSettingsController::shared()->selectedCharacter(); });
-    // The platform services reach the window.
+    // The platform services reach the window, and the player through message boxes.
     QZPWindowRequests::install(&gWindowRequests);
+    QZPAlertDialog::install(&gMessageBox);
 }
 
 // model -> objects: the live gameplay settings.
@@ -124,6 +130,7 @@ void unwire()
     QZPlayerServices::install(nullptr);
     QZGameplaySettingsTarget::install(nullptr);
     QZModelGeneralSettings::setSettingsLoadedHook(nullptr);
+    QZPAlertDialog::install(nullptr);
     QZPWindowRequests::install(nullptr);
     setSelectedCharacterProvider(nullptr);
     QZModelScreen::setAdsRemovedQuery(nullptr);
@@ -140,6 +147,7 @@ std::vector<Seam> seams()
         {"ads-removed query", QZModelScreen::hasAdsRemovedQuery()},
         {"selected character provider", hasSelectedCharacterProvider()},
         {"window requests", QZPWindowRequests::current() != nullptr},
+        {"alert dialog", QZPAlertDialog::current() != nullptr},
         {"settings-loaded hook", QZModelGeneralSettings::hasSettingsLoadedHook()},
         {"gameplay settings target", QZGameplaySettingsTarget::current() != nullptr},
         {"player services", QZPlayerServices::current() != nullptr},

@@ -18,13 +18,13 @@
 #include "desktop/PostedEvents.h"
 #include "desktop/QZPAppDelegate.h"
 #include "desktop/SdlWindowPort.h"
+#include "desktop/StartupCheck.h"
 #include "desktop/WindowEventHook.h"
 #include "desktop/WindowIcon.h"
 #include "desktop/WindowSizeController.h"
 #include "desktop/X11KeyEvents.h"
 #include "services/QZPSettingsController.h"
 #include "model/framework/QZModelController.h"
-#include "model/framework/QZModelLoadCursor.h"
 #include "model/framework/QZModelGeneralSettings.h"
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
@@ -38,8 +38,6 @@
 namespace DesktopShell {
 
 namespace {
-
-const std::string kGeneralSettingsFile = QZModelLoadCursor::firstFilePath();
 
 // The seams stay wired for the whole run, whichever way it ends.
 class WiredSeams {
@@ -60,10 +58,10 @@ int run()
     // 1-2. The store, with the general settings alone.
     QZModelController* store = QZModelController::sharedInstance();
     store->clean();
-    store->loadData(kGeneralSettingsFile, 0);
+    const StartupCheck::Result check = StartupCheck::loadGeneralSettings(*store);
     auto* settings = dynamic_cast<QZModelGeneralSettings*>(store->firstModelOfClass("QZModelGeneralSettings"));
-    if (!settings) {
-        debugLog("ERROR! No general settings in \"%s\": the project cannot start", kGeneralSettingsFile.c_str());
+    if (!check.ok || !settings) {
+        for (const std::string& line : check.lines) debugLog("%s", line.c_str());
         store->clean();
         return 1;
     }
@@ -132,11 +130,12 @@ int run()
     engine::CCDirector::purgeDirector();
     engine::CCPoolManager::sharedPoolManager()->finalize();
     engine::CCEGLView::purgeSharedOpenGLView();
-    if (result == 0 && QZPSettingsController::lastSaveFailed()) {
+    if (result != 0) return result;
+    if (QZPSettingsController::lastSaveFailed()) {
         debugLog("ERROR! The progress could not be saved");
         return 1;
     }
-    return result;
+    return application.exitStatus();
 }
 
 } // namespace DesktopShell

@@ -31,4 +31,6 @@ void LoadingSequence::finish()
     }
     debugLog("ERROR! Failed to find ScreenScene attached to Start scene");
     m_state = State::Failed;
+    m_steps.startFailed("The game cannot start: its start screen leads to no screen that can be opened "
+                        "(the project's screen files may be damaged).");
 }

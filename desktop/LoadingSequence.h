@@ -5,7 +5,8 @@ class LoadingSteps;
 // The loading sequence that the splash runs once per frame: one project
 // file per call; when all are in, the end-of-loading work and the first
 // screen. A project whose first screen cannot be opened logs the error once
-// and stops there: the splash stays, and the project is not read again.
+// and reports the failure (the player is told and the run ends); the project
+// is not read again.
 class LoadingSequence {
 public:
     enum class State { Loading, Opened, Failed };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The work of one loading step and of the end of loading, as the loading
 // sequence asks for it. The application delegate implements it over the
 // model store, the services and the navigator; tests use a fake.
@@ -20,4 +22,7 @@ public:
     // The destination section's scene, else the start node's "Load" as a
     // scene, else as a UI screen; false when none works.
     virtual bool openFirstScreen() = 0;
+    // The first screen could not be opened: tell the player and end the run
+    // with a failure status.
+    virtual void startFailed(const std::string& message) = 0;
 };

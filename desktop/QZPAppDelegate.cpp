@@ -11,6 +11,7 @@
 #include "engine/window/CCEGLView.h"
 #include "desktop/WindowGeometry.h"
 #include "services/QZAdController.h"
+#include "services/QZPAlertDialog.h"
 #include "services/QZPSettingsController.h"
 #include "services/QZPlatformServices.h"
 #include "model/catalogue/QZModelComponentHealth.h"
@@ -194,4 +195,12 @@ bool QZPAppDelegate::openFirstScreen()
         }
     }
     return false;
+}
+
+void QZPAppDelegate::startFailed(const std::string& message)
+{
+    // Shown on the desktop (a box the player must close), then the run ends.
+    if (QZPAlertDialog* dialog = QZPAlertDialog::current()) dialog->show(QZPAlertDialog::Kind::Error, message);
+    m_exitStatus = 1;
+    engine::CCDirector::sharedDirector()->end();
 }

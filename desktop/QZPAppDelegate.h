@@ -19,6 +19,8 @@ public:
     // One step of the loading sequence.
     void loadGameData();
     LoadingSequence::State loadingState() const { return m_loading.state(); }
+    // The process exit status the run asks for: 1 after a failed start.
+    int exitStatus() const { return m_exitStatus; }
 
     // Launches slower than this mark the device as slow.
     static constexpr double kSlowLaunchSeconds = 0.4;
@@ -34,6 +36,8 @@ private:
     void resetHealthLives() override;
     void startSplashMusic() override;
     bool openFirstScreen() override;
+    void startFailed(const std::string& message) override;
 
     LoadingSequence m_loading;
+    int m_exitStatus = 0;
 };

@@ -1,8 +1,12 @@
+#include "desktop/CommandLine.h"
 #include "desktop/DesktopShell.h"
 
-// Plays the exported game in the current folder: the game's settings and the
-// player's progress are all it reads; there are no options.
-int main()
+#include <iostream>
+
+// Plays the exported game in the current folder, or in the one folder given
+// as the argument (entered first, as if the player had been started there).
+int main(int argc, char** argv)
 {
+    if (const auto stop = CommandLine::apply(argc, argv, std::cout, std::cerr)) return *stop;
     return DesktopShell::run();
 }

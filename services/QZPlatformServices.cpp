@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/CCDirector.h"
+#include "services/QZPAlertDialog.h"
 #include "services/QZPProgressTables.h"
 #include "services/QZPProjectFacts.h"
 #include "services/QZPSettingsController.h"
@@ -33,11 +34,16 @@ void QZPlatformServices::switchWindowMode(bool fullscreen)
     if (QZPWindowRequests* window = QZPWindowRequests::current()) window->postFullscreen(fullscreen);
 }
 
-void QZPlatformServices::showAlert(const std::string& /*message*/, engine::CCObject* target, QZAlertCallback callback)
+void QZPlatformServices::showAlert(const std::string& message, engine::CCObject* target, QZAlertCallback callback)
 {
     m_alertTarget = target;
     m_alertCallback = callback;
-    if (m_alertTarget && m_alertCallback) (m_alertTarget->*m_alertCallback)(true);
+    // With a completion the alert is a question; without one, a notice.
+    const bool question = m_alertTarget && m_alertCallback;
+    bool answer = true;
+    if (QZPAlertDialog* dialog = QZPAlertDialog::current())
+        answer = dialog->show(question ? QZPAlertDialog::Kind::Question : QZPAlertDialog::Kind::Notice, message);
+    if (question && m_alertTarget && m_alertCallback) (m_alertTarget->*m_alertCallback)(answer);
 }
 
 void QZPlatformServices::clearAlertCallback(const engine::CCObject* target)

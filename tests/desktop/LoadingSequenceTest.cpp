@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
         calls.push_back("open");
         return opens;
     }
+
+    void startFailed(const std::string& message) override { calls.push_back("failed: " + message); }
 
     int files = 3;
     int filesRead = 0;
@@ -78,4 +81,10 @@ TEST(LoadingSequence, AStartLeadingNowhereLogsOnceAndStopsReloading)
     EXPECT_EQ(log.count("ERROR! Failed to find ScreenScene attached to Start scene"), 1);
     EXPECT_TRUE(log.contains("End loading XML"));
     EXPECT_TRUE(log.contains("loading screens"));
+    // The player is told, once, after the log line.
+    ASSERT_FALSE(steps.calls.empty());
+    EXPECT_EQ(steps.calls.back().rfind("failed: The game cannot start", 0), 0u) << steps.calls.back();
+    EXPECT_EQ(std::count_if(steps.calls.begin(), steps.calls.end(),
+                            [](const std::string& call) { return call.rfind("failed:", 0) == 0; }),
+              1);
 }

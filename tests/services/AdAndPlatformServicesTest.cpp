@@ -12,6 +12,7 @@
 #include "services/QZAdLeadBolt.h"
 #include "services/QZAdRevMob.h"
 #include "services/QZAdVungle.h"
+#include "services/QZPAlertDialog.h"
 #include "services/QZPSettingsController.h"
 #include "services/QZPWindowRequests.h"
 #include "services/QZPlatformServices.h"
@@ -188,6 +189,45 @@ TEST_F(ServicesTest, CompletionsRunInsideTheCallAndStayForLaterOnes)
     QZPlatformServices::shared()->showAlert("Reset?", buyer, static_cast<QZAlertCallback>(&Buyer::answered));
     EXPECT_EQ(buyer->answers, std::vector<bool>{true});
     buyer->release();
+}
+
+// The alert dialog the desktop installs, answering as a player would.
+class AnsweringDialog : public QZPAlertDialog {
+public:
+    explicit AnsweringDialog(bool answer) : m_answer(answer) { install(this); }
+    ~AnsweringDialog() override { install(nullptr); }
+    bool show(Kind kind, const std::string& message) override
+    {
+        shown.emplace_back(kind, message);
+        return m_answer;
+    }
+    std::vector<std::pair<Kind, std::string>> shown;
+
+private:
+    bool m_answer;
+};
+
+TEST_F(ServicesTest, AnAlertWithACompletionIsAQuestionAnsweredInsideTheCall)
+{
+    for (const bool answer : {false, true}) {
+        Buyer* buyer = new Buyer();
+        AnsweringDialog dialog(answer);
+        QZPlatformServices::shared()->showAlert("Reset?", buyer, static_cast<QZAlertCallback>(&Buyer::answered));
+        EXPECT_EQ(buyer->answers, std::vector<bool>{answer});
+        ASSERT_EQ(dialog.shown.size(), 1u);
+        EXPECT_EQ(dialog.shown[0].first, QZPAlertDialog::Kind::Question);
+        EXPECT_EQ(dialog.shown[0].second, "Reset?");
+        buyer->release();
+    }
+}
+
+TEST_F(ServicesTest, AnAlertWithoutACompletionIsANotice)
+{
+    AnsweringDialog dialog(true);
+    QZPlatformServices::shared()->showAlert("Sorry!", nullptr, nullptr);
+    ASSERT_EQ(dialog.shown.size(), 1u);
+    EXPECT_EQ(dialog.shown[0].first, QZPAlertDialog::Kind::Notice);
+    EXPECT_EQ(dialog.shown[0].second, "Sorry!");
 }
 
 TEST_F(ServicesTest, CompletionAfterItsOwnerIsGoneReachesNobody)

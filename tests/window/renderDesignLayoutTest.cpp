@@ -16,16 +16,14 @@
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/MatrixStack.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/gl/GLRenderer.h"
 #include "engine/scene/CCNode.h"
 #include "engine/scene/CCSprite.h"
 #include "engine/window/CCEGLView.h"
-#include "engine/window/SDLDirectorBackend.h"
 #include "model/catalogue/QZModelObject.h"
 #include "model/framework/QZModelController.h"
 #include "tests/engine/render/RenderTestImages.h"
 #include "tests/support/TempDir.h"
+#include "tests/window/DrawnFrame.h"
 #include "tests/window/GoldenImage.h"
 
 using namespace engine;
@@ -118,16 +116,7 @@ protected:
     {
         view->setFrameSize(static_cast<float>(shape.width), static_cast<float>(shape.height));
         view->setDesignResolutionSize(design.width, design.height, policy);
-        CCNode* root = screen(design);
-        SDLDirectorBackend backend(view);
-        backend.pollEvents();
-        backend.beginFrame();
-        Renderer::current()->clear(0, 0, 0, 1);
-        root->visit();
-        Renderer::current()->flush();
-        std::vector<uint8_t> pixels = view->renderer()->readPixels(0, 0, shape.width, shape.height);
-        backend.endFrame();
-        return pixels;
+        return drawn_frame::draw(view, screen(design), shape.width, shape.height);
     }
 
     // Every shape under every policy for one design.

@@ -32,6 +32,7 @@
 #include "engine/window/SDLDirectorBackend.h"
 #include "tests/engine/render/RenderTestImages.h"
 #include "tests/support/TempDir.h"
+#include "tests/window/DrawnFrame.h"
 #include "tests/window/GoldenImage.h"
 
 using namespace engine;
@@ -118,16 +119,7 @@ protected:
     // Draws one frame of `root` the way the director does and reads it back.
     std::vector<uint8_t> renderFrame(CCNode* root, const std::function<void()>& beforeScene = {})
     {
-        SDLDirectorBackend backend(view);
-        backend.pollEvents();
-        backend.beginFrame();
-        Renderer::current()->clear(0.2f, 0.2f, 0.3f, 1);
-        if (beforeScene) beforeScene();
-        root->visit();
-        Renderer::current()->flush();
-        std::vector<uint8_t> pixels = view->renderer()->readPixels(0, 0, kWidth, kHeight);
-        backend.endFrame();
-        return pixels;
+        return drawn_frame::draw(view, root, kWidth, kHeight, {0.2f, 0.2f, 0.3f}, beforeScene);
     }
 
     testing_support::TempDir dir;

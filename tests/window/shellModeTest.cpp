@@ -15,6 +15,8 @@
 namespace fs = std::filesystem;
 using shell_player::commandOutput;
 using shell_player::PlayerProcess;
+using shell_player::playerWindow;
+using shell_player::setButtonAction;
 using shell_player::readFile;
 
 namespace {
@@ -62,21 +64,6 @@ Geometry waitForGeometry(const std::string& window, const Geometry& wanted, int 
     return seen;
 }
 
-// The project's one button gets another action and the F key (editor code 0x46).
-void setButtonAction(const std::string& project, const std::string& action)
-{
-    const std::string path = project + "/data/QZModelObjectButton.0.attributes.xml";
-    std::string text = readFile(path);
-    const std::string exitAction = "<string>kExitButton</string>";
-    const std::size_t at = text.find(exitAction);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, exitAction.size(), "<string>" + action + "</string>");
-    const std::size_t depth = text.find("<key>zDepth</key>");
-    ASSERT_NE(depth, std::string::npos);
-    text.insert(depth, "<key>Keyboard Key</key><dict><key>value</key><string>70</string></dict>\n");
-    std::ofstream(path) << text;
-}
-
 // The progress file's entry of the window mode.
 std::string storedMode(bool fullscreen)
 {
@@ -90,12 +77,6 @@ void storeWindowMode(const std::string& project, bool fullscreen)
     fs::create_directories(folder);
     std::ofstream(folder / "UserDefault.xml") << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>\n  "
                                               << storedMode(fullscreen) << "\n</userDefaultRoot>\n";
-}
-
-std::string playerWindow()
-{
-    const std::string found = commandOutput("xdotool search --name '^Player$' | head -1");
-    return found.substr(0, found.find('\n'));
 }
 
 // Presses the button through its key, the way a player would.

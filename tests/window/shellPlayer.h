@@ -4,6 +4,8 @@
 // tests of the shell: its log, its exit status and its saved progress.
 #include "tests/support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -40,30 +43,44 @@ inline std::string commandOutput(const std::string& command)
     return output;
 }
 
+// How the player is started: its arguments, and whether in the project's
+// folder (else in the folder above it).
+struct Launch {
+    std::vector<std::string> arguments;
+    bool inProject = true;
+};
+
 // The player running in a copy of a fixture project, its log in a file.
 class PlayerProcess {
 public:
     // prepare, when given, may change the copied project before the start.
     explicit PlayerProcess(const std::string& fixture,
-                           const std::function<void(const std::string& project)>& prepare = {})
+                           const std::function<void(const std::string& project)>& prepare = {},
+                           const Launch& launch = Launch())
     {
         m_project = m_dir.file("project");
         std::filesystem::copy(std::string(QZ_FIXTURES_DIR) + "/" + fixture, m_project,
                               std::filesystem::copy_options::recursive);
         if (prepare) prepare(m_project);
         m_log = m_dir.file("player.log");
+        std::vector<char*> argv{const_cast<char*>(QZ_PLAYER_BIN)};
+        for (const std::string& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        const std::string folder = launch.inProject ? m_project : m_dir.path();
         m_pid = fork();
         if (m_pid == 0) {
             const int fd = open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, 1);
             dup2(fd, 2);
-            if (chdir(m_project.c_str()) != 0) _exit(126);
+            if (chdir(folder.c_str()) != 0) _exit(126);
             setenv("XDG_DATA_HOME", m_dir.file("data-home").c_str(), 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-            execl(QZ_PLAYER_BIN, QZ_PLAYER_BIN, static_cast<char*>(nullptr));
+            execv(QZ_PLAYER_BIN, argv.data());
             _exit(127);
         }
     }
+
+    const std::string& project() const { return m_project; }
 
     ~PlayerProcess()
     {
@@ -130,11 +147,55 @@ private:
     bool m_exited = false;
 };
 
+// Gives the project's one button another action and the F key (editor code 0x46).
+inline void setButtonAction(const std::string& project, const std::string& action)
+{
+    const std::string path = project + "/data/QZModelObjectButton.0.attributes.xml";
+    std::string text = readFile(path);
+    const std::string exitAction = "<string>kExitButton</string>";
+    const std::size_t at = text.find(exitAction);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, exitAction.size(), "<string>" + action + "</string>");
+    const std::size_t depth = text.find("<key>zDepth</key>");
+    ASSERT_NE(depth, std::string::npos);
+    text.insert(depth, "<key>Keyboard Key</key><dict><key>value</key><string>70</string></dict>\n");
+    std::ofstream(path) << text;
+}
+
+// The X11 id of the first window with this exact title, empty when there is none.
+inline std::string windowNamed(const std::string& title)
+{
+    const std::string found = commandOutput("xdotool search --name '^" + title + "$' | head -1");
+    return found.substr(0, found.find('\n'));
+}
+
+// The X11 id of a message box with this title, empty when none is shown
+// (xdotool's search does not see SDL's message boxes; xwininfo does).
+inline std::string messageBox(const std::string& title)
+{
+    const std::string info = commandOutput("xwininfo -name '" + title + "' 2>/dev/null");
+    const std::string key = "Window id: ";
+    const std::size_t at = info.find(key);
+    if (at == std::string::npos) return {};
+    const std::size_t start = at + key.size();
+    return info.substr(start, info.find(' ', start) - start);
+}
+
+// Waits for a message box with this title; its id, or empty.
+inline std::string waitForMessageBox(const std::string& title, int seconds)
+{
+    for (int i = 0; i < seconds * 10; ++i) {
+        const std::string box = messageBox(title);
+        if (!box.empty()) return box;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return {};
+}
+
 // The X11 id of the player's window ("Player"), empty when there is none.
 inline std::string playerWindow()
 {
-    const std::string found = commandOutput("xdotool search --name '^Player$' | head -1");
-    return found.substr(0, found.find('\n'));
+    return windowNamed("Player");
 }
 
 // Types a key (an X keysym name such as "n" or "Escape") into the window.

@@ -10,6 +10,7 @@
 #include "engine/scene/CCScene.h"
 #include "objects/gameplay/QZPInputAction.h"
 #include "objects/gameplay/QZPInputController.h"
+#include "services/QZPAlertDialog.h"
 #include "services/QZPProgressTables.h"
 #include "services/QZPSettingsController.h"
 #include "model/catalogue/QZCatalogue.h"
@@ -17,6 +18,7 @@
 #include "model/catalogue/QZModelObjectEventObserver.h"
 #include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZModelController.h"
+#include "model/framework/QZModelGeneralSettings.h"
 #include "model/framework/QZPAttributeEnum.h"
 #include "model/framework/QZPAttributeFloat.h"
 #include "model/framework/QZPAttributeString.h"
@@ -143,14 +145,33 @@ TEST_F(ScreenUiActionsTest, ResetButtonPutsProgressBackAndWritesItAtOnce)
     removeLockListeners(this);
 }
 
-TEST_F(ScreenUiActionsTest, ADeclinedResetKeepsEverything)
+TEST_F(ScreenUiActionsTest, ResetAsksWithTheSettingsTextAndNoKeepsEverything)
 {
+    // The player's answer, as the desktop's message box gives it.
+    struct Dialog : QZPAlertDialog {
+        bool show(Kind kind, const std::string& message) override
+        {
+            asked.emplace_back(kind, message);
+            return false;
+        }
+        std::vector<std::pair<Kind, std::string>> asked;
+    } dialog;
+    QZPAlertDialog::install(&dialog);
+    buttonModel(gStartScreenKey, "kResetButton");
     QZPScreenUi* ui = runUi();
     gLockStates["Door"] = false;
     scoreRecordFor("").coins.total = 50;
-    ui->resetConfirmed(false);
+    QZPSettingsController::shared()->setSelectedCharacter(3);
+    ui->buttonForAction("kResetButton")->activate();
+    QZPAlertDialog::install(nullptr);
+
+    const QZModelGeneralSettings* settings = QZModelGeneralSettings::instance();
+    ASSERT_EQ(dialog.asked.size(), 1u);
+    EXPECT_EQ(dialog.asked[0].first, QZPAlertDialog::Kind::Question);
+    EXPECT_EQ(dialog.asked[0].second, settings ? settings->resetText() : std::string());
     EXPECT_EQ(gLockStates.size(), 1u);
     EXPECT_EQ(scoreRecordFor("").coins.total, 50);
+    EXPECT_EQ(QZPSettingsController::shared()->selectedCharacter(), 3);
 }
 
 TEST_F(ScreenUiActionsTest, BackToANewSceneReplacesTheRunningScene)

@@ -1,0 +1,81 @@
+// How the real player starts, or refuses to: the combined file form, the game
+// folder as its argument, --help and unknown options, a folder without data/,
+// and a project whose first screen cannot be opened (an error box on the
+// desktop, then a failure status).
+#include "desktop/CommandLine.h"
+#include "desktop/MessageBox.h"
+#include "tests/window/shellPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using shell_player::PlayerProcess;
+
+TEST(ShellStartup, ACombinedProjectStarts)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
+    PlayerProcess player("combined");
+    ASSERT_TRUE(player.waitForLog("loading screens", 120)) << player.log();
+    const std::string window = shell_player::playerWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(shell_player::pressKey(window, "Escape"));
+    EXPECT_EQ(player.waitForExit(60), 0) << player.log();
+}
+
+TEST(ShellStartup, TheGameFolderArgumentPlaysAsIfStartedThere)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
+    // Started in the folder above the game, given the game's folder: the same
+    // game and the same progress file as when started in it.
+    PlayerProcess player("minimal", {}, {{"project"}, false});
+    ASSERT_TRUE(player.waitForLog("loading screens", 120)) << player.log();
+    EXPECT_EQ(player.log().find("ERROR!"), std::string::npos) << player.log();
+    const std::string window = shell_player::playerWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(shell_player::pressKey(window, "Escape"));
+    EXPECT_EQ(player.waitForExit(60), 0) << player.log();
+    EXPECT_TRUE(fs::exists(player.progressFile())) << player.progressFile();
+}
+
+TEST(ShellStartup, HelpPrintsTheUsageAndOtherArgumentsAreRefused)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    for (const Case& c : {Case{{"--help"}, 0}, Case{{"-h"}, 0}, Case{{"--fullscreen"}, 2}, Case{{"a", "b"}, 2}}) {
+        PlayerProcess player("minimal", {}, {c.arguments, true});
+        EXPECT_EQ(player.waitForExit(60), c.status) << c.arguments[0] << "\n" << player.log();
+        EXPECT_NE(player.log().find(CommandLine::kUsage), std::string::npos) << player.log();
+    }
+}
+
+TEST(ShellStartup, AFolderWithoutDataIsNamedInFull)
+{
+    // Started one folder too high, without the argument.
+    PlayerProcess player("minimal", {}, {{}, false});
+    EXPECT_EQ(player.waitForExit(60), 1) << player.log();
+    const std::string above = fs::canonical(fs::path(player.project()).parent_path()).string();
+    EXPECT_NE(player.log().find("there is no data/ folder in \"" + above + "\""), std::string::npos)
+        << player.log();
+}
+
+TEST(ShellStartup, AFirstScreenThatCannotOpenIsShownInABoxAndFails)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
+    // Without its UI node the start node's "Load" leads nowhere.
+    PlayerProcess player("minimal", [](const std::string& project) {
+        fs::remove(project + "/data/QZNodeUI.0.attributes.xml");
+        fs::remove(project + "/data/QZNodeUI.0.connections.xml");
+    });
+    ASSERT_TRUE(player.waitForLog("ERROR! Failed to find ScreenScene attached to Start scene", 120)) << player.log();
+    const std::string box = shell_player::waitForMessageBox(MessageBox::kErrorTitle, 60);
+    ASSERT_FALSE(box.empty()) << "no error box\n" << player.log();
+    EXPECT_EQ(player.waitForExit(1), -1) << "the player waits for the box to be closed";
+    ASSERT_TRUE(shell_player::pressKey(box, "Return"));
+    EXPECT_EQ(player.waitForExit(60), 1) << player.log();
+}
