@@ -228,6 +228,17 @@ class Demo:
         self.sections.append(c.level_section(p, "Machines", self.field, machines, start=1500,
                                              width=SECTION_WIDTH, linkers=[seesaw_joint, turner_joint]))
 
+    def build_effects(self):
+        """A light over the seesaw, a streamer, a flag and a mirror in the sky
+        of the Machines section; made last so every other model keeps its id."""
+        p = self.p
+        machines = next(s for s in self.sections if s.name == "Machines")
+        effects = [c.light(p, (1150, 230), 7, (255, 220, 150, 200)),
+                   c.trail(p, (420, 330), rotation=180),
+                   c.flag(p, (2150, 330)),
+                   c.mirror(p, (700, 520), scale=(3.0, 1.2))]
+        machines.extra_links["children"] += ["%d" % e.id for e in effects]
+
     def build_level(self, scene):
         p = self.p
         end = SECTION_WIDTH - TILE / 2
@@ -409,6 +420,7 @@ class Demo:
         self.build_screens()
         self.build_machines()
         self.build_shop()
+        self.build_effects()
         c.finish_settings(self.p, self.settings)
         return self
 
@@ -424,6 +436,9 @@ class Demo:
             write_bytes(os.path.join(data, "sounds", "QZModelSound_ID%d.wav" % model.id),
                         makers[name]())
         write_bytes(os.path.join(root, "Default.png"), png_bytes(art.splash()))
+        for name, image in (("lightMap", art.light_map()), ("trailMap", art.trail_map()),
+                            ("flagMap", art.flag_map())):
+            write_bytes(os.path.join(data, "fx", name + ".png"), png_bytes(image))
 
 
 def generate(root):
