@@ -39,6 +39,8 @@ bool hits(const QZPObjectAsset* attacker, const QZPObjectAsset* victim)
 void QZPObjectAsset::applyContactDamage(QZPObjectAsset* attacker, QZPObjectAsset* victim)
 {
     if (!attacker || !victim || attacker->isSpawner() || victim->isSpawner()) return;
+    // A victim already dying or removed is not hit again (no second kill, sound or death animation).
+    if (victim->state() == kObjectStateDying || victim->state() == kObjectStateRemoved) return;
     auto* placed = dynamic_cast<QZModelObjectAsset*>(attacker->model());
     auto* asset = placed ? dynamic_cast<QZModelAsset*>(placed->asset()) : nullptr;
     if (!asset) return;

@@ -4,10 +4,15 @@
 // without one (menus, tests) `current()` is null and callers do nothing.
 // Kinds of objects that need more of the field add their calls here.
 
+#include "engine/base/CCGeometry.h"
+
+#include <string>
+
 namespace engine {
 class CCNode;
 }
 class QZPGameFieldCamera;
+class QZPObject;
 class QZPObjectAsset;
 class QZPPhysicsWorld;
 
@@ -29,4 +34,23 @@ public:
     virtual void requestRestart() = 0;
     virtual void flash(float seconds) = 0;
     virtual void shake(float seconds) = 0;
+
+    // What collected power-ups ask; a field that offers none of it ignores them.
+    virtual void setMagnetActive(bool active) { (void)active; }
+    virtual void killAllEnemies() {}
+    virtual void setCheckpoint(const engine::CCPoint& position, int sectionId)
+    {
+        (void)position;
+        (void)sectionId;
+    }
+    virtual void activateCheckpoint() {}
+    // To the end screen.
+    virtual void goToEnd() {}
+    // A running (state 1) power-up of that type other than `except`, or null.
+    virtual QZPObject* findPowerup(const std::string& powerupType, const QZPObject* except)
+    {
+        (void)powerupType;
+        (void)except;
+        return nullptr;
+    }
 };

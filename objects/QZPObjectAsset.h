@@ -149,6 +149,14 @@ protected:
     void setAsleep(bool value) { m_asleep = value; }
     void setSpawnCooldown(float value) { m_spawnCooldown = value; }
     void setResetCooldownOnTrigger(bool value) { m_resetCooldownOnTrigger = value; }
+    // Clears a kill request and answers whether there was one (kinds with
+    // their own update act on it themselves).
+    bool takeKillRequest()
+    {
+        const bool requested = m_killRequested;
+        m_killRequested = false;
+        return requested;
+    }
     QZPGameplaySettings* settings() const;
     // Makes the static body and its fixture; kinds that build their own
     // body type call it with another type. Null when no body is made.

@@ -264,10 +264,13 @@ void QZPInputController::driveCharacters(float x, float y)
 
 void QZPInputController::killCharacters()
 {
-    forEachCharacter([](QZPCharacterHandle& c) {
-        c.setInvulnerable(false);
-        c.setCharacterState(kStateDying);
-    });
+    // A character without a death animation leaves the list at once (4, then
+    // 5): walk a copy, or the one after it would be skipped.
+    const std::vector<CharacterEntry> walk = m_characters;
+    for (const CharacterEntry& entry : walk) {
+        entry.handle->setInvulnerable(false);
+        entry.handle->setCharacterState(kStateDying);
+    }
 }
 
 void QZPInputController::moveCharactersBy(float dx, float dy)

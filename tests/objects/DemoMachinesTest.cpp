@@ -5,6 +5,7 @@
 #include "model/catalogue/QZModelLevelSection.h"
 #include "model/catalogue/QZModelLinker.h"
 #include "tests/objects/support/ObjectFixture.h"
+#include "tests/support/ProjectSteps.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_revolute_joint.h>
@@ -15,27 +16,10 @@ using engine::RefPtr;
 
 namespace {
 
-const std::string kDemoData = std::string(QZ_SOURCE_DIR) + "/demo/data";
-
 class DemoMachinesTest : public ObjectFixture {
 protected:
-    bool loadDemo()
-    {
-        for (int step = 0; step < 4096; ++step) {
-            store()->setAutoRefresh(false, true);
-            if (store()->loadStep(kDemoData)) {
-                store()->setAutoRefresh(true, true);
-                return true;
-            }
-        }
-        return false;
-    }
-    QZModelLevelSection* section(const std::string& name)
-    {
-        for (QZModel* m : store()->modelsOfClass("QZModelLevelSection"))
-            if (m->name() == name) return dynamic_cast<QZModelLevelSection*>(m);
-        return nullptr;
-    }
+    bool loadDemo() { return testing_support::loadProject(store(), testing_support::demoData()); }
+    QZModelLevelSection* section(const std::string& name) { return testing_support::levelSection(store(), name); }
 };
 
 } // namespace

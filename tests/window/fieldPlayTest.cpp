@@ -11,6 +11,7 @@
 // After gtest: Xlib's macros (None, Status) would clash with its names.
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +39,19 @@ bool askToClose(const std::string& window)
     XFlush(display);
     XCloseDisplay(display);
     return sent;
+}
+
+// The part of `image` at (x, y) (top-left) of that size, clipped to the image.
+CapturedImage crop(const CapturedImage& image, int x, int y, int width, int height)
+{
+    CapturedImage part;
+    part.width = std::max(0, std::min(width, image.width - x));
+    part.height = std::max(0, std::min(height, image.height - y));
+    for (int row = 0; row < part.height; ++row) {
+        const auto begin = image.rgba.begin() + (static_cast<size_t>(y + row) * image.width + x) * 4;
+        part.rgba.insert(part.rgba.end(), begin, begin + static_cast<std::ptrdiff_t>(part.width) * 4);
+    }
+    return part;
 }
 
 // Waits until the log holds `text` at least `count` times.
@@ -80,7 +94,10 @@ TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
         return golden_image::outlierShare(menu.rgba, shown.rgba, 8) >= 0.1;
     });
     ASSERT_FALSE(paused.empty()) << "the paused field never settled\n" << player.log();
-    golden_image::expectMatchesGolden("field/paused", paused.width, paused.height, paused.rgba);
+    // The pause screen's panel: the game objects around it stand wherever the
+    // frames before the key press left them.
+    const CapturedImage panel = crop(paused, 300, 110, 550, 430);
+    golden_image::expectMatchesGolden("field/paused", panel.width, panel.height, panel.rgba);
     ASSERT_TRUE(pressKey(window, "Escape"));
     EXPECT_TRUE(waitForCount(player, "[QZPScreenHud] banner", 2, 30)) << player.log();
     EXPECT_TRUE(player.running());

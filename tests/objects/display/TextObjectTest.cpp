@@ -12,10 +12,8 @@
 #include "model/framework/QZPAttributeFloat.h"
 #include "model/framework/QZPAttributeString.h"
 #include "services/QZPProgressTables.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/DigitFont.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,7 +34,7 @@ protected:
         m_oldRoot = engine::CCFileUtils::sharedFileUtils()->getResourceRoot();
         engine::CCFileUtils::sharedFileUtils()->setResourceRoot(m_dir.path());
         m_font = store()->createModel("QZModelFont");
-        writeFont("data/fonts/QZModelFont_ID" + std::to_string(m_font->id()) + ".fnt");
+        ASSERT_TRUE(testing_support::writeDigitFont(m_dir, "data/fonts/QZModelFont_ID" + std::to_string(m_font->id()) + ".fnt"));
     }
 
     void TearDown() override
@@ -72,21 +70,6 @@ protected:
     }
 
 private:
-    void writeFont(const std::string& name)
-    {
-        std::string chars;
-        for (int c = '0'; c <= '9'; ++c)
-            chars += "char id=" + std::to_string(c) + " x=" + std::to_string((c - '0') * 6) +
-                     " y=0 width=6 height=10 xoffset=0 yoffset=0 xadvance=7 page=0 chnl=15\n";
-        m_dir.write(name, "info face=\"Digits\" size=10\ncommon lineHeight=12 base=10 scaleW=64 scaleH=16 pages=1\n"
-                          "page id=0 file=\"digits.png\"\nchars count=10\n" + chars);
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 16, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(surface, nullptr);
-        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
-        ASSERT_EQ(IMG_SavePNG(surface, m_dir.file("data/fonts/digits.png").c_str()), 0);
-        SDL_FreeSurface(surface);
-    }
-
     testing_support::TempDir m_dir;
     std::string m_oldRoot;
     QZModel* m_font = nullptr;

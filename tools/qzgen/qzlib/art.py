@@ -267,6 +267,58 @@ def splash(w=1136, h=640):
     return img.convert("RGB")
 
 
+def bullet(frame):
+    """The characters' shot, 20 x 10, flickering over two frames."""
+    img, d = _new(20, 10)
+    fill = (255, 236, 90, 255) if frame % 2 == 0 else (255, 190, 60, 255)
+    d.rounded_rectangle((1, 1, 19, 9), 4, fill=fill, outline=(200, 120, 20, 255), width=2)
+    return img
+
+
+def cannonball():
+    img, d = _new(24, 24)
+    d.ellipse((1, 1, 23, 23), fill=(50, 50, 64, 255), outline=INK, width=2)
+    d.ellipse((6, 5, 11, 10), fill=(140, 140, 160, 255))
+    return img
+
+
+def cannon():
+    """A cannon facing left, 72 x 56."""
+    img, d = _new(72, 56)
+    d.rounded_rectangle((2, 10, 58, 30), 6, fill=(80, 80, 96, 255), outline=INK, width=3)
+    d.rectangle((2, 8, 10, 32), fill=(60, 60, 74, 255), outline=INK, width=2)
+    d.ellipse((30, 24, 62, 54), fill=(140, 90, 50, 255), outline=INK, width=3)
+    d.ellipse((42, 35, 50, 43), fill=INK)
+    return img
+
+
+def star():
+    img, d = _new(44, 44)
+    points = []
+    for i in range(10):
+        radius = 20 if i % 2 == 0 else 9
+        angle = -math.pi / 2 + i * math.pi / 5
+        points.append((22 + radius * math.cos(angle), 22 + radius * math.sin(angle)))
+    d.polygon(points, fill=(255, 220, 60, 255), outline=(180, 120, 10, 255))
+    return img
+
+
+def bolt():
+    img, d = _new(36, 48)
+    d.polygon(((22, 1), (4, 27), (16, 27), (10, 47), (32, 18), (20, 18), (28, 1)),
+              fill=(120, 200, 255, 255), outline=INK)
+    return img
+
+
+def bomb():
+    img, d = _new(40, 44)
+    d.ellipse((2, 8, 38, 43), fill=(40, 40, 52, 255), outline=INK, width=2)
+    d.rectangle((15, 4, 25, 11), fill=(90, 90, 104, 255), outline=INK)
+    d.line((20, 4, 28, 0), fill=(200, 150, 80, 255), width=2)
+    d.ellipse((11, 16, 17, 22), fill=(150, 150, 170, 255))
+    return img
+
+
 # ---- effect maps ("data/fx/"), drawn by the light, trail and flag objects ----
 
 def light_map(size=128):

@@ -9,8 +9,11 @@ event observer. The field streams level sections by distance: platforms,
 one-way ledges, spikes that kill, a crawling enemy, crates that tumble, a
 seesaw and a motor-driven bar on joints, a drifting platform, coins, a
 magnet, a checkpoint, and four background layers scrolling in parallax.
+A "Cannon" section adds a cannon firing balls, an invincibility star, a
+strike bolt and a bomb that destroys the enemies; F makes the character shoot.
 
-Keys: arrows move, Space jumps (twice in the air) and starts from the menu,
+Keys: arrows move, Space jumps (twice in the air) and starts from the menu, F
+shoots,
 Escape pauses and resumes, R restarts, M goes back to the menu. The player's
 key table has no main Return key, so no button is bound to it.
 """
@@ -412,6 +415,55 @@ class Demo:
         self.menu.extra_links["children"] += ["%d" % b.id for b in buttons]
         self.menu_node.connect("Bonus", self.scene_node)
 
+    # ---- shots, a cannon and more power-ups (made last: the models above keep their ids) ----
+
+    def build_arsenal(self):
+        """F shoots: both characters fire a shot that destroys enemies and spikes.
+        The "Cannon" section has a cannon firing balls at the character (a unit
+        spawner), an invincibility star, a strike bolt and a bomb that destroys
+        every enemy on screen."""
+        p, a, s = self.p, self.a, self.snd
+        atlas = Atlas(p, 256, 256, padding=2, name="Arsenal")
+        self.atlases.append(atlas)
+        # Two frames: an animation needs a whole frame (duration x 30) to make a shooter.
+        self.g["bullet"] = Container(p, [atlas.add(art.bullet(f), "Bullet") for f in range(2)], "Bullet", 0.2)
+        a["bullet"] = self.anim("bullet")
+        for key, image, name in (("cannonball", art.cannonball(), "Cannonball"), ("cannon", art.cannon(), "Cannon"),
+                                 ("star", art.star(), "Star"), ("bolt", art.bolt(), "Bolt"),
+                                 ("bomb", art.bomb(), "Bomb")):
+            self.g[key] = Container(p, [atlas.add(image, name)], name, 1.0)
+            a[key] = self.anim(key)
+        atlas.pack()
+        for character in (self.runner, self.robot):
+            character.link("Bullet Animation", ref(a["bullet"]))
+
+        cannon = c.obstacle_asset(p, "Cannon", a["cannon"], c.polygon_shape(p, 60, 40))
+        ball = c.obstacle_asset(p, "Cannonball", a["cannonball"], c.circle_shape(p, 11), death_sound=s["Hit"])
+        star = c.powerup_asset(p, "Star", "kPowerupInvincibility", a["star"], c.circle_shape(p, 20),
+                               start_sound=s["Powerup"], points=5, duration=6)
+        bolt = c.powerup_asset(p, "Bolt", "kPowerupStrike", a["bolt"], c.circle_shape(p, 20),
+                               start_sound=s["Powerup"], points=5, duration=2)
+        bomb = c.powerup_asset(p, "Bomb", "kPowerupKillAllEnemies", a["bomb"], c.circle_shape(p, 20),
+                               start_sound=s["Hit"], points=5, duration=0.5)
+
+        x = 1500
+        section = self.ground_row(64, SECTION_WIDTH - TILE / 2)
+        section.append(c.placed_powerup(p, star, (600, 200)))
+        section.append(self.enemy(1000))
+        section.append(c.placed_powerup(p, bomb, (900, 220)))
+        section.append(c.unit(p, cannon, (x, 64 + 28), object_type="kDecorationObjectType",
+                              collision="kNoCollision", z=2))
+        # Invisible: a new ball leaves the muzzle every two seconds.
+        source = c.unit(p, ball, (x - 44, 64 + 44), object_type="kEnemyObjectType", velocity=(-5.0, 0),
+                        destroy="kDestroyCollision", collision="kNoCollision", z=3, name="Cannon Fire")
+        c.set_components(source, [c.component(p, "QZModelComponentSpawner", {
+            "Spawn Action": enum("kPermanentSpawning"), "Spawn Rate": flt(2.0)})])
+        section.append(source)
+        section.append(c.placed_powerup(p, bolt, (1900, 200)))
+        section += self.coin_arc(1950, 2250, 140, 120)
+        self.sections.append(c.level_section(p, "Cannon", self.field, section, start=3500,
+                                             width=SECTION_WIDTH, cooldown=1))
+
     # ---- output ----
 
     def build(self):
@@ -420,6 +472,7 @@ class Demo:
         self.build_screens()
         self.build_machines()
         self.build_shop()
+        self.build_arsenal()
         self.build_effects()
         c.finish_settings(self.p, self.settings)
         return self

@@ -1,0 +1,301 @@
+#include "tests/objects/characters/PlayFixture.h"
+
+#include "model/catalogue/QZModelComponentCharacterGameplaySettings.h"
+#include "model/framework/QZPAttributeBoolean.h"
+
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_joint.h>
+#include <box2d/b2_mouse_joint.h>
+
+using engine::CCPoint;
+using play_testing::PlayFixture;
+
+namespace {
+
+class CharacterTest : public PlayFixture {
+protected:
+    // A character whose asset carries a gameplay-settings component.
+    QZModelObjectAssetCharacter* withGameplay(QZModelObjectAssetCharacter* placed, bool directMovement, float groundThreshold)
+    {
+        auto* component = create<QZModelComponentCharacterGameplaySettings>("QZModelComponentCharacterGameplaySettings");
+        component->attributeNamed<QZPAttributeBoolean>("Direct Movement")->setValue(directMovement);
+        setFloat(component, "Ground Threshold", groundThreshold);
+        static_cast<QZModelCompound*>(placed->asset())->addChild(component);
+        return placed;
+    }
+
+    QZPObjectAssetUnit* platform(const CCPoint& at, const std::string& destroy, const std::string& collision,
+                                 const std::string& kind = "kPlatformObjectType")
+    {
+        QZModelObjectAssetUnit* model = unitModel(at, 200, 20);
+        model->setDestroyType(destroy);
+        model->setCollisionType(collision);
+        setKey(model, "Object Type", kind);
+        return place(model);
+    }
+};
+
+struct JumpCase {
+    const char* name;
+    bool fromGround;
+    bool onGround;
+    int priorJumps;
+    float counter;
+    float upForceY;
+    bool accepted;
+};
+
+class JumpRefusalTest : public CharacterTest, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(JumpRefusalTest, FollowsTheGroundCounterAndForceRules)
+{
+    const JumpCase& c = GetParam();
+    settings()->setUpForceFromGround(c.fromGround);
+    settings()->setUpForceCounter(c.counter);
+    settings()->setUpForce(CCPoint(0, c.upForceY));
+    QZPObjectAssetCharacter* character = place(characterModel(CCPoint(0, 200)));
+    if (c.priorJumps > 0) {
+        character->setOnGround(true);
+        for (int i = 0; i < c.priorJumps; ++i) character->jump();
+        ASSERT_EQ(character->jumpCount(), c.priorJumps);
+    }
+    character->setOnGround(c.onGround);
+    character->jump();
+    EXPECT_EQ(character->jumpCount(), c.priorJumps + (c.accepted ? 1 : 0)) << c.name;
+    EXPECT_EQ((character->flags() & QZPObjectAssetCharacter::kFlagJumpImpulse) != 0, c.accepted || c.priorJumps > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, JumpRefusalTest,
+    ::testing::Values(JumpCase{"first jump in the air", true, false, 0, 0, 5, false},
+                      JumpCase{"first jump from the ground", true, true, 0, 0, 5, true},
+                      JumpCase{"air jump after a ground jump, below the counter", true, false, 1, 2, 5, true},
+                      JumpCase{"air jump at the counter", true, false, 2, 2, 5, false},
+                      JumpCase{"counter 0 allows any number", false, false, 5, 0, 5, true},
+                      JumpCase{"no up force", false, true, 0, 0, 0, false}),
+    [](const ::testing::TestParamInfo<JumpCase>& info) { return "case" + std::to_string(info.index); });
+
+struct LeanCase {
+    bool left;
+    bool right;
+    float before;
+    float after;
+};
+
+class LeanTest : public CharacterTest, public ::testing::WithParamInterface<LeanCase> {};
+
+TEST_P(LeanTest, AddsLeanForceOnlyBelowFiveAndDampsWithoutInput)
+{
+    const LeanCase& c = GetParam();
+    QZPObjectAssetCharacter* character = place(characterModel(CCPoint(0, 200)));
+    settings()->setLeftLeanForce(1);
+    settings()->setRightLeanForce(1);
+    settings()->setRotationScale(0.5f);
+    if (c.left) character->pressRotateLeft();
+    if (c.right) character->pressRotateRight();
+    character->body()->SetAngularVelocity(c.before);
+    character->update(1.0f / 60);
+    EXPECT_FLOAT_EQ(character->body()->GetAngularVelocity(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LeanTest,
+                         ::testing::Values(LeanCase{true, false, -5, -5}, LeanCase{true, false, -4, -3},
+                                           LeanCase{false, true, 5, 5}, LeanCase{false, true, 4, 3},
+                                           LeanCase{false, false, 4, 2}));
+
+TEST_F(CharacterTest, SpeedIsClampedPerAxisOnlyWhenAMoveSpeedIsSet)
+{
+    QZPObjectAssetCharacter* character = place(characterModel(CCPoint(0, 200)));
+    settings()->setCurrentGameSpeed(0);
+    settings()->setCharacterFriction(CCPoint(1, 1));
+
+    settings()->setMoveSpeed(2, 0);
+    character->body()->SetLinearVelocity(b2Vec2(10, -7));
+    character->update(1.0f / 60);
+    EXPECT_FLOAT_EQ(character->body()->GetLinearVelocity().x, 2);
+    EXPECT_FLOAT_EQ(character->body()->GetLinearVelocity().y, -7);
+
+    settings()->setMoveSpeed(0, 0);
+    character->body()->SetLinearVelocity(b2Vec2(10, -7));
+    character->update(1.0f / 60);
+    EXPECT_FLOAT_EQ(character->body()->GetLinearVelocity().x, 10);
+}
+
+TEST_F(CharacterTest, AirDragAppliesOnlyOffTheGround)
+{
+    QZPObjectAssetCharacter* character = place(characterModel(CCPoint(0, 200)));
+    settings()->setCurrentGameSpeed(0);
+    settings()->setCharacterFriction(CCPoint(0.5f, 1));
+    character->body()->SetLinearVelocity(b2Vec2(8, 0));
+    character->update(1.0f / 60);
+    EXPECT_FLOAT_EQ(character->body()->GetLinearVelocity().x, 4);
+}
+
+struct GroundCase {
+    const char* destroy;
+    const char* collision;
+    const char* kind;
+    bool onGround;
+};
+
+class GroundTest : public CharacterTest, public ::testing::WithParamInterface<GroundCase> {};
+
+TEST_P(GroundTest, TheRaysFindOnlySolidHarmlessPlatforms)
+{
+    const GroundCase& c = GetParam();
+    platform(CCPoint(0, 0), c.destroy, c.collision, c.kind);
+    // The character's bottom hovers 0.1 px over the platform's top.
+    QZPObjectAssetCharacter* character = place(characterModel(CCPoint(0, 30.1f)));
+    character->update(1.0f / 60);
+    EXPECT_EQ(character->isOnGround(), c.onGround);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GroundTest,
+    ::testing::Values(GroundCase{"kDestroyNo", "kCharacterCollision", "kPlatformObjectType", true},
+                      GroundCase{"kDestroyCollision", "kCharacterCollision", "kPlatformObjectType", false},
+                      GroundCase{"kDestroyAllCollision", "kCharacterCollision", "kPlatformObjectType", false},
+                      GroundCase{"kDestroyNo", "kNoCollision", "kPlatformObjectType", false},
+                      GroundCase{"kDestroyNo", "kCharacterCollision", "kDecorationObjectType", false}));
+
+TEST_F(CharacterTest, LandingOnARealBoxEndsTheJumpCountAndLeavingItClearsTheGround)
+{
+    platform(CCPoint(0, 0), "kDestroyNo", "kCharacterCollision");
+    QZPObjectAssetCharacter* character = place(withGameplay(characterModel(CCPoint(0, 80)), false, 0.1f));
+    settings()->setCurrentGameSpeed(0);
+    for (int i = 0; i < 120 && !character->isOnGround(); ++i) frame();
+    ASSERT_TRUE(character->isOnGround());
+    EXPECT_EQ(character->jumpCount(), 0);
+    EXPECT_NEAR(character->getPositionY(), 30, 2.5); // within the 0.1 m threshold
+
+    character->setBodyPosition(CCPoint(0, 300));
+    frame();
+    EXPECT_FALSE(character->isOnGround());
+}
+
+TEST_F(CharacterTest, FixedModeHangsOnAJointWhoseStiffnessFollowsTheMass)
+{
+    QZPObjectAssetCharacter* character = place(withGameplay(characterModel(CCPoint(100, 200)), true, 0.01f));
+    const b2MouseJoint* joint = character->mouseJoint().joint();
+    ASSERT_NE(joint, nullptr);
+    EXPECT_EQ(world->world().GetBodyCount(), 2);
+    float stiffness = 0;
+    float damping = 0;
+    b2LinearStiffness(stiffness, damping, 10, 1, character->mouseJoint().anchorBody(), character->body());
+    EXPECT_FLOAT_EQ(joint->GetStiffness(), stiffness);
+    EXPECT_FLOAT_EQ(joint->GetDamping(), damping);
+    EXPECT_FLOAT_EQ(joint->GetMaxForce(), 10000);
+    EXPECT_FLOAT_EQ(joint->GetTarget().x, 5);
+
+    // A heavier body (a fixture swap) gets a stiffer joint at the next update.
+    character->body()->GetFixtureList()->SetDensity(0.4f);
+    character->body()->ResetMassData();
+    character->update(1.0f / 60);
+    b2LinearStiffness(stiffness, damping, 10, 1, character->mouseJoint().anchorBody(), character->body());
+    EXPECT_FLOAT_EQ(joint->GetStiffness(), stiffness);
+    EXPECT_FLOAT_EQ(character->mouseJoint().massUsed(), character->body()->GetMass());
+
+    character->setInteractionEnabled(false);
+    EXPECT_FLOAT_EQ(joint->GetMaxForce(), 0);
+}
+
+TEST_F(CharacterTest, FixedModeAnchorAndJointGoWithTheCharacter)
+{
+    {
+        QZPObjectAssetCharacter* character = place(withGameplay(characterModel(CCPoint(0, 0)), true, 0.01f));
+        ASSERT_NE(character->mouseJoint().joint(), nullptr);
+        character->setState(kObjectStateRemoved);
+        character->removeFromParentAndCleanup(true);
+        objects.clear();
+    }
+    engine::CCPoolManager::sharedPoolManager()->finalize();
+    EXPECT_EQ(world->world().GetBodyCount(), 0);
+    EXPECT_EQ(world->world().GetJointCount(), 0);
+}
+
+TEST_F(CharacterTest, DeathFallInFixedModeSkipsTheAnchorWithoutAFixture)
+{
+    QZModelObjectAssetCharacter* model = withGameplay(characterModel(CCPoint(0, 100)), true, 0.01f);
+    setFloat(model->asset(), "Fall Attribute", 3);
+    QZPObjectAssetCharacter* character = place(model);
+    character->setState(kObjectStateDying);
+    // No death animation: removed at once, the fall still due.
+    EXPECT_EQ(character->state(), kObjectStateRemoved);
+    EXPECT_TRUE(character->isDeathFallDue());
+    character->update(1.0f / 60);
+    EXPECT_FALSE(character->isDeathFallDue());
+    EXPECT_TRUE(character->body()->GetFixtureList()->IsSensor());
+    EXPECT_FLOAT_EQ(character->body()->GetLinearVelocity().y, 60);
+    frame();
+}
+
+TEST_F(CharacterTest, StatesAreGuardedWhileDyingInvulnerableAndRemoved)
+{
+    QZModelObjectAssetCharacter* model = characterModel(CCPoint(0, 100));
+    setAnimation(model->asset(), "Defeated Animation", animation(1, false));
+    QZPObjectAssetCharacter* character = place(model);
+    character->setInvulnerable(true);
+    character->setState(kObjectStateDying);
+    EXPECT_EQ(character->state(), kObjectStateNormal);
+    character->setInvulnerable(false);
+    character->setState(kObjectStateDying);
+    EXPECT_EQ(character->state(), kObjectStateDying);
+    ASSERT_NE(character->deathAnimation(), nullptr);
+    character->setState(kObjectStateNormal);
+    EXPECT_EQ(character->state(), kObjectStateDying);
+    EXPECT_EQ(hub->characterCount(), 1u);
+    character->update(1.1f); // the death animation's pass ends
+    EXPECT_EQ(character->state(), kObjectStateRemoved);
+    EXPECT_EQ(hub->characterCount(), 0u);
+    character->setState(kObjectStateNormal);
+    EXPECT_EQ(character->state(), kObjectStateRemoved);
+}
+
+TEST_F(CharacterTest, KillingEveryCharacterReachesEachOneThoughTheyLeaveTheHub)
+{
+    QZPObjectAssetCharacter* a = place(characterModel(CCPoint(0, 100)));
+    QZPObjectAssetCharacter* b = place(characterModel(CCPoint(100, 100)));
+    QZPObjectAssetCharacter* c = place(characterModel(CCPoint(200, 100)));
+    hub->killCharacters();
+    EXPECT_EQ(a->state(), kObjectStateRemoved);
+    EXPECT_EQ(b->state(), kObjectStateRemoved);
+    EXPECT_EQ(c->state(), kObjectStateRemoved);
+    EXPECT_EQ(hub->characterCount(), 0u);
+}
+
+TEST_F(CharacterTest, WithoutJumpFramesThereIsNoJumpAnimationAndJumpingStillWorks)
+{
+    QZModelObjectAssetCharacter* model = characterModel(CCPoint(0, 100));
+    setAnimation(model->asset(), "Jump Animation", animation(0));
+    QZPObjectAssetCharacter* character = place(model);
+    EXPECT_EQ(character->jumpAnimation(), nullptr);
+    character->jump();
+    EXPECT_EQ(character->state(), kObjectStateJumping);
+    character->update(1.0f / 60);
+    EXPECT_TRUE(character->idleAnimation()->isVisible());
+}
+
+TEST_F(CharacterTest, ABulletAnimationGivesAShooterThatFiresWhileShootIsHeld)
+{
+    QZModelObjectAssetCharacter* model = characterModel(CCPoint(0, 100));
+    setAnimation(model->asset(), "Bullet Animation", animation(1));
+    QZPObjectAssetCharacter* character = place(model);
+    ASSERT_NE(character->shooter(), nullptr);
+    EXPECT_EQ(character->shooter()->getParent(), character);
+    EXPECT_TRUE(character->shooter()->isSpawner());
+
+    hub->actionBegin(kCharacterShootButton);
+    EXPECT_EQ(character->state(), kObjectStateShooting);
+    for (int i = 0; i < 30; ++i) frame(1.0f / 60);
+    hub->actionEnd(kCharacterShootButton);
+    // Half a second at one shot every quarter: the first at once, then two more.
+    ASSERT_EQ(field->spawned.size(), 2u);
+    for (QZPObjectAsset* shot : field->spawned) {
+        EXPECT_EQ(shot->typeFlags(), kObjectTypeUnit | kObjectTypeSpawned);
+        EXPECT_FALSE(shot->isSpawner());
+        ASSERT_NE(shot->body(), nullptr);
+        EXPECT_EQ(shot->body()->GetType(), b2_dynamicBody); // a bullet: it destroys enemies
+    }
+}
+
+} // namespace
