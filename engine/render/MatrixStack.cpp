@@ -37,19 +37,6 @@ Mat4 Mat4::operator*(const Mat4& other) const
     return result;
 }
 
-Mat4 Mat4::timesAffine(const CCAffineTransform& t) const
-{
-    Mat4 result;
-    for (int row = 0; row < 4; ++row) {
-        const float x = m[row], y = m[4 + row];
-        result.m[row] = x * t.a + y * t.b;
-        result.m[4 + row] = x * t.c + y * t.d;
-        result.m[8 + row] = m[8 + row];
-        result.m[12 + row] = x * t.tx + y * t.ty + m[12 + row];
-    }
-    return result;
-}
-
 void MatrixStack::push()
 {
     s_levels.push_back(s_levels.back());

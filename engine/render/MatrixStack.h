@@ -17,7 +17,19 @@ struct Mat4 {
     // this * other: `other` is applied to a vector first.
     Mat4 operator*(const Mat4& other) const;
     // this * fromAffine(t), without the multiplications by the zeros and ones.
-    Mat4 timesAffine(const CCAffineTransform& t) const;
+    // Inline: the scene walk calls it once per node that moved.
+    Mat4 timesAffine(const CCAffineTransform& t) const
+    {
+        Mat4 result;
+        for (int row = 0; row < 4; ++row) {
+            const float x = m[row], y = m[4 + row];
+            result.m[row] = x * t.a + y * t.b;
+            result.m[4 + row] = x * t.c + y * t.d;
+            result.m[8 + row] = m[8 + row];
+            result.m[12 + row] = x * t.tx + y * t.ty + m[12 + row];
+        }
+        return result;
+    }
     const float* data() const { return m; }
 };
 

@@ -379,11 +379,7 @@ CCAffineTransform CCNode::nodeToParentTransform() const
     }
     // Clockwise degrees: a positive rotation turns the node to the right.
     float c = 1, s = 0;
-    if (m_rotation != 0) {
-        const float radians = -CC_DEGREES_TO_RADIANS(m_rotation);
-        c = std::cos(radians);
-        s = std::sin(radians);
-    }
+    if (m_rotation != 0) sincosf(-CC_DEGREES_TO_RADIANS(m_rotation), &s, &c);
     const float ax = m_anchorPointInPoints.x;
     const float ay = m_anchorPointInPoints.y;
     if (ax != 0 || ay != 0) {
@@ -391,7 +387,12 @@ CCAffineTransform CCNode::nodeToParentTransform() const
         x += c * -ax * m_scaleX + -s * -ay * m_scaleY;
         y += s * -ax * m_scaleX + c * -ay * m_scaleY;
     }
-    m_transform = CCAffineTransformMake(c * m_scaleX, s * m_scaleX, -s * m_scaleY, c * m_scaleY, x, y);
+    m_transform.a = c * m_scaleX;
+    m_transform.b = s * m_scaleX;
+    m_transform.c = -s * m_scaleY;
+    m_transform.d = c * m_scaleY;
+    m_transform.tx = x;
+    m_transform.ty = y;
     m_transformDirty = false;
     return m_transform;
 }

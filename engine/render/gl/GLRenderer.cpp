@@ -119,6 +119,7 @@ void GLRenderer::forgetState()
 {
     m_stateKnown = false;
     m_arraysKnown = false;
+    m_quadVertices = nullptr;
     m_boundTexture = 0;
     m_usedProgram = 0;
 }
@@ -140,10 +141,14 @@ void GLRenderer::drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* vertices, s
     for (size_t first = 0; first < quadCount; first += kMaxQuadsPerDraw) {
         const size_t n = std::min(kMaxQuadsPerDraw, quadCount - first);
         const ccV3F_C4B_T2F* v = vertices + first * 4;
-        const auto stride = static_cast<GLsizei>(sizeof(ccV3F_C4B_T2F));
-        glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride, &v->vertices);
-        glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &v->colors);
-        glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride, &v->texCoords);
+        // Batches reuse one buffer: the same address needs no new pointers.
+        if (v != m_quadVertices) {
+            const auto stride = static_cast<GLsizei>(sizeof(ccV3F_C4B_T2F));
+            glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride, &v->vertices);
+            glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &v->colors);
+            glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride, &v->texCoords);
+            m_quadVertices = v;
+        }
         // The range spares the driver a scan of the indices for the vertices to copy.
         glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(n * 4 - 1), static_cast<GLsizei>(n * 6),
                             GL_UNSIGNED_SHORT, nullptr);
@@ -155,6 +160,7 @@ void GLRenderer::drawGeometry(PrimitiveMode mode, const BatchKey& key, const ccV
 {
     if (!prepare(key, true)) return;
     enableArrays(kPositionArray | (texCoords ? kTexCoordArray : 0u));
+    m_quadVertices = nullptr;
     glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, positions);
     glVertexAttrib4f(kCCVertexAttrib_Color, 1, 1, 1, 1);
     if (texCoords)

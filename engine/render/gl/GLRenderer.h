@@ -50,6 +50,7 @@ private:
     bool m_blending = true;
     bool m_arraysKnown = false;
     unsigned int m_enabledArrays = 0;
+    const void* m_quadVertices = nullptr; // where the quad attribute pointers point
     ccBlendFunc m_blend;
 };
 
