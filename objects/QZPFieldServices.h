@@ -53,4 +53,13 @@ public:
         (void)except;
         return nullptr;
     }
+
+    // Calls of the effect and trigger objects; a field that has none of
+    // them keeps the defaults, which do nothing.
+    // Makes a fresh copy of the object at the teleport after the physics step.
+    virtual void queueTeleport(QZPObjectAsset* /*object*/, engine::CCNode* /*teleport*/) {}
+    // Shows the screen reached by the scene's output of that name.
+    virtual void showScreen(const std::string& /*name*/, bool /*paused*/, bool /*restart*/, bool /*keepScores*/) {}
+    // A mirror going away: the field stops drawing into it.
+    virtual void removeMirror(QZPObject* /*mirror*/) {}
 };

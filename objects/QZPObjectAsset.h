@@ -100,6 +100,8 @@ public:
     bool movesLinearly() const { return m_movesLinearly; }
     float angularSpeed() const { return m_angularSpeed; }
     void setAngularSpeed(float speed) { m_angularSpeed = speed; }
+    // Logic objects edit a linear mover's velocity from outside.
+    void setMoverVelocity(const engine::CCPoint& value) { m_velocity = value; }
     const engine::CCPoint& velocity() const { return m_velocity; }
     bool isAsleep() const { return m_asleep; }
     float travelled() const { return m_travelled; }

@@ -17,6 +17,7 @@
 #include "model/framework/QZModelController.h"
 #include "objects/QZPObject.h"
 #include "objects/QZPObjectAsset.h"
+#include "objects/QZPObjectAssetTeleport.h"
 #include "objects/QZPObjectGroup.h"
 #include "objects/QZPObjectText.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
@@ -391,10 +392,9 @@ QZPObjectAsset* QZPScreenScene::firstLiveCharacter() const
     return nullptr;
 }
 
-std::vector<QZPObject*> QZPScreenScene::teleportsInGroup(float /*group*/) const
+std::vector<QZPObject*> QZPScreenScene::teleportsInGroup(float group) const
 {
-    // The teleport objects keep their group; until they exist no field holds any.
-    return {};
+    return QZPObjectAssetTeleport::teleportsInGroup(m_world, group);
 }
 
 void QZPScreenScene::removeMirror(QZPObject* object)

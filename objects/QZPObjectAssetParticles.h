@@ -1,0 +1,54 @@
+#pragma once
+// A particle effect: one engine quad particle system per emitter model, in
+// the order of the model's emitter list. The systems live in the game-field
+// layer (or under the object itself when it has none, as inside a UI
+// animation) and are stepped by the object, so they follow the field's pause.
+// Hidden, the systems stop emitting while their live particles finish; the
+// opacity factor premultiplies their colours; an animation object holding
+// the effect restarts and stops it.
+
+#include "objects/QZPAnimationObjectEmitters.h"
+#include "objects/QZPObjectAsset.h"
+
+#include <vector>
+
+namespace engine {
+class CCParticleSystemQuad;
+}
+class QZModelObjectAssetParticles;
+class QZModelObjectAssetParticlesEmitter;
+
+class QZPObjectAssetParticles : public QZPObjectAsset, public QZPAnimationObjectEmitters {
+public:
+    struct Emitter {
+        QZModelObjectAssetParticlesEmitter* model;
+        engine::RefPtr<engine::CCParticleSystemQuad> system;
+    };
+
+    static QZPObjectAssetParticles* create(QZModelObjectAsset* model, bool ownsModel = false);
+    QZPObjectAssetParticles(QZModelObjectAsset* model, bool ownsModel);
+    ~QZPObjectAssetParticles() override;
+
+    void createBody(QZPPhysicsWorld& world, bool placed) override;
+    void update(float dt) override;
+    void setVisible(bool visible) override;
+    void setLayer(engine::CCNode* layer) override;
+    bool isOnScreen() const override { return true; }
+    void setOpacityFactor(float factor) override;
+
+    void resetEmitters() override;
+    void stopEmitters() override;
+
+    const std::vector<Emitter>& emitters() const { return m_emitters; }
+    // The system's place: the emitter's position carried into the layer.
+    engine::CCPoint systemPosition(const QZModelObjectAssetParticlesEmitter* emitter) const;
+
+private:
+    void createEmitter(QZModelObjectAssetParticlesEmitter* emitter);
+    void attachEmitter(engine::CCParticleSystemQuad* system);
+    void applyColours(const Emitter& emitter, float factor);
+
+    QZModelObjectAssetParticles* m_particlesModel;
+    std::vector<Emitter> m_emitters; // in the model's list order
+    bool m_zOrderPending = false;
+};

@@ -1,0 +1,180 @@
+// The particles object: one system per textured emitter in list order,
+// properties from the emitter, emission following visibility, colours
+// premultiplied by the opacity factor, stepping with and without a layer.
+#include "engine/render/CCTexture2D.h"
+#include "engine/render/CCTextureCache.h"
+#include "engine/scene/CCParticleSystemQuad.h"
+#include "model/catalogue/QZModelObjectAssetParticles.h"
+#include "model/catalogue/QZModelObjectAssetParticlesEmitter.h"
+#include "model/catalogue/QZModelSprite.h"
+#include "model/catalogue/QZModelSpriteContainer.h"
+#include "model/framework/QZModelLoadCursor.h"
+#include "model/framework/QZPAttributeBoolean.h"
+#include "model/framework/QZPAttributeEnum.h"
+#include "model/framework/QZPAttributeFloat.h"
+#include "model/framework/QZPAttributeGradient.h"
+#include "model/framework/QZPAttributeParticlesEmitters.h"
+#include "model/framework/QZPAttributePoint.h"
+#include "model/framework/QZPAttributeSprite.h"
+#include "objects/QZPGameFieldCamera.h"
+#include "objects/QZPObjectAssetParticles.h"
+#include "tests/objects/support/ObjectFixture.h"
+
+#include <cstdio>
+
+using engine::CCParticleSystemQuad;
+using engine::CCPoint;
+using engine::RefPtr;
+
+namespace {
+
+class ParticlesTest : public ObjectFixture {
+protected:
+    void TearDown() override
+    {
+        engine::CCTextureCache::sharedTextureCache()->removeAllTextures();
+        ObjectFixture::TearDown();
+    }
+
+    // An effects sprite container whose image is in the texture cache.
+    QZModel* texturedContainer()
+    {
+        auto* container = create<QZModelSpriteContainer>("QZModelSpriteContainer");
+        auto* sprite = create<QZModelSprite>("QZModelSprite");
+        container->addSprite(sprite);
+        container->setUseEffects(true);
+        RefPtr<engine::CCTexture2D> texture(new engine::CCTexture2D());
+        texture->release();
+        const uint8_t white[4] = {255, 255, 255, 255};
+        texture->initWithStraightRGBA(white, 1, 1);
+        char name[64];
+        std::snprintf(name, sizeof name, "effects/QZModelSprite_ID%u.png", sprite->id());
+        engine::CCTextureCache::sharedTextureCache()->addTexture(texture.get(), QZModelLoadCursor::dataPath(name));
+        return container;
+    }
+
+    QZModelObjectAssetParticlesEmitter* emitter(bool textured)
+    {
+        auto* e = create<QZModelObjectAssetParticlesEmitter>("QZModelObjectAssetParticlesEmitter");
+        if (textured) e->attributeNamed<QZPAttributeSprite>("Texture")->setContainer(texturedContainer());
+        return e;
+    }
+
+    QZModelObjectAssetParticles* particles(const std::vector<QZModelObjectAssetParticlesEmitter*>& emitters)
+    {
+        auto* model = create<QZModelObjectAssetParticles>("QZModelObjectAssetParticles");
+        for (auto* e : emitters) model->emittersAttribute()->addEmitter(e);
+        return model;
+    }
+};
+
+} // namespace
+
+TEST_F(ParticlesTest, OneSystemPerTexturedEmitterInListOrder)
+{
+    QZModelObjectAssetParticlesEmitter* a = emitter(true);
+    QZModelObjectAssetParticlesEmitter* none = emitter(false);
+    QZModelObjectAssetParticlesEmitter* c = emitter(true);
+    RefPtr<QZPObjectAssetParticles> object(QZPObjectAssetParticles::create(particles({c, none, a})));
+    ASSERT_EQ(object->emitters().size(), 2u);
+    EXPECT_EQ(object->emitters()[0].model, c);
+    EXPECT_EQ(object->emitters()[1].model, a);
+    EXPECT_EQ(object->emitters()[0].system->getParent(), object.get());
+    EXPECT_EQ(object->typeFlags(), kObjectTypeEffect);
+    EXPECT_TRUE(object->isOnScreen());
+}
+
+TEST_F(ParticlesTest, SystemTakesTheEmitterProperties)
+{
+    QZModelObjectAssetParticlesEmitter* e = emitter(true);
+    e->attributeNamed<QZPAttributeFloat>("Total Particles")->setValue(40);
+    e->attributeNamed<QZPAttributeFloat>("Emission Rate")->setValue(12);
+    e->attributeNamed<QZPAttributeBoolean>("Blend Additive")->setValue(true);
+    e->attributeNamed<QZPAttributeFloat>("Speed")->setValue(33);
+    e->attributeNamed<QZPAttributeFloat>("Angle")->setValue(45);
+    e->attributeNamed<QZPAttributeFloat>("Life")->setValue(2);
+    e->attributeNamed<QZPAttributeFloat>("Start Size")->setValue(8);
+    e->attributeNamed<QZPAttributeFloat>("End Size")->setValue(2);
+    e->attributeNamed<QZPAttributeFloat>("Radial Acceleration")->setValue(-5);
+    e->attributeNamed<QZPAttributePoint>("Gravity")->setValue(CCPoint(0, -30));
+    e->attributeNamed<QZPAttributeEnum>("Position Type")->setValue("kCCPositionTypeGrouped");
+    e->attributeNamed<QZPAttributeGradient>("Color")->setStop(0, QZPColor{1, 0.5f, 0.25f, 1});
+    RefPtr<QZPObjectAssetParticles> object(QZPObjectAssetParticles::create(particles({e})));
+    ASSERT_EQ(object->emitters().size(), 1u);
+    CCParticleSystemQuad* s = object->emitters()[0].system.get();
+    EXPECT_EQ(s->getTotalParticles(), 40u);
+    EXPECT_EQ(s->getEmissionRate(), 12.0f);
+    EXPECT_TRUE(s->isBlendAdditive());
+    EXPECT_EQ(s->getSpeed(), 33.0f);
+    EXPECT_EQ(s->getSpeedVar(), 20.0f);
+    EXPECT_EQ(s->getAngle(), 45.0f);
+    EXPECT_EQ(s->getAngleVar(), 10.0f);
+    EXPECT_EQ(s->getLife(), 2.0f);
+    EXPECT_EQ(s->getLifeVar(), 0.25f);
+    EXPECT_EQ(s->getStartSize(), 8.0f);
+    EXPECT_EQ(s->getEndSize(), 2.0f);
+    EXPECT_EQ(s->getRadialAccel(), -5.0f);
+    EXPECT_EQ(s->getGravity(), CCPoint(0, -30));
+    EXPECT_EQ(s->getPositionType(), engine::kCCPositionTypeGrouped);
+    EXPECT_EQ(s->getDuration(), engine::kCCParticleDurationInfinity);
+    EXPECT_EQ(s->getStartColor().g, 0.5f);
+    EXPECT_EQ(s->getEndColor().r, 0.0f); // the default end stop is black
+}
+
+TEST_F(ParticlesTest, HidingStopsEmissionAndShowingRestoresIt)
+{
+    QZModelObjectAssetParticlesEmitter* e = emitter(true);
+    e->attributeNamed<QZPAttributeFloat>("Emission Rate")->setValue(30);
+    RefPtr<QZPObjectAssetParticles> object(QZPObjectAssetParticles::create(particles({e})));
+    CCParticleSystemQuad* s = object->emitters()[0].system.get();
+    object->setVisible(false);
+    EXPECT_EQ(s->getEmissionRate(), 0.0f);
+    object->setVisible(true);
+    EXPECT_EQ(s->getEmissionRate(), 30.0f);
+}
+
+TEST_F(ParticlesTest, OpacityFactorPremultipliesEveryColour)
+{
+    QZModelObjectAssetParticlesEmitter* e = emitter(true);
+    e->attributeNamed<QZPAttributeGradient>("Color")->setStop(0, QZPColor{1, 0.5f, 0.2f, 0.8f});
+    e->attributeNamed<QZPAttributeGradient>("Color Variation")->setStop(1, QZPColor{0.4f, 0.4f, 0.4f, 0.4f});
+    RefPtr<QZPObjectAssetParticles> object(QZPObjectAssetParticles::create(particles({e})));
+    object->setOpacityFactor(0.5f);
+    CCParticleSystemQuad* s = object->emitters()[0].system.get();
+    EXPECT_FLOAT_EQ(s->getStartColor().r, 0.5f);
+    EXPECT_FLOAT_EQ(s->getStartColor().g, 0.25f);
+    EXPECT_FLOAT_EQ(s->getStartColor().a, 0.4f);
+    EXPECT_FLOAT_EQ(s->getEndColorVar().b, 0.2f);
+    EXPECT_FLOAT_EQ(s->getEndColor().a, 0.5f);
+    EXPECT_EQ(object->opacityFactor(), 0.5f);
+}
+
+TEST_F(ParticlesTest, StepsItsSystemsWithoutALayerAndStopsAndRestartsThem)
+{
+    QZModelObjectAssetParticlesEmitter* e = emitter(true);
+    e->attributeNamed<QZPAttributeFloat>("Emission Rate")->setValue(100);
+    RefPtr<QZPObjectAssetParticles> object(QZPObjectAssetParticles::create(particles({e})));
+    CCParticleSystemQuad* s = object->emitters()[0].system.get();
+    object->update(0.5f);
+    EXPECT_GT(s->getParticleCount(), 0u);
+    object->stopEmitters();
+    EXPECT_FALSE(s->isActive());
+    object->resetEmitters();
+    EXPECT_TRUE(s->isActive());
+}
+
+TEST_F(ParticlesTest, InTheLayerTheSystemsSitOneBelowAnObjectOfZOrderZero)
+{
+    QZModelObjectAssetParticlesEmitter* e = emitter(true);
+    e->attributeNamed<QZPAttributePoint>("Position")->setValue(CCPoint(10, 0));
+    RefPtr<QZPGameFieldCamera> layer(QZPGameFieldCamera::create());
+    RefPtr<QZPObjectAssetParticles> object(QZPObjectAssetParticles::create(particles({e})));
+    object->setPosition(CCPoint(100, 50));
+    layer->addChild(object.get(), 0);
+    object->setLayer(layer.get());
+    CCParticleSystemQuad* s = object->emitters()[0].system.get();
+    EXPECT_EQ(s->getParent(), layer.get());
+    object->update(0.1f);
+    EXPECT_EQ(s->getZOrder(), -1);
+    EXPECT_EQ(s->getPosition(), CCPoint(110, 50));
+}
