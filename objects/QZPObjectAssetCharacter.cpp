@@ -41,7 +41,8 @@ QZPObjectAsset* QZPObjectAssetCharacter::make(QZModelObjectAsset* model, bool ow
 }
 
 QZPObjectAssetCharacter::QZPObjectAssetCharacter(QZModelObjectAssetCharacter* model, bool ownsModel)
-    : QZPObjectAsset(model, ownsModel), m_characterModel(model)
+    : QZPObjectAsset(model, ownsModel), m_characterModel(model), m_keepModel(model), m_keepAsset(model->asset()),
+      m_jumpSound(model->jumpSound()), m_shootSound(model->shootSound())
 {
     setCollidesWithCharacter(true);
     setDestroyType(kDestroyEnemyCollision);
@@ -62,9 +63,9 @@ QZPObjectAssetCharacter::QZPObjectAssetCharacter(QZModelObjectAssetCharacter* mo
 QZPObjectAssetCharacter::~QZPObjectAssetCharacter()
 {
     if (m_shootSoundId != -1)
-        if (auto* sound = dynamic_cast<QZModelSound*>(m_characterModel->shootSound())) sound->stop(m_shootSoundId);
+        if (auto* sound = dynamic_cast<QZModelSound*>(m_shootSound.get())) sound->stop(m_shootSoundId);
     if (m_jumpSoundId != -1)
-        if (auto* sound = dynamic_cast<QZModelSound*>(m_characterModel->jumpSound())) sound->stop(m_jumpSoundId);
+        if (auto* sound = dynamic_cast<QZModelSound*>(m_jumpSound.get())) sound->stop(m_jumpSoundId);
     // The anchor body (and the joint with it) goes with the character, before its own body.
     m_mouse.destroy();
     tearDown();

@@ -124,6 +124,12 @@ private:
     static void play(QZModel* sound, bool loop, int& soundId);
 
     QZModelObjectAssetCharacter* m_characterModel;
+    // What the destructor still reaches: the character may outlive the
+    // model store's references (it goes with the last autorelease pool).
+    engine::RefPtr<QZModel> m_keepModel;
+    engine::RefPtr<QZModel> m_keepAsset;
+    engine::RefPtr<QZModel> m_jumpSound;
+    engine::RefPtr<QZModel> m_shootSound;
     engine::RefPtr<QZPAnimationObject> m_idle;
     engine::RefPtr<QZPAnimationObject> m_shooting;
     engine::RefPtr<QZPAnimationObject> m_jump;

@@ -53,7 +53,8 @@ void QZPObjectAssetPowerup::resetSharedRect()
 }
 
 QZPObjectAssetPowerup::QZPObjectAssetPowerup(QZModelObjectAssetPowerup* model, bool ownsModel)
-    : QZPObjectAsset(model, ownsModel), m_powerupModel(model), m_field(QZPFieldServices::current())
+    : QZPObjectAsset(model, ownsModel), m_powerupModel(model), m_keepModel(model), m_keepAsset(model->asset()),
+      m_field(QZPFieldServices::current())
 {
     setTypeFlags(kObjectTypePowerup);
     setMovesLinearly(true);

@@ -85,6 +85,10 @@ private:
     void fadeStartSound(float dt);
 
     QZModelObjectAssetPowerup* m_powerupModel;
+    // The destructor still reads them; the power-up may outlive the model
+    // store's references (it goes with the last autorelease pool).
+    engine::RefPtr<QZModel> m_keepModel;
+    engine::RefPtr<QZModel> m_keepAsset;
     engine::RefPtr<QZPAnimationObject> m_idle;
     engine::RefPtr<QZPAnimationObject> m_start;
     RewardLabel m_coinLabel;

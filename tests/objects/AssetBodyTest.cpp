@@ -47,8 +47,8 @@ std::vector<CCPoint> ninePoints(float radius)
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 const BodyCase kBodyCases[] = {
-    {"plain box", square()},
-    {"mirrored box", square(), {-1, 1}},
+    {"plain box", square(), {1, 1}, false, {}, false, true, true},
+    {"mirrored box", square(), {-1, 1}, false, {}, false, true, true},
     {"scale x 0", square(), {0, 1}, false, {}, false, true, false},
     {"scale y 0", square(), {1, 0}, false, {}, false, true, false},
     {"idle linear mover", square(), {1, 1}, true, {0, 0}, false, true, false},

@@ -62,7 +62,9 @@ TEST_P(StateAnimationTest, LowestKeyPlaysNewestAmongEqualKeys)
             EXPECT_EQ(expected->getParent(), object.get());
         }
         for (const auto& other : animations)
-            if (other.get() != expected && other->getParent() == object.get()) EXPECT_FALSE(other->isVisible()) << "step " << step;
+            if (other.get() != expected && other->getParent() == object.get()) {
+                EXPECT_FALSE(other->isVisible()) << "step " << step;
+            }
         ++step;
     }
 }

@@ -71,7 +71,11 @@ TEST_F(DemoMachinesTest, MovingPartsBuildAndRun)
     }
     EXPECT_NEAR(motor->GetJointAngle(), motor->GetMotorSpeed() * 3.0f, 0.3f);
     for (auto& [model, object] : objects) {
-        if (model->name() == "Crate") EXPECT_GT(object->getPositionY(), 64.0f);
-        if (model->name() == "Drifter") EXPECT_LT(object->getPositionX(), 2050.0f);
+        if (model->name() == "Crate") {
+            EXPECT_GT(object->getPositionY(), 64.0f);
+        }
+        if (model->name() == "Drifter") {
+            EXPECT_LT(object->getPositionX(), 2050.0f);
+        }
     }
 }

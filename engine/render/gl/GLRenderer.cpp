@@ -110,7 +110,7 @@ bool GLRenderer::prepare(const BatchKey& key, bool /*projectionOnly*/)
 void GLRenderer::bindTexture(unsigned int name)
 {
     if (name == m_boundTexture && m_stateKnown) return;
-    glActiveTexture(GL_TEXTURE0);
+    if (!m_stateKnown) glActiveTexture(GL_TEXTURE0); // the only unit the renderer uses
     glBindTexture(GL_TEXTURE_2D, name);
     m_boundTexture = name;
 }

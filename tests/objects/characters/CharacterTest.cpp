@@ -1,7 +1,10 @@
 #include "tests/objects/characters/PlayFixture.h"
+#include "tests/objects/support/FakeSoundBackend.h"
 
 #include "model/catalogue/QZModelComponentCharacterGameplaySettings.h"
+#include "model/catalogue/QZModelSound.h"
 #include "model/framework/QZPAttributeBoolean.h"
+#include "model/framework/QZPAttributeSound.h"
 
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_joint.h>
@@ -296,6 +299,30 @@ TEST_F(CharacterTest, ABulletAnimationGivesAShooterThatFiresWhileShootIsHeld)
         ASSERT_NE(shot->body(), nullptr);
         EXPECT_EQ(shot->body()->GetType(), b2_dynamicBody); // a bullet: it destroys enemies
     }
+}
+
+} // namespace
+
+namespace {
+
+// At exit the model store lets its models go before the last autorelease
+// pool lets the objects go: an object's destructor must not reach a freed model.
+TEST_F(CharacterTest, CharactersAndPowerupsMayOutliveTheModelStore)
+{
+    FakeSoundBackend sounds; // the jump sound plays, so the destructor stops it
+    QZModelObjectAssetCharacter* model = characterModel(CCPoint(0, 100));
+    auto* jump = create<QZModelSound>("QZModelSound");
+    model->asset()->attributeNamed<QZPAttributeSound>("Jump Sound")->setValue(jump);
+    engine::RefPtr<QZPObjectAsset> character(QZPObjectAssetCharacter::make(model, false));
+    static_cast<QZPObjectAssetCharacter*>(character.get())->jump();
+    ASSERT_EQ(sounds.playing.size(), 1u);
+    engine::RefPtr<QZPObjectAsset> powerup(QZPObjectAssetPowerup::make(powerupModel("kPowerupMagnet", 1), false));
+    powerup->beginContact(character.get(), nullptr, true);
+    store()->clean();
+    character.reset();
+    powerup.reset();
+    engine::CCPoolManager::sharedPoolManager()->finalize();
+    EXPECT_EQ(sounds.stopped, std::vector<int>{1});
 }
 
 } // namespace

@@ -319,6 +319,18 @@ def bomb():
     return img
 
 
+def spark(size=24):
+    """A soft dot for particles: white, its alpha falling off from the centre."""
+    img = Image.new("RGBA", (size, size))
+    half = (size - 1) / 2
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x - half, y - half) / (size / 2)
+            a = max(0.0, 1.0 - d) ** 2
+            img.putpixel((x, y), (255, 255, 255, int(a * 255)))
+    return img
+
+
 # ---- effect maps ("data/fx/"), drawn by the light, trail and flag objects ----
 
 def light_map(size=128):

@@ -5,7 +5,7 @@ the project format and sets only what differs from the class's defaults (plus
 the "Name"), the way the editor exports it.
 """
 
-from .model import (Model, action_link, boolean, box_points, color, enum, flt, hidden,
+from .model import (Model, action_link, boolean, box_points, color, flt_var, enum, flt, hidden,
                     key, pt, rect4, ref, shape_entry, sound_ref, string)
 
 # Qt key codes, as the editor stores them.
@@ -401,6 +401,37 @@ def polygon_shape(p, w, h, ox=0.0, oy=0.0, one_way=(0.0, 0.0)):
 
 def circle_shape(p, radius):
     return shape_entry(p, [(0, 0), (radius, 0)], circle=True)
+
+
+# ---- particles ----
+
+def emitter(p, texture, total=60, life=1.5, speed=60, angle=90, start_size=24, end_size=6, gravity=(0, 0),
+            start_rgba=(1, 1, 1, 1), end_rgba=(1, 1, 1, 0), additive=True, name="Emitter"):
+    """One emitter of a particle effect; `texture` a container whose first
+    sprite has an image in the effects folder."""
+    m = Model(p, "QZModelObjectAssetParticlesEmitter", name)
+    m.link("Texture", ref(texture))
+    m.set("Total Particles", flt(total))
+    m.set("Emission Rate", flt(int(total / life)))
+    m.set("Blend Additive", boolean(additive))
+    m.set("Start Size", flt_var(start_size, start_size / 4))
+    m.set("End Size", flt_var(end_size, 0))
+    m.set("Gravity", pt(*gravity))
+    m.set("Speed", flt_var(speed, speed / 3))
+    m.set("Angle", flt_var(angle, 25))
+    m.set("Life", flt_var(life, life / 5))
+    stops = [dict(zip(("pos", "r", "g", "b", "a"), ["%f" % v for v in (pos,) + tuple(rgba)]))
+             for pos, rgba in ((0, start_rgba), (1, end_rgba))]
+    m.set("Color", {"gradients": stops})
+    return m
+
+
+def particles(p, pos, emitters, z=4, name="Particle"):
+    """A particle effect made of `emitters`, placed at `pos`."""
+    m = Model(p, "QZModelObjectAssetParticles", name)
+    _transform(m, pos, z=z)
+    m.link("Emitters", {"emitters": ["%d" % e.id for e in emitters]})
+    return m
 
 
 # ---- effect objects ----

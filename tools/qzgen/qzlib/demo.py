@@ -10,7 +10,8 @@ one-way ledges, spikes that kill, a crawling enemy, crates that tumble, a
 seesaw and a motor-driven bar on joints, a drifting platform, coins, a
 magnet, a checkpoint, and four background layers scrolling in parallax.
 A "Cannon" section adds a cannon firing balls, an invincibility star, a
-strike bolt and a bomb that destroys the enemies; F makes the character shoot.
+strike bolt and a bomb that destroys the enemies, with smoke at the cannon's
+muzzle and sparkles over its coins; F makes the character shoot.
 
 Keys: arrows move, Space jumps (twice in the air) and starts from the menu, F
 shoots,
@@ -23,7 +24,7 @@ import shutil
 
 from . import art, bmfont, sound
 from . import classes as c
-from .atlas import Atlas, Container, png_bytes
+from .atlas import Atlas, Container, Sprite, png_bytes
 from .model import box_points, pt, flt, enum, boolean, ref, sound_ref, shape_entry
 from .project import Project, SPLIT, write_bytes
 
@@ -230,6 +231,24 @@ class Demo:
         machines += self.coins([(1650, 420), (2050, 290)])
         self.sections.append(c.level_section(p, "Machines", self.field, machines, start=1500,
                                              width=SECTION_WIDTH, linkers=[seesaw_joint, turner_joint]))
+
+    def build_particles(self):
+        """Sparkles over the coin arc of the Cannon section and smoke at the
+        cannon's muzzle; made last so every other model keeps its id."""
+        p = self.p
+        # Drawn by the particles themselves from the effects folder, not from an atlas.
+        spark = Sprite(p, art.spark(), "Spark")
+        self.spark = spark
+        dot = Container(p, [spark], "Spark", 1.0)
+        sparkles = c.emitter(p, dot, total=40, life=1.2, speed=40, start_size=18, end_size=4,
+                             start_rgba=(1, 0.9, 0.4, 1), end_rgba=(1, 0.5, 0.1, 0), name="Sparkles")
+        smoke = c.emitter(p, dot, total=30, life=2.0, speed=30, angle=100, start_size=20, end_size=48,
+                          gravity=(-20, 10), start_rgba=(0.6, 0.6, 0.6, 0.6), end_rgba=(0.3, 0.3, 0.3, 0),
+                          additive=False, name="Smoke")
+        cannon = next(s for s in self.sections if s.name == "Cannon")
+        effects = [c.particles(p, (2100, 300), [sparkles], name="Sparkles"),
+                   c.particles(p, (1456, 120), [smoke], name="Smoke")]
+        cannon.extra_links["children"] += ["%d" % e.id for e in effects]
 
     def build_effects(self):
         """A light over the seesaw, a streamer, a flag and a mirror in the sky
@@ -473,6 +492,7 @@ class Demo:
         self.build_machines()
         self.build_shop()
         self.build_arsenal()
+        self.build_particles()
         self.build_effects()
         c.finish_settings(self.p, self.settings)
         return self
@@ -489,6 +509,7 @@ class Demo:
             write_bytes(os.path.join(data, "sounds", "QZModelSound_ID%d.wav" % model.id),
                         makers[name]())
         write_bytes(os.path.join(root, "Default.png"), png_bytes(art.splash()))
+        write_bytes(os.path.join(data, "effects", "QZModelSprite_ID%d.png" % self.spark.id), png_bytes(self.spark.image))
         for name, image in (("lightMap", art.light_map()), ("trailMap", art.trail_map()),
                             ("flagMap", art.flag_map())):
             write_bytes(os.path.join(data, "fx", name + ".png"), png_bytes(image))

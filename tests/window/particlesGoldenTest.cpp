@@ -1,0 +1,158 @@
+// A particle effect of two emitters as the OpenGL backend draws it in a real
+// X11 window. Compared with tests/golden/particles/*.png (QZ_UPDATE_GOLDEN=1
+// rewrites them).
+#include "engine/base/CCPoolManager.h"
+#include "engine/base/Random.h"
+#include "engine/platform/CCDirector.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/render/CCShaderCache.h"
+#include "engine/render/CCSpriteFrameCache.h"
+#include "engine/render/CCTextureCache.h"
+#include "engine/render/MatrixStack.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GLRenderer.h"
+#include "engine/window/CCEGLView.h"
+#include "engine/window/SDLDirectorBackend.h"
+#include "model/catalogue/QZCatalogue.h"
+#include "model/catalogue/QZModelObjectAssetParticles.h"
+#include "model/catalogue/QZModelObjectAssetParticlesEmitter.h"
+#include "model/catalogue/QZModelSprite.h"
+#include "model/catalogue/QZModelSpriteContainer.h"
+#include "model/framework/QZModelController.h"
+#include "model/framework/QZPAttributeBoolean.h"
+#include "model/framework/QZPAttributeFloat.h"
+#include "model/framework/QZPAttributeGradient.h"
+#include "model/framework/QZPAttributeParticlesEmitters.h"
+#include "model/framework/QZPAttributePoint.h"
+#include "model/framework/QZPAttributeSprite.h"
+#include "objects/QZPObjectAssetParticles.h"
+#include "tests/engine/render/RenderTestImages.h"
+#include "tests/support/TempDir.h"
+#include "tests/window/GoldenImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace engine;
+using render_test::Rgba;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+class ParticlesGoldenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_oldRoot = CCFileUtils::sharedFileUtils()->getResourceRoot();
+        CCFileUtils::sharedFileUtils()->setResourceRoot(dir.path());
+        view = CCEGLView::sharedOpenGLView();
+        ASSERT_TRUE(view->createWindow("particles golden", kWidth, kHeight)) << "needs an X11 display (xvfb-run)";
+        view->setFrameSize(kWidth, kHeight);
+        view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
+        QZCatalogue::install();
+        store()->clean();
+        Random::seed(7);
+    }
+
+    void TearDown() override
+    {
+        CCPoolManager::sharedPoolManager()->finalize();
+        store()->clean();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCTextureCache::purgeSharedTextureCache();
+        CCShaderCache::purgeSharedShaderCache();
+        CCEGLView::purgeSharedOpenGLView();
+        CCDirector::purgeDirector();
+        CCPoolManager::sharedPoolManager()->finalize();
+        CCFileUtils::sharedFileUtils()->setResourceRoot(m_oldRoot);
+        MatrixStack::reset();
+    }
+
+    static QZModelController* store() { return QZModelController::sharedInstance(); }
+    template <class T> T* create(const char* className) { return dynamic_cast<T*>(store()->createModel(className)); }
+
+    // An effects sprite container whose image is a small soft dot.
+    QZModel* dotContainer()
+    {
+        auto* container = create<QZModelSpriteContainer>("QZModelSpriteContainer");
+        auto* sprite = create<QZModelSprite>("QZModelSprite");
+        container->addSprite(sprite);
+        container->setUseEffects(true);
+        const std::string name = "data/effects/QZModelSprite_ID" + std::to_string(sprite->id()) + ".png";
+        dir.write(name, "");
+        EXPECT_TRUE(render_test::writePng(dir.file(name), 16, 16, [](int x, int y) -> Rgba {
+            const float d = std::hypot(static_cast<float>(x) - 7.5f, static_cast<float>(y) - 7.5f) / 8.0f;
+            const auto v = static_cast<uint8_t>(255 * std::max(0.0f, 1.0f - d));
+            return {v, v, v, v};
+        }));
+        return container;
+    }
+
+    // One frame of `root` drawn the way the director does, read back.
+    std::vector<uint8_t> renderFrame(CCNode* root, const std::function<void()>& beforeScene = {})
+    {
+        SDLDirectorBackend backend(view);
+        backend.pollEvents();
+        backend.beginFrame();
+        Renderer::current()->clear(0.1f, 0.1f, 0.15f, 1);
+        if (beforeScene) beforeScene();
+        root->visit();
+        Renderer::current()->flush();
+        std::vector<uint8_t> pixels = view->renderer()->readPixels(0, 0, kWidth, kHeight);
+        backend.endFrame();
+        return pixels;
+    }
+
+    static void expectMatchesGolden(const std::string& name, const std::vector<uint8_t>& pixels)
+    {
+        golden_image::expectMatchesGolden("particles/" + name, kWidth, kHeight, pixels);
+    }
+
+    testing_support::TempDir dir;
+    CCEGLView* view = nullptr;
+
+private:
+    std::string m_oldRoot;
+};
+
+} // namespace
+
+TEST_F(ParticlesGoldenTest, ParticlesRiseFromTwoEmitters)
+{
+    auto* fountain = create<QZModelObjectAssetParticlesEmitter>("QZModelObjectAssetParticlesEmitter");
+    fountain->attributeNamed<QZPAttributeSprite>("Texture")->setContainer(dotContainer());
+    fountain->attributeNamed<QZPAttributeFloat>("Start Size")->setValue(16);
+    fountain->attributeNamed<QZPAttributeFloat>("End Size")->setValue(4);
+    fountain->attributeNamed<QZPAttributeFloat>("Speed")->setValue(90);
+    fountain->attributeNamed<QZPAttributeFloat>("Life")->setValue(1.5f);
+    fountain->attributeNamed<QZPAttributePoint>("Gravity")->setValue(CCPoint(0, -40));
+    fountain->attributeNamed<QZPAttributeGradient>("Color")->setStop(0, QZPColor{1, 0.8f, 0.2f, 1});
+    fountain->attributeNamed<QZPAttributeGradient>("Color")->setStop(1, QZPColor{1, 0.1f, 0.1f, 0});
+    auto* spark = create<QZModelObjectAssetParticlesEmitter>("QZModelObjectAssetParticlesEmitter");
+    spark->attributeNamed<QZPAttributeSprite>("Texture")->setContainer(dotContainer());
+    spark->attributeNamed<QZPAttributeFloat>("Start Size")->setValue(8);
+    spark->attributeNamed<QZPAttributeFloat>("Angle")->setValue(0);
+    spark->attributeNamed<QZPAttributeFloat>("Angle")->setVariableValue(180);
+    spark->attributeNamed<QZPAttributePoint>("Position")->setValue(CCPoint(60, 0));
+    spark->attributeNamed<QZPAttributeBoolean>("Blend Additive")->setValue(true);
+    spark->attributeNamed<QZPAttributeGradient>("Color")->setStop(0, QZPColor{0.3f, 0.6f, 1, 1});
+    auto* model = create<QZModelObjectAssetParticles>("QZModelObjectAssetParticles");
+    model->emittersAttribute()->addEmitter(fountain);
+    model->emittersAttribute()->addEmitter(spark);
+
+    RefPtr<CCNode> layer(CCNode::create());
+    RefPtr<QZPObjectAssetParticles> particles(QZPObjectAssetParticles::create(model));
+    particles->setPosition(CCPoint(130, 70));
+    layer->addChild(particles.get());
+    particles->setLayer(layer.get());
+    ASSERT_EQ(particles->emitters().size(), 2u);
+    for (int frame = 0; frame < 90; ++frame) particles->update(1.0f / 60);
+    expectMatchesGolden("particles", renderFrame(layer.get()));
+}
+
