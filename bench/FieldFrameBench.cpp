@@ -1,9 +1,9 @@
 // One frame of the game field on the demo's busiest level section, against
 // its floor: one bare Box2D step of a world holding the same bodies, built
-// directly. The field's frame adds the camera, the object updates with their
-// body sync, the removal test, streaming and the queues around that step.
-// Placed obstacles get plain static asset objects here (the unit kind makes
-// its bodies the same way), so the section's bodies are all in the world.
+// directly. The field's frame adds the camera, the updates of the real
+// objects (the running character, units, power-ups) with their body sync,
+// the removal test, streaming and the queues around that step. Five seconds
+// of play are measured, in which the runner stays in that section.
 #include "engine/base/CCPoolManager.h"
 #include "engine/base/Random.h"
 #include "engine/platform/CCDirector.h"
@@ -12,7 +12,7 @@
 #include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZModelLevelSection.h"
 #include "model/framework/QZModelController.h"
-#include "objects/QZPObjectAsset.h"
+#include "objects/QZPObjectKinds.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
 #include "objects/gameplay/QZPInputController.h"
 #include "objects/physics/QZPPhysicsWorld.h"
@@ -107,11 +107,7 @@ void BM_FieldFrame(benchmark::State& state)
         state.SkipWithError("the demo did not load (run inside the source tree)");
         return;
     }
-    QZPObjectAsset::registerKind("QZModelObjectAssetUnit", [](QZModelObjectAsset* model, bool owns) {
-        auto* object = new QZPObjectAsset(model, owns);
-        object->autorelease();
-        return object;
-    });
+    QZPObjectKinds::install();
     QZModelLevelSection* section = busiestSection();
     QZPScreenNavigator::SceneHooks hooks;
     hooks.gameFieldScene = [] { return QZPScreenScene::scene(); };
@@ -159,10 +155,9 @@ void BM_FieldFrame(benchmark::State& state)
     setSceneKeySource(nullptr);
     QZPInputController::purgeAll();
     engine::CCPoolManager::sharedPoolManager()->finalize();
-    QZPObjectAsset::unregisterKind("QZModelObjectAssetUnit");
     QZModelController::sharedInstance()->clean();
 }
 
 } // namespace
 
-BENCHMARK(BM_FieldFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FieldFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);

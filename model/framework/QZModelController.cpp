@@ -263,6 +263,9 @@ int QZModelController::indexInClass(const QZModel* model) const
 void QZModelController::clean()
 {
     debugLog("[QZModelController] -- Cleaning");
+    // Objects waiting in the autorelease pool (nodes removed this frame, the
+    // objects of a scene just let go) may still read their models: they go first.
+    CCPoolManager::sharedPoolManager()->finalize();
     // A re-keyed model may be listed under more than one id, yet the store
     // holds one reference to it.
     std::vector<QZModel*> models;

@@ -125,19 +125,19 @@ public:
     // --- level
     void resetLevel();
     void restartAction(engine::CCObject* sender);
-    void setCheckpoint(const engine::CCPoint& position, int sectionId);
-    void activateCheckpoint();
+    void setCheckpoint(const engine::CCPoint& position, int sectionId) override;
+    void activateCheckpoint() override;
     bool popUiAndResume();
     void setAnimationsPaused(engine::CCNode* node, bool paused);
 
     // --- services runtime objects call
     void flash(float duration) override;
     void shake(float duration) override;
-    void setMagnetActive(bool active) { m_magnet = active; }
-    void killAllEnemies();
+    void setMagnetActive(bool active) override { m_magnet = active; }
+    void killAllEnemies() override;
     void stopPowerups(engine::CCNode* node);
-    void showScreen(const std::string& name, bool paused, bool restart, bool keepScores);
-    void goToEnd();
+    void showScreen(const std::string& name, bool paused, bool restart, bool keepScores) override;
+    void goToEnd() override;
 
     // --- streaming and creation
     float addLevelSection(QZModelLevelSection* section, float distance);
@@ -148,10 +148,10 @@ public:
     QZPObject* createObject(const Placement& placement);
     void createCharacters(int sectionId);
     QZPObject* createObjectAt(QZModel* model, engine::CCNode* reference);
-    QZPObject* findPowerup(const std::string& powerupType, const QZPObject* except);
-    void queueTeleport(QZPObjectAsset* object, engine::CCNode* teleport);
+    QZPObject* findPowerup(const std::string& powerupType, const QZPObject* except) override;
+    void queueTeleport(QZPObjectAsset* object, engine::CCNode* teleport) override;
     std::vector<QZPObject*> teleportsInGroup(float group) const;
-    void removeMirror(QZPObject* object);
+    void removeMirror(QZPObject* object) override;
 
 protected:
     QZModel* screenModelForKey(const std::string& key) override;
@@ -183,8 +183,8 @@ private:
     // The bodies of the node's subtree go now: the engine keeps a removed
     // node until the frame ends, and its body must not touch the new level.
     void releaseBodies(engine::CCNode* node);
-    // The first character of the world node that is neither dying nor removed.
-    QZPObjectAsset* firstLiveCharacter() const;
+    // The hub's first character (the one that collects given power-ups), or null.
+    QZPObjectAsset* firstHubCharacter() const;
 
     QZPGameFieldCamera* m_world = nullptr; // a child of the field
     QZModelGeneralSettings* m_generalSettings = nullptr;

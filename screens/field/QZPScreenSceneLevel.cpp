@@ -22,6 +22,7 @@
 #include "objects/QZPFieldGeometry.h"
 #include "objects/QZPObject.h"
 #include "objects/QZPObjectAsset.h"
+#include "objects/QZPObjectAssetPowerup.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
 #include "objects/gameplay/QZPInputController.h"
 #include "objects/gameplay/QZPSwitchStates.h"
@@ -327,14 +328,13 @@ void QZPScreenScene::activateCheckpoint()
     QZPObjectAsset* nearest = nullptr;
     float nearestDistance = 0;
     for (const RefPtr<QZPObject>& object : worldObjects()) {
-        if (object->typeFlags() != kObjectTypePowerup || object->state() == kObjectStateActive) continue;
-        auto* model = dynamic_cast<QZModelObjectAssetPowerup*>(object->model());
-        auto* asset = dynamic_cast<QZPObjectAsset*>(object.get());
-        if (!model || !asset || model->powerupType() != "kPowerupCheckpoint") continue;
-        const float d = asset->distanceAlongGameDirection();
+        if (object->typeFlags() != kObjectTypePowerup) continue;
+        auto* powerup = dynamic_cast<QZPObjectAssetPowerup*>(object.get());
+        if (!powerup || powerup->isEffectActive() || powerup->powerupType() != "kPowerupCheckpoint") continue;
+        const float d = powerup->distanceAlongGameDirection();
         if (!(d > 0 && d < 10000)) continue;
         if (!nearest || d < nearestDistance) {
-            nearest = asset;
+            nearest = powerup;
             nearestDistance = d;
         }
     }
@@ -537,8 +537,7 @@ void QZPScreenScene::killAllEnemies()
 void QZPScreenScene::stopPowerups(CCNode* node)
 {
     forSubtree(node, [](CCNode* child) {
-        auto* object = dynamic_cast<QZPObject*>(child);
-        if (object && object->typeFlags() == kObjectTypePowerup) object->setState(kObjectStateDying);
+        if (auto* powerup = dynamic_cast<QZPObjectAssetPowerup*>(child)) powerup->setState(kObjectStateDying);
     });
 }
 

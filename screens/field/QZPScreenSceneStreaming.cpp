@@ -17,9 +17,11 @@
 #include "model/framework/QZModelController.h"
 #include "objects/QZPObject.h"
 #include "objects/QZPObjectAsset.h"
+#include "objects/QZPObjectAssetPowerup.h"
 #include "objects/QZPObjectAssetTeleport.h"
 #include "objects/QZPObjectGroup.h"
 #include "objects/QZPObjectText.h"
+#include "objects/gameplay/QZPCharacterHandle.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
 #include "objects/gameplay/QZPInputController.h"
 #include "objects/physics/QZPPhysicsWorld.h"
@@ -324,17 +326,17 @@ void QZPScreenScene::addObjectAtUnit(QZPObjectAsset* object, QZPObjectAsset* uni
 void QZPScreenScene::givePowerup(QZModel* powerup, bool aboveCharacters)
 {
     if (!powerup) return;
-    RefPtr<QZModelObjectAssetPowerup> placed(new QZModelObjectAssetPowerup());
-    placed->release();
+    // A placed model of its own, made here and owned by the power-up.
+    auto* placed = new QZModelObjectAssetPowerup();
     placed->setAsset(powerup);
-    // A new placed model keeps the full appearance chance: the power-up is made.
-    QZPObjectAsset* object = QZPObjectAsset::createObjectForModel(placed.get());
+    RefPtr<QZPObjectAsset> object(QZPObjectAssetPowerup::make(placed, true));
+    placed->release();
     if (!object) return;
     object->setPosition(m_hub->averagePosition());
-    m_world->addChild(object, m_hub->firstCharacterZOrder() + (aboveCharacters ? 1 : -1));
+    m_world->addChild(object.get(), m_hub->firstCharacterZOrder() + (aboveCharacters ? 1 : -1));
     object->setLayer(m_world);
-    // The character collects it at once.
-    if (QZPObjectAsset* character = firstLiveCharacter()) object->beginContact(character, nullptr, true);
+    // The first character collects it at once.
+    if (QZPObjectAsset* character = firstHubCharacter()) object->beginContact(character, nullptr, true);
     object->setState(kObjectStateActive);
     object->createBody(*m_physics, true);
     object->update(0);
@@ -345,8 +347,8 @@ QZPObject* QZPScreenScene::findPowerup(const std::string& powerupType, const QZP
     for (const RefPtr<QZPObject>& object : worldObjects()) {
         if (object.get() == except || object->typeFlags() != kObjectTypePowerup) continue;
         if (object->state() != kObjectStateActive) continue;
-        auto* model = dynamic_cast<QZModelObjectAssetPowerup*>(object->model());
-        if (model && model->powerupType() == powerupType) return object.get();
+        auto* powerup = dynamic_cast<QZPObjectAssetPowerup*>(object.get());
+        if (powerup && powerup->powerupType() == powerupType) return object.get();
     }
     return nullptr;
 }
@@ -382,14 +384,13 @@ void QZPScreenScene::runTeleports()
     }
 }
 
-QZPObjectAsset* QZPScreenScene::firstLiveCharacter() const
+QZPObjectAsset* QZPScreenScene::firstHubCharacter() const
 {
-    for (const RefPtr<QZPObject>& object : worldObjects()) {
-        if (object->typeFlags() != kObjectTypeCharacter) continue;
-        if (object->state() == kObjectStateDying || object->state() == kObjectStateRemoved) continue;
-        if (auto* asset = dynamic_cast<QZPObjectAsset*>(object.get())) return asset;
-    }
-    return nullptr;
+    QZPObjectAsset* first = nullptr;
+    m_hub->visitCharacters([&first](QZPCharacterHandle& character) {
+        if (!first) first = dynamic_cast<QZPObjectAsset*>(character.characterObject());
+    });
+    return first;
 }
 
 std::vector<QZPObject*> QZPScreenScene::teleportsInGroup(float group) const

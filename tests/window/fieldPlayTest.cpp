@@ -1,8 +1,9 @@
 // The real player in the bundled demo: a key starts the game from the menu,
-// the game field streams its level, Escape pauses (the paused field is
-// compared with tests/golden/field/paused.png; QZ_UPDATE_GOLDEN=1 rewrites
-// it) and Escape again goes back into the game, and closing the window saves
-// the progress and ends the program.
+// the game field streams its level, the runner jumps on Space and steps back
+// on Left (keys typed into the window reach the game through OIS), Escape
+// pauses (the pause panel is compared with tests/golden/field/paused.png;
+// QZ_UPDATE_GOLDEN=1 rewrites it) and Escape again goes back into the game,
+// and closing the window saves the progress and ends the program.
 #include "tests/window/GoldenImage.h"
 #include "tests/window/WindowCapture.h"
 #include "tests/window/shellPlayer.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -54,6 +56,45 @@ CapturedImage crop(const CapturedImage& image, int x, int y, int width, int heig
     return part;
 }
 
+// Where the runner shows: the centre of its red body's pixels, and how many
+// there are (few or none: it is not on the screen).
+struct Spot {
+    double x = 0;
+    double y = 0;
+    int pixels = 0;
+};
+
+Spot runner(const CapturedImage& image)
+{
+    Spot spot;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+            if (std::abs(p[0] - 236) > 24 || std::abs(p[1] - 96) > 24 || std::abs(p[2] - 64) > 24) continue;
+            spot.x += x;
+            spot.y += y;
+            ++spot.pixels;
+        }
+    }
+    if (spot.pixels > 0) {
+        spot.x /= spot.pixels;
+        spot.y /= spot.pixels;
+    }
+    return spot;
+}
+
+// Holds a key (an X keysym name) down for `milliseconds`, captures the
+// window while it is held, then lets it go.
+CapturedImage whileHeld(const WindowCapture& capture, const std::string& window, const std::string& key,
+                        int milliseconds)
+{
+    if (std::system(("xdotool windowfocus --sync " + window + " && xdotool keydown " + key).c_str()) != 0) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    CapturedImage shown = capture.capture(window);
+    std::system(("xdotool keyup " + key).c_str());
+    return shown;
+}
+
 // Waits until the log holds `text` at least `count` times.
 bool waitForCount(PlayerProcess& player, const std::string& text, int count, int seconds)
 {
@@ -86,6 +127,29 @@ TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
     ASSERT_TRUE(player.waitForLog("add level section:", 60)) << player.log();
     EXPECT_TRUE(player.waitForLog("[QZPScreenHud] banner", 30)) << player.log();
 
+    // The runner runs on the ground (it shows at one height twice in a
+    // row); Space lifts it, Left takes it back.
+    const auto onTheGround = [&]() {
+        Spot last;
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const Spot now = runner(capture.capture(window));
+            if (now.pixels > 100 && last.pixels > 100 && std::abs(now.y - last.y) < 2) return now;
+            last = now;
+        }
+        return Spot();
+    };
+    const Spot ground = onTheGround();
+    ASSERT_GT(ground.pixels, 100) << "no runner on the ground\n" << player.log();
+    const Spot jumping = runner(whileHeld(capture, window, "space", 400));
+    ASSERT_GT(jumping.pixels, 100) << player.log();
+    EXPECT_LT(jumping.y, ground.y - 30) << "the runner did not jump";
+    const Spot before = onTheGround();
+    ASSERT_GT(before.pixels, 100) << "the runner did not come down\n" << player.log();
+    const Spot back = runner(whileHeld(capture, window, "Left", 200));
+    ASSERT_GT(back.pixels, 100) << player.log();
+    EXPECT_LT(back.x, before.x - 10) << "the runner did not step back";
+
     // Escape presses the HUD's pause button; on the pause screen it goes back.
     ASSERT_TRUE(pressKey(window, "Escape"));
     EXPECT_TRUE(player.waitForLog("[QZPScreenPause] banner", 30)) << player.log();
@@ -94,15 +158,18 @@ TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
         return golden_image::outlierShare(menu.rgba, shown.rgba, 8) >= 0.1;
     });
     ASSERT_FALSE(paused.empty()) << "the paused field never settled\n" << player.log();
-    // The pause screen's panel: the game objects around it stand wherever the
-    // frames before the key press left them.
-    const CapturedImage panel = crop(paused, 300, 110, 550, 430);
-    golden_image::expectMatchesGolden("field/paused", panel.width, panel.height, panel.rgba);
+    // The pause screen's RESUME button: its panel lets the game show through,
+    // and the game stands wherever the frames before the key press left it.
+    const CapturedImage button = crop(paused, 448, 276, 256, 64);
+    golden_image::expectMatchesGolden("field/paused", button.width, button.height, button.rgba);
     ASSERT_TRUE(pressKey(window, "Escape"));
     EXPECT_TRUE(waitForCount(player, "[QZPScreenHud] banner", 2, 30)) << player.log();
     EXPECT_TRUE(player.running());
 
     ASSERT_TRUE(askToClose(window));
     EXPECT_EQ(player.waitForExit(60), 0) << player.log();
-    EXPECT_TRUE(std::filesystem::exists(player.progressFile())) << player.log();
+    // The distance run and the coins picked up are in the saved scores.
+    const std::string saved = shell_player::readFile(player.progressFile());
+    EXPECT_NE(saved.find("QZP_Scores"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("QZPScreenField"), std::string::npos) << saved;
 }

@@ -435,7 +435,9 @@ TEST_F(FieldMends, LinkersJoinBodiesWithMotorsAndFollowMissingPowerups)
     for (const b2RevoluteJoint* joint : joints) {
         EXPECT_FLOAT_EQ(joint->GetMaxMotorTorque(), 10);
         if (joint->IsMotorEnabled()) ++motorsOn;
-        if (joint->IsMotorEnabled() && joint->GetMotorSpeed() != 0) EXPECT_FLOAT_EQ(joint->GetMotorSpeed(), -2.5f);
+        if (joint->IsMotorEnabled() && joint->GetMotorSpeed() != 0) {
+            EXPECT_FLOAT_EQ(joint->GetMotorSpeed(), -2.5f);
+        }
     }
     EXPECT_EQ(motorsOn, 2); // speed 2.5, and the button-driven one; speed 0 leaves it off
     EXPECT_EQ(field->inputController()->motorCount(), 1u);

@@ -174,8 +174,12 @@ TEST_F(FieldFixture, BackKeyRouting)
         EXPECT_EQ(engine::CCDirector::sharedDirector()->isEnded(), c.then == Then::Exit);
         EXPECT_EQ(field->isPaused(), c.then == Then::Pause);
         EXPECT_EQ(field->isGameOver(), false);
-        if (c.then != Then::Exit) EXPECT_EQ(QZPScreenNavigator::shared()->currentUiKey(), c.then == Then::Pause ? "Pause" : "Hud");
-        if (c.then == Then::Restart) EXPECT_TRUE(log.contains("[destinetion] updaing object creation queue"));
+        if (c.then != Then::Exit) {
+            EXPECT_EQ(QZPScreenNavigator::shared()->currentUiKey(), c.then == Then::Pause ? "Pause" : "Hud");
+        }
+        if (c.then == Then::Restart) {
+            EXPECT_TRUE(log.contains("[destinetion] updaing object creation queue"));
+        }
     }
 }
 

@@ -337,16 +337,19 @@ def screen(p, name, screen_key, children, music=None, open_frames=15, idle_frame
 
 
 def scene_screen(p, name, screen_key, children, gravity=(0, -50), camera_smooth=0.2,
-                 components=()):
+                 components=(), edges=(0, 0, 0, 0), frame=(0, 0, 1, 1)):
+    """frame: the object frame (x, y, width, height as shares of the window)
+    the camera keeps the characters in; edges: its edge states, top, right,
+    bottom, left (0 follow, 1 push the characters back, 2 kill them)."""
     m = Model(p, "QZModelScreenScene", name)
     m.set("Gravity", pt(*gravity))
     if camera_smooth != 0.2:
         m.set("Camera Smooth", flt(camera_smooth))
     m.extra_values = {"key": screen_key, "openFrames": "0", "idleFrames": "40",
                       "closeFrames": "0",
-                      "objectFrameEdgeState_0": "0", "objectFrameEdgeState_1": "0",
-                      "objectFrameEdgeState_2": "0", "objectFrameEdgeState_3": "0",
-                      "objectFrameRect": rect4(0, 0, 1, 1)}
+                      "objectFrameEdgeState_0": "%d" % edges[0], "objectFrameEdgeState_1": "%d" % edges[1],
+                      "objectFrameEdgeState_2": "%d" % edges[2], "objectFrameEdgeState_3": "%d" % edges[3],
+                      "objectFrameRect": rect4(*frame)}
     m.extra_links = {"children": ["%d" % c.id for c in children]}
     if components:
         set_components(m, components)

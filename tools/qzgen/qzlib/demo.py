@@ -121,6 +121,8 @@ class Demo:
         def character(name, run, jump, down, locked_icon, max_speed, jump_force, price):
             settings = c.component(p, "QZModelComponentCharacterGameplaySettings", {
                 "Max Speed": pt(*max_speed),
+                # A runner lands and stays down (the editor's default bounces it back up).
+                "Bounce Force": pt(0, 0),
                 "Jump Force": pt(*jump_force),
                 "Jump Timeout": flt(0.2),
                 "Jump Counter": flt(2),
@@ -140,9 +142,9 @@ class Demo:
                                      components=[settings, health, icon])
 
         self.runner = character("Runner", a["runner_run"], a["runner_jump"], a["runner_down"],
-                                None, (14, 0), (0, 16), 0)
+                                None, (22, 0), (0, 16), 0)
         self.robot = character("Robot", a["robot_run"], a["robot_jump"], a["robot_down"],
-                               a["robot_locked"], (16, 0), (0, 14), 25)
+                               a["robot_locked"], (24, 0), (0, 14), 25)
 
         self.ground = c.obstacle_asset(p, "Ground", a["ground"], c.polygon_shape(p, TILE, 64))
         self.ledge = c.obstacle_asset(p, "Ledge", a["ledge"],
@@ -277,7 +279,7 @@ class Demo:
         gaps += self.coin_arc(520, 760, 140, 130)
         gaps += self.coin_arc(1420, 1660, 140, 130)
         gaps.append(c.placed_powerup(p, self.magnet, (1050, 200)))
-        gaps += self.spike_row(1950, 2)
+        gaps += self.spike_row(2150, 2)
         sections.append(c.level_section(p, "Gaps", scene, gaps, start=1000, width=SECTION_WIDTH))
 
         ledges = self.ground_row(64, end, gaps=[(1180, 1460)])
@@ -342,14 +344,18 @@ class Demo:
         menu = self.menu = c.screen(p, "Main Menu", MENU_KEY, menu_children, music=s["Music"])
 
         forced = c.component(p, "QZModelComponentForcedMovement", {
-            "Froce Min": flt(4), "Force Max": flt(8), "Force Increase": flt(0.02)})
+            "Froce Min": flt(4), "Force Max": flt(7), "Force Increase": flt(0.002)})
         backgrounds = [
             c.background(p, g["sky"], 0.0, (568, 320), (4.5, 2.05), z=-100, name="Sky"),
             c.background(p, g["clouds"], 0.1, (568, 520), (1.2, 1.0), z=-95, name="Clouds"),
             c.background(p, g["far"], 0.25, (568, 230), (1.2, 1.2), z=-90, name="Far Hills"),
             c.background(p, g["near"], 0.5, (568, 140), (1.2, 1.0), z=-80, name="Near Hills"),
         ]
-        field = self.field = c.scene_screen(p, "Field", "QZPScreenField", backgrounds, components=[forced])
+        # The camera keeps the runner in the left part of the screen, with
+        # room to see what comes; falling below the screen or being left
+        # behind by the scrolling kills it.
+        field = self.field = c.scene_screen(p, "Field", "QZPScreenField", backgrounds, components=[forced],
+                                            edges=(1, 0, 2, 2), frame=(0.2, 0.05, 0.3, 0.9))
         self.sections = self.build_level(field)
 
         hud = c.screen(p, "HUD", "QZPScreenHud", [

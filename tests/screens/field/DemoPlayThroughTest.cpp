@@ -1,0 +1,334 @@
+// The bundled demo played headless from its main menu with the real
+// character, obstacles and power-ups: keys go in as the desktop sends them
+// (a key bound to an on-screen button presses it, else the game keys of the
+// general settings start and end actions, Escape is back), the director is
+// stepped frame by frame, and a fixed list of (frame, key) inputs plays it.
+
+#include "engine/base/CCPoolManager.h"
+#include "engine/base/Random.h"
+#include "engine/input/CCKeypadDispatcher.h"
+#include "engine/platform/CCDirector.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/scene/CCScene.h"
+#include "model/catalogue/QZModelComponentHealth.h"
+#include "model/framework/QZModelController.h"
+#include "model/framework/QZModelGeneralSettings.h"
+#include "objects/QZPObjectAsset.h"
+#include "objects/QZPObjectKinds.h"
+#include "objects/gameplay/QZPGameplaySettings.h"
+#include "objects/gameplay/QZPInputAction.h"
+#include "objects/gameplay/QZPInputController.h"
+#include "screens/NodeChildren.h"
+#include "screens/QZPScreen.h"
+#include "screens/QZPScreenNavigator.h"
+#include "screens/ScreenObjectClasses.h"
+#include "screens/field/QZPScreenScene.h"
+#include "screens/ui/QZPScreenUi.h"
+#include "services/QZPProgressTables.h"
+#include "services/QZPSettingsController.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScreenStateTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using testing_support::LogCapture;
+
+namespace {
+
+const std::string kDemo = std::string(QZ_SOURCE_DIR) + "/demo";
+constexpr int kEscape = 0x01000000;
+constexpr int kSpace = 32;
+
+// One input: at `frame` the key (editor code) goes down or up.
+struct Input {
+    int frame;
+    int key;
+    bool down;
+};
+
+class DemoPlayThrough : public testing_support::ScreenStateTest {
+protected:
+    void SetUp() override
+    {
+        ScreenStateTest::SetUp();
+        oldRoot = engine::CCFileUtils::sharedFileUtils()->getResourceRoot();
+        engine::CCFileUtils::sharedFileUtils()->setResourceRoot(kDemo);
+        QZPObjectKinds::install();
+        installScreenObjectClasses();
+        QZPScreenNavigator::SceneHooks hooks;
+        hooks.gameFieldScene = [] { return QZPScreenScene::scene(); };
+        hooks.uiScene = [](bool splash) { return QZPScreenUi::scene(splash); };
+        QZPScreenNavigator::setSceneHooks(hooks);
+        setSceneKeySource([] { return QZPScreenNavigator::shared()->sceneKey(); });
+        QZPInputController::setRunningScreenSource([]() -> QZPScreenHandle* { return QZPScreen::runningScreen(); });
+    }
+    void TearDown() override
+    {
+        // The screens and their objects go while the models they read still exist.
+        engine::CCDirector::purgeDirector();
+        QZPScreenNavigator::purgeShared();
+        QZPInputController::purgeAll();
+        engine::CCPoolManager::sharedPoolManager()->finalize();
+        QZPInputController::setRunningScreenSource(nullptr);
+        QZPScreenNavigator::setSceneHooks({});
+        setSceneKeySource(nullptr);
+        QZPGameplaySettings::purge();
+        ScreenStateTest::TearDown();
+        engine::CCFileUtils::sharedFileUtils()->setResourceRoot(oldRoot);
+    }
+
+    static bool load()
+    {
+        QZModelController* store = QZModelController::sharedInstance();
+        store->clean();
+        for (int step = 0; step < 100000; ++step) {
+            store->setAutoRefresh(false, true);
+            if (store->loadStep(kDemo + "/data")) {
+                store->setAutoRefresh(true, true);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The start node's first screen, as the loading sequence opens it.
+    static bool openMenu()
+    {
+        engine::Random::seed(1234);
+        if (!load()) return false;
+        QZPSettingsController::shared()->load();
+        for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelComponentHealth"))
+            if (auto* health = dynamic_cast<QZModelComponentHealth*>(model)) health->setLivesLeft(health->lives());
+        QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
+        if (!navigator->pushUi("Load", false)) return false;
+        engine::CCScene* scene = navigator->currentScene();
+        if (!scene) return false;
+        engine::CCDirector::sharedDirector()->runWithScene(scene);
+        return true;
+    }
+
+    // The game key's action of the general settings, 0 for none.
+    static int actionFor(int key)
+    {
+        auto* s = dynamic_cast<QZModelGeneralSettings*>(
+            QZModelController::sharedInstance()->firstModelOfClass("QZModelGeneralSettings"));
+        if (!s) return 0;
+        if (key == s->jumpKey()) return kCharacterJumpButton;
+        if (key == s->moveRightKey()) return kCharacterMoveRightButton;
+        if (key == s->moveLeftKey()) return kCharacterMoveLeftButton;
+        if (key == s->moveUpKey()) return kCharacterMoveUpButton;
+        if (key == s->moveDownKey()) return kCharacterMoveDownButton;
+        return 0;
+    }
+
+    static void send(const Input& input)
+    {
+        QZPScreen* top = QZPScreen::topScreen();
+        if (input.down) {
+            if (QZPInputController::pressBoundButtons(input.key, top)) return;
+            if (const int action = actionFor(input.key)) {
+                QZPInputController::shared()->actionBegin(action);
+                return;
+            }
+            if (input.key == kEscape)
+                engine::CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(engine::kTypeBackClicked);
+            return;
+        }
+        if (QZPInputController::releaseBoundButtons(input.key, top)) return;
+        if (const int action = actionFor(input.key)) QZPInputController::shared()->actionEnd(action);
+    }
+
+    static QZPScreenScene* field()
+    {
+        QZPGameField* current = QZPScreenNavigator::shared()->currentGameField();
+        return current ? dynamic_cast<QZPScreenScene*>(current->fieldNode()) : nullptr;
+    }
+
+    // The section model of that name, or null.
+    static QZModel* sectionNamed(const std::string& name)
+    {
+        for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelLevelSection"))
+            if (model->name() == name) return model;
+        return nullptr;
+    }
+
+    // The field's live character, or null.
+    static QZPObject* character()
+    {
+        QZPScreenScene* f = field();
+        if (!f) return nullptr;
+        for (engine::CCNode* node : NodeChildren::list(f->worldNode())) {
+            auto* object = dynamic_cast<QZPObject*>(node);
+            if (object && object->typeFlags() == kObjectTypeCharacter && object->state() < kObjectStateDying)
+                return object;
+        }
+        return nullptr;
+    }
+
+    // Plays `inputs` from the menu until `frames` frames have run, calling
+    // `watch` after every frame.
+    template <class Watch> static void play(const std::vector<Input>& inputs, int frames, Watch watch)
+    {
+        size_t next = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            while (next < inputs.size() && inputs[next].frame == frame) send(inputs[next++]);
+            engine::CCDirector::sharedDirector()->stepFrame(1.0f / 60);
+            watch(frame);
+        }
+    }
+
+    std::string oldRoot;
+};
+
+// What a player sees, gathered while the script runs.
+struct Seen {
+    std::vector<std::string> uiKeys;   // each overlay or menu key when it first shows
+    int firstPausedFrame = -1;
+    int resumedFrame = -1;
+    int checkpointFrame = -1;
+    engine::CCPoint checkpoint;
+    std::vector<int> deaths;           // frames at which the last character died
+    std::vector<float> restartX;       // the character's x on the first frame of each life
+    int coinsBeforeFirstDeath = 0;
+    int gameOverFrame = -1;
+    std::vector<float> endState;       // world and object positions, scores at game over
+    int sectionsAdded = 0;
+    bool spikesStreamed = false;
+};
+
+// The main menu's Play (Space), a pause and resume (Escape twice), then the
+// jumps of a player over gaps, spikes and enemies: the first life ends in a
+// gap in the third section, the second after five sections, the third
+// reaches the checkpoint flag and falls after it, and the game is over; M on
+// the game-over screen leads back to the menu. The list fits the demo as
+// the generator writes it: a changed level needs a new list.
+const std::vector<int> kJumps = {441,  756,  1152, 1358, 1536, 2203, 2326, 2424, 2522, 2640, 2738, 2864,
+                                 2962, 3125, 3303, 3460, 3582, 3680, 3781, 4355, 4478, 4576, 4682, 4785,
+                                 5071, 5298, 5420, 5518};
+constexpr int kMenuKey = 'M';
+constexpr int kFrames = 5900;
+
+std::vector<Input> script()
+{
+    std::vector<Input> inputs = {{30, kSpace, true}, {34, kSpace, false}, {200, kEscape, true},
+                                 {203, kEscape, false}, {260, kEscape, true}, {263, kEscape, false}};
+    for (int frame : kJumps) {
+        inputs.push_back({frame, kSpace, true});
+        inputs.push_back({frame + 14, kSpace, false}); // held: the full jump
+    }
+    inputs.push_back({5800, kMenuKey, true});
+    inputs.push_back({5803, kMenuKey, false});
+    std::sort(inputs.begin(), inputs.end(), [](const Input& a, const Input& b) { return a.frame < b.frame; });
+    return inputs;
+}
+
+class ScriptedRun : public DemoPlayThrough {
+protected:
+    Seen run()
+    {
+        Seen seen;
+        if (!openMenu()) return seen;
+        LogCapture log;
+        bool live = false;
+        bool wasPaused = false;
+        seen.uiKeys.push_back(QZPScreenNavigator::shared()->currentUiKey());
+        play(script(), kFrames, [&](int frame) {
+            const std::string ui = QZPScreenNavigator::shared()->currentUiKey();
+            if (seen.uiKeys.back() != ui) seen.uiKeys.push_back(ui);
+            QZPScreenScene* f = field();
+            if (!f) return;
+            if (f->isPaused() && !wasPaused && !f->isGameOver() && seen.firstPausedFrame < 0) seen.firstPausedFrame = frame;
+            if (!f->isPaused() && wasPaused && seen.resumedFrame < 0 && seen.firstPausedFrame >= 0) seen.resumedFrame = frame;
+            wasPaused = f->isPaused();
+            const QZPCheckpointRecord* record = currentCheckpointRecord();
+            if (record && record->position != engine::CCPoint(0, 0) && seen.checkpointFrame < 0) {
+                seen.checkpointFrame = frame;
+                seen.checkpoint = record->position;
+            }
+            const bool nowLive = f->inputController()->hasLiveCharacter();
+            if (nowLive && !live) {
+                if (QZPObject* c = character()) seen.restartX.push_back(c->getPositionX());
+            }
+            if (!nowLive && live) {
+                seen.deaths.push_back(frame);
+                if (seen.deaths.size() == 1) seen.coinsBeforeFirstDeath = scoreRecordFor("").coins.session;
+            }
+            live = nowLive;
+            if (f->isGameOver() && seen.gameOverFrame < 0) {
+                seen.gameOverFrame = frame;
+                seen.endState.push_back(f->worldNode()->getPositionX());
+                seen.endState.push_back(f->worldNode()->getPositionY());
+                for (engine::CCNode* node : NodeChildren::list(f->worldNode())) {
+                    seen.endState.push_back(node->getPositionX());
+                    seen.endState.push_back(node->getPositionY());
+                }
+                seen.endState.push_back(scoreRecordFor("").distance.session);
+                seen.endState.push_back(static_cast<float>(scoreRecordFor("").coins.total));
+                seen.endState.push_back(static_cast<float>(currentScoreRecord().points.session));
+            }
+        });
+        seen.sectionsAdded = log.count("add level section:");
+        if (QZModel* spikes = sectionNamed("Spikes"))
+            seen.spikesStreamed = log.contains("add level section: " + std::to_string(spikes->id()));
+        return seen;
+    }
+};
+
+} // namespace
+
+TEST_F(ScriptedRun, FromTheMenuThroughTheSectionsToGameOverAndBack)
+{
+    const Seen seen = run();
+    const std::string menu = "QZPScreenMainMenu";
+    ASSERT_GE(seen.uiKeys.size(), 2u) << "the menu never led anywhere";
+    // Menu, the game with its HUD, the pause screen, the HUD again, the game-over screen, the menu.
+    EXPECT_EQ(seen.uiKeys, (std::vector<std::string>{menu, "QZPScreenHud", "QZPScreenPause", "QZPScreenHud",
+                                                     "QZPScreenGameOver", menu}));
+    EXPECT_GE(seen.firstPausedFrame, 200);
+    EXPECT_GE(seen.resumedFrame, 260);
+
+    // Sections streamed as the runner went, the checkpoint's among them.
+    EXPECT_GE(seen.sectionsAdded, 8);
+    EXPECT_TRUE(seen.spikesStreamed);
+
+    // Coins picked up on the way count in the HUD's record.
+    EXPECT_GE(seen.coinsBeforeFirstDeath, 10);
+
+    // Three falls: two restarts from the start of the level, then game over;
+    // the checkpoint flag was reached on the last life.
+    ASSERT_EQ(seen.deaths.size(), 3u);
+    ASSERT_EQ(seen.restartX.size(), 3u);
+    for (float x : seen.restartX) EXPECT_LT(x, 400);
+    ASSERT_GE(seen.checkpointFrame, 0) << "no checkpoint reached";
+    EXPECT_GT(seen.checkpointFrame, seen.deaths[1]);
+    EXPECT_LT(seen.checkpointFrame, seen.deaths[2]);
+    EXPECT_GT(seen.checkpoint.x, 0);
+    EXPECT_GT(seen.gameOverFrame, seen.deaths[2]);
+
+    // Back on the menu: no game field, and the coins collected are kept in the
+    // global record and in the saved progress.
+    EXPECT_EQ(QZPScreenNavigator::shared()->currentGameField(), nullptr);
+    const int coins = scoreRecordFor("").coins.total;
+    EXPECT_GT(coins, seen.coinsBeforeFirstDeath);
+    QZPSettingsController::shared()->save();
+    gScoreRecords.clear();
+    QZPSettingsController::purge();
+    QZPSettingsController::shared()->load();
+    EXPECT_EQ(scoreRecordFor("").coins.total, coins);
+}
+
+TEST_F(ScriptedRun, TwoRunsEndTheSame)
+{
+    const Seen first = run();
+    TearDown();
+    SetUp();
+    const Seen second = run();
+    ASSERT_FALSE(first.endState.empty());
+    EXPECT_EQ(first.deaths, second.deaths);
+    EXPECT_EQ(first.gameOverFrame, second.gameOverFrame);
+    EXPECT_EQ(first.endState, second.endState);
+}
