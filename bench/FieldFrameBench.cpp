@@ -2,8 +2,9 @@
 // its floor: one bare Box2D step of a world holding the same bodies, built
 // directly. The field's frame adds the camera, the updates of the real
 // objects (the running character, units, power-ups) with their body sync,
-// the removal test, streaming and the queues around that step. Five seconds
-// of play are measured, in which the runner stays in that section.
+// the removal test, streaming and the queues around that step. The frames
+// measured are the runner's first 45 in that section, before its first
+// spikes (a death and restart would be measured with them otherwise).
 #include "engine/base/CCPoolManager.h"
 #include "engine/base/Random.h"
 #include "engine/platform/CCDirector.h"
@@ -160,4 +161,4 @@ void BM_FieldFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FieldFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_FieldFrame)->Unit(benchmark::kMicrosecond)->Iterations(45)->Repetitions(9)->ReportAggregatesOnly(true);

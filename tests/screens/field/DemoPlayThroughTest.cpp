@@ -319,6 +319,15 @@ TEST_F(ScriptedRun, FromTheMenuThroughTheSectionsToGameOverAndBack)
     QZPSettingsController::purge();
     QZPSettingsController::shared()->load();
     EXPECT_EQ(scoreRecordFor("").coins.total, coins);
+
+    // Play again: a fresh game with all three lives.
+    play({{10, kSpace, true}, {14, kSpace, false}}, 120, [](int) {});
+    QZPScreenScene* again = field();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->inputController()->hasLiveCharacter());
+    ASSERT_NE(again->livesModel(), nullptr);
+    EXPECT_EQ(again->livesModel()->livesLeft(), 3);
+    EXPECT_FALSE(again->isGameOver());
 }
 
 TEST_F(ScriptedRun, TwoRunsEndTheSame)
