@@ -5,7 +5,7 @@ the project format and sets only what differs from the class's defaults (plus
 the "Name"), the way the editor exports it.
 """
 
-from .model import (Model, action_link, boolean, box_points, color, flt_var, enum, flt, hidden,
+from .model import (Model, action_link, boolean, box_points, flt_var, enum, flt, hidden,
                     key, pt, rect4, ref, shape_entry, sound_ref, string)
 
 # Qt key codes, as the editor stores them.
@@ -436,43 +436,3 @@ def particles(p, pos, emitters, z=4, name="Particle"):
     m.link("Emitters", {"emitters": ["%d" % e.id for e in emitters]})
     return m
 
-
-# ---- effect objects ----
-
-def light(p, pos, radius, rgba=(255, 255, 255, 255), shadow=True, z=4, name="Light"):
-    """A light of `radius` metres; shadow casters clip it when `shadow`."""
-    m = Model(p, "QZModelObjectAssetLight", name)
-    _transform(m, pos, z=z)
-    m.set("Radius", flt(radius))
-    m.set("Color", color(*rgba))
-    m.set("Cast Shadow", boolean(shadow))
-    return m
-
-
-def _strip(p, class_name, name, pos, values, rotation=0.0, z=4):
-    m = Model(p, class_name, name)
-    _transform(m, pos, rotation=rotation, z=z)
-    for attribute, value in values.items():
-        m.set(attribute, flt(value))
-    return m
-
-
-def trail(p, pos, length=300, start=12, end=2, speed=120, wave_height=20, wave_length=50, rotation=0.0, z=4):
-    """A ribbon streaming from `pos`, drifting at `speed`."""
-    return _strip(p, "QZModelObjectAssetTrail", "Trail", pos,
-                  {"Length": length, "Start Width": start, "End Width": end, "Speed": speed,
-                   "Wave Height": wave_height, "Wave Length": wave_length}, rotation, z)
-
-
-def flag(p, pos, length=90, start=20, end=12, speed=400, wave_height=10, wave_length=60, z=4):
-    """A waving flag whose pole is at `pos`."""
-    return _strip(p, "QZModelObjectAssetFlag", "Flag", pos,
-                  {"Length": length, "Start Width": start, "End Width": end, "Speed": speed,
-                   "Wave Height": wave_height, "Wave Length": wave_length}, z=z)
-
-
-def mirror(p, pos, scale=(2.0, 1.0), z=4):
-    """A mirror of scale x 100 pixels that shows the field flipped."""
-    m = Model(p, "QZModelObjectAssetMirror", "Mirror")
-    _transform(m, pos, scale, z=z)
-    return m

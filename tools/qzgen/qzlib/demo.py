@@ -252,17 +252,6 @@ class Demo:
                    c.particles(p, (1456, 120), [smoke], name="Smoke")]
         cannon.extra_links["children"] += ["%d" % e.id for e in effects]
 
-    def build_effects(self):
-        """A light over the seesaw, a streamer, a flag and a mirror in the sky
-        of the Machines section; made last so every other model keeps its id."""
-        p = self.p
-        machines = next(s for s in self.sections if s.name == "Machines")
-        effects = [c.light(p, (1150, 230), 7, (255, 220, 150, 200)),
-                   c.trail(p, (420, 330), rotation=180),
-                   c.flag(p, (2150, 330)),
-                   c.mirror(p, (700, 520), scale=(3.0, 1.2))]
-        machines.extra_links["children"] += ["%d" % e.id for e in effects]
-
     def build_level(self, scene):
         p = self.p
         end = SECTION_WIDTH - TILE / 2
@@ -499,7 +488,6 @@ class Demo:
         self.build_shop()
         self.build_arsenal()
         self.build_particles()
-        self.build_effects()
         c.finish_settings(self.p, self.settings)
         return self
 
