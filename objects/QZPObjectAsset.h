@@ -116,7 +116,7 @@ public:
     float spawnCooldown() const { return m_spawnCooldown; }
     float opacityFactor() const { return m_opacityFactor; }
     int idleSoundId() const { return m_idleSoundId; }
-    QZModelSound* idleSound() const { return m_idleSound; }
+    QZModelSound* idleSound() const { return m_idleSound.get(); }
 
     void addListener(int type, engine::CCObject* target, ListenerCallback callback);
     // Removes the first listener of that target.
@@ -209,7 +209,9 @@ private:
     std::multimap<int, engine::RefPtr<engine::CCNode>> m_stateAnimations;
     StateEntry m_current;
     std::vector<engine::RefPtr<engine::CCNode>> m_overlayAnimations;
-    QZModelSound* m_idleSound = nullptr;
+    // Held: at exit the store frees its models before the objects go, and
+    // the destructor still stops the sound.
+    engine::RefPtr<QZModelSound> m_idleSound;
     std::vector<Listener> m_listeners;
     unsigned long long m_nextListenerSerial = 0;
     float m_opacityFactor = 1.0f;

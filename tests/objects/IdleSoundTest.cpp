@@ -117,3 +117,19 @@ TEST_F(IdleSoundTest, DistanceAlongTheGameDirectionIsSigned)
     hub->removeCharacter(character);
     character->release();
 }
+
+// At exit the model store lets its models go before the last autorelease pool
+// lets the objects go: stopping a playing idle sound must not reach a freed model.
+TEST_F(IdleSoundTest, APlayingIdleSoundIsStoppedAfterTheStoreWentFirst)
+{
+    object->setPosition(centreX(), 200);
+    object->updateIdleSound(1.0f / 60);
+    const int id = object->idleSoundId();
+    ASSERT_NE(id, -1);
+    store()->clean();
+    object.reset();
+    layer.reset();
+    engine::CCPoolManager::sharedPoolManager()->finalize();
+    ASSERT_FALSE(backend.stopped.empty());
+    for (int stopped : backend.stopped) EXPECT_EQ(stopped, id);
+}
