@@ -84,6 +84,8 @@ QZPGameplaySettings* QZPObjectAsset::settings() const
 void QZPObjectAsset::forgetBody()
 {
     QZPObject::forgetBody();
+    m_mainFixture = nullptr;
+    m_mainFixtureHolder = nullptr;
 }
 
 // --- body
@@ -118,15 +120,12 @@ b2Body* QZPObjectAsset::createAssetBody(QZPPhysicsWorld& world, bool placed, int
         debugLog("[QZPObjectAsset] - object %d has no finite place: no body", getTag());
         return nullptr;
     }
-    fixture.def.density = 0.1f;
-    fixture.def.friction = settings()->friction();
-    fixture.def.restitution = settings()->restitution();
-    fixture.def.userData.pointer = QZPBodyUserData::encode(this);
-    if (!m_collidesWithCharacter) fixture.def.isSensor = true;
+    applyFixtureDefaults(fixture.def);
 
     b2Body* body = world.createBody(def);
     if (!body) return nullptr;
-    body->CreateFixture(&fixture.def);
+    m_mainFixture = body->CreateFixture(&fixture.def);
+    m_mainFixtureHolder = nullptr;
     body->SetSleepingAllowed(false);
     body->SetAwake(true);
     attachBody(body, &world);

@@ -19,7 +19,10 @@
 #include <vector>
 
 class b2Contact;
+class b2Fixture;
+struct b2FixtureDef;
 struct b2Manifold;
+class QZFixtureDefinition;
 class QZModelObjectAsset;
 class QZModelSound;
 class QZPGameplaySettings;
@@ -127,6 +130,23 @@ public:
     int currentStateKey() const { return m_current.key; }
     size_t stateAnimationCount() const { return m_stateAnimations.size(); }
     bool hasOverlayAnimation(const engine::CCNode* animation) const;
+    std::vector<engine::CCNode*> overlayAnimations() const;
+
+    // The main fixture: the one the body was made with, or the one swapped
+    // in for it. Components swap a shape of their own in and put the asset's
+    // shape back through these, never by reaching into the body's list; a
+    // replacement keeps the filter, sensor flag, density, friction and
+    // restitution of the fixture it replaces. Only the holder of the swapped
+    // fixture puts the asset's shape back, so components that swap in turn
+    // never destroy each other's fixtures. Both answer false and change
+    // nothing without a body, a main fixture or a shape, or while the world
+    // is locked.
+    b2Fixture* mainFixture() const;
+    const void* mainFixtureHolder() const { return m_mainFixtureHolder; }
+    bool swapMainFixture(const QZFixtureDefinition& definition, const void* holder);
+    // When `holder` still holds the main fixture: the asset's own shape at
+    // the current scale takes its place (none when the shape gives none).
+    bool restoreMainFixture(const void* holder);
 
     // Signed distance along the game direction from the characters' average
     // position to the object.
@@ -163,6 +183,8 @@ protected:
     // Makes the static body and its fixture; kinds that build their own
     // body type call it with another type. Null when no body is made.
     b2Body* createAssetBody(QZPPhysicsWorld& world, bool placed, int bodyType);
+    // For kinds that make their body's fixture themselves.
+    void setMainFixture(b2Fixture* fixture);
     // What the destructor does for the asset part: removal listeners, body,
     // idle sound, animations. Idempotent; kinds call it from their own
     // destructor after their own clean-up.
@@ -185,6 +207,9 @@ private:
     void fireListeners(int type, QZPObjectAsset* other);
     bool hasListener(unsigned long long serial) const;
     float distanceFrom(const engine::CCPoint& centre, const engine::CCPoint& position) const;
+    // The defaults the body's own fixture is made with.
+    void applyFixtureDefaults(b2FixtureDef& def) const;
+    bool replaceMainFixture(const b2FixtureDef& shapeDefinition);
 
     int m_idleSoundId = -1;
     bool m_collidesWithCharacter = false;
@@ -215,4 +240,6 @@ private:
     std::vector<Listener> m_listeners;
     unsigned long long m_nextListenerSerial = 0;
     float m_opacityFactor = 1.0f;
+    b2Fixture* m_mainFixture = nullptr;
+    const void* m_mainFixtureHolder = nullptr;
 };

@@ -89,3 +89,11 @@ void QZPObjectAsset::removeOverlayAnimation(CCNode* animation)
     if (animation->getParent() == this) removeChild(animation, true);
     m_overlayAnimations.erase(it);
 }
+
+std::vector<CCNode*> QZPObjectAsset::overlayAnimations() const
+{
+    std::vector<CCNode*> list;
+    list.reserve(m_overlayAnimations.size());
+    for (const RefPtr<CCNode>& a : m_overlayAnimations) list.push_back(a.get());
+    return list;
+}
