@@ -5,6 +5,7 @@
 #include "model/catalogue/QZModelPolygon.h"
 #include "objects/QZPAnimationObject.h"
 #include "objects/QZPObjectAsset.h"
+#include "objects/QZPObjectAssetCharacter.h"
 #include "objects/components/ComponentParts.h"
 #include "objects/physics/QZPPhysicsWorld.h"
 
@@ -168,8 +169,12 @@ void QZComponentIsoJump::endJump()
         m_jumpAnimation->setPosition(engine::CCPoint());
         if (asset) asset->removeStateAnimation(kJumpAnimationKey, m_jumpAnimation.get());
     }
-    if (owner) {
-        owner->setInteractionEnabled(true);
+    if (owner) owner->setInteractionEnabled(true);
+    if (auto* character = dynamic_cast<QZPObjectAssetCharacter*>(owner)) {
+        // Off the ground and back on: the character's own landing runs.
+        character->setOnGround(false);
+        character->setOnGround(true);
+    } else if (owner) {
         owner->setState(kObjectStateNormal);
     }
     if (m_groundAnimation) m_groundAnimation->setVisible(false);
