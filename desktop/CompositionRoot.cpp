@@ -11,6 +11,7 @@
 #include "model/catalogue/QZSoundMuteSource.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZModelGeneralSettings.h"
+#include "objects/QZPObjectAssetMirror.h"
 #include "objects/QZPObjectKinds.h"
 #include "objects/gameplay/GameplaySettingsTarget.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
@@ -96,6 +97,15 @@ void wireScreens(ProgramParts& parts)
     installScreenObjectClasses();
     // Labels as text objects; animation parts as screen images.
     display_objects::install();
+    // The field draws itself again into each mirror.
+    QZPScreenScene::setMirrorRenderer({[](QZPObject* object) {
+                                           if (auto* mirror = dynamic_cast<QZPObjectAssetMirror*>(object))
+                                               mirror->beginRender();
+                                       },
+                                       [](QZPObject* object) {
+                                           if (auto* mirror = dynamic_cast<QZPObjectAssetMirror*>(object))
+                                               mirror->endRender();
+                                       }});
 
     QZPScreenUi::setLoadingStep(std::move(parts.loadingStep));
 }

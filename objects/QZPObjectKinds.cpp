@@ -2,13 +2,17 @@
 
 #include "objects/QZPObjectAsset.h"
 #include "objects/QZPObjectAssetCharacter.h"
+#include "objects/QZPObjectAssetFlag.h"
 #include "objects/QZPObjectAssetGatekeeper.h"
+#include "objects/QZPObjectAssetLight.h"
 #include "objects/QZPObjectAssetLogic.h"
+#include "objects/QZPObjectAssetMirror.h"
 #include "objects/QZPObjectAssetParticles.h"
 #include "objects/QZPObjectAssetPath.h"
 #include "objects/QZPObjectAssetPowerup.h"
 #include "objects/QZPObjectAssetScreenJump.h"
 #include "objects/QZPObjectAssetTeleport.h"
+#include "objects/QZPObjectAssetTrail.h"
 #include "objects/QZPObjectAssetUnit.h"
 
 void QZPObjectKinds::install()
@@ -24,4 +28,8 @@ void QZPObjectKinds::install()
     QZPObjectAsset::registerKind("QZModelObjectAssetPath", &QZPObjectAssetPath::create);
     QZPObjectAsset::registerKind("QZModelObjectAssetParticles", &QZPObjectAssetParticles::create);
     QZPObjectAsset::registerKind("QZModelObjectAssetLogic", &QZPObjectAssetLogic::create);
+    QZPObjectAsset::registerKind("QZModelObjectAssetLight", &QZPObjectAssetLight::create);
+    QZPObjectAsset::registerKind("QZModelObjectAssetTrail", &QZPObjectAssetTrail::create);
+    QZPObjectAsset::registerKind("QZModelObjectAssetFlag", &QZPObjectAssetFlag::create);
+    QZPObjectAsset::registerKind("QZModelObjectAssetMirror", &QZPObjectAssetMirror::create);
 }

@@ -72,6 +72,8 @@ TEST_F(ObjectFactoryTest, KindsByExactClassName)
     EXPECT_EQ(object->model(), unit);
     EXPECT_EQ(QZPObjectAsset::createObjectForModel(create<QZModel>("QZModelObjectAssetUnit")), nullptr); // no asset
     EXPECT_NE(QZPObjectAsset::createObjectForModel(create<QZModel>("QZModelObjectAssetLight")), nullptr);
+    // Other tests install every kind: take this one out to see an unregistered class.
+    QZPObjectAsset::unregisterKind("QZModelObjectAssetTrail");
     EXPECT_EQ(QZPObjectAsset::createObjectForModel(create<QZModel>("QZModelObjectAssetTrail")), nullptr); // not registered
     EXPECT_EQ(QZPObjectAsset::createObjectForModel(create<QZModel>("QZModelObjectImage")), nullptr);
 }

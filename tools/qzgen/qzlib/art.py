@@ -329,3 +329,37 @@ def spark(size=24):
             a = max(0.0, 1.0 - d) ** 2
             img.putpixel((x, y), (255, 255, 255, int(a * 255)))
     return img
+
+
+# ---- effect maps ("data/fx/"), drawn by the light, trail and flag objects ----
+
+def light_map(size=128):
+    """A soft round light: white, its alpha falling from the centre to the edge."""
+    img = Image.new("RGBA", (size, size))
+    half = (size - 1) / 2
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x - half, y - half) / (size / 2)
+            a = max(0.0, 1.0 - d) ** 1.5
+            img.putpixel((x, y), (255, 255, 255, int(a * 255)))
+    return img
+
+
+def trail_map(w=64, h=16):
+    """A ribbon fading out along its length and towards both edges."""
+    img = Image.new("RGBA", (w, h))
+    for y in range(h):
+        edge = 1.0 - abs(y - (h - 1) / 2) / (h / 2)
+        for x in range(w):
+            a = (1.0 - x / (w - 1)) * min(1.0, edge * 2)
+            img.putpixel((x, y), (255, 255, 255, int(a * 255)))
+    return img
+
+
+def flag_map(w=64, h=32):
+    """A pennant in two bands with a pale stripe."""
+    img, d = _new(w, h)
+    d.rectangle((0, 0, w, h // 2), fill=(230, 60, 70, 255))
+    d.rectangle((0, h // 2, w, h), fill=(250, 200, 60, 255))
+    d.rectangle((0, h // 2 - 2, w, h // 2 + 1), fill=WHITE)
+    return img

@@ -435,3 +435,4 @@ def particles(p, pos, emitters, z=4, name="Particle"):
     _transform(m, pos, z=z)
     m.link("Emitters", {"emitters": ["%d" % e.id for e in emitters]})
     return m
+

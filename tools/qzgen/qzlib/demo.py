@@ -504,6 +504,9 @@ class Demo:
                         makers[name]())
         write_bytes(os.path.join(root, "Default.png"), png_bytes(art.splash()))
         write_bytes(os.path.join(data, "effects", "QZModelSprite_ID%d.png" % self.spark.id), png_bytes(self.spark.image))
+        for name, image in (("lightMap", art.light_map()), ("trailMap", art.trail_map()),
+                            ("flagMap", art.flag_map())):
+            write_bytes(os.path.join(data, "fx", name + ".png"), png_bytes(image))
 
 
 def generate(root):
