@@ -127,9 +127,38 @@ TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
     ASSERT_TRUE(player.waitForLog("add level section:", 60)) << player.log();
     EXPECT_TRUE(player.waitForLog("[QZPScreenHud] banner", 30)) << player.log();
 
+    // Escape presses the HUD's pause button at once, while the runner is on
+    // its first life; on the pause screen it goes back.
+    ASSERT_TRUE(pressKey(window, "Escape"));
+    EXPECT_TRUE(player.waitForLog("[QZPScreenPause] banner", 30)) << player.log();
+    // The world stands still under the pause screen.
+    const CapturedImage paused = capture.waitForSteady(window, 60, [&menu](const CapturedImage& shown) {
+        return golden_image::outlierShare(menu.rgba, shown.rgba, 8) >= 0.1;
+    });
+    ASSERT_FALSE(paused.empty()) << "the paused field never settled\n" << player.log();
+    // The pause screen's RESUME button: its panel lets the game show through,
+    // and the game stands wherever the frames before the key press left it.
+    const CapturedImage button = crop(paused, 448, 276, 256, 64);
+    golden_image::expectMatchesGolden("field/paused", button.width, button.height, button.rgba);
+    ASSERT_TRUE(pressKey(window, "Escape"));
+    EXPECT_TRUE(waitForCount(player, "[QZPScreenHud] banner", 2, 30)) << player.log();
+    EXPECT_TRUE(player.running());
+
     // The runner runs on the ground (it shows at one height twice in a
     // row); Space lifts it, Left takes it back.
+    // The game runs at its own pace while the test looks at it: when the
+    // runner has used up its lives meanwhile, R on the game-over screen plays
+    // again.
+    int gameOvers = 0;
     const auto onTheGround = [&]() {
+        const std::string log = player.log();
+        int seen = 0;
+        for (size_t at = log.find("Got Game OVER"); at != std::string::npos; at = log.find("Got Game OVER", at + 1))
+            ++seen;
+        if (seen > gameOvers) {
+            gameOvers = seen;
+            pressKey(window, "r");
+        }
         Spot last;
         for (int i = 0; i < 100; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -149,22 +178,6 @@ TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
     const Spot back = runner(whileHeld(capture, window, "Left", 200));
     ASSERT_GT(back.pixels, 100) << player.log();
     EXPECT_LT(back.x, before.x - 10) << "the runner did not step back";
-
-    // Escape presses the HUD's pause button; on the pause screen it goes back.
-    ASSERT_TRUE(pressKey(window, "Escape"));
-    EXPECT_TRUE(player.waitForLog("[QZPScreenPause] banner", 30)) << player.log();
-    // The world stands still under the pause screen.
-    const CapturedImage paused = capture.waitForSteady(window, 60, [&menu](const CapturedImage& shown) {
-        return golden_image::outlierShare(menu.rgba, shown.rgba, 8) >= 0.1;
-    });
-    ASSERT_FALSE(paused.empty()) << "the paused field never settled\n" << player.log();
-    // The pause screen's RESUME button: its panel lets the game show through,
-    // and the game stands wherever the frames before the key press left it.
-    const CapturedImage button = crop(paused, 448, 276, 256, 64);
-    golden_image::expectMatchesGolden("field/paused", button.width, button.height, button.rgba);
-    ASSERT_TRUE(pressKey(window, "Escape"));
-    EXPECT_TRUE(waitForCount(player, "[QZPScreenHud] banner", 2, 30)) << player.log();
-    EXPECT_TRUE(player.running());
 
     ASSERT_TRUE(askToClose(window));
     EXPECT_EQ(player.waitForExit(60), 0) << player.log();
