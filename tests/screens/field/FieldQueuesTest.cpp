@@ -37,7 +37,7 @@ protected:
         engine::CCPoolManager::sharedPoolManager()->finalize();
     }
 
-    struct SectionSpec {
+    struct SectionSetup {
         float start = 0;
         float end = -1;
         float cooldown = 0;
@@ -46,17 +46,17 @@ protected:
         bool solo = false;
     };
 
-    QZModelLevelSection* section(const SectionSpec& spec, int children = 0)
+    QZModelLevelSection* section(const SectionSetup& setup, int children = 0)
     {
         auto* s = static_cast<QZModelLevelSection*>(QZModelController::sharedInstance()->createModel("QZModelLevelSection"));
         engine::CCDictionary* flags = engine::CCDictionary::create();
-        flags->setObject(engine::CCString::create(spec.init ? "1" : "0"), "initSection");
-        flags->setObject(engine::CCString::create(spec.muted ? "1" : "0"), "muted");
-        flags->setObject(engine::CCString::create(spec.solo ? "1" : "0"), "solo");
+        flags->setObject(engine::CCString::create(setup.init ? "1" : "0"), "initSection");
+        flags->setObject(engine::CCString::create(setup.muted ? "1" : "0"), "muted");
+        flags->setObject(engine::CCString::create(setup.solo ? "1" : "0"), "solo");
         s->loadAttributes(flags);
-        s->attributeNamed<QZPAttributeFloat>("Start Distance")->setValue(spec.start);
-        s->attributeNamed<QZPAttributeFloat>("End Distance")->setValue(spec.end);
-        s->attributeNamed<QZPAttributeFloat>("Play Cooldown")->setValue(spec.cooldown);
+        s->attributeNamed<QZPAttributeFloat>("Start Distance")->setValue(setup.start);
+        s->attributeNamed<QZPAttributeFloat>("End Distance")->setValue(setup.end);
+        s->attributeNamed<QZPAttributeFloat>("Play Cooldown")->setValue(setup.cooldown);
         for (int i = 0; i < children; ++i) {
             s->addChildObject(static_cast<QZModelObject*>(QZModelController::sharedInstance()->createModel("QZModelObjectImage")));
         }
