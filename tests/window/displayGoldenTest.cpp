@@ -21,6 +21,7 @@
 #include "screens/QZPScreen.h"
 #include "services/QZPProgressTables.h"
 #include "tests/window/GoldenImage.h"
+#include "tests/window/GoldenWindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -35,16 +36,11 @@ namespace {
 constexpr int kWidth = 568;
 constexpr int kHeight = 320;
 
-class DisplayGoldenTest : public ::testing::Test {
+class DisplayGoldenTest : public GoldenWindowTest {
 protected:
     void SetUp() override
     {
-        m_oldRoot = CCFileUtils::sharedFileUtils()->getResourceRoot();
-        CCFileUtils::sharedFileUtils()->setResourceRoot(std::string(QZ_SOURCE_DIR) + "/demo");
-        view = CCEGLView::sharedOpenGLView();
-        ASSERT_TRUE(view->createWindow("display golden", kWidth, kHeight)) << "needs an X11 display (xvfb-run)";
-        view->setFrameSize(kWidth, kHeight);
-        view->setDesignResolutionSize(1136, 640, kResolutionShowAll);
+        ASSERT_NO_FATAL_FAILURE(openWindow("display golden", kWidth, kHeight, std::string(QZ_SOURCE_DIR) + "/demo", 1136, 640));
 
         QZCatalogue::install();
         QZModelController* store = QZModelController::sharedInstance();
@@ -72,17 +68,7 @@ protected:
         }
         display_objects::uninstall();
         gScoreRecords.clear();
-        CCPoolManager::sharedPoolManager()->finalize();
-        QZModelController::sharedInstance()->clean();
-        CCLabelBMFont::purgeCachedData();
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCTextureCache::purgeSharedTextureCache();
-        CCShaderCache::purgeSharedShaderCache();
-        CCEGLView::purgeSharedOpenGLView();
-        CCDirector::purgeDirector();
-        CCPoolManager::sharedPoolManager()->finalize();
-        CCFileUtils::sharedFileUtils()->setResourceRoot(m_oldRoot);
-        MatrixStack::reset();
+        GoldenWindowTest::TearDown();
     }
 
     // The screen of that key, past its opening animation.
@@ -121,10 +107,8 @@ protected:
         return pixels;
     }
 
-    CCEGLView* view = nullptr;
 
 private:
-    std::string m_oldRoot;
     std::vector<QZPScreen*> m_screens;
 };
 

@@ -38,6 +38,7 @@
 #include "tests/engine/render/RenderTestImages.h"
 #include "tests/support/TempDir.h"
 #include "tests/window/GoldenImage.h"
+#include "tests/window/GoldenWindowTest.h"
 
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
@@ -55,16 +56,11 @@ public:
     bool castsShadow() const override { return true; }
 };
 
-class EffectsGoldenTest : public ::testing::Test {
+class EffectsGoldenTest : public GoldenWindowTest {
 protected:
     void SetUp() override
     {
-        m_oldRoot = CCFileUtils::sharedFileUtils()->getResourceRoot();
-        CCFileUtils::sharedFileUtils()->setResourceRoot(dir.path());
-        view = CCEGLView::sharedOpenGLView();
-        ASSERT_TRUE(view->createWindow("effects golden", kWidth, kHeight)) << "needs an X11 display (xvfb-run)";
-        view->setFrameSize(kWidth, kHeight);
-        view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
+        ASSERT_NO_FATAL_FAILURE(openWindow("effects golden", kWidth, kHeight, dir.path()));
         Random::seed(7);
         resetNoise1D();
         QZCatalogue::install();
@@ -74,16 +70,7 @@ protected:
 
     void TearDown() override
     {
-        CCPoolManager::sharedPoolManager()->finalize();
-        QZModelController::sharedInstance()->clean();
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCTextureCache::purgeSharedTextureCache();
-        CCShaderCache::purgeSharedShaderCache();
-        CCEGLView::purgeSharedOpenGLView();
-        CCDirector::purgeDirector();
-        CCPoolManager::sharedPoolManager()->finalize();
-        CCFileUtils::sharedFileUtils()->setResourceRoot(m_oldRoot);
-        MatrixStack::reset();
+        GoldenWindowTest::TearDown();
         resetNoise1D();
     }
 
@@ -129,10 +116,8 @@ protected:
     }
 
     testing_support::TempDir dir;
-    CCEGLView* view = nullptr;
 
 private:
-    std::string m_oldRoot;
 };
 
 TEST_F(EffectsGoldenTest, LightWithAShadowTrailFlagAndMirror)

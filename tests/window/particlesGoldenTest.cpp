@@ -29,6 +29,7 @@
 #include "tests/engine/render/RenderTestImages.h"
 #include "tests/support/TempDir.h"
 #include "tests/window/GoldenImage.h"
+#include "tests/window/GoldenWindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -45,16 +46,11 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-class ParticlesGoldenTest : public ::testing::Test {
+class ParticlesGoldenTest : public GoldenWindowTest {
 protected:
     void SetUp() override
     {
-        m_oldRoot = CCFileUtils::sharedFileUtils()->getResourceRoot();
-        CCFileUtils::sharedFileUtils()->setResourceRoot(dir.path());
-        view = CCEGLView::sharedOpenGLView();
-        ASSERT_TRUE(view->createWindow("particles golden", kWidth, kHeight)) << "needs an X11 display (xvfb-run)";
-        view->setFrameSize(kWidth, kHeight);
-        view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
+        ASSERT_NO_FATAL_FAILURE(openWindow("particles golden", kWidth, kHeight, dir.path()));
         QZCatalogue::install();
         store()->clean();
         Random::seed(7);
@@ -62,16 +58,7 @@ protected:
 
     void TearDown() override
     {
-        CCPoolManager::sharedPoolManager()->finalize();
-        store()->clean();
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCTextureCache::purgeSharedTextureCache();
-        CCShaderCache::purgeSharedShaderCache();
-        CCEGLView::purgeSharedOpenGLView();
-        CCDirector::purgeDirector();
-        CCPoolManager::sharedPoolManager()->finalize();
-        CCFileUtils::sharedFileUtils()->setResourceRoot(m_oldRoot);
-        MatrixStack::reset();
+        GoldenWindowTest::TearDown();
     }
 
     static QZModelController* store() { return QZModelController::sharedInstance(); }
@@ -115,10 +102,8 @@ protected:
     }
 
     testing_support::TempDir dir;
-    CCEGLView* view = nullptr;
 
 private:
-    std::string m_oldRoot;
 };
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/window/DrawnFrame.h"
 #include "tests/window/GoldenImage.h"
+#include "tests/window/GoldenWindowTest.h"
 
 using namespace engine;
 using render_test::Rgba;
@@ -49,31 +50,17 @@ void expectMatchesGolden(const std::string& name, const std::vector<uint8_t>& ac
     golden_image::expectMatchesGolden("engine/" + name, kWidth, kHeight, actual);
 }
 
-class RenderGoldenTest : public ::testing::Test {
+class RenderGoldenTest : public GoldenWindowTest {
 protected:
     void SetUp() override
     {
-        m_oldRoot = CCFileUtils::sharedFileUtils()->getResourceRoot();
-        CCFileUtils::sharedFileUtils()->setResourceRoot(dir.path());
-        view = CCEGLView::sharedOpenGLView();
-        ASSERT_TRUE(view->createWindow("render golden", kWidth, kHeight)) << "needs an X11 display (xvfb-run)";
-        view->setFrameSize(kWidth, kHeight);
-        view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
+        ASSERT_NO_FATAL_FAILURE(openWindow("render golden", kWidth, kHeight, dir.path()));
         writeAtlas();
     }
 
     void TearDown() override
     {
-        CCPoolManager::sharedPoolManager()->finalize();
-        CCLabelBMFont::purgeCachedData();
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCTextureCache::purgeSharedTextureCache();
-        CCShaderCache::purgeSharedShaderCache();
-        CCEGLView::purgeSharedOpenGLView();
-        CCDirector::purgeDirector();
-        CCPoolManager::sharedPoolManager()->finalize();
-        CCFileUtils::sharedFileUtils()->setResourceRoot(m_oldRoot);
-        MatrixStack::reset();
+        GoldenWindowTest::TearDown();
     }
 
     // A 64 x 64 sheet: red, green and blue 16 x 16 squares in the top row, a
@@ -123,10 +110,8 @@ protected:
     }
 
     testing_support::TempDir dir;
-    CCEGLView* view = nullptr;
 
 private:
-    std::string m_oldRoot;
 };
 
 TEST_F(RenderGoldenTest, WindowRunsOnX11WithAWindowId)
