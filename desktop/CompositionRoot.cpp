@@ -18,6 +18,7 @@
 #include "objects/gameplay/QZPInputController.h"
 #include "objects/gameplay/QZPSwitchStates.h"
 #include "screens/NavigatorPlayerServices.h"
+#include "screens/ProgramSceneHooks.h"
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
 #include "screens/ScreenObjectClasses.h"
@@ -84,14 +85,7 @@ void wireScreens(ProgramParts& parts)
     // The input hub hands keypad events to the running screen.
     QZPInputController::setRunningScreenSource([]() -> QZPScreenHandle* { return QZPScreen::runningScreen(); });
 
-    QZPScreenNavigator::SceneHooks hooks;
-    hooks.uiScene = [](bool withSplash) { return QZPScreenUi::scene(withSplash); };
-    hooks.gameFieldScene = [] { return QZPScreenScene::scene(); };
-    hooks.sceneRebuilt = [] {
-        QZPGameplaySettings::instance()->resetSnapshotDepth();
-        gSwitchStates.clear();
-    };
-    QZPScreenNavigator::setSceneHooks(std::move(hooks));
+    QZPScreenNavigator::setSceneHooks(programSceneHooks());
 
     // Special buttons, touch and tilt controls, the character selector.
     installScreenObjectClasses();

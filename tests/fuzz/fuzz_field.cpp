@@ -20,6 +20,7 @@
 #include "objects/gameplay/QZPInputController.h"
 #include "objects/gameplay/QZPSwitchStates.h"
 #include "screens/NavigatorPlayerServices.h"
+#include "screens/ProgramSceneHooks.h"
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
 #include "screens/ScreenModelAccess.h"
@@ -56,14 +57,7 @@ void wire()
     QZPlayerServices::install(&playerServices);
     setSceneKeySource(&QZPScreenNavigator::sharedSceneKey);
     QZPInputController::setRunningScreenSource([]() -> QZPScreenHandle* { return QZPScreen::runningScreen(); });
-    QZPScreenNavigator::SceneHooks hooks;
-    hooks.uiScene = [](bool withSplash) { return QZPScreenUi::scene(withSplash); };
-    hooks.gameFieldScene = [] { return QZPScreenScene::scene(); };
-    hooks.sceneRebuilt = [] {
-        QZPGameplaySettings::instance()->resetSnapshotDepth();
-        gSwitchStates.clear();
-    };
-    QZPScreenNavigator::setSceneHooks(std::move(hooks));
+    QZPScreenNavigator::setSceneHooks(programSceneHooks());
     installScreenObjectClasses();
 }
 
