@@ -151,13 +151,13 @@ void BM_SceneFrameWithUpdates(benchmark::State& state)
 {
     runFrames(state, true);
 }
-BENCHMARK(BM_SceneFrameWithUpdates)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameWithUpdates)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SceneFrameWalkOnly(benchmark::State& state)
 {
     runFrames(state, false);
 }
-BENCHMARK(BM_SceneFrameWalkOnly)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameWalkOnly)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Scheduling and unscheduling the updates of 10,000 targets.
 void BM_SchedulerChurn(benchmark::State& state)
