@@ -1,6 +1,7 @@
-// Frame cost of the scheduler and the node tree: 10,000 nodes, each with a
-// per-frame update, walked and drawn (headless) once per frame, against the
-// same transforms worked out over flat arrays.
+// Frame cost of the scheduler and the node tree: 10,000 nodes (and 1,000,
+// which stay in the core's cache), each with a per-frame update, walked and
+// drawn (headless) once per frame, against the same transforms worked out
+// over flat arrays.
 #include "engine/base/Base.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCScheduler.h"
