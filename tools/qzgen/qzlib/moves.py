@@ -21,7 +21,7 @@ from . import art
 from . import classes as c
 from . import sound
 from .atlas import Atlas, Container
-from .model import boolean, enum, flt, pt, ref, shape_entry, sound_ref
+from .model import enum, flt, pt, ref, shape_entry, sound_ref
 
 DIVE = "Dive"
 HOP = "Hop"
@@ -38,7 +38,7 @@ HOP_FEET = 40           # width of the feet that touch the ground while hopping
 # bottom, where the feet are, is 38 px below the body's centre. (Shape points
 # count y downwards, as the editor draws them.)
 FEET_Y = -38
-FEET_H = 6
+FEET_H = 6               # height of that strip: the spikes start 10 px above the ground
 
 
 def dive_sound():
@@ -106,7 +106,7 @@ def _add_components(asset, components):
 def build_components(demo):
     """Adds the moves to both characters and their buttons to the HUD."""
     p, g, s = demo.p, demo.g, demo.snd
-    atlas = Atlas(p, 512, 512, padding=2, name="Moves")
+    atlas = Atlas(p, 512, 256, padding=2, name="Moves")
     demo.atlases.append(atlas)
     red, blue = (236, 96, 64, 255), (70, 120, 230, 255)
 
