@@ -38,49 +38,48 @@ Mat4 Mat4::operator*(const Mat4& other) const
 }
 
 namespace {
-constexpr size_t kLevelsKept = 64; // deeper trees grow the storage
+constexpr size_t kLevelsReserved = 64; // deeper trees grow the storage
 }
 
 std::vector<MatrixStack::Level> MatrixStack::s_levels = [] {
-    std::vector<Level> levels(1);
-    levels.reserve(kLevelsKept);
-    levels[0].own = Mat4::identity();
-    levels[0].matrix = &levels[0].own;
-    levels[0].owned = true;
-    levels[0].stamp = 0;
+    std::vector<Level> levels;
+    levels.reserve(kLevelsReserved);
+    levels.push_back(Level{nullptr, 0, true});
     return levels;
+}();
+
+std::vector<Mat4> MatrixStack::s_owned = [] {
+    std::vector<Mat4> owned;
+    owned.reserve(kLevelsReserved);
+    owned.push_back(Mat4::identity());
+    s_levels[0].matrix = &owned[0]; // stays put: the vector is moved, not its storage
+    return owned;
 }();
 
 MatrixStack::Level& MatrixStack::growStorage()
 {
-    s_levels.emplace_back();
-    // Growing moved the owned matrices.
-    for (Level& level : s_levels)
-        if (level.owned) level.matrix = &level.own;
+    s_levels.push_back(Level{nullptr, 0, false});
+    s_owned.emplace_back();
+    s_levelsKept = s_levels.size();
+    // Growing may have moved the owned matrices.
+    for (size_t i = 0; i < s_levelsKept; ++i)
+        if (s_levels[i].owned) s_levels[i].matrix = &s_owned[i];
     return s_levels[s_depth++];
 }
 
 void MatrixStack::setTop(const Mat4& matrix, Stamp stamp)
 {
-    Level& level = s_levels[s_depth - 1];
-    level.own = matrix;
-    level.matrix = &level.own;
-    level.owned = true;
-    level.stamp = stamp;
-}
-
-bool MatrixStack::isBorrowed(const Mat4& matrix)
-{
-    for (size_t i = 0; i < s_depth; ++i)
-        if (s_levels[i].matrix == &matrix) return true;
-    return false;
+    const size_t index = s_depth - 1;
+    Mat4& own = s_owned[index];
+    own = matrix;
+    s_levels[index] = Level{&own, stamp, true};
 }
 
 void MatrixStack::push()
 {
-    const Level& below = s_levels[s_depth - 1];
+    const Level below = s_levels[s_depth - 1];
     if (below.owned) {
-        const Mat4 copy = below.own; // growing may move `below`
+        const Mat4 copy = *below.matrix; // growing may move it
         pushLoaded(copy, below.stamp);
     } else {
         pushBorrowed(*below.matrix, below.stamp);

@@ -51,14 +51,11 @@ public:
     static Stamp topStamp() { return s_levels[s_depth - 1].stamp; }
     // A stamp no matrix has had yet.
     static Stamp newStamp() { return ++s_lastStamp; }
-    // Pushes `matrix`, already worked out, under its stamp.
+    // Pushes a copy of `matrix` (not a matrix of this stack) under its stamp.
     static void pushLoaded(const Mat4& matrix, Stamp stamp)
     {
-        Level& level = grow();
-        level.own = matrix;
-        level.matrix = &level.own;
-        level.owned = true;
-        level.stamp = stamp;
+        grow();
+        setTop(matrix, stamp);
     }
     // Pushes `matrix` without copying it: it must stay alive and unchanged
     // until this level is popped, and must not be a matrix of this stack.
@@ -71,7 +68,12 @@ public:
     }
 
     // Whether a level of the stack borrows `matrix` now.
-    static bool isBorrowed(const Mat4& matrix);
+    static bool isBorrowed(const Mat4& matrix)
+    {
+        for (size_t i = 0; i < s_depth; ++i)
+            if (s_levels[i].matrix == &matrix) return true;
+        return false;
+    }
 
     static void push();
     // Never pops the last matrix.
@@ -94,24 +96,27 @@ public:
     static void reset();
 
 private:
+    // What a walk reads of a level; a level's own matrix is kept apart, in
+    // s_owned at the same index, so these stay close together.
     struct Level {
-        const Mat4* matrix; // &own, or a borrowed matrix
+        const Mat4* matrix; // s_owned[index], or a borrowed matrix
         Stamp stamp;
         bool owned;
-        Mat4 own;
     };
     // A new top level, its fields left for the caller to set. Levels are
     // kept after a pop so a push writes only what it needs.
     static Level& grow()
     {
-        if (s_depth == s_levels.size()) return growStorage();
+        if (s_depth == s_levelsKept) return growStorage();
         return s_levels[s_depth++];
     }
     static Level& growStorage();
-    // Replaces the top level's matrix by `matrix`, owned, under a new stamp.
+    // Replaces the top level's matrix by `matrix`, owned, under `stamp`.
     static void setTop(const Mat4& matrix, Stamp stamp);
 
     static std::vector<Level> s_levels;
+    static std::vector<Mat4> s_owned;
+    static inline size_t s_levelsKept = 1; // s_levels.size(), read on every push
     static inline size_t s_depth = 1;
     static inline Stamp s_lastStamp = 0;
 };

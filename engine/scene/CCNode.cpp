@@ -508,29 +508,34 @@ void CCNode::visit()
 {
     if (!m_visible) return;
     pushWorldTransform();
-    if (m_children && !m_children->empty()) {
-        // Held, not copied: a change made during the walk copies the list.
-        const RefPtr<CCArray> walked(m_children);
-        const std::vector<CCObject*>& children = walked->data();
-        const size_t count = children.size();
-        size_t i = 0;
-        for (; i < count; ++i) {
-            CCNode* child = asNode(children[i]);
-            if (!child) continue;
-            if (child->m_zOrder >= 0) break;
-            prefetchNode(children, i);
-            if (child->m_parent == this) child->visit();
-        }
+    // Leaves (most nodes) take the short way.
+    if (m_children && !m_children->empty())
+        visitChildrenAndDraw();
+    else
         draw();
-        for (; i < count; ++i) {
-            CCNode* child = asNode(children[i]);
-            prefetchNode(children, i);
-            if (child && child->m_parent == this) child->visit();
-        }
-    } else {
-        draw();
-    }
     MatrixStack::pop();
+}
+
+void CCNode::visitChildrenAndDraw()
+{
+    // Held, not copied: a change made during the walk copies the list.
+    const RefPtr<CCArray> walked(m_children);
+    const std::vector<CCObject*>& children = walked->data();
+    const size_t count = children.size();
+    size_t i = 0;
+    for (; i < count; ++i) {
+        CCNode* child = asNode(children[i]);
+        if (!child) continue;
+        if (child->m_zOrder >= 0) break;
+        prefetchNode(children, i);
+        if (child->m_parent == this) child->visit();
+    }
+    draw();
+    for (; i < count; ++i) {
+        CCNode* child = asNode(children[i]);
+        prefetchNode(children, i);
+        if (child && child->m_parent == this) child->visit();
+    }
 }
 
 // --- scheduling

@@ -184,6 +184,8 @@ protected:
 private:
     // Works the world matrix out again under `parent` and pushes it.
     void updateWorldTransform(MatrixStack::Stamp parent);
+    // Children below zero, draw(), the rest.
+    void visitChildrenAndDraw();
     void insertChild(CCNode* child, int zOrder);
     void detachChild(CCNode* child, bool doCleanup);
     // The list to change: a copy when a walk holds the current one. Empty
