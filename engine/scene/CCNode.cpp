@@ -29,9 +29,8 @@ constexpr size_t kNodesAhead = 4;
 void prefetchNode(const std::vector<CCObject*>& children, size_t index)
 {
     index += kNodesAhead;
-    if (index >= children.size()) return;
+    if (index >= children.size() || !children[index]) return;
     const char* next = reinterpret_cast<const char*>(children[index]);
-    // A prefetch of an empty slot (null) is harmless.
     __builtin_prefetch(next);
     __builtin_prefetch(next + 64);
 }

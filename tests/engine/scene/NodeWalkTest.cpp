@@ -270,3 +270,18 @@ TEST_F(NodeWalkTest, AWalkAgainInsideADrawKeepsTheOuterMatrices)
     for (Probe* probe : {parent, child, after})
         expectMatrix(probe->drawn, base * Mat4::fromAffine(probe->nodeToWorldTransform()));
 }
+
+// Removals outside a walk leave empty slots until the list is next changed or
+// handed out; a walk over them draws the rest in order.
+TEST_F(NodeWalkTest, AWalkOverEmptySlotsDrawsTheRest)
+{
+    CCNode* root = CCNode::create();
+    std::vector<Probe*> children;
+    for (int i = 0; i < 12; ++i) {
+        children.push_back(Probe::make(std::to_string(i)));
+        root->addChild(children.back(), i < 6 ? -1 : 1);
+    }
+    for (int i : {1, 4, 5, 6, 9}) children[static_cast<size_t>(i)]->removeFromParent();
+    root->visit();
+    EXPECT_EQ(g_drawn, (std::vector<std::string>{"0", "2", "3", "7", "8", "10", "11"}));
+}
