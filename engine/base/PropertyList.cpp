@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/RegularFile.h"
+#include "engine/base/ValueCast.h"
 
 #include <pugixml.hpp>
 
@@ -26,6 +27,16 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_s
 // pool), so a tree goes as a whole the moment its root does.
 class Reader {
 public:
+    // Child elements of the node (named `name` only, when given): the room a
+    // container needs, so it is allocated once.
+    static unsigned int countElements(const pugi::xml_node& node, const char* name)
+    {
+        unsigned int count = 0;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element && (!name || std::strcmp(child.name(), name) == 0)) ++count;
+        return count;
+    }
+
     bool tooDeep() const { return m_tooDeep; }
 
     // A new value with one reference, or null.
@@ -49,6 +60,7 @@ public:
     CCDictionary* readDict(const pugi::xml_node& node, int depth)
     {
         auto* dict = new CCDictionary();
+        dict->reserve(countElements(node, "key"));
         for (pugi::xml_node child = node.first_child(); child && !m_tooDeep; child = child.next_sibling()) {
             if (child.type() != pugi::node_element || std::strcmp(child.name(), "key") != 0) continue;
             pugi::xml_node valueNode = child.next_sibling();
@@ -66,6 +78,7 @@ public:
     CCArray* readArray(const pugi::xml_node& node, int depth)
     {
         auto* array = new CCArray();
+        array->reserve(countElements(node, nullptr));
         for (pugi::xml_node child = node.first_child(); child && !m_tooDeep; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
             if (CCObject* value = readValue(child, depth)) {
@@ -125,11 +138,11 @@ void writeDict(pugi::xml_node node, const CCDictionary* dict)
 
 void writeValue(pugi::xml_node parent, const CCObject* value)
 {
-    if (const auto* string = dynamic_cast<const CCString*>(value)) {
+    if (const auto* string = valueCast<CCString>(value)) {
         parent.append_child("string").text().set(string->getCString());
-    } else if (const auto* dict = dynamic_cast<const CCDictionary*>(value)) {
+    } else if (const auto* dict = valueCast<CCDictionary>(value)) {
         writeDict(parent.append_child("dict"), dict);
-    } else if (const auto* array = dynamic_cast<const CCArray*>(value)) {
+    } else if (const auto* array = valueCast<CCArray>(value)) {
         pugi::xml_node node = parent.append_child("array");
         for (const CCObject* element : *array) writeValue(node, element);
     }
