@@ -40,8 +40,11 @@ size_t CCDictionary::find(std::string_view key) const
         const auto it = m_index->find(std::string(key));
         return it == m_index->end() ? m_entries.size() : it->second;
     }
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].first == key) return i;
+    // Lengths and first letters tell most keys apart without a full compare.
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const std::string& candidate = m_entries[i].first;
+        if (candidate.size() == key.size() && (key.empty() || (candidate[0] == key[0] && candidate == key))) return i;
+    }
     return m_entries.size();
 }
 
