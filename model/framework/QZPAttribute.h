@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/CCObject.h"
-#include "engine/base/SmallBlockPool.h"
 
 #include <map>
 #include <memory>
@@ -47,9 +46,6 @@ using QZCurveMap = std::map<unsigned int, std::unique_ptr<QZAnimationCurve>>;
 // attribute only points back at its model.
 class QZPAttribute : public engine::CCObject {
 public:
-    // Models make a dozen or more each, by the ten thousand when a project loads.
-    QZ_SMALL_OBJECT_ALLOCATION
-
     QZPAttribute(QZModel* model, int kind, int option);
     ~QZPAttribute() override;
 
