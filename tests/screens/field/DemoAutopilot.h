@@ -23,9 +23,12 @@
 //   - an `Avoid` object is ahead;
 //   - it stands still though running (caught on a seam between tiles);
 //   - a jump now would pass through more rewards than one a few frames later
-//     (and lands on ground, away from hazards, not beyond a goal). The arc is predicted from
-//     the world's gravity and the take-off speed seen on the first jump, so
-//     rewards are sought from the second jump on.
+//     (and lands on ground, away from hazards, not beyond a goal).
+// Arcs are predicted from the world's gravity, the take-off speed and boost
+// seen on the first jump (a hop on open ground when nothing called for one
+// earlier) and the ceiling the camera holds the body under, learnt the first
+// time the body rises without moving. With a goal ahead it takes off at the
+// earliest safe moment and takes no reward jumps.
 // In the air it jumps once more while falling with nothing solid under it or
 // with a hazard under it. A press holds the key for the full jump.
 // When giving up it jumps only over `Avoid` objects, so the character runs
