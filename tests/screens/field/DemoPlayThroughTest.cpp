@@ -29,6 +29,7 @@
 #include "services/QZPProgressTables.h"
 #include "services/QZPSettingsController.h"
 #include "tests/screens/field/DemoAutopilot.h"
+#include "tests/screens/field/DemoGameTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScreenStateTest.h"
 
@@ -42,7 +43,6 @@ using testing_support::LogCapture;
 
 namespace {
 
-const std::string kDemo = std::string(QZ_SOURCE_DIR) + "/demo";
 constexpr int kEscape = 0x01000000;
 constexpr int kSpace = 32;
 
@@ -53,66 +53,10 @@ struct Input {
     bool down;
 };
 
-class DemoPlayThrough : public testing_support::ScreenStateTest {
+class DemoPlayThrough : public DemoGameTest {
 protected:
-    void SetUp() override
-    {
-        ScreenStateTest::SetUp();
-        oldRoot = engine::CCFileUtils::sharedFileUtils()->getResourceRoot();
-        engine::CCFileUtils::sharedFileUtils()->setResourceRoot(kDemo);
-        QZPObjectKinds::install();
-        installScreenObjectClasses();
-        QZPScreenNavigator::SceneHooks hooks;
-        hooks.gameFieldScene = [] { return QZPScreenScene::scene(); };
-        hooks.uiScene = [](bool splash) { return QZPScreenUi::scene(splash); };
-        QZPScreenNavigator::setSceneHooks(hooks);
-        setSceneKeySource([] { return QZPScreenNavigator::shared()->sceneKey(); });
-        QZPInputController::setRunningScreenSource([]() -> QZPScreenHandle* { return QZPScreen::runningScreen(); });
-    }
-    void TearDown() override
-    {
-        // The screens and their objects go while the models they read still exist.
-        engine::CCDirector::purgeDirector();
-        QZPScreenNavigator::purgeShared();
-        QZPInputController::purgeAll();
-        engine::CCPoolManager::sharedPoolManager()->finalize();
-        QZPInputController::setRunningScreenSource(nullptr);
-        QZPScreenNavigator::setSceneHooks({});
-        setSceneKeySource(nullptr);
-        QZPGameplaySettings::purge();
-        ScreenStateTest::TearDown();
-        engine::CCFileUtils::sharedFileUtils()->setResourceRoot(oldRoot);
-    }
-
-    static bool load()
-    {
-        QZModelController* store = QZModelController::sharedInstance();
-        store->clean();
-        for (int step = 0; step < 100000; ++step) {
-            store->setAutoRefresh(false, true);
-            if (store->loadStep(kDemo + "/data")) {
-                store->setAutoRefresh(true, true);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // The start node's first screen, as the loading sequence opens it.
-    static bool openMenu()
-    {
-        engine::Random::seed(42);
-        if (!load()) return false;
-        QZPSettingsController::shared()->load();
-        for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelComponentHealth"))
-            if (auto* health = dynamic_cast<QZModelComponentHealth*>(model)) health->setLivesLeft(health->lives());
-        QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
-        if (!navigator->pushUi("Load", false)) return false;
-        engine::CCScene* scene = navigator->currentScene();
-        if (!scene) return false;
-        engine::CCDirector::sharedDirector()->runWithScene(scene);
-        return true;
-    }
+    // The start node's first screen, with the random numbers the run was fitted to.
+    static bool openMenu() { return DemoGameTest::openMenu(-1, 42); }
 
     // The game key's action of the general settings, 0 for none.
     static int actionFor(int key)
@@ -145,30 +89,11 @@ protected:
         if (const int action = actionFor(input.key)) QZPInputController::shared()->actionEnd(action);
     }
 
-    static QZPScreenScene* field()
-    {
-        QZPGameField* current = QZPScreenNavigator::shared()->currentGameField();
-        return current ? dynamic_cast<QZPScreenScene*>(current->fieldNode()) : nullptr;
-    }
-
     // The section model of that name, or null.
     static QZModel* sectionNamed(const std::string& name)
     {
         for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelLevelSection"))
             if (model->name() == name) return model;
-        return nullptr;
-    }
-
-    // The field's live character, or null.
-    static QZPObject* character()
-    {
-        QZPScreenScene* f = field();
-        if (!f) return nullptr;
-        for (engine::CCNode* node : NodeChildren::list(f->worldNode())) {
-            auto* object = dynamic_cast<QZPObject*>(node);
-            if (object && object->typeFlags() == kObjectTypeCharacter && object->state() < kObjectStateDying)
-                return object;
-        }
         return nullptr;
     }
 
@@ -183,8 +108,6 @@ protected:
             watch(frame);
         }
     }
-
-    std::string oldRoot;
 };
 
 // What a player sees, gathered while the run goes.
