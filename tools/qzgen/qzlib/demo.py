@@ -12,6 +12,11 @@ magnet, a checkpoint, and four background layers scrolling in parallax.
 A "Cannon" section adds a cannon firing balls, an invincibility star, a
 strike bolt and a bomb that destroys the enemies, with smoke at the cannon's
 muzzle and sparkles over its coins; F makes the character shoot.
+A "Night" section (qzlib/night.py) holds the effects and triggers: a waving
+banner, an ice floor that reflects, a wisp circling on a path with a light
+whose shadows the crates throw, a brazier streaming a ribbon of flame, a
+crawler turned round by two markers, a moon over a ledge that opens a
+"Secret" screen, a portal across a gap too wide to jump, and a one-way gate.
 
 Keys: arrows move, Space jumps (twice in the air) and starts from the menu, F
 shoots,
@@ -22,7 +27,7 @@ key table has no main Return key, so no button is bound to it.
 import os
 import shutil
 
-from . import art, bmfont, sound
+from . import art, bmfont, night, sound
 from . import classes as c
 from .atlas import Atlas, Container, Sprite, png_bytes
 from .model import box_points, pt, flt, enum, boolean, ref, sound_ref, shape_entry
@@ -488,6 +493,7 @@ class Demo:
         self.build_shop()
         self.build_arsenal()
         self.build_particles()
+        night.build(self)
         c.finish_settings(self.p, self.settings)
         return self
 
