@@ -2,7 +2,8 @@
 
 Left to right, as the runner meets them:
 - a banner waving from a pole (a flag);
-- a glossy ice floor that reflects the runner and the crates on it (a mirror);
+- a pond to jump, whose water reflects the runner flying over it (a
+  mirror);
 - a will-o'-wisp circling over the crates on a looping path, carrying a
   light whose shadows the crates throw as it goes round;
 - a brazier with a ribbon of flame streaming up from it (a trail) and
@@ -160,7 +161,9 @@ def build(demo):
     end = 2304 - 64
     # The gap the portals bridge: four tiles, 512 pixels open.
     gap = (1590, 1990)
-    night = demo.ground_row(64, end, gaps=[gap])
+    # A pond two tiles wide (384 to 640), to be jumped.
+    pond = (440, 600)
+    night = demo.ground_row(64, end, gaps=[pond, gap])
     linkers = []
 
     # A banner on a pole, waving.
@@ -169,15 +172,15 @@ def build(demo):
         "Start Width": flt(26), "End Width": flt(20), "Speed": flt(160), "Length": flt(110),
         "Wave Height": flt(14), "Wave Length": flt(90)}, z=3))
 
-    # Ice: the mirror lies over the ground tiles and shows what stands above them.
-    night.append(_effect(p, "QZModelObjectAssetMirror", "Ice", (520, GROUND_TOP / 2), {
-        "Color": color(200, 230, 255, 255)}, scale=(4.0, 0.64), z=2))
-    night += demo.crates(560, 2) + demo.crates(640, 1)
-    night += demo.coins([(420, 120), (480, 120), (760, 120)])
+    # The pond's water: a mirror filling the gap shows what is above it.
+    night.append(_effect(p, "QZModelObjectAssetMirror", "Pond", (512, GROUND_TOP / 2), {
+        "Color": color(200, 230, 255, 255)}, scale=(2.56, 0.64), z=2))
+    night += demo.coin_arc(400, 620, 140, 100, n=3)
+    night += demo.crates(730, 2) + demo.crates(800, 1)
 
     # A wisp circling over the crates on a looping path, carrying its light.
     wisp_asset = c.obstacle_asset(p, "Wisp", a["wisp"], c.circle_shape(p, 12))
-    centre, rx, ry = (600, 330), 190, 90
+    centre, rx, ry = (720, 330), 190, 90
     start = (centre[0] - rx, centre[1])
     ring = []
     for i in range(1, 16):
@@ -196,13 +199,13 @@ def build(demo):
     linkers.append(c.linker(p, wisp_unit, light, name="Wisp Light"))
 
     # A brazier with a ribbon of flame streaming up, and its sparks.
-    night.append(decoration("brazier", (880, GROUND_TOP + 36)))
-    night.append(_effect(p, "QZModelObjectAssetTrail", "Flame", (880, GROUND_TOP + 70), {
+    night.append(decoration("brazier", (960, GROUND_TOP + 36)))
+    night.append(_effect(p, "QZModelObjectAssetTrail", "Flame", (960, GROUND_TOP + 70), {
         "Start Width": flt(10), "End Width": flt(2), "Speed": flt(70), "Length": flt(240),
         "Wave Height": flt(10), "Wave Length": flt(60)}, rotation=-90, z=3))
     ember = c.emitter(p, spark, total=16, life=1.0, speed=50, angle=90, start_size=12, end_size=2,
                       start_rgba=(1, 0.7, 0.2, 1), end_rgba=(1, 0.2, 0.0, 0), name="Embers")
-    night.append(c.particles(p, (880, GROUND_TOP + 74), [ember], name="Embers"))
+    night.append(c.particles(p, (960, GROUND_TOP + 74), [ember], name="Embers"))
 
     # A crawler patrolling between two markers that turn it round.
     turn = {"Linear Velocity Modifier": _point_or_empty(x=-1), "Affected asset": enum("%u" % demo.crawler.id),
