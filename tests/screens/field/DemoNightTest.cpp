@@ -265,7 +265,7 @@ TEST_F(DemoNight, TheMoonOpensTheSecretScreenUntilResumed)
 {
     ASSERT_TRUE(runInto(40));
     for (int frame = 0; frame < 10 && QZPScreenNavigator::shared()->currentUiKey() != "QZPScreenSecret"; ++frame) {
-        place(origin() + 1230, 520);
+        place(origin() + 900, 600);
         step();
     }
     EXPECT_EQ(QZPScreenNavigator::shared()->currentUiKey(), "QZPScreenSecret");
@@ -302,3 +302,4 @@ TEST_F(DemoNight, ThePortalSendsTheRunnerAcrossTheGapAndTheGateLetsItThrough)
     // The entrance is used up.
     EXPECT_TRUE(entrance->state() == kObjectStateRemoved || !entrance->getParent());
 }
+

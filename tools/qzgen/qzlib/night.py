@@ -7,11 +7,11 @@ Left to right, as the runner meets them:
 - a will-o'-wisp circling over the crates on a looping path, carrying a
   light whose shadows the crates throw as it goes round;
 - a brazier with a ribbon of flame streaming up from it (a trail) and
-  sparks;
-- a crawler patrolling between two markers that turn it round (logic
-  objects), with a ledge over it and a moon high above the ledge: touching
-  the moon (a screen jump) opens the "Secret" screen, which pauses the game
-  until the player resumes;
+  sparks, and a moon high over it: touching the moon (a screen jump, reached
+  with a double jump) opens the "Secret" screen, which pauses the game until
+  the player resumes;
+- a crawler patrolling under a ledge between two markers that turn it round
+  (logic objects);
 - a gap too wide to jump with a portal beam before it that sends the runner
   to the exit portal across (a teleport pair), and a one-way gate after the
   exit that lets the runner through once (a gatekeeper).
@@ -207,6 +207,11 @@ def build(demo):
                       start_rgba=(1, 0.7, 0.2, 1), end_rgba=(1, 0.2, 0.0, 0), name="Embers")
     night.append(c.particles(p, (960, GROUND_TOP + 74), [ember], name="Embers"))
 
+    # The secret: the moon high over the brazier, reached with a double jump.
+    night.append(decoration("moon", (900, 600), z=3))
+    night.append(_effect(p, "QZModelObjectAssetScreenJump", "Secret", (900, 600), {
+        "Pause Current World": boolean(True)}))
+
     # A crawler patrolling between two markers that turn it round.
     turn = {"Linear Velocity Modifier": _point_or_empty(x=-1), "Affected asset": enum("%u" % demo.crawler.id),
             "Affect operation": enum("kMultiply")}
@@ -217,11 +222,6 @@ def build(demo):
     night.append(demo.ledge_at(1230, 250))
     night += demo.coins([(1170, 300), (1230, 300), (1290, 300)])
     night += demo.coin_arc(1130, 1330, 130, 70, n=3)
-    # The secret: the moon high over the ledge, reached with both jumps from it.
-    night.append(decoration("moon", (1230, 520), z=3))
-    secret = _effect(p, "QZModelObjectAssetScreenJump", "Secret", (1230, 520), {
-        "Pause Current World": boolean(True)})
-    night.append(secret)
 
     # The portals: a beam before the gap sends the runner to the exit across it.
     night.append(decoration("portal_in", (1480, GROUND_TOP + 240), scale=(1.0, 2.0)))
