@@ -26,6 +26,9 @@ ccColor4F spread(const ccColor4F& value, const ccColor4F& variance)
                      std::clamp(value.a + variance.a * randomMinus1To1(), 0.0f, 1.0f)};
 }
 
+// Keeps long-lived orbits precise and never lets the angle run off to infinity.
+float wrapAngle(float radians) { return std::remainder(radians, 6.2831853f); }
+
 uint8_t toByte(float unit) { return static_cast<uint8_t>(std::clamp(unit, 0.0f, 1.0f) * 255.0f); }
 
 } // namespace
@@ -83,6 +86,15 @@ void CCParticleSystemQuad::setTotalParticles(unsigned int total)
     m_totalParticles = total;
     m_particles.resize(total);
     m_particleCount = std::min<size_t>(m_particleCount, total);
+}
+
+void CCParticleSystemQuad::setEmitterMode(int mode)
+{
+    if (mode != kCCParticleModeGravity && mode != kCCParticleModeRadius) {
+        debugLog("[CCParticleSystemQuad] - unknown emitter mode %d ignored", mode);
+        return;
+    }
+    m_emitterMode = mode;
 }
 
 void CCParticleSystemQuad::setTexture(CCTexture2D* texture) { assignRetained(m_texture, texture); }
@@ -153,11 +165,62 @@ void CCParticleSystemQuad::initParticle(Particle& p)
 
     p.startPos = currentPosition();
 
-    const float angle = CC_DEGREES_TO_RADIANS(m_angle + m_angleVar * randomMinus1To1());
+    const float angle = m_angle + m_angleVar * randomMinus1To1();
+    if (m_emitterMode == kCCParticleModeRadius) {
+        initRadius(p, angle);
+    } else {
+        initGravity(p, angle);
+    }
+}
+
+void CCParticleSystemQuad::initGravity(Particle& p, float angle)
+{
+    p.orbits = false;
+    const float radians = CC_DEGREES_TO_RADIANS(angle);
     const float speed = m_speed + m_speedVar * randomMinus1To1();
-    p.dir = CCPoint(std::cos(angle) * speed, std::sin(angle) * speed);
+    p.dir = CCPoint(std::cos(radians) * speed, std::sin(radians) * speed);
     p.radialAccel = m_radialAccel + m_radialAccelVar * randomMinus1To1();
     p.tangentialAccel = m_tangentialAccel + m_tangentialAccelVar * randomMinus1To1();
+}
+
+void CCParticleSystemQuad::initRadius(Particle& p, float angle)
+{
+    // Values from a file may be anything: a distance that is not a number
+    // or below 0 counts as 0, a turn that is not a number as none.
+    p.orbits = true;
+    p.centre = p.pos;
+    p.angle = wrapAngle(finiteOr(CC_DEGREES_TO_RADIANS(angle), 0.0f));
+    const float startRadius = std::max(0.0f, finiteOr(m_startRadius + m_startRadiusVar * randomMinus1To1(), 0.0f));
+    p.radius = startRadius;
+    if (m_endRadius == kCCParticleStartRadiusEqualToEndRadius) {
+        p.deltaRadius = 0;
+    } else {
+        const float endRadius = std::max(0.0f, finiteOr(m_endRadius + m_endRadiusVar * randomMinus1To1(), 0.0f));
+        p.deltaRadius = p.timeToLive > 0 ? finiteOr((endRadius - startRadius) / p.timeToLive, 0.0f) : 0.0f;
+    }
+    const float turn = m_rotatePerSecond + m_rotatePerSecondVar * randomMinus1To1();
+    p.deltaAngle = finiteOr(CC_DEGREES_TO_RADIANS(turn), 0.0f);
+    moveRadius(p, 0);
+}
+
+void CCParticleSystemQuad::moveGravity(Particle& p, float dt) const
+{
+    CCPoint radial;
+    if (p.pos.x != 0 || p.pos.y != 0) {
+        const float length = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
+        radial = CCPoint(p.pos.x / length, p.pos.y / length);
+    }
+    const CCPoint tangential = CCPoint(-radial.y, radial.x) * p.tangentialAccel;
+    const CCPoint acceleration = radial * p.radialAccel + tangential + m_gravity;
+    p.dir = p.dir + acceleration * dt;
+    p.pos = p.pos + p.dir * dt;
+}
+
+void CCParticleSystemQuad::moveRadius(Particle& p, float dt)
+{
+    p.angle = wrapAngle(p.angle + p.deltaAngle * dt);
+    p.radius = std::max(0.0f, finiteOr(p.radius + p.deltaRadius * dt, 0.0f));
+    p.pos = CCPoint(p.centre.x + std::cos(p.angle) * p.radius, p.centre.y + std::sin(p.angle) * p.radius);
 }
 
 void CCParticleSystemQuad::update(float dt)
@@ -188,15 +251,11 @@ void CCParticleSystemQuad::update(float dt)
             --m_particleCount;
             continue;
         }
-        CCPoint radial;
-        if (p.pos.x != 0 || p.pos.y != 0) {
-            const float length = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
-            radial = CCPoint(p.pos.x / length, p.pos.y / length);
+        if (p.orbits) {
+            moveRadius(p, dt);
+        } else {
+            moveGravity(p, dt);
         }
-        const CCPoint tangential = CCPoint(-radial.y, radial.x) * p.tangentialAccel;
-        const CCPoint acceleration = radial * p.radialAccel + tangential + m_gravity;
-        p.dir = p.dir + acceleration * dt;
-        p.pos = p.pos + p.dir * dt;
 
         p.color.r += p.deltaColor.r * dt;
         p.color.g += p.deltaColor.g * dt;

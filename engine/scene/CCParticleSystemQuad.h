@@ -12,10 +12,15 @@ class CCTexture2D;
 
 constexpr float kCCParticleDurationInfinity = -1.0f;
 constexpr float kCCParticleStartSizeEqualToEndSize = -1.0f;
+constexpr float kCCParticleStartRadiusEqualToEndRadius = -1.0f;
 // The most particles one system holds; larger counts are refused or cut to it.
 constexpr unsigned int kCCParticleMaxTotalParticles = 10000;
 
-enum { kCCParticleModeGravity = 0 };
+// Gravity mode: particles fly off at a speed and are pulled by gravity and
+// radial and tangential accelerations. Radius mode: particles circle their
+// emission point, their distance moving from the start to the end radius
+// over their life while they turn at a fixed rate.
+enum { kCCParticleModeGravity = 0, kCCParticleModeRadius = 1 };
 
 // Where live particles are kept when the system moves: free particles stay
 // where they were emitted in the world, relative ones follow the system's
@@ -26,12 +31,13 @@ enum tCCPositionType {
     kCCPositionTypeGrouped,
 };
 
-// A particle emitter in gravity mode, each particle a textured quad. It
+// A particle emitter in gravity or radius mode, each particle a textured quad. It
 // emits `emissionRate` particles a second up to `totalParticles` alive at
 // once, for `duration` seconds (-1: until stopped). Values with a variance
 // are spread as value + variance * r, r uniform in [-1, 1] from the engine's
 // random generator. The system is stepped by whoever owns it (`update`); it
-// does not schedule itself when it enters the scene.
+// does not schedule itself when it enters the scene. A particle keeps the
+// mode it was emitted in; a mode switch applies to the particles after it.
 class CCParticleSystemQuad : public CCNode, public CCRGBAProtocol {
 public:
     CCParticleSystemQuad();
@@ -55,8 +61,9 @@ public:
     void draw() override;
 
     // --- emitter
-    int getEmitterMode() const { return kCCParticleModeGravity; }
-    void setEmitterMode(int /*mode: gravity only*/) {}
+    int getEmitterMode() const { return m_emitterMode; }
+    // An unknown mode is refused with a log line; the mode stays.
+    void setEmitterMode(int mode);
     float getDuration() const { return m_duration; }
     void setDuration(float duration) { m_duration = duration; }
     unsigned int getTotalParticles() const { return m_totalParticles; }
@@ -115,6 +122,22 @@ public:
     void setEndSpin(float spin) { m_endSpin = spin; }
     float getEndSpinVar() const { return m_endSpinVar; }
     void setEndSpinVar(float variance) { m_endSpinVar = variance; }
+    // --- particles (radius mode); distances in points, angles in degrees
+    // counter-clockwise: a particle starts at `angle` from its emission point.
+    float getStartRadius() const { return m_startRadius; }
+    void setStartRadius(float radius) { m_startRadius = radius; }
+    float getStartRadiusVar() const { return m_startRadiusVar; }
+    void setStartRadiusVar(float variance) { m_startRadiusVar = variance; }
+    // kCCParticleStartRadiusEqualToEndRadius keeps the start radius.
+    float getEndRadius() const { return m_endRadius; }
+    void setEndRadius(float radius) { m_endRadius = radius; }
+    float getEndRadiusVar() const { return m_endRadiusVar; }
+    void setEndRadiusVar(float variance) { m_endRadiusVar = variance; }
+    float getRotatePerSecond() const { return m_rotatePerSecond; }
+    void setRotatePerSecond(float degrees) { m_rotatePerSecond = degrees; }
+    float getRotatePerSecondVar() const { return m_rotatePerSecondVar; }
+    void setRotatePerSecondVar(float variance) { m_rotatePerSecondVar = variance; }
+
     const ccColor4F& getStartColor() const { return m_startColor; }
     void setStartColor(const ccColor4F& color) { m_startColor = color; }
     const ccColor4F& getStartColorVar() const { return m_startColorVar; }
@@ -160,10 +183,22 @@ private:
         CCPoint dir;
         float radialAccel = 0;
         float tangentialAccel = 0;
+        // Radius mode: the circle's centre, the angle (radians) and distance
+        // from it, and their changes per second.
+        bool orbits = false;
+        CCPoint centre;
+        float angle = 0;
+        float deltaAngle = 0;
+        float radius = 0;
+        float deltaRadius = 0;
     };
 
     void addParticle();
     void initParticle(Particle& particle);
+    void initGravity(Particle& particle, float angle);
+    void initRadius(Particle& particle, float angle);
+    void moveGravity(Particle& particle, float dt) const;
+    static void moveRadius(Particle& particle, float dt);
     CCPoint currentPosition() const;
     void writeQuad(const Particle& particle, const CCPoint& position, ccV3F_C4B_T2F_Quad& quad) const;
 
@@ -175,6 +210,7 @@ private:
     float m_elapsed = 0;
     float m_emitCounter = 0;
 
+    int m_emitterMode = kCCParticleModeGravity;
     float m_duration = kCCParticleDurationInfinity;
     float m_emissionRate = 0;
     tCCPositionType m_positionType = kCCPositionTypeFree;
@@ -192,6 +228,9 @@ private:
     float m_endSize = 0, m_endSizeVar = 0;
     float m_startSpin = 0, m_startSpinVar = 0;
     float m_endSpin = 0, m_endSpinVar = 0;
+    float m_startRadius = 0, m_startRadiusVar = 0;
+    float m_endRadius = 0, m_endRadiusVar = 0;
+    float m_rotatePerSecond = 0, m_rotatePerSecondVar = 0;
     ccColor4F m_startColor, m_startColorVar, m_endColor, m_endColorVar;
 
     CCTexture2D* m_texture = nullptr;

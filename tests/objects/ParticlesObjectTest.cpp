@@ -117,6 +117,7 @@ TEST_F(ParticlesTest, SystemTakesTheEmitterProperties)
     EXPECT_EQ(s->getGravity(), CCPoint(0, -30));
     EXPECT_EQ(s->getPositionType(), engine::kCCPositionTypeGrouped);
     EXPECT_EQ(s->getDuration(), engine::kCCParticleDurationInfinity);
+    EXPECT_EQ(s->getEmitterMode(), engine::kCCParticleModeGravity); // an emitter model has no radius settings
     EXPECT_EQ(s->getStartColor().g, 0.5f);
     EXPECT_EQ(s->getEndColor().r, 0.0f); // the default end stop is black
 }

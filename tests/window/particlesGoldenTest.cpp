@@ -1,12 +1,13 @@
-// A particle effect of two emitters as the OpenGL backend draws it in a real
-// X11 window. Compared with tests/golden/particles/*.png (QZ_UPDATE_GOLDEN=1
-// rewrites them).
+// Particle effects as the OpenGL backend draws them in a real X11 window: an
+// effect of two emitters, and rings of radius-mode systems. Compared with
+// tests/golden/particles/*.png (QZ_UPDATE_GOLDEN=1 rewrites them).
 #include "engine/base/CCPoolManager.h"
 #include "engine/base/Random.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCSpriteFrameCache.h"
+#include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/MatrixStack.h"
 #include "engine/render/Renderer.h"
@@ -25,6 +26,7 @@
 #include "model/framework/QZPAttributeParticlesEmitters.h"
 #include "model/framework/QZPAttributePoint.h"
 #include "model/framework/QZPAttributeSprite.h"
+#include "engine/scene/CCParticleSystemQuad.h"
 #include "objects/QZPObjectAssetParticles.h"
 #include "tests/engine/render/RenderTestImages.h"
 #include "tests/support/TempDir.h"
@@ -141,3 +143,47 @@ TEST_F(ParticlesGoldenTest, ParticlesRiseFromTwoEmitters)
     expectMatchesGolden("particles", renderFrame(layer.get()));
 }
 
+
+TEST_F(ParticlesGoldenTest, ARadiusEmitterCirclesItsCentre)
+{
+    // Two rings: one spirals in while turning one way, the other holds its
+    // distance and turns the other way, additively blended.
+    ASSERT_TRUE(render_test::writePng(dir.file("dot.png"), 16, 16, [](int x, int y) -> Rgba {
+        const float d = std::hypot(static_cast<float>(x) - 7.5f, static_cast<float>(y) - 7.5f) / 8.0f;
+        const auto v = static_cast<uint8_t>(255 * std::max(0.0f, 1.0f - d));
+        return {v, v, v, v};
+    }));
+    CCTexture2D* dot = CCTextureCache::sharedTextureCache()->addImage("dot.png");
+    ASSERT_NE(dot, nullptr);
+    auto ring = [dot](float startRadius, float endRadius, float turn, const ccColor4F& colour) {
+        CCParticleSystemQuad* s = CCParticleSystemQuad::createWithTotalParticles(80);
+        s->setEmitterMode(kCCParticleModeRadius);
+        s->setTexture(dot);
+        s->setEmissionRate(40);
+        s->setLife(2.0f);
+        s->setAngle(0);
+        s->setAngleVar(180);
+        s->setStartRadius(startRadius);
+        s->setStartRadiusVar(4);
+        s->setEndRadius(endRadius);
+        s->setRotatePerSecond(turn);
+        s->setRotatePerSecondVar(10);
+        s->setStartSize(14);
+        s->setEndSize(6);
+        s->setStartColor(colour);
+        s->setEndColor(ccc4f(colour.r, colour.g, colour.b, 0.2f));
+        s->setBlendAdditive(true);
+        s->setPosition(160, 120);
+        return s;
+    };
+    RefPtr<CCNode> root(CCNode::create());
+    CCParticleSystemQuad* inward = ring(100, 10, 120, ccc4f(1.0f, 0.6f, 0.2f, 1.0f));
+    CCParticleSystemQuad* steady = ring(60, kCCParticleStartRadiusEqualToEndRadius, -90, ccc4f(0.3f, 0.7f, 1.0f, 1.0f));
+    root->addChild(inward);
+    root->addChild(steady);
+    for (int frame = 0; frame < 120; ++frame) {
+        inward->update(1.0f / 60);
+        steady->update(1.0f / 60);
+    }
+    expectMatchesGolden("radius", renderFrame(root.get()));
+}
