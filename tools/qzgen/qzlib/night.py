@@ -161,8 +161,8 @@ def build(demo):
     end = 2304 - 64
     # The gap the portals bridge: four tiles, 512 pixels open.
     gap = (1590, 1990)
-    # A pond two tiles wide (384 to 640), to be jumped.
-    pond = (440, 600)
+    # A pond two tiles wide (256 to 512), to be jumped.
+    pond = (300, 460)
     night = demo.ground_row(64, end, gaps=[pond, gap])
     linkers = []
 
@@ -173,10 +173,10 @@ def build(demo):
         "Wave Height": flt(14), "Wave Length": flt(90)}, z=3))
 
     # The pond's water: a mirror filling the gap shows what is above it.
-    night.append(_effect(p, "QZModelObjectAssetMirror", "Pond", (512, GROUND_TOP / 2), {
+    night.append(_effect(p, "QZModelObjectAssetMirror", "Pond", (384, GROUND_TOP / 2), {
         "Color": color(200, 230, 255, 255)}, scale=(2.56, 0.64), z=2))
-    night += demo.coin_arc(400, 620, 140, 100, n=3)
-    night += demo.crates(730, 2) + demo.crates(800, 1)
+    night += demo.coin_arc(270, 500, 140, 100, n=3)
+    night += demo.crates(790, 2) + demo.crates(860, 1)
 
     # A wisp circling over the crates on a looping path, carrying its light.
     wisp_asset = c.obstacle_asset(p, "Wisp", a["wisp"], c.circle_shape(p, 12))
@@ -224,9 +224,10 @@ def build(demo):
     night += demo.coin_arc(1130, 1330, 130, 70, n=3)
 
     # The portals: a beam before the gap sends the runner to the exit across it.
-    night.append(decoration("portal_in", (1480, GROUND_TOP + 240), scale=(1.0, 2.0)))
-    night.append(_effect(p, "QZModelObjectAssetTeleport", "Portal", (1480, GROUND_TOP + 240), {
-        "Group ID": flt(1), "Search Radius": flt(800)}, scale=(1.0, 8.0)))
+    # The beam reaches the top of the screen: no jump passes over it.
+    night.append(decoration("portal_in", (1480, GROUND_TOP + 300), scale=(1.0, 2.5)))
+    night.append(_effect(p, "QZModelObjectAssetTeleport", "Portal", (1480, GROUND_TOP + 300), {
+        "Group ID": flt(1), "Search Radius": flt(800)}, scale=(1.0, 10.0)))
     night.append(decoration("portal_out", (2140, GROUND_TOP + 56)))
     night.append(_effect(p, "QZModelObjectAssetTeleport", "Portal Exit", (2140, GROUND_TOP + 66), {
         "Group ID": flt(1), "Exit Only": boolean(True), "Single Use": boolean(False)}))
