@@ -14,7 +14,7 @@ strike bolt and a bomb that destroys the enemies, with smoke at the cannon's
 muzzle and sparkles over its coins; F makes the character shoot.
 A "Night" section (qzlib/night.py) holds the effects and triggers: a waving
 banner, a pond whose water reflects, a wisp circling on a path with a light
-whose shadows the crates throw, a brazier streaming a ribbon of flame, a
+whose shadows a ledge throws, a brazier streaming a ribbon of flame, a
 crawler turned round by two markers, a moon high in the sky that opens a
 "Secret" screen, a portal across a gap too wide to jump, and a one-way gate.
 

@@ -4,8 +4,9 @@ Left to right, as the runner meets them:
 - a banner waving from a pole (a flag);
 - a pond to jump, whose water reflects the runner flying over it (a
   mirror);
-- a will-o'-wisp circling over the crates on a looping path, carrying a
-  light whose shadows the crates throw as it goes round;
+- a will-o'-wisp circling over a ledge on a looping path, carrying a
+  light: the ledge and the crawler under it throw shadows that turn as it
+  goes round;
 - a brazier with a ribbon of flame streaming up from it (a trail) and
   sparks, and a moon high over it: touching the moon (a screen jump, reached
   with a double jump) opens the "Secret" screen, which pauses the game until
@@ -176,11 +177,10 @@ def build(demo):
     night.append(_effect(p, "QZModelObjectAssetMirror", "Pond", (384, GROUND_TOP / 2), {
         "Color": color(200, 230, 255, 255)}, scale=(2.56, 0.64), z=2))
     night += demo.coin_arc(270, 500, 140, 100, n=3)
-    night += demo.crates(790, 2) + demo.crates(860, 1)
 
-    # A wisp circling over the crates on a looping path, carrying its light.
+    # A wisp circling over the ledge on a looping path, carrying its light.
     wisp_asset = c.obstacle_asset(p, "Wisp", a["wisp"], c.circle_shape(p, 12))
-    centre, rx, ry = (720, 330), 190, 90
+    centre, rx, ry = (1230, 420), 200, 70
     start = (centre[0] - rx, centre[1])
     ring = []
     for i in range(1, 16):
@@ -199,17 +199,17 @@ def build(demo):
     linkers.append(c.linker(p, wisp_unit, light, name="Wisp Light"))
 
     # A brazier with a ribbon of flame streaming up, and its sparks.
-    night.append(decoration("brazier", (960, GROUND_TOP + 36)))
-    night.append(_effect(p, "QZModelObjectAssetTrail", "Flame", (960, GROUND_TOP + 70), {
+    night.append(decoration("brazier", (880, GROUND_TOP + 36)))
+    night.append(_effect(p, "QZModelObjectAssetTrail", "Flame", (880, GROUND_TOP + 70), {
         "Start Width": flt(10), "End Width": flt(2), "Speed": flt(70), "Length": flt(240),
         "Wave Height": flt(10), "Wave Length": flt(60)}, rotation=-90, z=3))
     ember = c.emitter(p, spark, total=16, life=1.0, speed=50, angle=90, start_size=12, end_size=2,
                       start_rgba=(1, 0.7, 0.2, 1), end_rgba=(1, 0.2, 0.0, 0), name="Embers")
-    night.append(c.particles(p, (960, GROUND_TOP + 74), [ember], name="Embers"))
+    night.append(c.particles(p, (880, GROUND_TOP + 74), [ember], name="Embers"))
 
     # The secret: the moon high over the brazier, reached with a double jump.
-    night.append(decoration("moon", (900, 600), z=3))
-    night.append(_effect(p, "QZModelObjectAssetScreenJump", "Secret", (900, 600), {
+    night.append(decoration("moon", (880, 600), z=3))
+    night.append(_effect(p, "QZModelObjectAssetScreenJump", "Secret", (880, 600), {
         "Pause Current World": boolean(True)}))
 
     # A crawler patrolling between two markers that turn it round.
