@@ -1,6 +1,7 @@
-// Frame cost of the scheduler and the node tree: 10,000 nodes, each with a
-// per-frame update, walked and drawn (headless) once per frame, against the
-// same transforms worked out over flat arrays.
+// Frame cost of the scheduler and the node tree: 10,000 nodes (and 1,000,
+// which stay in the core's cache), each with a per-frame update, walked and
+// drawn (headless) once per frame, against the same transforms worked out
+// over flat arrays.
 #include "engine/base/Base.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCScheduler.h"
@@ -151,13 +152,13 @@ void BM_SceneFrameWithUpdates(benchmark::State& state)
 {
     runFrames(state, true);
 }
-BENCHMARK(BM_SceneFrameWithUpdates)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameWithUpdates)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SceneFrameWalkOnly(benchmark::State& state)
 {
     runFrames(state, false);
 }
-BENCHMARK(BM_SceneFrameWalkOnly)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameWalkOnly)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Scheduling and unscheduling the updates of 10,000 targets.
 void BM_SchedulerChurn(benchmark::State& state)

@@ -4,15 +4,13 @@
 
 namespace engine {
 
-// Entries that are unscheduled are only marked and leave the lists around the
-// next frame's walk, so a callback may unschedule anything, itself included,
-// and unscheduling many targets stays cheap.
-struct CCScheduler::UpdateEntry {
-    CCObject* target = nullptr;
-    int priority = 0;
-    bool paused = false;
-    bool marked = false;
-};
+namespace {
+constexpr size_t kTargetsAhead = 4;
+}
+
+// What is unscheduled is only marked and leaves the lists around a later
+// frame's walk, so a callback may unschedule anything, itself included, and
+// unscheduling many targets stays cheap.
 
 struct CCScheduler::Timer {
     SEL_SCHEDULE selector = nullptr;
@@ -44,12 +42,17 @@ void CCScheduler::update(float dt)
     m_updating = true;
     const size_t targetCount = m_timerTargets.size();
 
+    // Nothing is added to these arrays meanwhile (new slots wait in the
+    // pending one), so indexing them stays valid across the callbacks.
     for (auto& bucket : m_updates) {
-        auto& entries = bucket.second;
-        const size_t count = entries.size();
+        std::vector<UpdateSlot>& slots = bucket.second;
+        const size_t count = slots.size();
         for (size_t i = 0; i < count; ++i) {
-            UpdateEntry* entry = entries[i].get();
-            if (!entry->marked && !entry->paused) entry->target->update(dt);
+            // Targets lie apart on the heap: ask for one a few slots on
+            // while this one runs.
+            if (i + kTargetsAhead < count) __builtin_prefetch(slots[i + kTargetsAhead].target);
+            const UpdateSlot& slot = slots[i];
+            if (!slot.marked && !slot.paused) slot.target->update(dt);
         }
     }
 
@@ -64,7 +67,15 @@ void CCScheduler::update(float dt)
     }
 
     m_updating = false;
-    for (auto& entry : m_pendingUpdates) insertUpdateEntry(std::move(entry));
+    for (const UpdateSlot& slot : m_pendingUpdates) {
+        if (slot.marked) {
+            --m_markedUpdateSlots;
+            --m_updateSlots;
+            continue;
+        }
+        appendUpdateSlot(m_updates[slot.entry->priority], slot);
+        --m_updateSlots; // counted again by the append
+    }
     m_pendingUpdates.clear();
     purgeMarked();
 }
@@ -92,37 +103,45 @@ void CCScheduler::tickTimer(TimerTarget* timerTarget, Timer* timer, float dt)
 void CCScheduler::scheduleUpdateForTarget(CCObject* target, int priority, bool paused)
 {
     if (!target) return;
-    if (m_updateByTarget.count(target)) return;
-    auto entry = std::make_unique<UpdateEntry>();
-    entry->target = target;
-    entry->priority = priority;
-    entry->paused = paused;
-    m_updateByTarget[target] = entry.get();
-    if (m_updating)
-        m_pendingUpdates.push_back(std::move(entry));
-    else
-        insertUpdateEntry(std::move(entry));
+    const auto added = m_updateByTarget.emplace(target, UpdateEntry{});
+    if (!added.second) return;
+    UpdateEntry& entry = added.first->second;
+    entry.priority = priority;
+    UpdateSlot slot;
+    slot.target = target;
+    slot.entry = &entry;
+    slot.paused = paused;
+    appendUpdateSlot(m_updating ? m_pendingUpdates : m_updates[priority], slot);
 }
 
-void CCScheduler::insertUpdateEntry(std::unique_ptr<UpdateEntry> entry)
+void CCScheduler::appendUpdateSlot(std::vector<UpdateSlot>& list, const UpdateSlot& slot)
 {
-    if (entry->marked) return;
-    const int priority = entry->priority;
-    m_updates[priority].push_back(std::move(entry));
+    slot.entry->list = &list;
+    slot.entry->index = list.size();
+    list.push_back(slot);
+    ++m_updateSlots;
 }
 
-void CCScheduler::markUpdateEntry(UpdateEntry* entry)
+CCScheduler::UpdateSlot* CCScheduler::findUpdateSlot(const CCObject* target) const
 {
-    entry->marked = true;
-    m_updateByTarget.erase(entry->target);
+    const auto found = m_updateByTarget.find(target);
+    if (found == m_updateByTarget.end()) return nullptr;
+    const UpdateEntry& entry = found->second;
+    return &(*entry.list)[entry.index];
+}
+
+void CCScheduler::markUpdateSlot(UpdateSlot& slot)
+{
+    slot.marked = true;
+    slot.entry = nullptr;
+    m_updateByTarget.erase(slot.target);
+    ++m_markedUpdateSlots;
     m_needsPurge = true;
 }
 
 void CCScheduler::unscheduleUpdateForTarget(const CCObject* target)
 {
-    const auto found = m_updateByTarget.find(target);
-    if (found == m_updateByTarget.end()) return;
-    markUpdateEntry(found->second);
+    if (UpdateSlot* slot = findUpdateSlot(target)) markUpdateSlot(*slot);
 }
 
 void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, float interval, unsigned int repeat,
@@ -187,8 +206,7 @@ bool CCScheduler::isScheduled(SEL_SCHEDULE selector, const CCObject* target) con
 void CCScheduler::unscheduleAllForTarget(const CCObject* target)
 {
     if (!target) return;
-    const auto update = m_updateByTarget.find(target);
-    if (update != m_updateByTarget.end()) markUpdateEntry(update->second);
+    if (UpdateSlot* slot = findUpdateSlot(target)) markUpdateSlot(*slot);
     if (TimerTarget* timerTarget = findTimerTarget(target)) {
         for (auto& timer : timerTarget->timers) timer->marked = true;
         timerTarget->marked = true;
@@ -199,10 +217,10 @@ void CCScheduler::unscheduleAllForTarget(const CCObject* target)
 
 void CCScheduler::unscheduleAll()
 {
-    std::vector<UpdateEntry*> doomed;
+    std::vector<UpdateSlot*> doomed;
     for (const auto& item : m_updateByTarget)
-        if (item.second->priority != kCCPrioritySystem) doomed.push_back(item.second);
-    for (UpdateEntry* entry : doomed) markUpdateEntry(entry);
+        if (item.second.priority != kCCPrioritySystem) doomed.push_back(&(*item.second.list)[item.second.index]);
+    for (UpdateSlot* slot : doomed) markUpdateSlot(*slot);
     for (auto& timerTarget : m_timerTargets) {
         for (auto& timer : timerTarget->timers) timer->marked = true;
         timerTarget->marked = true;
@@ -213,22 +231,20 @@ void CCScheduler::unscheduleAll()
 
 void CCScheduler::pauseTarget(const CCObject* target)
 {
-    const auto update = m_updateByTarget.find(target);
-    if (update != m_updateByTarget.end()) update->second->paused = true;
+    if (UpdateSlot* slot = findUpdateSlot(target)) slot->paused = true;
     if (TimerTarget* timerTarget = findTimerTarget(target)) timerTarget->paused = true;
 }
 
 void CCScheduler::resumeTarget(const CCObject* target)
 {
-    const auto update = m_updateByTarget.find(target);
-    if (update != m_updateByTarget.end()) update->second->paused = false;
+    if (UpdateSlot* slot = findUpdateSlot(target)) slot->paused = false;
     if (TimerTarget* timerTarget = findTimerTarget(target)) timerTarget->paused = false;
 }
 
 bool CCScheduler::isTargetPaused(const CCObject* target) const
 {
-    const auto update = m_updateByTarget.find(target);
-    if (update != m_updateByTarget.end() && update->second->paused) return true;
+    const UpdateSlot* slot = findUpdateSlot(target);
+    if (slot && slot->paused) return true;
     const TimerTarget* timerTarget = findTimerTarget(target);
     return timerTarget && timerTarget->paused;
 }
@@ -236,6 +252,31 @@ bool CCScheduler::isTargetPaused(const CCObject* target) const
 bool CCScheduler::isUpdateScheduled(const CCObject* target) const
 {
     return m_updateByTarget.count(target) != 0;
+}
+
+void CCScheduler::purgeMarkedUpdates()
+{
+    // Closing the gaps moves slots and rewrites their entries, so it waits
+    // until the marked slots are a quarter of all: each unscheduling pays a
+    // bounded share, however many targets there are.
+    if (m_markedUpdateSlots == 0) return;
+    if (m_markedUpdateSlots < m_updateSlots && m_markedUpdateSlots * 4 < m_updateSlots) return;
+    for (auto bucket = m_updates.begin(); bucket != m_updates.end();) {
+        std::vector<UpdateSlot>& slots = bucket->second;
+        size_t kept = 0;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].marked) continue;
+            if (kept != i) {
+                slots[kept] = slots[i];
+                slots[kept].entry->index = kept;
+            }
+            ++kept;
+        }
+        slots.resize(kept);
+        bucket = slots.empty() ? m_updates.erase(bucket) : std::next(bucket);
+    }
+    m_updateSlots -= m_markedUpdateSlots;
+    m_markedUpdateSlots = 0;
 }
 
 CCScheduler::TimerTarget* CCScheduler::findTimerTarget(const CCObject* target) const
@@ -255,13 +296,7 @@ void CCScheduler::purgeMarked()
 {
     if (!m_needsPurge || m_updating) return;
     m_needsPurge = false;
-    for (auto bucket = m_updates.begin(); bucket != m_updates.end();) {
-        auto& entries = bucket->second;
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [](const std::unique_ptr<UpdateEntry>& e) { return e->marked; }),
-                      entries.end());
-        bucket = entries.empty() ? m_updates.erase(bucket) : std::next(bucket);
-    }
+    purgeMarkedUpdates();
     m_timerTargets.erase(std::remove_if(m_timerTargets.begin(), m_timerTargets.end(),
                                         [](const std::unique_ptr<TimerTarget>& t) { return t->marked; }),
                          m_timerTargets.end());

@@ -67,22 +67,41 @@ public:
     bool isUpdateScheduled(const CCObject* target) const;
 
 private:
-    struct UpdateEntry;
+    // Update targets are called from flat arrays of slots (one array per
+    // priority) so the frame reads them in one sweep; the entry kept per
+    // target says where its slot is.
+    struct UpdateSlot;
+    struct UpdateEntry {
+        int priority = 0;
+        std::vector<UpdateSlot>* list = nullptr; // a priority's array, or the pending one
+        size_t index = 0;
+    };
+    struct UpdateSlot {
+        CCObject* target = nullptr;
+        UpdateEntry* entry = nullptr; // null once marked
+        bool paused = false;
+        bool marked = false;
+    };
     struct Timer;
     struct TimerTarget;
 
-    void insertUpdateEntry(std::unique_ptr<UpdateEntry> entry);
-    void markUpdateEntry(UpdateEntry* entry);
+    UpdateSlot* findUpdateSlot(const CCObject* target) const;
+    void appendUpdateSlot(std::vector<UpdateSlot>& list, const UpdateSlot& slot);
+    void markUpdateSlot(UpdateSlot& slot);
     void markTimer(TimerTarget* timerTarget, Timer* timer);
     void tickTimer(TimerTarget* timerTarget, Timer* timer, float dt);
     void purgeMarked();
+    void purgeMarkedUpdates();
     TimerTarget* findTimerTarget(const CCObject* target) const;
     Timer* findTimer(const TimerTarget* timerTarget, SEL_SCHEDULE selector) const;
 
-    // Update entries by priority, each bucket in scheduling order.
-    std::map<int, std::vector<std::unique_ptr<UpdateEntry>>> m_updates;
-    std::vector<std::unique_ptr<UpdateEntry>> m_pendingUpdates; // scheduled during a frame
-    std::unordered_map<const CCObject*, UpdateEntry*> m_updateByTarget;
+    // Update slots by priority, each array in scheduling order. Marked slots
+    // stay (skipped) until they are a good share of all, then leave in one pass.
+    std::map<int, std::vector<UpdateSlot>> m_updates;
+    std::vector<UpdateSlot> m_pendingUpdates; // scheduled during a frame
+    std::unordered_map<const CCObject*, UpdateEntry> m_updateByTarget;
+    size_t m_updateSlots = 0;
+    size_t m_markedUpdateSlots = 0;
     std::vector<std::unique_ptr<TimerTarget>> m_timerTargets;
     std::unordered_map<const CCObject*, TimerTarget*> m_timersByTarget;
     float m_timeScale = 1.0f;

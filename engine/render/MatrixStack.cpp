@@ -37,19 +37,64 @@ Mat4 Mat4::operator*(const Mat4& other) const
     return result;
 }
 
+namespace {
+constexpr size_t kLevelsKept = 64; // deeper trees grow the storage
+}
+
+std::vector<MatrixStack::Level> MatrixStack::s_levels = [] {
+    std::vector<Level> levels(1);
+    levels.reserve(kLevelsKept);
+    levels[0].own = Mat4::identity();
+    levels[0].matrix = &levels[0].own;
+    levels[0].owned = true;
+    levels[0].stamp = 0;
+    return levels;
+}();
+
+MatrixStack::Level& MatrixStack::growStorage()
+{
+    s_levels.emplace_back();
+    // Growing moved the owned matrices.
+    for (Level& level : s_levels)
+        if (level.owned) level.matrix = &level.own;
+    return s_levels[s_depth++];
+}
+
+void MatrixStack::setTop(const Mat4& matrix, Stamp stamp)
+{
+    Level& level = s_levels[s_depth - 1];
+    level.own = matrix;
+    level.matrix = &level.own;
+    level.owned = true;
+    level.stamp = stamp;
+}
+
+bool MatrixStack::isBorrowed(const Mat4& matrix)
+{
+    for (size_t i = 0; i < s_depth; ++i)
+        if (s_levels[i].matrix == &matrix) return true;
+    return false;
+}
+
 void MatrixStack::push()
 {
-    s_levels.push_back(s_levels.back());
+    const Level& below = s_levels[s_depth - 1];
+    if (below.owned) {
+        const Mat4 copy = below.own; // growing may move `below`
+        pushLoaded(copy, below.stamp);
+    } else {
+        pushBorrowed(*below.matrix, below.stamp);
+    }
 }
 
 void MatrixStack::loadIdentity()
 {
-    s_levels.back() = Level{Mat4::identity(), 0};
+    setTop(Mat4::identity(), 0);
 }
 
 void MatrixStack::load(const Mat4& matrix)
 {
-    s_levels.back() = Level{matrix, newStamp()};
+    setTop(matrix, newStamp());
 }
 
 void MatrixStack::multiply(const float* matrix)
@@ -61,9 +106,7 @@ void MatrixStack::multiply(const float* matrix)
 
 void MatrixStack::multiply(const Mat4& matrix)
 {
-    Level& current = s_levels.back();
-    current.matrix = current.matrix * matrix;
-    current.stamp = newStamp();
+    setTop(top() * matrix, newStamp());
 }
 
 void MatrixStack::translate(float x, float y, float z)
@@ -99,12 +142,13 @@ void MatrixStack::scale(float x, float y, float z)
 
 size_t MatrixStack::depth()
 {
-    return s_levels.size();
+    return s_depth;
 }
 
 void MatrixStack::reset()
 {
-    s_levels.assign(1, Level{Mat4::identity(), 0});
+    s_depth = 1;
+    setTop(Mat4::identity(), 0);
 }
 
 } // namespace engine

@@ -40,25 +40,48 @@ struct Mat4 {
 // Each matrix carries a stamp that names its value: the same stamp means the
 // same matrix, so a node that cached its world matrix under its parent's
 // stamp may reuse it. Identity is stamp 0; every other change takes a new one.
+//
+// A level either holds its own matrix or borrows one kept elsewhere (a
+// node's cached world matrix), so a walk over unchanged nodes copies no
+// matrices. A change to a borrowed level copies it first.
 class MatrixStack {
 public:
     using Stamp = unsigned long long;
 
-    static Stamp topStamp() { return s_levels.back().stamp; }
+    static Stamp topStamp() { return s_levels[s_depth - 1].stamp; }
     // A stamp no matrix has had yet.
     static Stamp newStamp() { return ++s_lastStamp; }
     // Pushes `matrix`, already worked out, under its stamp.
-    static void pushLoaded(const Mat4& matrix, Stamp stamp) { s_levels.push_back(Level{matrix, stamp}); }
+    static void pushLoaded(const Mat4& matrix, Stamp stamp)
+    {
+        Level& level = grow();
+        level.own = matrix;
+        level.matrix = &level.own;
+        level.owned = true;
+        level.stamp = stamp;
+    }
+    // Pushes `matrix` without copying it: it must stay alive and unchanged
+    // until this level is popped, and must not be a matrix of this stack.
+    static void pushBorrowed(const Mat4& matrix, Stamp stamp)
+    {
+        Level& level = grow();
+        level.matrix = &matrix;
+        level.owned = false;
+        level.stamp = stamp;
+    }
+
+    // Whether a level of the stack borrows `matrix` now.
+    static bool isBorrowed(const Mat4& matrix);
 
     static void push();
     // Never pops the last matrix.
     static void pop()
     {
-        if (s_levels.size() > 1) s_levels.pop_back();
+        if (s_depth > 1) --s_depth;
     }
     static void loadIdentity();
     static void load(const Mat4& matrix);
-    static const Mat4& top() { return s_levels.back().matrix; }
+    static const Mat4& top() { return *s_levels[s_depth - 1].matrix; }
     // top = top * matrix (column-major 16 floats).
     static void multiply(const float* matrix);
     static void multiply(const Mat4& matrix);
@@ -72,11 +95,24 @@ public:
 
 private:
     struct Level {
-        Mat4 matrix;
+        const Mat4* matrix; // &own, or a borrowed matrix
         Stamp stamp;
+        bool owned;
+        Mat4 own;
     };
-    // Kept in the header: the scene walk pushes and pops once per node.
-    static inline std::vector<Level> s_levels{Level{Mat4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}, 0}};
+    // A new top level, its fields left for the caller to set. Levels are
+    // kept after a pop so a push writes only what it needs.
+    static Level& grow()
+    {
+        if (s_depth == s_levels.size()) return growStorage();
+        return s_levels[s_depth++];
+    }
+    static Level& growStorage();
+    // Replaces the top level's matrix by `matrix`, owned, under a new stamp.
+    static void setTop(const Mat4& matrix, Stamp stamp);
+
+    static std::vector<Level> s_levels;
+    static inline size_t s_depth = 1;
     static inline Stamp s_lastStamp = 0;
 };
 

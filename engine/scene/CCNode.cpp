@@ -21,15 +21,19 @@ CCNode* asNode(CCObject* object)
     return static_cast<CCNode*>(object);
 }
 
-// Siblings lie apart on the heap: asking for the next one's walk fields (and
-// its world matrix) while this one is visited hides most of the wait.
+// Siblings lie apart on the heap: asking for one a few places on (its walk
+// fields and what a changed transform reads) while this one is visited
+// hides most of the wait.
+constexpr size_t kNodesAhead = 4;
+
 void prefetchNode(const std::vector<CCObject*>& children, size_t index)
 {
-    if (index >= children.size() || !children[index]) return;
+    index += kNodesAhead;
+    if (index >= children.size()) return;
     const char* next = reinterpret_cast<const char*>(children[index]);
+    // A prefetch of an empty slot (null) is harmless.
     __builtin_prefetch(next);
     __builtin_prefetch(next + 64);
-    __builtin_prefetch(next + 128);
 }
 } // namespace
 
@@ -484,16 +488,20 @@ void CCNode::cleanup()
 
 // --- drawing
 
-void CCNode::pushWorldTransform()
+void CCNode::updateWorldTransform(MatrixStack::Stamp parent)
 {
-    const MatrixStack::Stamp parent = MatrixStack::topStamp();
-    if (m_worldDirty || m_transformDirty || parent != m_parentStamp) {
-        m_world = MatrixStack::top().timesAffine(nodeToParentTransform());
-        m_parentStamp = parent;
-        m_worldStamp = MatrixStack::newStamp();
-        m_worldDirty = false;
+    const Mat4 world = MatrixStack::top().timesAffine(nodeToParentTransform());
+    if (MatrixStack::isBorrowed(m_world)) {
+        // Visited again inside its own visit, under another matrix: the
+        // level below keeps the one it borrowed.
+        MatrixStack::pushLoaded(world, MatrixStack::newStamp());
+        return;
     }
-    MatrixStack::pushLoaded(m_world, m_worldStamp);
+    m_world = world;
+    m_parentStamp = parent;
+    m_worldStamp = MatrixStack::newStamp();
+    m_worldDirty = false;
+    MatrixStack::pushBorrowed(m_world, m_worldStamp);
 }
 
 void CCNode::visit()
@@ -510,13 +518,13 @@ void CCNode::visit()
             CCNode* child = asNode(children[i]);
             if (!child) continue;
             if (child->m_zOrder >= 0) break;
-            prefetchNode(children, i + 1);
+            prefetchNode(children, i);
             if (child->m_parent == this) child->visit();
         }
         draw();
         for (; i < count; ++i) {
             CCNode* child = asNode(children[i]);
-            prefetchNode(children, i + 1);
+            prefetchNode(children, i);
             if (child && child->m_parent == this) child->visit();
         }
     } else {

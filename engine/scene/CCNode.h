@@ -30,7 +30,7 @@ constexpr int kCCNodeTagInvalid = -1;
 // `visit` caches the node's world matrix (the matrix stack's top times the
 // node's transform) and works it out again only when the node's transform
 // or the matrix it was built on changed.
-class CCNode : public CCObject {
+class alignas(64) CCNode : public CCObject {
 public:
     CCNode();
     ~CCNode() override;
@@ -169,10 +169,21 @@ protected:
         m_transformDirty = true;
         m_worldDirty = true;
     }
-    // Pushes the node's world matrix (cached) onto the matrix stack.
-    void pushWorldTransform();
+    // Pushes the node's world matrix (cached, not copied) onto the matrix
+    // stack; MatrixStack::pop() takes it off. Inline: once per node a frame.
+    void pushWorldTransform()
+    {
+        const MatrixStack::Stamp parent = MatrixStack::topStamp();
+        // A changed transform always marks the world matrix too.
+        if (__builtin_expect(m_worldDirty || parent != m_parentStamp, 0))
+            updateWorldTransform(parent);
+        else
+            MatrixStack::pushBorrowed(m_world, m_worldStamp);
+    }
 
 private:
+    // Works the world matrix out again under `parent` and pushes it.
+    void updateWorldTransform(MatrixStack::Stamp parent);
     void insertChild(CCNode* child, int zOrder);
     void detachChild(CCNode* child, bool doCleanup);
     // The list to change: a copy when a walk holds the current one. Empty
@@ -185,37 +196,40 @@ private:
     // held, so changes made meanwhile go to a copy.
     template <class Visitor> void forEachChild(Visitor visitor);
 
-    // What a frame's walk reads comes first, close together.
+    // Laid out for the frame: the first 64-byte line holds what the walk and
+    // the scheduler read of every node (the node starts on a line), the
+    // second what working out a changed transform reads, then the cached
+    // world matrix; the rest is seldom read.
     // Sorted by z order, then order of arrival; may hold empty slots.
     mutable CCArray* m_children = nullptr;
     CCNode* m_parent = nullptr; // not retained
+    MatrixStack::Stamp m_parentStamp = 0; // the stack's top m_world was built on
+    MatrixStack::Stamp m_worldStamp = 0;
     int m_zOrder = 0;
+    float m_rotation = 0.0f;
     bool m_visible = true;
     mutable bool m_transformDirty = true;
     bool m_worldDirty = true;
     bool m_running = false;
-    MatrixStack::Stamp m_parentStamp = 0; // the stack's top m_world was built on
-    MatrixStack::Stamp m_worldStamp = 0;
-    Mat4 m_world;
-
-    CCPoint m_position;
-    CCPoint m_anchorPoint;
-    CCPoint m_anchorPointInPoints;
-    CCSize m_contentSize;
-    float m_scaleX = 1.0f;
-    float m_scaleY = 1.0f;
-    float m_rotation = 0.0f;
     bool m_ignoreAnchorPointForPosition = false;
     bool m_beingRemoved = false;
-    mutable CCAffineTransform m_transform;
 
+    CCPoint m_position;
+    CCPoint m_anchorPointInPoints;
+    float m_scaleX = 1.0f;
+    float m_scaleY = 1.0f;
+    mutable CCAffineTransform m_transform;
+    unsigned int m_indexInParent = 0; // the slot in the parent's m_children
+    mutable unsigned int m_emptySlots = 0;
     int m_tag = kCCNodeTagInvalid;
     unsigned int m_orderOfArrival = 0;
-    mutable unsigned int m_emptySlots = 0;
-    unsigned int m_indexInParent = 0; // the slot in the parent's m_children
+
+    alignas(64) Mat4 m_world;
+
+    CCPoint m_anchorPoint;
+    CCSize m_contentSize;
     CCObject* m_userObject = nullptr;
     void* m_userData = nullptr;
-
     CCScheduler* m_scheduler = nullptr;
     CCActionManager* m_actionManager = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -311,4 +312,52 @@ TEST_F(SchedulerTest, TimeScaleScalesTheFrameTime)
     scheduler->setTimeScale(0.5f);
     frame(0.25f);
     EXPECT_FLOAT_EQ(a->lastDt, 0.125f);
+}
+
+// Unscheduled slots are closed in batches: whatever the batch boundary, the
+// rest keep their order, their pause state, and can be found again.
+TEST_F(SchedulerTest, ManyUnschedulesKeepTheRestInOrderWithTheirState)
+{
+    std::vector<Probe*> all;
+    for (int i = 0; i < 40; ++i) {
+        all.push_back(probe(std::to_string(i)));
+        scheduler->scheduleUpdateForTarget(all.back(), i % 2, false);
+    }
+    Names expected;
+    for (int priority = 0; priority < 2; ++priority)
+        for (int i = priority; i < 40; i += 2)
+            if (i % 3 != 0 && i != 7) expected.push_back(std::to_string(i));
+    scheduler->pauseTarget(all[7]);
+    for (int removed = 0; removed < 40; removed += 3) {
+        scheduler->unscheduleUpdateForTarget(all[static_cast<size_t>(removed)]);
+        frame(); // gives every count of marked slots its chance to be closed
+    }
+    EXPECT_EQ(frame(), expected);
+    EXPECT_TRUE(scheduler->isTargetPaused(all[7]));
+    scheduler->resumeTarget(all[7]);
+    scheduler->unscheduleUpdateForTarget(all[1]);
+    const Names after = frame();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "7"), 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "1"), 0);
+    EXPECT_FALSE(scheduler->isUpdateScheduled(all[0]));
+    EXPECT_TRUE(scheduler->isUpdateScheduled(all[2]));
+    // Scheduled again after its slot was closed: at the end of its priority.
+    scheduler->scheduleUpdateForTarget(all[0], 1, false);
+    EXPECT_EQ(frame().back(), "0");
+}
+
+TEST_F(SchedulerTest, PausingATargetScheduledDuringTheFrameHoldsItNextFrame)
+{
+    Probe* a = probe("a");
+    Probe* b = probe("b");
+    a->onUpdate = [&] {
+        scheduler->scheduleUpdateForTarget(b, 0, false);
+        scheduler->pauseTarget(b);
+        a->onUpdate = nullptr;
+    };
+    scheduler->scheduleUpdateForTarget(a, 0, false);
+    EXPECT_EQ(frame(), (Names{"a"}));
+    EXPECT_EQ(frame(), (Names{"a"}));
+    scheduler->resumeTarget(b);
+    EXPECT_EQ(frame(), (Names{"a", "b"}));
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -60,4 +62,55 @@ TEST_F(MatrixStackTest, AffineTransformsMatchTheirFourByFourForm)
     const CCPoint actual = apply(MatrixStack::top(), 4, 5);
     EXPECT_NEAR(actual.x, expected.x, 1e-4f);
     EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+}
+
+TEST_F(MatrixStackTest, ABorrowedMatrixIsReadInPlaceAndNeverChanged)
+{
+    Mat4 cached = Mat4::identity();
+    cached.m[12] = 10;
+    MatrixStack::pushBorrowed(cached, MatrixStack::newStamp());
+    EXPECT_TRUE(MatrixStack::isBorrowed(cached));
+    EXPECT_EQ(&MatrixStack::top(), &cached);
+    const MatrixStack::Stamp borrowedStamp = MatrixStack::topStamp();
+
+    // A level pushed on it starts from it; changes to either copy first.
+    MatrixStack::push();
+    MatrixStack::translate(1, 0, 0);
+    EXPECT_FLOAT_EQ(apply(MatrixStack::top(), 0, 0).x, 11);
+    MatrixStack::pop();
+    MatrixStack::scale(2, 2, 1);
+    EXPECT_FLOAT_EQ(apply(MatrixStack::top(), 1, 0).x, 12);
+    EXPECT_NE(MatrixStack::topStamp(), borrowedStamp);
+    EXPECT_FLOAT_EQ(cached.m[12], 10);
+    EXPECT_FLOAT_EQ(cached.m[0], 1);
+    EXPECT_FALSE(MatrixStack::isBorrowed(cached));
+    MatrixStack::pop();
+    EXPECT_FALSE(MatrixStack::isBorrowed(cached));
+}
+
+TEST_F(MatrixStackTest, DeepStacksKeepEveryLevel)
+{
+    // Deeper than the storage kept up front: growing must not lose owned levels.
+    const int depth = 200;
+    std::vector<Mat4> borrowed(static_cast<size_t>(depth));
+    for (int i = 0; i < depth; ++i) {
+        if (i % 2 == 0) {
+            MatrixStack::push();
+            MatrixStack::translate(1, 0, 0);
+        } else {
+            borrowed[static_cast<size_t>(i)] = MatrixStack::top();
+            borrowed[static_cast<size_t>(i)].m[13] = static_cast<float>(i);
+            MatrixStack::pushBorrowed(borrowed[static_cast<size_t>(i)], MatrixStack::newStamp());
+        }
+    }
+    EXPECT_EQ(MatrixStack::depth(), static_cast<size_t>(depth) + 1);
+    for (int i = depth - 1; i >= 0; --i) {
+        const CCPoint p = apply(MatrixStack::top(), 0, 0);
+        EXPECT_FLOAT_EQ(p.x, static_cast<float>(i / 2 + 1)) << i;
+        if (i % 2 == 1) {
+            EXPECT_FLOAT_EQ(p.y, static_cast<float>(i)) << i;
+        }
+        MatrixStack::pop();
+    }
+    EXPECT_EQ(MatrixStack::depth(), 1u);
 }

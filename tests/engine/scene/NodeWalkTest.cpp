@@ -229,3 +229,44 @@ TEST_F(NodeWalkTest, RemovingManyChildrenKeepsTheRestInOrder)
     expected.push_back(4);
     EXPECT_EQ(tags(parent), expected);
 }
+
+// A pass that walks part of the tree again from inside a draw (as a mirror
+// does), under another matrix, leaves the matrices of the outer walk alone.
+TEST_F(NodeWalkTest, AWalkAgainInsideADrawKeepsTheOuterMatrices)
+{
+    CCNode* root = CCNode::create();
+    Probe* parent = Probe::make("parent");
+    Probe* child = Probe::make("child");
+    Probe* after = Probe::make("after");
+    root->addChild(parent);
+    parent->addChild(child);
+    parent->addChild(after);
+    parent->setPosition(30, 20);
+    parent->setRotation(15);
+    child->setPosition(5, 7);
+    after->setPosition(-3, 2);
+    root->visit();
+
+    Mat4 moved = Mat4::identity();
+    moved.m[12] = 100;
+    Mat4 innerParent = Mat4::identity();
+    bool again = true;
+    child->onDraw = [&] {
+        if (!again) return;
+        again = false;
+        MatrixStack::push();
+        MatrixStack::load(moved);
+        parent->visit();
+        innerParent = parent->drawn;
+        MatrixStack::pop();
+    };
+    g_drawn.clear();
+    root->visit();
+    const Mat4 base = MatrixStack::top();
+    EXPECT_EQ(g_drawn, (std::vector<std::string>{"parent", "child", "parent", "child", "after", "after"}));
+    expectMatrix(innerParent, moved * Mat4::fromAffine(parent->nodeToParentTransform()));
+    expectMatrix(after->drawn, base * Mat4::fromAffine(after->nodeToWorldTransform()));
+    root->visit();
+    for (Probe* probe : {parent, child, after})
+        expectMatrix(probe->drawn, base * Mat4::fromAffine(probe->nodeToWorldTransform()));
+}

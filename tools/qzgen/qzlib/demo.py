@@ -11,23 +11,25 @@ seesaw and a motor-driven bar on joints, a drifting platform, coins, a
 magnet, a checkpoint, and four background layers scrolling in parallax.
 A "Cannon" section adds a cannon firing balls, an invincibility star, a
 strike bolt and a bomb that destroys the enemies, with smoke at the cannon's
-muzzle and sparkles over its coins; F makes the character shoot.
+muzzle and sparkles over its coins; F makes the character shoot. Both
+characters dive and hop, and the Robot floats down on hover jets (behaviour
+components, see moves.py); the HUD shows HOP and DIVE buttons.
 A "Night" section (qzlib/night.py) holds the effects and triggers: a waving
 banner, a pond whose water reflects, a wisp circling on a path with a light
 whose shadows a ledge throws, a brazier streaming a ribbon of flame, a
 crawler turned round by two markers, a moon high in the sky that opens a
 "Secret" screen, a portal across a gap too wide to jump, and a one-way gate.
 
-Keys: arrows move, Space jumps (twice in the air) and starts from the menu, F
-shoots,
-Escape pauses and resumes, R restarts, M goes back to the menu. The player's
-key table has no main Return key, so no button is bound to it.
+Keys: Left and Right move, Space jumps (twice in the air) and starts from the
+menu, Up hops, Down dives, F shoots, Escape pauses and resumes, R restarts, M
+goes back to the menu. The player's key table has no main Return key, so no
+button is bound to it.
 """
 
 import os
 import shutil
 
-from . import art, bmfont, night, sound
+from . import art, bmfont, moves, night, sound
 from . import classes as c
 from .atlas import Atlas, Container, Sprite, png_bytes
 from .model import box_points, pt, flt, enum, boolean, ref, sound_ref, shape_entry
@@ -45,6 +47,8 @@ class Demo:
     def __init__(self):
         self.p = Project(FIRST_ID)
         self.counts = {}
+        self.sound_makers = {"Music": sound.music, "Jump": sound.jump, "Coin": sound.coin,
+                             "Powerup": sound.powerup, "Hit": sound.hit, "Click": sound.click}
 
     # ---- resources ----
 
@@ -352,7 +356,7 @@ class Demo:
                                             edges=(1, 0, 2, 2), frame=(0.2, 0.05, 0.3, 0.9))
         self.sections = self.build_level(field)
 
-        hud = c.screen(p, "HUD", "QZPScreenHud", [
+        hud = self.hud = c.screen(p, "HUD", "QZPScreenHud", [
             c.label(p, f, (30, 600), action="kScoreVector", world="kCurrentWorld",
                     score_type="kScoreDistance", amount="kScoreCurrent",
                     alignment="kCCTextAlignmentLeft", scale=(0.9, 0.9), name="Distance"),
@@ -493,6 +497,7 @@ class Demo:
         self.build_shop()
         self.build_arsenal()
         self.build_particles()
+        moves.build_components(self)
         night.build(self)
         c.finish_settings(self.p, self.settings)
         return self
@@ -503,11 +508,9 @@ class Demo:
         for atlas in self.atlases:
             atlas.write(data)
         bmfont.render(self.font.id, data)
-        makers = {"Music": sound.music, "Jump": sound.jump, "Coin": sound.coin,
-                  "Powerup": sound.powerup, "Hit": sound.hit, "Click": sound.click}
         for name, model in self.snd.items():
             write_bytes(os.path.join(data, "sounds", "QZModelSound_ID%d.wav" % model.id),
-                        makers[name]())
+                        self.sound_makers[name]())
         write_bytes(os.path.join(root, "Default.png"), png_bytes(art.splash()))
         write_bytes(os.path.join(data, "effects", "QZModelSprite_ID%d.png" % self.spark.id), png_bytes(self.spark.image))
         for name, image in (("lightMap", art.light_map()), ("trailMap", art.trail_map()),

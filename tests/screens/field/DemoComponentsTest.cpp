@@ -1,0 +1,306 @@
+// The demo's characters and their behaviour components at run time: the game
+// is started from the main menu with each character, and the HUD's keys
+// drive the dive (a move component), the hop (an iso-jump component) and the
+// Robot's hover jets (a motor component), read back from the live body.
+
+#include "engine/base/CCPoolManager.h"
+#include "engine/base/Random.h"
+#include "engine/platform/CCDirector.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/scene/CCScene.h"
+#include "model/catalogue/QZModelAsset.h"
+#include "model/catalogue/QZModelComponentHealth.h"
+#include "model/catalogue/QZModelObjectAssetUnit.h"
+#include "model/catalogue/QZModelPolygon.h"
+#include "model/framework/QZModelController.h"
+#include "objects/QZPObjectAsset.h"
+#include "objects/QZPObjectKinds.h"
+#include "objects/components/QZComponentHealth.h"
+#include "objects/components/QZComponentIsoJump.h"
+#include "objects/components/QZComponentMotor.h"
+#include "objects/components/QZComponentMove.h"
+#include "objects/gameplay/QZPGameplaySettings.h"
+#include "objects/gameplay/QZPInputAction.h"
+#include "objects/gameplay/QZPInputController.h"
+#include "screens/NodeChildren.h"
+#include "screens/QZPScreen.h"
+#include "screens/QZPScreenNavigator.h"
+#include "screens/ScreenObjectClasses.h"
+#include "screens/field/QZPScreenScene.h"
+#include "screens/ui/QZPScreenUi.h"
+#include "services/QZPSettingsController.h"
+#include "tests/support/ScreenStateTest.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace {
+
+const std::string kDemo = std::string(QZ_SOURCE_DIR) + "/demo";
+constexpr int kSpace = 32;
+constexpr int kUp = 0x01000013;
+constexpr int kDown = 0x01000015;
+constexpr int kRunner = 0;
+constexpr int kRobot = 1;
+constexpr float kFrame = 1.0f / 60;
+
+class DemoComponents : public testing_support::ScreenStateTest {
+protected:
+    void SetUp() override
+    {
+        ScreenStateTest::SetUp();
+        oldRoot = engine::CCFileUtils::sharedFileUtils()->getResourceRoot();
+        engine::CCFileUtils::sharedFileUtils()->setResourceRoot(kDemo);
+        QZPObjectKinds::install();
+        installScreenObjectClasses();
+        QZPScreenNavigator::SceneHooks hooks;
+        hooks.gameFieldScene = [] { return QZPScreenScene::scene(); };
+        hooks.uiScene = [](bool splash) { return QZPScreenUi::scene(splash); };
+        QZPScreenNavigator::setSceneHooks(hooks);
+        setSceneKeySource([] { return QZPScreenNavigator::shared()->sceneKey(); });
+        QZPInputController::setRunningScreenSource([]() -> QZPScreenHandle* { return QZPScreen::runningScreen(); });
+    }
+    void TearDown() override
+    {
+        engine::CCDirector::purgeDirector();
+        QZPScreenNavigator::purgeShared();
+        QZPInputController::purgeAll();
+        engine::CCPoolManager::sharedPoolManager()->finalize();
+        QZPInputController::setRunningScreenSource(nullptr);
+        QZPScreenNavigator::setSceneHooks({});
+        setSceneKeySource(nullptr);
+        QZPGameplaySettings::purge();
+        ScreenStateTest::TearDown();
+        engine::CCFileUtils::sharedFileUtils()->setResourceRoot(oldRoot);
+    }
+
+    // Loads the demo, opens its menu with that character selected and
+    // starts a game with Space; true when the character stands on the ground.
+    bool startGame(int characterIndex)
+    {
+        engine::Random::seed(1234);
+        QZModelController* store = QZModelController::sharedInstance();
+        store->clean();
+        bool loaded = false;
+        for (int step = 0; step < 100000 && !loaded; ++step) {
+            store->setAutoRefresh(false, true);
+            loaded = store->loadStep(kDemo + "/data");
+        }
+        store->setAutoRefresh(true, true);
+        if (!loaded) return false;
+        QZPSettingsController::shared()->load();
+        QZPSettingsController::shared()->setSelectedCharacter(characterIndex);
+        for (QZModel* model : store->modelsOfClass("QZModelComponentHealth"))
+            if (auto* health = dynamic_cast<QZModelComponentHealth*>(model)) health->setLivesLeft(health->lives());
+        QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
+        if (!navigator->pushUi("Load", false)) return false;
+        engine::CCDirector::sharedDirector()->runWithScene(navigator->currentScene());
+        step(30);
+        press(kSpace, 4);
+        // The character drops from where it is placed onto the ground.
+        step(60);
+        return character() && std::fabs(body()->GetLinearVelocity().y) < 7;
+    }
+
+    static void step(int frames)
+    {
+        for (int i = 0; i < frames; ++i) engine::CCDirector::sharedDirector()->stepFrame(kFrame);
+    }
+
+    // A key as the desktop sends it: a key bound to an on-screen button
+    // presses that button, Space is the game's jump key.
+    static void key(int code, bool down)
+    {
+        QZPScreen* top = QZPScreen::topScreen();
+        if (down ? QZPInputController::pressBoundButtons(code, top) : QZPInputController::releaseBoundButtons(code, top))
+            return;
+        ASSERT_EQ(code, kSpace) << "no button took the key";
+        if (down)
+            QZPInputController::shared()->actionBegin(kCharacterJumpButton);
+        else
+            QZPInputController::shared()->actionEnd(kCharacterJumpButton);
+    }
+    // Down for `frames` frames, then up.
+    static void press(int code, int frames)
+    {
+        key(code, true);
+        step(frames);
+        key(code, false);
+    }
+
+    static QZPObjectAsset* character()
+    {
+        QZPGameField* current = QZPScreenNavigator::shared()->currentGameField();
+        auto* field = current ? dynamic_cast<QZPScreenScene*>(current->fieldNode()) : nullptr;
+        if (!field) return nullptr;
+        for (engine::CCNode* node : NodeChildren::list(field->worldNode())) {
+            auto* object = dynamic_cast<QZPObjectAsset*>(node);
+            if (object && object->typeFlags() == kObjectTypeCharacter && object->state() < kObjectStateDying)
+                return object;
+        }
+        return nullptr;
+    }
+    static b2Body* body() { return character() ? character()->body() : nullptr; }
+
+    template <class T> static T* component()
+    {
+        if (!character()) return nullptr;
+        for (QZComponent* c : character()->components())
+            if (auto* found = dynamic_cast<T*>(c)) return found;
+        return nullptr;
+    }
+
+    static b2AABB fixtureBox(b2Fixture* fixture)
+    {
+        b2AABB box;
+        fixture->GetShape()->ComputeAABB(&box, fixture->GetBody()->GetTransform(), 0);
+        return box;
+    }
+
+    // The lowest point, in metres, of the obstacle's shape where the level
+    // places it.
+    static float lowestPlaced(const std::string& assetName)
+    {
+        float lowest = std::numeric_limits<float>::max();
+        for (QZModel* m : QZModelController::sharedInstance()->modelsOfClass("QZModelObjectAssetUnit")) {
+            auto* unit = dynamic_cast<QZModelObjectAssetUnit*>(m);
+            auto* asset = unit ? dynamic_cast<QZModelAsset*>(unit->asset()) : nullptr;
+            if (!asset || asset->name() != assetName) continue;
+            const QZFixtureDefinition def = asset->collisionShape()->createFixtureDef(1, 1);
+            if (!def.hasShape()) continue;
+            const engine::CCPoint at = unit->positionAt(0, 0);
+            b2AABB box;
+            def.shape()->ComputeAABB(&box, b2Transform(b2Vec2(at.x * 0.05f, at.y * 0.05f), b2Rot(0)), 0);
+            lowest = std::min(lowest, box.lowerBound.y);
+        }
+        return lowest;
+    }
+
+    std::string oldRoot;
+};
+
+struct CharacterCase {
+    int index;
+    const char* name;
+    bool hasMotor;
+};
+
+class EachCharacter : public DemoComponents, public ::testing::WithParamInterface<CharacterCase> {};
+
+} // namespace
+
+TEST_P(EachCharacter, GetsHealthDiveAndHopAndTheRobotItsMotor)
+{
+    const CharacterCase& c = GetParam();
+    ASSERT_TRUE(startGame(c.index));
+    QZPObjectAsset* live = character();
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->assetModel()->asset()->name(), c.name);
+    EXPECT_NE(live->healthComponent(), nullptr);
+    EXPECT_NE(component<QZComponentMove>(), nullptr);
+    EXPECT_NE(component<QZComponentIsoJump>(), nullptr);
+    EXPECT_EQ(component<QZComponentMotor>() != nullptr, c.hasMotor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, EachCharacter,
+                         ::testing::Values(CharacterCase{kRunner, "Runner", false}, CharacterCase{kRobot, "Robot", true}),
+                         [](const ::testing::TestParamInfo<CharacterCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DemoComponents, DownDivesWhileHeldAndCutsTheJumpShort)
+{
+    ASSERT_TRUE(startGame(kRunner));
+    QZComponentMove* dive = component<QZComponentMove>();
+    ASSERT_NE(dive, nullptr);
+    press(kSpace, 14);
+    step(10);
+    const float high = character()->getPositionY();
+    ASSERT_GT(body()->GetLinearVelocity().y, 0) << "still rising";
+
+    key(kDown, true);
+    step(2);
+    EXPECT_TRUE(dive->isActive());
+    EXPECT_FLOAT_EQ(body()->GetLinearVelocity().y, -30);
+    EXPECT_FLOAT_EQ(body()->GetLinearVelocity().x, 22) << "the run goes on";
+    EXPECT_NE(character()->currentStateAnimation(), nullptr) << "the dive pose";
+    // Held down, it lands well before a plain jump (about 80 frames after its start) would.
+    int frames = 2;
+    while (frames < 40 && character()->getPositionY() > 110) {
+        step(1);
+        ++frames;
+    }
+    EXPECT_LT(frames, 40) << "from " << high;
+    key(kDown, false);
+    step(2);
+    EXPECT_FALSE(dive->isActive());
+}
+
+TEST_F(DemoComponents, TheDiveEndsByItselfAfterItsTimeout)
+{
+    ASSERT_TRUE(startGame(kRunner));
+    QZComponentMove* dive = component<QZComponentMove>();
+    ASSERT_NE(dive, nullptr);
+    key(kDown, true);
+    step(2);
+    EXPECT_TRUE(dive->isActive());
+    step(36); // 0.6 s
+    EXPECT_FALSE(dive->isActive());
+    key(kDown, false);
+}
+
+TEST_F(DemoComponents, UpHopsOnTheSpotWithOnlyTheFeetTouching)
+{
+    ASSERT_TRUE(startGame(kRunner));
+    QZComponentIsoJump* hop = component<QZComponentIsoJump>();
+    ASSERT_NE(hop, nullptr);
+    b2Fixture* own = character()->mainFixture();
+    ASSERT_NE(own, nullptr);
+    const b2AABB standing = fixtureBox(own);
+    const float groundY = body()->GetPosition().y;
+
+    press(kUp, 3);
+    ASSERT_TRUE(hop->isJumping());
+    EXPECT_NE(hop->groundAnimation(), nullptr);
+    EXPECT_TRUE(hop->groundAnimation()->isVisible()) << "the shadow";
+    float highest = 0;
+    int frames = 0;
+    while (hop->isJumping() && frames < 120) {
+        b2Fixture* feet = character()->mainFixture();
+        ASSERT_NE(feet, nullptr);
+        const b2AABB box = fixtureBox(feet);
+        // The feet stay on the ground, under the spikes and the crawlers.
+        EXPECT_NEAR(box.lowerBound.y, standing.lowerBound.y, 0.02f);
+        EXPECT_LT(box.upperBound.y, lowestPlaced("Spikes"));
+        EXPECT_LT(box.upperBound.y, lowestPlaced("Crawler"));
+        EXPECT_NEAR(body()->GetPosition().y, groundY, 0.05f) << "the body never leaves the ground";
+        highest = std::max(highest, hop->jumpAnimation()->getPositionY());
+        step(1);
+        ++frames;
+    }
+    EXPECT_GT(highest, 50) << "the picture rose";
+    EXPECT_GT(frames, 20);
+    EXPECT_LT(frames, 60);
+    // Landed: the character's own shape is back.
+    ASSERT_NE(character()->mainFixture(), nullptr);
+    const b2AABB after = fixtureBox(character()->mainFixture());
+    EXPECT_NEAR(after.upperBound.y - after.lowerBound.y, standing.upperBound.y - standing.lowerBound.y, 0.01f);
+    EXPECT_FALSE(hop->groundAnimation()->isVisible());
+}
+
+TEST_F(DemoComponents, TheRobotsHoverJetsHoldItsFallToAGlide)
+{
+    ASSERT_TRUE(startGame(kRobot));
+    QZComponentMotor* motor = component<QZComponentMotor>();
+    ASSERT_NE(motor, nullptr);
+    press(kSpace, 14);
+    float fastestFall = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        step(1);
+        fastestFall = std::min(fastestFall, body()->GetLinearVelocity().y);
+    }
+    EXPECT_NEAR(fastestFall, -6, 0.01f);
+    EXPECT_NEAR(character()->getPositionY(), 102, 2) << "back on the ground";
+}

@@ -1,0 +1,143 @@
+"""The characters' moves, made of behaviour components (made after every other
+model of the demo, so those keep their ids):
+
+- Dive (a move component): Down or the HUD's DIVE button drops the character
+  straight down at speed while held, for at most 0.6 s; it keeps running
+  forward. It cuts a long jump short, to land before spikes or an enemy.
+- Hop (an iso-jump component): Up or the HUD's HOP button makes a quick, low
+  hop on the spot with a shadow on the ground. Only the feet touch anything
+  during the hop, so spikes, crawlers and cannonballs pass beneath it; the
+  body stays on the ground, so it crosses no gap.
+- Hover jets (a motor component, the Robot only): the Robot never falls
+  faster than a steady glide, so it floats down after each jump.
+
+The HUD's two buttons are component-action buttons; the components pick
+their presses out by the button's name.
+"""
+
+from PIL import Image, ImageDraw
+
+from . import art
+from . import classes as c
+from . import sound
+from .atlas import Atlas, Container
+from .model import enum, flt, pt, ref, shape_entry, sound_ref
+
+DIVE = "Dive"
+HOP = "Hop"
+
+DIVE_SPEED = -30.0      # m/s, straight down
+DIVE_TIME = 0.6         # s, at most
+HOVER_FALL = -6.0       # m/s, the Robot's steady glide
+HOP_SPEED = 300.0       # px per second of hop time, up
+HOP_GRAVITY = 1500.0    # px/s^2 once the rise is over
+HOP_RISE = 0.1          # s at full speed before gravity pulls
+HOP_FEET = 40           # width of the feet that touch the ground while hopping
+
+# Runner and Robot are 64 x 84 pictures over a 40 x 80 shape raised 2 px: its
+# bottom, where the feet are, is 38 px below the body's centre. (Shape points
+# count y downwards, as the editor draws them.)
+FEET_Y = -38
+FEET_H = 6               # height of that strip: the spikes start 10 px above the ground
+
+
+def dive_sound():
+    return sound.sweep(900, 180, 0.22, sound._triangle, 0.4)
+
+
+def _shadow():
+    img = Image.new("RGBA", (56, 14), (0, 0, 0, 0))
+    ImageDraw.Draw(img).ellipse((0, 0, 55, 13), fill=(20, 20, 40, 110))
+    return img
+
+
+def _diving(picture):
+    """The picture tilted into the dive, with speed streaks above it."""
+    tilted = picture.rotate(-20, resample=Image.BICUBIC, expand=True)
+    w, h = tilted.size
+    img = Image.new("RGBA", (w, h + 30), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for x, length in ((w * 0.3, 26), (w * 0.5, 30), (w * 0.7, 22)):
+        d.line((x, 2, x, 2 + length), fill=(255, 255, 255, 200), width=4)
+    img.alpha_composite(tilted, (0, 30))
+    return img
+
+
+def _button_art(text, pressed=False):
+    return art.text_button(text, 150, 72, (40, 170, 160, 255), pressed)
+
+
+def _dive(p, anim, whoosh):
+    """Down-dash while held; the forward speed stays the body's own."""
+    return c.component(p, "QZModelComponentMove", {
+        "Linear Velocity": dict(pt(0, DIVE_SPEED), isXEmpty="1"),
+        "Mathematical Operation": enum("kReplace"),
+        "Event": enum("kButton-%s-0" % DIVE),
+        "Timeout": flt(DIVE_TIME),
+    }, {"Animation": ref(anim), "Sound": sound_ref(whoosh)})
+
+
+def _hop(p, anim, shadow, jump_sound):
+    # A thin strip under the feet: it rests on the ground but stays below the
+    # spikes and the crawlers (10 px up), so only the ground is touched while hopping.
+    bottom, top = -FEET_Y, -FEET_Y - FEET_H
+    feet = [(-HOP_FEET / 2, top), (HOP_FEET / 2, top), (HOP_FEET / 2, bottom), (-HOP_FEET / 2, bottom)]
+    return c.component(p, "QZModelComponentIsoJump", {
+        "Jump Velocity": pt(0, HOP_SPEED),
+        "Jump Gravity": pt(0, HOP_GRAVITY),
+        "Jump Speed": flt(1),
+        "Jump Duration": flt(1),
+        "Jump Timeout": flt(HOP_RISE),
+        "Jump Count": flt(1),
+        "Event": enum("kButton-%s-0" % HOP),
+        "Collision Shape": shape_entry(p, feet),
+    }, {"Animation": ref(anim), "Ground": ref(shadow), "Jump Sound": sound_ref(jump_sound)})
+
+
+def _hover(p):
+    """A motor on the vertical axis only: x 0 leaves the run alone."""
+    return c.component(p, "QZModelComponentMotor", {"Linear Velocity": pt(0, HOVER_FALL)})
+
+
+def _add_components(asset, components):
+    asset.extra_links["components"] += ["%u" % m.id for m in components]
+
+
+def build_components(demo):
+    """Adds the moves to both characters and their buttons to the HUD."""
+    p, g, s = demo.p, demo.g, demo.snd
+    atlas = Atlas(p, 512, 256, padding=2, name="Moves")
+    demo.atlases.append(atlas)
+    red, blue = (236, 96, 64, 255), (70, 120, 230, 255)
+
+    def picture(image, name, speed=1.0):
+        return Container(p, [atlas.add(image, name)], name, speed)
+
+    g["shadow"] = picture(_shadow(), "Shadow")
+    g["runner_dive"] = picture(_diving(art.runner(red, (255, 230, 120, 255), 0, jumping=True)), "Runner Dive")
+    g["robot_dive"] = picture(_diving(art.robot(blue, (120, 240, 255, 255), 0, jumping=True)), "Robot Dive")
+    for text in (DIVE, HOP):
+        g[text] = picture(_button_art(text.upper()), text)
+        g[text + "_sel"] = picture(_button_art(text.upper(), True), text + " Pressed")
+    atlas.pack()
+
+    a = demo.a
+    a["shadow"] = c.animation(p, [g["shadow"]], "Shadow", pos=(0, FEET_Y))
+    a["runner_dive"] = demo.anim("runner_dive")
+    a["robot_dive"] = demo.anim("robot_dive")
+    whoosh = s["Dive"] = c.sound(p, "Dive")
+    demo.sound_makers["Dive"] = dive_sound
+
+    _add_components(demo.runner, [_dive(p, a["runner_dive"], whoosh),
+                                   _hop(p, a["runner_jump"], a["shadow"], s["Jump"])])
+    # The motor first: a dive's own speed is set after the glide's.
+    _add_components(demo.robot, [_hover(p), _dive(p, a["robot_dive"], whoosh),
+                                 _hop(p, a["robot_jump"], a["shadow"], s["Jump"])])
+
+    buttons = [
+        c.button(p, HOP, g[HOP], g[HOP + "_sel"], (1050, 170), action="kInputControllerActionButton",
+                 key_code=c.KEY_UP, class_name="QZModelObjectButtonControl"),
+        c.button(p, DIVE, g[DIVE], g[DIVE + "_sel"], (1050, 80), action="kInputControllerActionButton",
+                 key_code=c.KEY_DOWN, class_name="QZModelObjectButtonControl"),
+    ]
+    demo.hud.extra_links["children"] += ["%d" % b.id for b in buttons]
