@@ -265,7 +265,7 @@ TEST_F(DemoNight, TheMoonOpensTheSecretScreenUntilResumed)
 {
     ASSERT_TRUE(runInto(40));
     for (int frame = 0; frame < 10 && QZPScreenNavigator::shared()->currentUiKey() != "QZPScreenSecret"; ++frame) {
-        place(origin() + 880, 600);
+        place(origin() + 330, 600);
         step();
     }
     EXPECT_EQ(QZPScreenNavigator::shared()->currentUiKey(), "QZPScreenSecret");

@@ -2,17 +2,16 @@
 
 Left to right, as the runner meets them:
 - a banner waving from a pole (a flag);
-- a pond to jump, whose water reflects the runner flying over it (a
-  mirror);
-- a will-o'-wisp circling over a ledge on a looping path, carrying a
-  light: the ledge and the crawler under it throw shadows that turn as it
-  goes round;
 - a brazier with a ribbon of flame streaming up from it (a trail) and
   sparks, and a moon high over it: touching the moon (a screen jump, reached
   with a double jump) opens the "Secret" screen, which pauses the game until
   the player resumes;
+- a pond to jump, whose water reflects the runner flying over it (a
+  mirror);
 - a crawler patrolling under a ledge between two markers that turn it round
-  (logic objects);
+  (logic objects), and a will-o'-wisp circling over the ledge on a looping
+  path, carrying a light: the ledge and the crawler throw shadows that turn
+  as it goes round;
 - a gap too wide to jump with a portal beam before it that sends the runner
   to the exit portal across (a teleport pair), and a one-way gate after the
   exit that lets the runner through once (a gatekeeper).
@@ -162,8 +161,9 @@ def build(demo):
     end = 2304 - 64
     # The gap the portals bridge: four tiles, 512 pixels open.
     gap = (1590, 1990)
-    # A pond two tiles wide (256 to 512), to be jumped.
-    pond = (300, 460)
+    # A pond two tiles wide (640 to 896), to be jumped; away from the
+    # section's start, where jumps from the section before come down.
+    pond = (690, 850)
     night = demo.ground_row(64, end, gaps=[pond, gap])
     linkers = []
 
@@ -174,13 +174,13 @@ def build(demo):
         "Wave Height": flt(14), "Wave Length": flt(90)}, z=3))
 
     # The pond's water: a mirror filling the gap shows what is above it.
-    night.append(_effect(p, "QZModelObjectAssetMirror", "Pond", (384, GROUND_TOP / 2), {
+    night.append(_effect(p, "QZModelObjectAssetMirror", "Pond", (768, GROUND_TOP / 2), {
         "Color": color(200, 230, 255, 255)}, scale=(2.56, 0.64), z=2))
-    night += demo.coin_arc(270, 500, 140, 100, n=3)
+    night += demo.coin_arc(610, 930, 140, 110, n=5)
 
     # A wisp circling over the ledge on a looping path, carrying its light.
     wisp_asset = c.obstacle_asset(p, "Wisp", a["wisp"], c.circle_shape(p, 12))
-    centre, rx, ry = (1230, 420), 200, 70
+    centre, rx, ry = (1300, 420), 200, 70
     start = (centre[0] - rx, centre[1])
     ring = []
     for i in range(1, 16):
@@ -199,29 +199,28 @@ def build(demo):
     linkers.append(c.linker(p, wisp_unit, light, name="Wisp Light"))
 
     # A brazier with a ribbon of flame streaming up, and its sparks.
-    night.append(decoration("brazier", (880, GROUND_TOP + 36)))
-    night.append(_effect(p, "QZModelObjectAssetTrail", "Flame", (880, GROUND_TOP + 70), {
+    night.append(decoration("brazier", (330, GROUND_TOP + 36)))
+    night.append(_effect(p, "QZModelObjectAssetTrail", "Flame", (330, GROUND_TOP + 70), {
         "Start Width": flt(10), "End Width": flt(2), "Speed": flt(70), "Length": flt(240),
         "Wave Height": flt(10), "Wave Length": flt(60)}, rotation=-90, z=3))
     ember = c.emitter(p, spark, total=16, life=1.0, speed=50, angle=90, start_size=12, end_size=2,
                       start_rgba=(1, 0.7, 0.2, 1), end_rgba=(1, 0.2, 0.0, 0), name="Embers")
-    night.append(c.particles(p, (880, GROUND_TOP + 74), [ember], name="Embers"))
+    night.append(c.particles(p, (330, GROUND_TOP + 74), [ember], name="Embers"))
 
     # The secret: the moon high over the brazier, reached with a double jump.
-    night.append(decoration("moon", (880, 600), z=3))
-    night.append(_effect(p, "QZModelObjectAssetScreenJump", "Secret", (880, 600), {
+    night.append(decoration("moon", (330, 600), z=3))
+    night.append(_effect(p, "QZModelObjectAssetScreenJump", "Secret", (330, 600), {
         "Pause Current World": boolean(True)}))
 
     # A crawler patrolling between two markers that turn it round.
     turn = {"Linear Velocity Modifier": _point_or_empty(x=-1), "Affected asset": enum("%u" % demo.crawler.id),
             "Affect operation": enum("kMultiply")}
-    for x in (1040, 1420):
+    for x in (1180, 1420):
         night.append(decoration("marker", (x, GROUND_TOP + 20), z=1))
         night.append(_effect(p, "QZModelObjectAssetLogic", "Turn", (x, GROUND_TOP + 30), turn, scale=(0.5, 1.0)))
     night.append(demo.enemy(1300, -2.0))
-    night.append(demo.ledge_at(1230, 250))
-    night += demo.coins([(1170, 300), (1230, 300), (1290, 300)])
-    night += demo.coin_arc(1130, 1330, 130, 70, n=3)
+    night.append(demo.ledge_at(1300, 250))
+    night += demo.coins([(1240, 300), (1300, 300), (1360, 300)])
 
     # The portals: a beam before the gap sends the runner to the exit across it.
     # The beam reaches the top of the screen: no jump passes over it.
@@ -234,7 +233,6 @@ def build(demo):
     twinkle = c.emitter(p, spark, total=24, life=1.4, speed=30, angle=90, start_size=14, end_size=4,
                         start_rgba=(0.8, 0.6, 1, 1), end_rgba=(0.5, 0.3, 1, 0), name="Portal Sparkles")
     night.append(c.particles(p, (1480, GROUND_TOP + 40), [twinkle], name="Portal Sparkles"))
-    night += demo.coin_arc(1620, 1960, 200, 120)
     # Through the gate once; running back into it is the end of that runner.
     night.append(decoration("gate", (2240, GROUND_TOP + 50), z=1))
     night.append(_effect(p, "QZModelObjectAssetGatekeeper", "One Way", (2240, GROUND_TOP + 40), {
