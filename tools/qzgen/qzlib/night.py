@@ -234,9 +234,10 @@ def build(demo):
                         start_rgba=(0.8, 0.6, 1, 1), end_rgba=(0.5, 0.3, 1, 0), name="Portal Sparkles")
     night.append(c.particles(p, (1480, GROUND_TOP + 40), [twinkle], name="Portal Sparkles"))
     # Through the gate once; running back into it is the end of that runner.
-    night.append(decoration("gate", (2240, GROUND_TOP + 50), z=1))
-    night.append(_effect(p, "QZModelObjectAssetGatekeeper", "One Way", (2240, GROUND_TOP + 40), {
-        "Passed Amount": flt(1)}, scale=(1.5, 1.5)))
+    # It stands tall: a runner leaving the exit still rising goes through it.
+    night.append(decoration("gate", (2240, GROUND_TOP + 120), scale=(1.8, 2.4), z=1))
+    night.append(_effect(p, "QZModelObjectAssetGatekeeper", "One Way", (2240, GROUND_TOP + 96), {
+        "Passed Amount": flt(1)}, scale=(4.0, 4.0)))
 
     demo.sections.append(c.level_section(p, "Night", demo.field, night, start=2500,
                                          width=2304.0, cooldown=1, linkers=linkers))
