@@ -16,13 +16,20 @@ public:
     FloorComparison(const FloorComparison&) = delete;
     FloorComparison& operator=(const FloorComparison&) = delete;
 
-    template <class Work> void subject(Work work)
+    // Each returns the seconds this one run took.
+    template <class Work> double subject(Work work)
     {
         const double seconds = timed(work);
         m_subject += seconds;
         m_state.SetIterationTime(seconds);
+        return seconds;
     }
-    template <class Work> void floor(Work work) { m_floor += timed(work); }
+    template <class Work> double floor(Work work)
+    {
+        const double seconds = timed(work);
+        m_floor += seconds;
+        return seconds;
+    }
 
     double subjectSeconds() const { return m_subject; }
     double floorSeconds() const { return m_floor; }

@@ -2,12 +2,16 @@
 // very same quads (recorded from the engine, in one vertex buffer): once from
 // one atlas (one draw call each way), once alternating two textures (5,000
 // draw calls each way), where the difference per call is the renderer's own
-// overhead. Needs an X display: scripts/bench runs under xvfb-run (llvmpipe).
+// overhead: the median over frames of the engine's frame less the floor's,
+// each pair drawn back to back. Needs an X display: scripts/bench runs under
+// xvfb-run (llvmpipe).
 #include "FloorComparison.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +53,14 @@ RefPtr<CCNode> spriteTree(CCTexture2D* a, CCTexture2D* b, float scale)
         root->addChild(sprite);
     }
     return root;
+}
+
+// The value below which a share `q` of `values` lies (nearest rank).
+double quantile(std::vector<double> values, double q)
+{
+    const auto at = static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+    return values[at];
 }
 
 // The world-space vertices the engine submits for one frame of `root`.
@@ -205,8 +217,11 @@ void drawFrames(benchmark::State& state, bool alternate, float scale)
 
         bench::FloorComparison comparison(state);
         unsigned int drawCalls = 0;
-        for (auto _ : state) {
-            comparison.subject([&] {
+        // Per frame, the engine's time less the floor's: the pair runs back to
+        // back, first one then the other in turn, so drift and order cancel.
+        std::vector<double> differences;
+        const auto engineFrame = [&] {
+            return comparison.subject([&] {
                 MatrixStack::reset();
                 renderer->beginFrame();
                 renderer->clear(0, 0, 0, 1);
@@ -214,20 +229,37 @@ void drawFrames(benchmark::State& state, bool alternate, float scale)
                 renderer->endFrame();
                 glFinish();
             });
-            drawCalls = renderer->drawCallCount();
-            comparison.floor([&] {
+        };
+        const auto floorFrame = [&] {
+            return comparison.floor([&] {
                 glClearColor(0, 0, 0, 1);
                 glClear(GL_COLOR_BUFFER_BIT);
                 raw.draw(textures);
                 glFinish();
             });
+        };
+        for (auto _ : state) {
+            double difference = 0;
+            if (differences.size() % 2 == 0) {
+                difference = engineFrame();
+                difference -= floorFrame();
+            } else {
+                difference = -floorFrame();
+                difference += engineFrame();
+            }
+            drawCalls = renderer->drawCallCount();
+            differences.push_back(difference);
         }
         comparison.report();
         state.counters["drawCalls"] = drawCalls;
-        // What each of the engine's draw calls costs beyond the raw one.
-        if (drawCalls > 0 && state.iterations() > 0)
-            state.counters["overhead_us_per_call"] = (comparison.subjectSeconds() - comparison.floorSeconds()) /
-                                                     static_cast<double>(state.iterations()) / drawCalls * 1e6;
+        // What each of the engine's draw calls costs beyond the raw one: the
+        // median frame, and the quartiles for the spread.
+        if (drawCalls > 0 && !differences.empty()) {
+            const auto perCall = [&](double q) { return quantile(differences, q) / drawCalls * 1e6; };
+            state.counters["overhead_us_per_call"] = perCall(0.5);
+            state.counters["overhead_q1_us"] = perCall(0.25);
+            state.counters["overhead_q3_us"] = perCall(0.75);
+        }
         root->removeAllChildren();
         CCPoolManager::sharedPoolManager()->finalize();
     }
@@ -238,13 +270,15 @@ void BM_GLFiveThousandSpritesOneAtlas(benchmark::State& state)
 {
     drawFrames(state, false, 1.0f);
 }
-BENCHMARK(BM_GLFiveThousandSpritesOneAtlas)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Frames take tens of milliseconds under software rendering: a few seconds
+// of them, five times over, for a median that holds from run to run.
+BENCHMARK(BM_GLFiveThousandSpritesOneAtlas)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(5);
 
 // Small quads, so the draw calls and not the pixels set the pace.
 void BM_GLDrawCallOverhead(benchmark::State& state)
 {
     drawFrames(state, true, 0.125f);
 }
-BENCHMARK(BM_GLDrawCallOverhead)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GLDrawCallOverhead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(5);
 
 } // namespace

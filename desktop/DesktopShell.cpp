@@ -14,6 +14,7 @@
 #include "desktop/CompositionRoot.h"
 #include "desktop/DesktopInputSink.h"
 #include "desktop/EventHandler.h"
+#include "desktop/MemorySettings.h"
 #include "desktop/OisInput.h"
 #include "desktop/PostedEvents.h"
 #include "desktop/QZPAppDelegate.h"
@@ -52,6 +53,7 @@ public:
 
 int run()
 {
+    MemorySettings::whileLoading();
     QZPAppDelegate application;
     WiredSeams seams({[&application] { application.loadGameData(); }});
 

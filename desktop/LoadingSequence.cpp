@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "desktop/LoadingSteps.h"
+#include "desktop/MemorySettings.h"
 
 void LoadingSequence::step()
 {
@@ -27,6 +28,7 @@ void LoadingSequence::finish()
     m_steps.startSplashMusic();
     if (m_steps.openFirstScreen()) {
         m_state = State::Opened;
+        MemorySettings::afterLoading();
         return;
     }
     debugLog("ERROR! Failed to find ScreenScene attached to Start scene");

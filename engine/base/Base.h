@@ -14,3 +14,5 @@
 #include "engine/base/PropertyList.h"
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/SmallBlockPool.h"
+#include "engine/base/ValueCast.h"

@@ -7,7 +7,7 @@
 namespace engine {
 
 // An ordered list that retains what it holds.
-class CCArray : public CCObject {
+class CCArray final : public CCObject {
 public:
     CCArray() = default;
     ~CCArray() override;
@@ -19,6 +19,8 @@ public:
 
     unsigned int count() const { return static_cast<unsigned int>(m_objects.size()); }
     bool empty() const { return m_objects.empty(); }
+    // Room for this many objects without growing.
+    void reserve(unsigned int capacity) { m_objects.reserve(capacity); }
     CCObject* objectAtIndex(unsigned int index) const;
     CCObject* lastObject() const;
     // Index of the first occurrence, or UINT_MAX.

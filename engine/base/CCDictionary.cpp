@@ -3,6 +3,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCString.h"
 #include "engine/base/PropertyList.h"
+#include "engine/base/ValueCast.h"
 
 namespace engine {
 
@@ -39,8 +40,11 @@ size_t CCDictionary::find(std::string_view key) const
         const auto it = m_index->find(std::string(key));
         return it == m_index->end() ? m_entries.size() : it->second;
     }
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].first == key) return i;
+    // Lengths and first letters tell most keys apart without a full compare.
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const std::string& candidate = m_entries[i].first;
+        if (candidate.size() == key.size() && (key.empty() || (candidate[0] == key[0] && candidate == key))) return i;
+    }
     return m_entries.size();
 }
 
@@ -69,27 +73,27 @@ const CCString* CCDictionary::valueForKey(std::string_view key) const
 
 CCDictionary* CCDictionary::dictionaryForKey(std::string_view key) const
 {
-    return dynamic_cast<CCDictionary*>(objectForKey(key));
+    return valueCast<CCDictionary>(objectForKey(key));
 }
 
 CCArray* CCDictionary::arrayForKey(std::string_view key) const
 {
-    return dynamic_cast<CCArray*>(objectForKey(key));
+    return valueCast<CCArray>(objectForKey(key));
 }
 
 CCString* CCDictionary::stringForKey(std::string_view key) const
 {
-    return dynamic_cast<CCString*>(objectForKey(key));
+    return valueCast<CCString>(objectForKey(key));
 }
 
-void CCDictionary::setObject(CCObject* object, const std::string& key)
+void CCDictionary::setObject(CCObject* object, std::string_view key)
 {
     if (!object) return;
     object->retain();
     const size_t position = find(key);
     if (position == m_entries.size()) {
         m_entries.emplace_back(key, object);
-        if (m_index) m_index->emplace(key, position);
+        if (m_index) m_index->emplace(m_entries.back().first, position);
         else if (m_entries.size() >= kIndexFrom) buildIndex();
         return;
     }
@@ -111,7 +115,7 @@ void CCDictionary::removeObjectForKey(std::string_view key)
 
 void CCDictionary::removeAllObjects()
 {
-    std::vector<Entry> entries;
+    Entries entries;
     entries.swap(m_entries);
     m_index.reset();
     for (Entry& entry : entries) entry.second->release();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/CCObject.h"
+#include "engine/base/SmallBlockPool.h"
 
 #include <memory>
 #include <string>
@@ -17,8 +18,10 @@ class CCString;
 // A string-keyed map that retains its values and keeps the order in which
 // keys were first set (replacing a value keeps its key's place). Each key is
 // stored once; a dictionary of more than a few keys adds an index by key.
-class CCDictionary : public CCObject {
+class CCDictionary final : public CCObject {
 public:
+    QZ_SMALL_OBJECT_ALLOCATION
+
     CCDictionary() = default;
     ~CCDictionary() override;
 
@@ -38,7 +41,9 @@ public:
     CCArray* arrayForKey(std::string_view key) const;
     CCString* stringForKey(std::string_view key) const;
 
-    void setObject(CCObject* object, const std::string& key);
+    void setObject(CCObject* object, std::string_view key);
+    // Room for this many keys without growing (a reader that knows the count).
+    void reserve(unsigned int capacity) { m_entries.reserve(capacity); }
     void removeObjectForKey(std::string_view key);
     void removeAllObjects();
     // A new autoreleased array of the keys as strings, in order.
@@ -46,8 +51,9 @@ public:
     std::vector<std::string> keys() const;
 
     using Entry = std::pair<std::string, CCObject*>;
-    std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
-    std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
+    using Entries = std::vector<Entry, SmallObjectAllocator<Entry>>;
+    Entries::const_iterator begin() const { return m_entries.begin(); }
+    Entries::const_iterator end() const { return m_entries.end(); }
 
 private:
     // Below this many keys a look-up compares keys one by one.
@@ -56,7 +62,7 @@ private:
     size_t find(std::string_view key) const; // m_entries.size() when missing
     void buildIndex();
 
-    std::vector<Entry> m_entries;
+    Entries m_entries;
     std::unique_ptr<std::unordered_map<std::string, size_t>> m_index; // only past kIndexFrom keys
 };
 

@@ -6,7 +6,6 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 namespace engine {
 
@@ -19,10 +18,18 @@ uint32_t wrappedInteger(const std::string& text)
     return static_cast<uint32_t>(static_cast<unsigned long long>(value));
 }
 
-// Reads every number between braces and commas: "{{1,2},{3,4}}" -> 1 2 3 4.
-std::vector<float> bracedNumbers(const std::string& text)
+// Up to kMaxNumbers numbers between braces and commas: "{{1,2},{3,4}}" -> 1 2 3 4.
+struct BracedNumbers {
+    static constexpr size_t kMaxNumbers = 4;
+    float values[kMaxNumbers] = {};
+    size_t count = 0; // kMaxNumbers + 1 when there were more
+};
+
+// Reads every number between braces and commas; a text that is not all
+// numbers reads as none.
+BracedNumbers bracedNumbers(const std::string& text)
 {
-    std::vector<float> numbers;
+    BracedNumbers numbers;
     const char* p = text.c_str();
     const char* end = p + text.size();
     while (p < end) {
@@ -33,7 +40,8 @@ std::vector<float> bracedNumbers(const std::string& text)
         char* next = nullptr;
         const double value = strtodC(p, &next);
         if (next == p) return {};
-        numbers.push_back(static_cast<float>(value));
+        if (numbers.count < BracedNumbers::kMaxNumbers) numbers.values[numbers.count] = static_cast<float>(value);
+        if (numbers.count <= BracedNumbers::kMaxNumbers) ++numbers.count;
         p = next;
     }
     return numbers;
@@ -80,8 +88,8 @@ CCRect CCString::rectValue() const { return CCRectFromString(m_sString); }
 CCPoint CCPointFromString(const std::string& text)
 {
     if (!startsWithBrace(text)) return CCPoint();
-    const std::vector<float> n = bracedNumbers(text);
-    return n.size() == 2 ? CCPoint(n[0], n[1]) : CCPoint();
+    const BracedNumbers n = bracedNumbers(text);
+    return n.count == 2 ? CCPoint(n.values[0], n.values[1]) : CCPoint();
 }
 
 CCSize CCSizeFromString(const std::string& text)
@@ -93,8 +101,8 @@ CCSize CCSizeFromString(const std::string& text)
 CCRect CCRectFromString(const std::string& text)
 {
     if (!startsWithBrace(text)) return CCRect();
-    const std::vector<float> n = bracedNumbers(text);
-    return n.size() == 4 ? CCRect(n[0], n[1], n[2], n[3]) : CCRect();
+    const BracedNumbers n = bracedNumbers(text);
+    return n.count == 4 ? CCRect(n.values[0], n.values[1], n.values[2], n.values[3]) : CCRect();
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCObject.h"
+#include "engine/base/SmallBlockPool.h"
 
 #include <string>
 
@@ -9,8 +10,10 @@ namespace engine {
 
 // An immutable-by-convention engine string with the number conversions the
 // project files rely on. Every conversion reads the C locale.
-class CCString : public CCObject {
+class CCString final : public CCObject {
 public:
+    QZ_SMALL_OBJECT_ALLOCATION
+
     explicit CCString(std::string text = std::string()) : m_sString(std::move(text)) {}
 
     static CCString* create(const std::string& text);

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/RegularFile.h"
+#include "engine/base/ValueCast.h"
 
 #include <pugixml.hpp>
 
@@ -21,39 +22,75 @@ namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
+// What an element of a list is, told by its name: names are compared once,
+// on their first letter, since a project file holds hundreds of thousands.
+enum class ElementKind { Dict, Array, Text, True, False, Key, Other };
+
+ElementKind kindOf(const char* name)
+{
+    auto is = [name](const char* expected, ElementKind kind) {
+        return std::strcmp(name + 1, expected + 1) == 0 ? kind : ElementKind::Other;
+    };
+    switch (name[0]) {
+    case 'd': return is("dict", ElementKind::Dict);
+    case 'a': return is("array", ElementKind::Array);
+    case 's': return is("string", ElementKind::Text);
+    case 'i': return is("integer", ElementKind::Text);
+    case 'r': return is("real", ElementKind::Text);
+    case 't': return is("true", ElementKind::True);
+    case 'f': return is("false", ElementKind::False);
+    case 'k': return is("key", ElementKind::Key);
+    default: return ElementKind::Other; // date, data and anything unknown
+    }
+}
+
+bool isKey(const pugi::xml_node& node) { return kindOf(node.name()) == ElementKind::Key; }
+
 // Builds the tree; `depth` counts the containers open around a value. Each
 // value is held by its container alone (nothing goes through the autorelease
 // pool), so a tree goes as a whole the moment its root does.
 class Reader {
 public:
+    // Child elements of the node: the room a container needs (a dict holds
+    // half as many values), so it is allocated once.
+    static unsigned int countElements(const pugi::xml_node& node)
+    {
+        unsigned int count = 0;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element) ++count;
+        return count;
+    }
+
     bool tooDeep() const { return m_tooDeep; }
 
     // A new value with one reference, or null.
     CCObject* readValue(const pugi::xml_node& node, int depth)
     {
-        const char* name = node.name();
-        const bool container = std::strcmp(name, "dict") == 0 || std::strcmp(name, "array") == 0;
+        const ElementKind kind = kindOf(node.name());
+        const bool container = kind == ElementKind::Dict || kind == ElementKind::Array;
         if (container && depth >= kMaxNesting) {
             m_tooDeep = true;
             return nullptr;
         }
-        if (std::strcmp(name, "dict") == 0) return readDict(node, depth + 1);
-        if (std::strcmp(name, "array") == 0) return readArray(node, depth + 1);
-        if (std::strcmp(name, "string") == 0 || std::strcmp(name, "integer") == 0 || std::strcmp(name, "real") == 0)
-            return new CCString(node.child_value());
-        if (std::strcmp(name, "true") == 0) return new CCString("1");
-        if (std::strcmp(name, "false") == 0) return new CCString("0");
-        return nullptr; // date, data and anything unknown
+        switch (kind) {
+        case ElementKind::Dict: return readDict(node, depth + 1);
+        case ElementKind::Array: return readArray(node, depth + 1);
+        case ElementKind::Text: return new CCString(node.child_value());
+        case ElementKind::True: return new CCString("1");
+        case ElementKind::False: return new CCString("0");
+        default: return nullptr;
+        }
     }
 
     CCDictionary* readDict(const pugi::xml_node& node, int depth)
     {
         auto* dict = new CCDictionary();
+        dict->reserve(countElements(node) / 2);
         for (pugi::xml_node child = node.first_child(); child && !m_tooDeep; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element || std::strcmp(child.name(), "key") != 0) continue;
+            if (child.type() != pugi::node_element || !isKey(child)) continue;
             pugi::xml_node valueNode = child.next_sibling();
             while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
-            if (!valueNode || std::strcmp(valueNode.name(), "key") == 0) continue; // a key without a value
+            if (!valueNode || isKey(valueNode)) continue; // a key without a value
             if (CCObject* value = readValue(valueNode, depth)) {
                 dict->setObject(value, child.child_value());
                 value->release();
@@ -66,6 +103,7 @@ public:
     CCArray* readArray(const pugi::xml_node& node, int depth)
     {
         auto* array = new CCArray();
+        array->reserve(countElements(node));
         for (pugi::xml_node child = node.first_child(); child && !m_tooDeep; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
             if (CCObject* value = readValue(child, depth)) {
@@ -125,11 +163,11 @@ void writeDict(pugi::xml_node node, const CCDictionary* dict)
 
 void writeValue(pugi::xml_node parent, const CCObject* value)
 {
-    if (const auto* string = dynamic_cast<const CCString*>(value)) {
+    if (const auto* string = valueCast<CCString>(value)) {
         parent.append_child("string").text().set(string->getCString());
-    } else if (const auto* dict = dynamic_cast<const CCDictionary*>(value)) {
+    } else if (const auto* dict = valueCast<CCDictionary>(value)) {
         writeDict(parent.append_child("dict"), dict);
-    } else if (const auto* array = dynamic_cast<const CCArray*>(value)) {
+    } else if (const auto* array = valueCast<CCArray>(value)) {
         pugi::xml_node node = parent.append_child("array");
         for (const CCObject* element : *array) writeValue(node, element);
     }

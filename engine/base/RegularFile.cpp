@@ -1,6 +1,8 @@
 #include "engine/base/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -80,29 +82,36 @@ bool read(const std::string& path, std::string& content, std::string* error, siz
         return false;
     }
     // The size is a hint only: the file may grow or shrink while it is read.
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            setError(error, std::strerror(errno));
-            content.clear();
-            return false;
+    // Reads go straight into the string, which grows only when the file did.
+    // One byte past the limit shows a file that grew beyond it.
+    const size_t room = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;
+    const size_t hint = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    size_t used = 0;
+    try {
+        content.resize(std::min(hint + 1, room));
+        for (;;) {
+            if (used == content.size()) content.resize(std::min(std::max<size_t>(content.size() * 2, 4096), room));
+            const ssize_t n = ::read(fd.get(), &content[used], content.size() - used);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                setError(error, std::strerror(errno));
+                content.clear();
+                return false;
+            }
+            if (n == 0) break;
+            used += static_cast<size_t>(n);
+            if (used > maxBytes) {
+                setError(error, "larger than " + std::to_string(maxBytes) + " bytes");
+                content.clear();
+                return false;
+            }
         }
-        if (n == 0) break;
-        if (content.size() + static_cast<size_t>(n) > maxBytes) {
-            setError(error, "larger than " + std::to_string(maxBytes) + " bytes");
-            content.clear();
-            return false;
-        }
-        try {
-            content.append(buffer, static_cast<size_t>(n));
-        } catch (const std::bad_alloc&) {
-            setError(error, "out of memory");
-            std::string().swap(content);
-            return false;
-        }
+    } catch (const std::bad_alloc&) {
+        setError(error, "out of memory");
+        std::string().swap(content);
+        return false;
     }
+    content.resize(used);
     return true;
 }
 

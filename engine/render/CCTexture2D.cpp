@@ -22,6 +22,26 @@ inline uint8_t premultiply(uint8_t c, uint8_t a)
     return static_cast<uint8_t>((c * a + 127) / 255);
 }
 
+// The rows of an RGBA32 surface without their padding.
+bool packedRows(SDL_Surface* image, std::vector<uint8_t>& rgba, const std::string& path)
+{
+    if (SDL_LockSurface(image) != 0) return false;
+    bool ok = true;
+    try {
+        const auto rowBytes = static_cast<size_t>(image->w) * 4;
+        rgba.resize(rowBytes * static_cast<size_t>(image->h));
+        const auto* src = static_cast<const uint8_t*>(image->pixels);
+        for (size_t row = 0; row < static_cast<size_t>(image->h); ++row)
+            std::memcpy(&rgba[row * rowBytes], src + row * static_cast<size_t>(image->pitch), rowBytes);
+    } catch (const std::bad_alloc&) {
+        // A picture within the size limit can still be more than the memory left.
+        debugLog("[CCTexture2D] not enough memory for image \"%s\"", path.c_str());
+        ok = false;
+    }
+    SDL_UnlockSurface(image);
+    return ok;
+}
+
 } // namespace
 
 CCTexture2D::CCTexture2D() = default;
@@ -41,42 +61,43 @@ bool CCTexture2D::readImageFile(const std::string& path)
 {
     std::string bytes;
     if (!ImageFile::read(path, kMaxTextureSide, bytes)) return false;
-    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    if (!loaded) {
+    SDL_Surface* image = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    std::string().swap(bytes);
+    if (!image) {
         debugLog("[CCTexture2D] cannot decode image \"%s\": %s", path.c_str(), IMG_GetError());
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return false;
-    bool ok = false;
-    if (SDL_LockSurface(rgba) == 0) {
-        try {
-            const unsigned int w = static_cast<unsigned int>(rgba->w);
-            const unsigned int h = static_cast<unsigned int>(rgba->h);
-            std::vector<uint8_t> packed(static_cast<size_t>(w) * h * 4);
-            const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-            for (unsigned int row = 0; row < h; ++row)
-                std::memcpy(&packed[static_cast<size_t>(row) * w * 4], src + static_cast<size_t>(row) * rgba->pitch,
-                            w * 4);
-            ok = initWithStraightRGBA(packed.data(), w, h);
-        } catch (const std::bad_alloc&) {
-            // A picture within the size limit can still be more than the memory left.
-            debugLog("[CCTexture2D] not enough memory for image \"%s\"", path.c_str());
-        }
-        SDL_UnlockSurface(rgba);
+    // At most two decoded copies of a picture live at once (a large atlas is
+    // megabytes): the decoder's, converted in its place when needed, and ours.
+    if (image->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(image)) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(image);
+        if (!converted) return false;
+        image = converted;
     }
-    SDL_FreeSurface(rgba);
-    return ok;
+    const auto width = static_cast<unsigned int>(image->w);
+    const auto height = static_cast<unsigned int>(image->h);
+    std::vector<uint8_t> rgba;
+    const bool copied = packedRows(image, rgba, path);
+    SDL_FreeSurface(image);
+    return copied && adoptStraightRGBA(std::move(rgba), width, height);
 }
 
 bool CCTexture2D::initWithStraightRGBA(const uint8_t* rgba, unsigned int width, unsigned int height)
 {
     if (!rgba || width == 0 || height == 0 || width > kMaxTextureSide || height > kMaxTextureSide) return false;
+    return adoptStraightRGBA(std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4), width, height);
+}
+
+bool CCTexture2D::adoptStraightRGBA(std::vector<uint8_t>&& rgba, unsigned int width, unsigned int height)
+{
+    if (width == 0 || height == 0 || width > kMaxTextureSide || height > kMaxTextureSide ||
+        rgba.size() != static_cast<size_t>(width) * height * 4)
+        return false;
     releaseBackend();
     m_fromFile = false;
     m_pixelsReleased = false;
-    m_pixels.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    m_pixels = std::move(rgba);
     for (size_t i = 0; i < m_pixels.size(); i += 4) {
         const uint8_t a = m_pixels[i + 3];
         m_pixels[i] = premultiply(m_pixels[i], a);
@@ -120,7 +141,7 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat format, 
         debugLog("[CCTexture2D] unsupported pixel format %d", static_cast<int>(format));
         return false;
     }
-    if (!initWithStraightRGBA(rgba.data(), pixelsWide, pixelsHigh)) return false;
+    if (!adoptStraightRGBA(std::move(rgba), pixelsWide, pixelsHigh)) return false;
     m_contentSize = contentSize;
     return true;
 }

@@ -70,6 +70,8 @@ public:
 private:
     void releaseBackend() { m_backend.reset(); }
     bool readImageFile(const std::string& path);
+    // Takes straight RGBA pixels over without copying them.
+    bool adoptStraightRGBA(std::vector<uint8_t>&& rgba, unsigned int width, unsigned int height);
 
     mutable std::vector<uint8_t> m_pixels;
     unsigned int m_pixelsWide = 0;

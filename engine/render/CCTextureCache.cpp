@@ -1,6 +1,7 @@
 #include "engine/render/CCTextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ResourcePath.h"
 
 namespace engine {
@@ -38,6 +39,9 @@ CCTexture2D* CCTextureCache::addImage(const std::string& path)
         return nullptr;
     }
     m_textures[path] = texture; // the cache keeps the creation reference
+    // Straight to the backend where there is one: the copy in memory goes
+    // before the next picture is read, so atlases never sit there twice.
+    Renderer::current()->textureName(texture);
     return texture;
 }
 

@@ -85,7 +85,7 @@ void QZModel::loadAttributes(CCDictionary* dictionary)
         QZPAttribute* attribute = attributeAt(i);
         CCObject* entry = dictionary->objectForKey(attribute->nameRef());
         if (!entry) continue;
-        auto* values = dynamic_cast<CCDictionary*>(entry);
+        auto* values = valueCast<CCDictionary>(entry);
         if (!values) {
             debugLog("[QZModel] skipped entry '%s' of %s %u: not a dictionary", attribute->nameRef().c_str(),
                      m_className.c_str(), m_id);
@@ -127,7 +127,7 @@ void QZModel::loadConnections(CCDictionary* dictionary)
         QZPAttribute* attribute = attributeAt(i);
         CCObject* entry = dictionary->objectForKey(attribute->nameRef());
         if (!entry) continue;
-        auto* links = dynamic_cast<CCDictionary*>(entry);
+        auto* links = valueCast<CCDictionary>(entry);
         if (!links) {
             debugLog("[QZModel] skipped links '%s' of %s %u: not a dictionary", attribute->nameRef().c_str(),
                      m_className.c_str(), m_id);

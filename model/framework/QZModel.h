@@ -89,4 +89,7 @@ private:
     unsigned int m_id;
     float m_time = 0;
     bool m_excluded = false;
+    // Read from a project file while registered: a later file element with
+    // the same id is then a duplicate (the store keeps it).
+    bool m_readFromFile = false;
 };

@@ -137,24 +137,21 @@ unsigned int QZModelController::nextId()
     // (or is refused for) the id of a model that is already registered.
     for (unsigned int tries = 0; tries <= kMaxId; ++tries) {
         m_idCounter = m_idCounter >= kMaxId ? 1 : m_idCounter + 1;
-        if (m_modelsById.find(m_idCounter) == m_modelsById.end()) return m_idCounter;
+        if (!m_modelsById.contains(m_idCounter)) return m_idCounter;
     }
     return m_idCounter;
 }
 
 bool QZModelController::isRegistered(const QZModel* model) const
 {
-    if (!model) return false;
-    const auto it = m_modelsById.find(model->id());
-    if (it == m_modelsById.end()) return false;
-    return std::find(it->second.begin(), it->second.end(), model) != it->second.end();
+    return model && m_modelsById.holds(model->id(), model);
 }
 
 void QZModelController::addModel(QZModel* model, int index)
 {
     if (!model) return;
-    if (m_modelsById.find(model->id()) != m_modelsById.end()) return;
-    m_modelsById[model->id()].push_back(model);
+    if (m_modelsById.contains(model->id())) return;
+    m_modelsById.add(model->id(), model);
     std::vector<QZModel*>& list = m_modelsByClass[model->classNameRef()];
     if (static_cast<unsigned int>(index) < list.size()) list.insert(list.begin() + index, model);
     else list.push_back(model);
@@ -172,14 +169,9 @@ QZModel* QZModelController::adoptModel(QZModel* model, int index)
 void QZModelController::removeModel(QZModel* model)
 {
     if (!model) return;
-    const auto it = m_modelsById.find(model->id());
-    if (it == m_modelsById.end()) return;
-    auto entry = std::find(it->second.begin(), it->second.end(), model);
     // Only this model's own entry goes: another model under the same id stays.
-    if (entry == it->second.end()) return;
-    it->second.erase(entry);
-    if (it->second.empty()) m_modelsById.erase(it);
-    m_fileModels.erase(model);
+    if (!m_modelsById.remove(model->id(), model)) return;
+    model->m_readFromFile = false;
     const auto listIt = m_modelsByClass.find(model->classNameRef());
     if (listIt != m_modelsByClass.end()) {
         auto& list = listIt->second;
@@ -192,11 +184,9 @@ void QZModelController::removeModel(QZModel* model)
 void QZModelController::changeModelId(QZModel* model, unsigned int oldId)
 {
     if (!model) return;
-    const auto it = m_modelsById.find(oldId);
-    if (it == m_modelsById.end() || it->second.empty() || it->second.front() != model) return;
-    it->second.erase(it->second.begin());
-    if (it->second.empty()) m_modelsById.erase(it);
-    m_modelsById[model->id()].push_back(model);
+    if (m_modelsById.first(oldId) != model) return;
+    m_modelsById.remove(oldId, model);
+    m_modelsById.add(model->id(), model);
     modelChanged(model);
 }
 
@@ -206,7 +196,7 @@ void QZModelController::didAddModel(QZModel* model)
     const std::string& className = model->classNameRef();
     if (className == "QZModelObjectAssetParticles") {
         for (QZModel* emitter : emittersOf(model))
-            if (m_modelsById.find(emitter->id()) == m_modelsById.end()) addModel(emitter, -1);
+            if (!m_modelsById.contains(emitter->id())) addModel(emitter, -1);
         return;
     }
     if (m_autoRefresh) refreshChoicesOf(className);
@@ -245,8 +235,7 @@ QZModel* QZModelController::firstModelOfClass(const std::string& className) cons
 
 QZModel* QZModelController::modelById(unsigned int id) const
 {
-    const auto it = m_modelsById.find(id);
-    return it == m_modelsById.end() || it->second.empty() ? nullptr : it->second.front();
+    return m_modelsById.first(id);
 }
 
 int QZModelController::indexInClass(const QZModel* model) const
@@ -270,12 +259,12 @@ void QZModelController::clean()
     // holds one reference to it.
     std::vector<QZModel*> models;
     std::unordered_set<const QZModel*> seen;
-    for (const auto& [id, entries] : m_modelsById)
-        for (QZModel* model : entries)
-            if (seen.insert(model).second) models.push_back(model);
+    seen.reserve(m_modelsById.firstCount());
+    m_modelsById.forEach([&](QZModel* model) {
+        if (seen.insert(model).second) models.push_back(model);
+    });
     m_modelsByClass.clear();
     m_modelsById.clear();
-    m_fileModels.clear();
     m_lastError.clear();
     m_idCounter = 0;
     m_loadCursor->reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/framework/QZModelIdIndex.h"
 #include "model/framework/QZModelLoadCursor.h"
 
 #include <functional>
@@ -129,10 +130,7 @@ private:
     std::map<std::string, QZModelCreator> m_creators;
     std::vector<std::string> m_classOrder;
     std::unordered_map<std::string, std::vector<QZModel*>> m_modelsByClass;
-    std::unordered_map<unsigned int, std::vector<QZModel*>> m_modelsById; // first entry wins
-    // Models read from project files; only these make a later file element
-    // with the same id a duplicate.
-    std::unordered_set<const QZModel*> m_fileModels;
+    QZModelIdIndex m_modelsById; // first entry wins
     std::string m_lastError;
     unsigned int m_idCounter = 0;
     std::unique_ptr<QZModelLoadCursor> m_loadCursor;

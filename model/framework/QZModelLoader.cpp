@@ -27,7 +27,7 @@ void QZModelController::readDictionary(CCDictionary* root, int passFlag, const s
 {
     CCObject* rootEntry = root->objectForKey("ROOT");
     if (!rootEntry) return;
-    auto* elements = dynamic_cast<CCArray*>(rootEntry);
+    auto* elements = valueCast<CCArray>(rootEntry);
     if (!elements) {
         debugLog("[QZModelController] skipped ROOT of %s: not an array", path.c_str());
         return;
@@ -37,7 +37,7 @@ void QZModelController::readDictionary(CCDictionary* root, int passFlag, const s
     RefPtr<CCArray> hold(elements);
     unsigned int index = 0;
     for (CCObject* object : *elements) {
-        auto* element = dynamic_cast<CCDictionary*>(object);
+        auto* element = valueCast<CCDictionary>(object);
         if (!element) {
             debugLog("[QZModelController] skipped element %u of %s: not a dictionary", index, path.c_str());
         } else if (passFlag == 0) {
@@ -55,7 +55,7 @@ void QZModelController::loadModelElement(CCDictionary* element, const std::strin
     if (!element->objectForKey("className")) return;
     const unsigned int id = element->valueForKey("id")->uintValue();
     QZModel* holder = modelById(id);
-    if (holder && m_fileModels.count(holder)) return; // the first model a project file gave this id wins
+    if (holder && holder->m_readFromFile) return; // the first model a project file gave this id wins
     if (!hasCreator(className->string())) return;
     if (holder) {
         // A model that the system made itself holds the file's id: it moves to
@@ -72,7 +72,7 @@ void QZModelController::loadModelElement(CCDictionary* element, const std::strin
     model->loadAttributes(element);
     addModel(model, -1);
     if (isRegistered(model)) {
-        m_fileModels.insert(model);
+        model->m_readFromFile = true;
     } else {
         // Only when reading the element gave the model an id that a model
         // registered meanwhile took: nothing owns it, so let it go.

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/CCDirector.h"
+#include "engine/render/CCTextureCache.h"
 #include "engine/scene/CCScene.h"
 #include "engine/scene/CCSprite.h"
 #include "engine/window/CCEGLView.h"
@@ -208,6 +209,8 @@ void QZPScreenUi::setLoadingSplash(bool on)
     engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
     engine::CCSprite* sprite = engine::CCSprite::create("Default.png");
     if (!sprite) return;
+    // Shown once: the picture goes with the splash instead of staying cached.
+    engine::CCTextureCache::sharedTextureCache()->removeTextureForKey("Default.png");
     debugLog("scale X: %f Y: %f", view->getScaleX(), view->getScaleY());
     sprite->setPosition(SplashGeometry::position(director->getWinSize(), director->getContentOffset()));
     sprite->setScale(SplashGeometry::coverScale(view->getFrameSize(), sprite->getContentSize(), view->getScaleX()));

@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/actions/CCActionManager.h"
@@ -31,6 +32,7 @@
 #include "engine/window/CCEGLView.h"
 #include "engine/window/SDLDirectorBackend.h"
 #include "tests/engine/render/RenderTestImages.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/window/DrawnFrame.h"
 #include "tests/window/GoldenImage.h"
@@ -239,6 +241,18 @@ TEST_F(RenderGoldenTest, OpenGLBackendBatchesLikeTheHeadlessOne)
         root->addChild(frameSprite(i % 2 ? "red" : "blue", float(i % 40) * 8, float(i / 40) * 9, 0.5f));
     renderFrame(root);
     EXPECT_EQ(Renderer::current()->drawCallCount(), 1u);
+}
+
+TEST_F(RenderGoldenTest, ACachedImageGoesToTheGpuAsItLoadsAndLetsItsPixelsGo)
+{
+    CCTexture2D* sheet = CCTextureCache::sharedTextureCache()->textureForKey("sheet.png");
+    ASSERT_NE(sheet, nullptr);
+    // Nothing drew it yet, and its copy in memory is gone: the file is read again when asked.
+    ASSERT_EQ(std::remove(dir.file("sheet.png").c_str()), 0);
+    testing_support::LogCapture log;
+    EXPECT_TRUE(sheet->pixels().empty());
+    EXPECT_TRUE(log.contains("cannot read")) << "the pixels were still in memory";
+    EXPECT_NE(sheet->getName(), 0u);
 }
 
 TEST_F(RenderGoldenTest, BitmapFontLabelAndMenuItems)

@@ -175,3 +175,22 @@ TEST_F(PropertyListTest, AHeldTreeGoesWithItsLastReferenceNotWithThePool)
     held.reset();
     EXPECT_EQ(element->retainCount(), 1u); // the tree went at once
 }
+
+namespace {
+
+// Element names are told apart by their first letter and then in full: a
+// name that only starts like a known one is an unknown element.
+TEST_F(PropertyListTest, NamesThatOnlyStartLikeKnownOnesAreSkipped)
+{
+    const char* xml = R"(<plist><dict>
+        <key>a</key><strings>1</strings><key>b</key><s>2</s><key>c</key><dictionary/>
+        <key>d</key><arrays/><key>e</key><tru/><key>f</key><falsey/><key>g</key><reals>3</reals>
+        <keys>h</keys><string>4</string><k>i</k><string>5</string>
+        <key>j</key><real>6</real><key>k</key><integer>7</integer></dict></plist>)";
+    CCDictionary* dict = PropertyList::readString(xml);
+    ASSERT_NE(dict, nullptr);
+    EXPECT_EQ(dict->keys(), (std::vector<std::string>{"j", "k"}));
+    EXPECT_EQ(dict->valueForKey("j")->m_sString, "6");
+}
+
+} // namespace

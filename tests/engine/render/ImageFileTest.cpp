@@ -124,3 +124,49 @@ TEST(ImageFileTest, AFifoNamedLikeAnImageIsRefusedWithoutWaiting)
 }
 
 } // namespace
+
+namespace {
+
+// A 2 x 1 picture (orange, then green) saved from a surface of `format`.
+bool writeTwoPixels(const std::string& path, Uint32 format)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, SDL_BITSPERPIXEL(format), format);
+    if (!surface) return false;
+    if (surface->format->palette) {
+        const SDL_Color colours[2] = {{250, 120, 10, 255}, {0, 200, 40, 255}};
+        SDL_SetPaletteColors(surface->format->palette, colours, 0, 2);
+    }
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 250, 120, 10, 255));
+    const SDL_Rect second{1, 0, 1, 1};
+    SDL_FillRect(surface, &second, SDL_MapRGBA(surface->format, 0, 200, 40, 255));
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+} // namespace
+
+TEST(ImageFileTest, EveryStoredPixelLayoutGivesTheSameRgbaPixels)
+{
+    // Four bytes a pixel is taken over as it is; the rest is converted first.
+    const Uint32 formats[] = {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_INDEX8};
+    testing_support::TempDir dir;
+    for (Uint32 format : formats) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        ASSERT_TRUE(writeTwoPixels(dir.file("two.png"), format)) << SDL_GetError();
+        CCTexture2D* texture = new CCTexture2D();
+        ASSERT_TRUE(texture->initWithImageFile(dir.file("two.png")));
+        EXPECT_EQ(texture->pixels(), (std::vector<uint8_t>{250, 120, 10, 255, 0, 200, 40, 255}));
+        texture->release();
+    }
+}
+
+TEST(ImageFileTest, HalfTransparentPixelsArePremultiplied)
+{
+    testing_support::TempDir dir;
+    ASSERT_TRUE(render_test::writePng(dir.file("half.png"), 1, 1, [](int, int) { return render_test::Rgba{200, 100, 0, 128}; }));
+    CCTexture2D* texture = new CCTexture2D();
+    ASSERT_TRUE(texture->initWithImageFile(dir.file("half.png")));
+    EXPECT_EQ(texture->pixels(), (std::vector<uint8_t>{100, 50, 0, 128}));
+    texture->release();
+}

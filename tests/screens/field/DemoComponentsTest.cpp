@@ -3,44 +3,27 @@
 // drive the dive (a move component), the hop (an iso-jump component) and the
 // Robot's hover jets (a motor component), read back from the live body.
 
-#include "engine/base/CCPoolManager.h"
-#include "engine/base/Random.h"
-#include "engine/platform/CCDirector.h"
-#include "engine/platform/CCFileUtils.h"
-#include "engine/scene/CCScene.h"
 #include "model/catalogue/QZModelAsset.h"
-#include "model/catalogue/QZModelComponentHealth.h"
 #include "model/catalogue/QZModelObjectAssetUnit.h"
 #include "model/catalogue/QZModelPolygon.h"
-#include "model/framework/QZModelController.h"
 #include "objects/QZPObjectAsset.h"
-#include "objects/QZPObjectKinds.h"
-#include "objects/components/QZComponentHealth.h"
 #include "objects/components/QZComponentIsoJump.h"
 #include "objects/components/QZComponentMotor.h"
 #include "objects/components/QZComponentMove.h"
-#include "objects/gameplay/QZPGameplaySettings.h"
 #include "objects/gameplay/QZPInputAction.h"
-#include "objects/gameplay/QZPInputController.h"
-#include "screens/NodeChildren.h"
-#include "screens/QZPScreen.h"
-#include "screens/QZPScreenNavigator.h"
-#include "screens/ScreenObjectClasses.h"
-#include "screens/field/QZPScreenScene.h"
-#include "screens/ui/QZPScreenUi.h"
-#include "services/QZPSettingsController.h"
-#include "tests/support/ScreenStateTest.h"
+#include "tests/screens/field/DemoGameTest.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
 namespace {
 
-const std::string kDemo = std::string(QZ_SOURCE_DIR) + "/demo";
 constexpr int kSpace = 32;
 constexpr int kUp = 0x01000013;
 constexpr int kDown = 0x01000015;
@@ -48,62 +31,17 @@ constexpr int kRunner = 0;
 constexpr int kRobot = 1;
 constexpr float kFrame = 1.0f / 60;
 
-class DemoComponents : public testing_support::ScreenStateTest {
+class DemoComponents : public DemoGameTest {
 protected:
-    void SetUp() override
+    // Opens the menu with that character selected and starts a game with
+    // Space; true when the character has come down on the ground.
+    static bool startGame(int characterIndex)
     {
-        ScreenStateTest::SetUp();
-        oldRoot = engine::CCFileUtils::sharedFileUtils()->getResourceRoot();
-        engine::CCFileUtils::sharedFileUtils()->setResourceRoot(kDemo);
-        QZPObjectKinds::install();
-        installScreenObjectClasses();
-        QZPScreenNavigator::SceneHooks hooks;
-        hooks.gameFieldScene = [] { return QZPScreenScene::scene(); };
-        hooks.uiScene = [](bool splash) { return QZPScreenUi::scene(splash); };
-        QZPScreenNavigator::setSceneHooks(hooks);
-        setSceneKeySource([] { return QZPScreenNavigator::shared()->sceneKey(); });
-        QZPInputController::setRunningScreenSource([]() -> QZPScreenHandle* { return QZPScreen::runningScreen(); });
-    }
-    void TearDown() override
-    {
-        engine::CCDirector::purgeDirector();
-        QZPScreenNavigator::purgeShared();
-        QZPInputController::purgeAll();
-        engine::CCPoolManager::sharedPoolManager()->finalize();
-        QZPInputController::setRunningScreenSource(nullptr);
-        QZPScreenNavigator::setSceneHooks({});
-        setSceneKeySource(nullptr);
-        QZPGameplaySettings::purge();
-        ScreenStateTest::TearDown();
-        engine::CCFileUtils::sharedFileUtils()->setResourceRoot(oldRoot);
-    }
-
-    // Loads the demo, opens its menu with that character selected and
-    // starts a game with Space; true when the character stands on the ground.
-    bool startGame(int characterIndex)
-    {
-        engine::Random::seed(1234);
-        QZModelController* store = QZModelController::sharedInstance();
-        store->clean();
-        bool loaded = false;
-        for (int step = 0; step < 100000 && !loaded; ++step) {
-            store->setAutoRefresh(false, true);
-            loaded = store->loadStep(kDemo + "/data");
-        }
-        store->setAutoRefresh(true, true);
-        if (!loaded) return false;
-        QZPSettingsController::shared()->load();
-        QZPSettingsController::shared()->setSelectedCharacter(characterIndex);
-        for (QZModel* model : store->modelsOfClass("QZModelComponentHealth"))
-            if (auto* health = dynamic_cast<QZModelComponentHealth*>(model)) health->setLivesLeft(health->lives());
-        QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
-        if (!navigator->pushUi("Load", false)) return false;
-        engine::CCDirector::sharedDirector()->runWithScene(navigator->currentScene());
+        if (!openMenu(characterIndex)) return false;
         step(30);
         press(kSpace, 4);
-        // The character drops from where it is placed onto the ground.
         step(60);
-        return character() && std::fabs(body()->GetLinearVelocity().y) < 7;
+        return body() && std::fabs(body()->GetLinearVelocity().y) < 7;
     }
 
     static void step(int frames)
@@ -132,24 +70,13 @@ protected:
         key(code, false);
     }
 
-    static QZPObjectAsset* character()
-    {
-        QZPGameField* current = QZPScreenNavigator::shared()->currentGameField();
-        auto* field = current ? dynamic_cast<QZPScreenScene*>(current->fieldNode()) : nullptr;
-        if (!field) return nullptr;
-        for (engine::CCNode* node : NodeChildren::list(field->worldNode())) {
-            auto* object = dynamic_cast<QZPObjectAsset*>(node);
-            if (object && object->typeFlags() == kObjectTypeCharacter && object->state() < kObjectStateDying)
-                return object;
-        }
-        return nullptr;
-    }
-    static b2Body* body() { return character() ? character()->body() : nullptr; }
+    static QZPObjectAsset* live() { return dynamic_cast<QZPObjectAsset*>(character()); }
+    static b2Body* body() { return live() ? live()->body() : nullptr; }
 
     template <class T> static T* component()
     {
-        if (!character()) return nullptr;
-        for (QZComponent* c : character()->components())
+        if (!live()) return nullptr;
+        for (QZComponent* c : live()->components())
             if (auto* found = dynamic_cast<T*>(c)) return found;
         return nullptr;
     }
@@ -180,7 +107,6 @@ protected:
         return lowest;
     }
 
-    std::string oldRoot;
 };
 
 struct CharacterCase {
@@ -197,10 +123,10 @@ TEST_P(EachCharacter, GetsHealthDiveAndHopAndTheRobotItsMotor)
 {
     const CharacterCase& c = GetParam();
     ASSERT_TRUE(startGame(c.index));
-    QZPObjectAsset* live = character();
-    ASSERT_NE(live, nullptr);
-    EXPECT_EQ(live->assetModel()->asset()->name(), c.name);
-    EXPECT_NE(live->healthComponent(), nullptr);
+    QZPObjectAsset* playing = live();
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(playing->assetModel()->asset()->name(), c.name);
+    EXPECT_NE(playing->healthComponent(), nullptr);
     EXPECT_NE(component<QZComponentMove>(), nullptr);
     EXPECT_NE(component<QZComponentIsoJump>(), nullptr);
     EXPECT_EQ(component<QZComponentMotor>() != nullptr, c.hasMotor);
@@ -225,7 +151,7 @@ TEST_F(DemoComponents, DownDivesWhileHeldAndCutsTheJumpShort)
     EXPECT_TRUE(dive->isActive());
     EXPECT_FLOAT_EQ(body()->GetLinearVelocity().y, -30);
     EXPECT_FLOAT_EQ(body()->GetLinearVelocity().x, 22) << "the run goes on";
-    EXPECT_NE(character()->currentStateAnimation(), nullptr) << "the dive pose";
+    EXPECT_NE(live()->currentStateAnimation(), nullptr) << "the dive pose";
     // Held down, it lands well before a plain jump (about 80 frames after its start) would.
     int frames = 2;
     while (frames < 40 && character()->getPositionY() > 110) {
@@ -256,7 +182,7 @@ TEST_F(DemoComponents, UpHopsOnTheSpotWithOnlyTheFeetTouching)
     ASSERT_TRUE(startGame(kRunner));
     QZComponentIsoJump* hop = component<QZComponentIsoJump>();
     ASSERT_NE(hop, nullptr);
-    b2Fixture* own = character()->mainFixture();
+    b2Fixture* own = live()->mainFixture();
     ASSERT_NE(own, nullptr);
     const b2AABB standing = fixtureBox(own);
     const float groundY = body()->GetPosition().y;
@@ -268,7 +194,7 @@ TEST_F(DemoComponents, UpHopsOnTheSpotWithOnlyTheFeetTouching)
     float highest = 0;
     int frames = 0;
     while (hop->isJumping() && frames < 120) {
-        b2Fixture* feet = character()->mainFixture();
+        b2Fixture* feet = live()->mainFixture();
         ASSERT_NE(feet, nullptr);
         const b2AABB box = fixtureBox(feet);
         // The feet stay on the ground, under the spikes and the crawlers.
@@ -284,8 +210,8 @@ TEST_F(DemoComponents, UpHopsOnTheSpotWithOnlyTheFeetTouching)
     EXPECT_GT(frames, 20);
     EXPECT_LT(frames, 60);
     // Landed: the character's own shape is back.
-    ASSERT_NE(character()->mainFixture(), nullptr);
-    const b2AABB after = fixtureBox(character()->mainFixture());
+    ASSERT_NE(live()->mainFixture(), nullptr);
+    const b2AABB after = fixtureBox(live()->mainFixture());
     EXPECT_NEAR(after.upperBound.y - after.lowerBound.y, standing.upperBound.y - standing.lowerBound.y, 0.01f);
     EXPECT_FALSE(hop->groundAnimation()->isVisible());
 }

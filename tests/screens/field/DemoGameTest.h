@@ -1,0 +1,112 @@
+#pragma once
+// The bundled demo run headless from its main menu with the real screens,
+// characters, obstacles and power-ups: the director is stepped frame by frame.
+
+#include "engine/base/CCPoolManager.h"
+#include "engine/base/Random.h"
+#include "engine/platform/CCDirector.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/scene/CCScene.h"
+#include "model/catalogue/QZModelComponentHealth.h"
+#include "model/framework/QZModelController.h"
+#include "objects/QZPObjectKinds.h"
+#include "objects/gameplay/QZPGameplaySettings.h"
+#include "objects/gameplay/QZPInputController.h"
+#include "screens/NodeChildren.h"
+#include "screens/QZPScreen.h"
+#include "screens/QZPScreenNavigator.h"
+#include "screens/ScreenObjectClasses.h"
+#include "screens/field/QZPScreenScene.h"
+#include "screens/ui/QZPScreenUi.h"
+#include "services/QZPSettingsController.h"
+#include "tests/support/ScreenStateTest.h"
+
+#include <string>
+
+class DemoGameTest : public testing_support::ScreenStateTest {
+protected:
+    static inline const std::string kDemo = std::string(QZ_SOURCE_DIR) + "/demo";
+
+    void SetUp() override
+    {
+        ScreenStateTest::SetUp();
+        oldRoot = engine::CCFileUtils::sharedFileUtils()->getResourceRoot();
+        engine::CCFileUtils::sharedFileUtils()->setResourceRoot(kDemo);
+        QZPObjectKinds::install();
+        installScreenObjectClasses();
+        QZPScreenNavigator::SceneHooks hooks;
+        hooks.gameFieldScene = [] { return QZPScreenScene::scene(); };
+        hooks.uiScene = [](bool splash) { return QZPScreenUi::scene(splash); };
+        QZPScreenNavigator::setSceneHooks(hooks);
+        setSceneKeySource([] { return QZPScreenNavigator::shared()->sceneKey(); });
+        QZPInputController::setRunningScreenSource([]() -> QZPScreenHandle* { return QZPScreen::runningScreen(); });
+    }
+    void TearDown() override
+    {
+        // The screens and their objects go while the models they read still exist.
+        engine::CCDirector::purgeDirector();
+        QZPScreenNavigator::purgeShared();
+        QZPInputController::purgeAll();
+        engine::CCPoolManager::sharedPoolManager()->finalize();
+        QZPInputController::setRunningScreenSource(nullptr);
+        QZPScreenNavigator::setSceneHooks({});
+        setSceneKeySource(nullptr);
+        QZPGameplaySettings::purge();
+        ScreenStateTest::TearDown();
+        engine::CCFileUtils::sharedFileUtils()->setResourceRoot(oldRoot);
+    }
+
+    static bool load()
+    {
+        QZModelController* store = QZModelController::sharedInstance();
+        store->clean();
+        for (int step = 0; step < 100000; ++step) {
+            store->setAutoRefresh(false, true);
+            if (store->loadStep(kDemo + "/data")) {
+                store->setAutoRefresh(true, true);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The start node's first screen, as the loading sequence opens it, with
+    // the stored progress and every character's lives; a character index of
+    // 0 or more selects that character.
+    static bool openMenu(int character = -1)
+    {
+        engine::Random::seed(1234);
+        if (!load()) return false;
+        QZPSettingsController::shared()->load();
+        if (character >= 0) QZPSettingsController::shared()->setSelectedCharacter(character);
+        for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelComponentHealth"))
+            if (auto* health = dynamic_cast<QZModelComponentHealth*>(model)) health->setLivesLeft(health->lives());
+        QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
+        if (!navigator->pushUi("Load", false)) return false;
+        engine::CCScene* scene = navigator->currentScene();
+        if (!scene) return false;
+        engine::CCDirector::sharedDirector()->runWithScene(scene);
+        return true;
+    }
+
+    static QZPScreenScene* field()
+    {
+        QZPGameField* current = QZPScreenNavigator::shared()->currentGameField();
+        return current ? dynamic_cast<QZPScreenScene*>(current->fieldNode()) : nullptr;
+    }
+
+    // The field's live character, or null.
+    static QZPObject* character()
+    {
+        QZPScreenScene* f = field();
+        if (!f) return nullptr;
+        for (engine::CCNode* node : NodeChildren::list(f->worldNode())) {
+            auto* object = dynamic_cast<QZPObject*>(node);
+            if (object && object->typeFlags() == kObjectTypeCharacter && object->state() < kObjectStateDying)
+                return object;
+        }
+        return nullptr;
+    }
+
+    std::string oldRoot;
+};
