@@ -6,12 +6,7 @@
 // screen, the portal sends the runner across the gap and the gate lets it
 // through once.
 
-#include "engine/base/CCPoolManager.h"
-#include "engine/base/Random.h"
 #include "engine/platform/CCDirector.h"
-#include "engine/platform/CCFileUtils.h"
-#include "engine/scene/CCScene.h"
-#include "model/catalogue/QZModelComponentHealth.h"
 #include "model/catalogue/QZModelLevelSection.h"
 #include "model/catalogue/QZModelObjectAsset.h"
 #include "model/framework/QZModelController.h"
@@ -27,92 +22,44 @@
 #include "objects/QZPObjectAssetScreenJump.h"
 #include "objects/QZPObjectAssetTeleport.h"
 #include "objects/QZPObjectAssetTrail.h"
-#include "objects/QZPObjectKinds.h"
 #include "objects/gameplay/QZPCharacterHandle.h"
-#include "objects/gameplay/QZPGameplaySettings.h"
+#include "objects/gameplay/QZPInputAction.h"
 #include "objects/gameplay/QZPInputController.h"
 #include "screens/NodeChildren.h"
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
-#include "screens/ScreenObjectClasses.h"
 #include "screens/field/QZPScreenScene.h"
-#include "screens/ui/QZPScreenUi.h"
-#include "services/QZPSettingsController.h"
-#include "tests/support/ScreenStateTest.h"
+#include "tests/screens/field/DemoGameTest.h"
 
 #include <box2d/b2_body.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <string>
 
 using engine::RefPtr;
 
 namespace {
 
-const std::string kDemo = std::string(QZ_SOURCE_DIR) + "/demo";
 constexpr int kEscape = 0x01000000;
 constexpr int kSpace = 32;
 constexpr float kGroundTop = 64;
 
-class DemoNight : public testing_support::ScreenStateTest {
+class DemoNight : public DemoGameTest {
 protected:
-    void SetUp() override
-    {
-        ScreenStateTest::SetUp();
-        oldRoot = engine::CCFileUtils::sharedFileUtils()->getResourceRoot();
-        engine::CCFileUtils::sharedFileUtils()->setResourceRoot(kDemo);
-        QZPObjectKinds::install();
-        installScreenObjectClasses();
-        QZPScreenNavigator::SceneHooks hooks;
-        hooks.gameFieldScene = [] { return QZPScreenScene::scene(); };
-        hooks.uiScene = [](bool splash) { return QZPScreenUi::scene(splash); };
-        QZPScreenNavigator::setSceneHooks(hooks);
-        setSceneKeySource([] { return QZPScreenNavigator::shared()->sceneKey(); });
-        QZPInputController::setRunningScreenSource([]() -> QZPScreenHandle* { return QZPScreen::runningScreen(); });
-    }
-    void TearDown() override
-    {
-        engine::CCDirector::purgeDirector();
-        QZPScreenNavigator::purgeShared();
-        QZPInputController::purgeAll();
-        engine::CCPoolManager::sharedPoolManager()->finalize();
-        QZPInputController::setRunningScreenSource(nullptr);
-        QZPScreenNavigator::setSceneHooks({});
-        setSceneKeySource(nullptr);
-        QZPGameplaySettings::purge();
-        ScreenStateTest::TearDown();
-        engine::CCFileUtils::sharedFileUtils()->setResourceRoot(oldRoot);
-    }
-
-    // Loads the demo with only the start and "Night" sections and opens the menu.
+    // The demo's menu, with only the start and "Night" sections left in the
+    // level and "Night" straight after the start.
     bool openMenu()
     {
-        engine::Random::seed(99);
-        QZModelController* store = QZModelController::sharedInstance();
-        store->clean();
-        bool loaded = false;
-        for (int step = 0; step < 100000 && !loaded; ++step) {
-            store->setAutoRefresh(false, true);
-            loaded = store->loadStep(kDemo + "/data");
-        }
-        store->setAutoRefresh(true, true);
-        if (!loaded) return false;
-        for (QZModel* model : store->modelsOfClass("QZModelLevelSection")) {
+        if (!DemoGameTest::openMenu()) return false;
+        for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelLevelSection")) {
             auto* section = dynamic_cast<QZModelLevelSection*>(model);
             if (section->name() == "Night") night = section;
             else if (!section->isInitSection()) section->setExcluded(true);
         }
-        // Straight after the start section.
-        if (night) dynamic_cast<QZPAttributeFloat*>(night->attributeByName("Start Distance"))->setValue(0);
-        QZPSettingsController::shared()->load();
-        for (QZModel* model : store->modelsOfClass("QZModelComponentHealth"))
-            if (auto* health = dynamic_cast<QZModelComponentHealth*>(model)) health->setLivesLeft(health->lives());
-        QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
-        if (!night || !navigator->pushUi("Load", false)) return false;
-        engine::CCDirector::sharedDirector()->runWithScene(navigator->currentScene());
+        if (!night) return false;
+        dynamic_cast<QZPAttributeFloat*>(night->attributeByName("Start Distance"))->setValue(0);
         return true;
     }
 
@@ -125,12 +72,6 @@ protected:
     static void step(int frames = 1)
     {
         for (int i = 0; i < frames; ++i) engine::CCDirector::sharedDirector()->stepFrame(1.0f / 60);
-    }
-
-    static QZPScreenScene* field()
-    {
-        QZPGameField* current = QZPScreenNavigator::shared()->currentGameField();
-        return current ? dynamic_cast<QZPScreenScene*>(current->fieldNode()) : nullptr;
     }
 
     static QZPCharacterHandle* runner()
@@ -200,7 +141,6 @@ protected:
         c->setBodyPosition(engine::CCPoint(x, y));
     }
 
-    std::string oldRoot;
     QZModelLevelSection* night = nullptr;
 };
 
@@ -302,4 +242,3 @@ TEST_F(DemoNight, ThePortalSendsTheRunnerAcrossTheGapAndTheGateLetsItThrough)
     // The entrance is used up.
     EXPECT_TRUE(entrance->state() == kObjectStateRemoved || !entrance->getParent());
 }
-
