@@ -29,11 +29,6 @@ CCArray* CCArray::copy() const
     return array;
 }
 
-CCObject* CCArray::objectAtIndex(unsigned int index) const
-{
-    return index < m_objects.size() ? m_objects[index] : nullptr;
-}
-
 CCObject* CCArray::lastObject() const { return m_objects.empty() ? nullptr : m_objects.back(); }
 
 unsigned int CCArray::indexOfObject(const CCObject* object) const

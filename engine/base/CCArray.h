@@ -21,7 +21,8 @@ public:
     bool empty() const { return m_objects.empty(); }
     // Room for this many objects without growing.
     void reserve(unsigned int capacity) { m_objects.reserve(capacity); }
-    CCObject* objectAtIndex(unsigned int index) const;
+    // Null past the end.
+    CCObject* objectAtIndex(unsigned int index) const { return index < m_objects.size() ? m_objects[index] : nullptr; }
     CCObject* lastObject() const;
     // Index of the first occurrence, or UINT_MAX.
     unsigned int indexOfObject(const CCObject* object) const;

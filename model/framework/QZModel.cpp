@@ -13,6 +13,9 @@ using namespace engine;
 QZModel::QZModel(const std::string& className, const std::string& name)
     : m_className(className), m_attributes(new CCArray()), m_id(QZModelController::sharedInstance()->nextId())
 {
+    // Room for the attributes most models have, so the list is not regrown
+    // while the constructors add them one by one.
+    m_attributes->reserve(16);
     m_nameAttribute = dynamic_cast<QZPAttributeString*>(addAttribute("Name", kQZPAttributeString, 0));
     m_nameAttribute->setValue(name);
 }
@@ -24,12 +27,12 @@ void QZModel::update(float dt)
     for (CCObject* attribute : *m_attributes) static_cast<QZPAttribute*>(attribute)->update(dt);
 }
 
-QZPAttribute* QZModel::addAttribute(const std::string& name, int kind, int option, QZPAttributeGroup* group,
+QZPAttribute* QZModel::addAttribute(std::string name, int kind, int option, QZPAttributeGroup* group,
                                     int linkDirection)
 {
     QZPAttribute* attribute = QZPAttribute::createOfKind(this, kind, option);
     if (!attribute) return nullptr;
-    attribute->setName(name);
+    attribute->setName(std::move(name));
     attribute->setLinkDirection(linkDirection);
     m_attributes->addObject(attribute);
     if (group) group->addChild(attribute);

@@ -4,6 +4,7 @@
 #include "model/framework/QZPAttribute.h"
 
 #include <string>
+#include <utility>
 
 namespace engine {
 class CCArray;
@@ -47,14 +48,14 @@ public:
 
     // Attribute list. addAttribute returns null (and adds nothing) for a kind
     // without a class.
-    QZPAttribute* addAttribute(const std::string& name, int kind, int option = 0, QZPAttributeGroup* group = nullptr,
+    QZPAttribute* addAttribute(std::string name, int kind, int option = 0, QZPAttributeGroup* group = nullptr,
                                int linkDirection = kQZPLinkInput);
     // Typed form: `addAttributeOf<QZPAttributeFloat>("Speed", kQZPAttributeFloat)`.
     template <class T>
-    T* addAttributeOf(const std::string& name, int kind, int option = 0, QZPAttributeGroup* group = nullptr,
+    T* addAttributeOf(std::string name, int kind, int option = 0, QZPAttributeGroup* group = nullptr,
                       int linkDirection = kQZPLinkInput)
     {
-        return dynamic_cast<T*>(addAttribute(name, kind, option, group, linkDirection));
+        return dynamic_cast<T*>(addAttribute(std::move(name), kind, option, group, linkDirection));
     }
     QZPAttribute* attributeAt(int index) const;
     QZPAttribute* attributeByName(const std::string& name) const;

@@ -56,7 +56,8 @@ void QZModelController::loadModelElement(CCDictionary* element, const std::strin
     const unsigned int id = element->valueForKey("id")->uintValue();
     QZModel* holder = modelById(id);
     if (holder && holder->m_readFromFile) return; // the first model a project file gave this id wins
-    if (!hasCreator(className->string())) return;
+    const auto creator = m_creators.find(className->string());
+    if (creator == m_creators.end() || !creator->second) return;
     if (holder) {
         // A model that the system made itself holds the file's id: it moves to
         // a free id, so the file's model is neither dropped nor shadowed.
@@ -67,7 +68,7 @@ void QZModelController::loadModelElement(CCDictionary* element, const std::strin
         debugLog("[QZModelController] moved %s from id %u to %u for the model of %s", holder->classNameRef().c_str(),
                  oldId, freeId, path.c_str());
     }
-    QZModel* model = constructModel(className->string());
+    QZModel* model = creator->second();
     if (!model) return;
     model->loadAttributes(element);
     addModel(model, -1);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -56,7 +57,7 @@ public:
     QZModel* model() const { return m_model; }
     std::string name() const { return m_name; }
     const std::string& nameRef() const { return m_name; }
-    void setName(const std::string& name) { m_name = name; }
+    void setName(std::string name) { m_name = std::move(name); }
     // The editor's display label; kept nowhere.
     void setDisplayName(const std::string& /*label*/) {}
     bool isVisible() const { return m_visible; }
