@@ -21,6 +21,7 @@
 #include "services/QZPSettingsController.h"
 #include "tests/support/ScreenStateTest.h"
 
+#include <cstdint>
 #include <string>
 
 class DemoGameTest : public testing_support::ScreenStateTest {
@@ -73,9 +74,9 @@ protected:
     // The start node's first screen, as the loading sequence opens it, with
     // the stored progress and every character's lives; a character index of
     // 0 or more selects that character.
-    static bool openMenu(int character = -1)
+    static bool openMenu(int character = -1, uint32_t seed = 1234)
     {
-        engine::Random::seed(1234);
+        engine::Random::seed(seed);
         if (!load()) return false;
         QZPSettingsController::shared()->load();
         if (character >= 0) QZPSettingsController::shared()->setSelectedCharacter(character);

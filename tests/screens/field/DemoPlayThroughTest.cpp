@@ -2,7 +2,8 @@
 // character, obstacles and power-ups: keys go in as the desktop sends them
 // (a key bound to an on-screen button presses it, else the game keys of the
 // general settings start and end actions, Escape is back), the director is
-// stepped frame by frame, and a fixed list of (frame, key) inputs plays it.
+// stepped frame by frame, and an autopilot reading the live field presses
+// and releases the jump key.
 
 #include "engine/base/CCPoolManager.h"
 #include "engine/base/Random.h"
@@ -14,6 +15,7 @@
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZModelGeneralSettings.h"
 #include "objects/QZPObjectAsset.h"
+#include "objects/QZPObjectAssetPowerup.h"
 #include "objects/QZPObjectKinds.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
 #include "objects/gameplay/QZPInputAction.h"
@@ -26,6 +28,8 @@
 #include "screens/ui/QZPScreenUi.h"
 #include "services/QZPProgressTables.h"
 #include "services/QZPSettingsController.h"
+#include "tests/screens/field/DemoAutopilot.h"
+#include "tests/screens/field/DemoGameTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScreenStateTest.h"
 
@@ -39,7 +43,6 @@ using testing_support::LogCapture;
 
 namespace {
 
-const std::string kDemo = std::string(QZ_SOURCE_DIR) + "/demo";
 constexpr int kEscape = 0x01000000;
 constexpr int kSpace = 32;
 
@@ -50,66 +53,10 @@ struct Input {
     bool down;
 };
 
-class DemoPlayThrough : public testing_support::ScreenStateTest {
+class DemoPlayThrough : public DemoGameTest {
 protected:
-    void SetUp() override
-    {
-        ScreenStateTest::SetUp();
-        oldRoot = engine::CCFileUtils::sharedFileUtils()->getResourceRoot();
-        engine::CCFileUtils::sharedFileUtils()->setResourceRoot(kDemo);
-        QZPObjectKinds::install();
-        installScreenObjectClasses();
-        QZPScreenNavigator::SceneHooks hooks;
-        hooks.gameFieldScene = [] { return QZPScreenScene::scene(); };
-        hooks.uiScene = [](bool splash) { return QZPScreenUi::scene(splash); };
-        QZPScreenNavigator::setSceneHooks(hooks);
-        setSceneKeySource([] { return QZPScreenNavigator::shared()->sceneKey(); });
-        QZPInputController::setRunningScreenSource([]() -> QZPScreenHandle* { return QZPScreen::runningScreen(); });
-    }
-    void TearDown() override
-    {
-        // The screens and their objects go while the models they read still exist.
-        engine::CCDirector::purgeDirector();
-        QZPScreenNavigator::purgeShared();
-        QZPInputController::purgeAll();
-        engine::CCPoolManager::sharedPoolManager()->finalize();
-        QZPInputController::setRunningScreenSource(nullptr);
-        QZPScreenNavigator::setSceneHooks({});
-        setSceneKeySource(nullptr);
-        QZPGameplaySettings::purge();
-        ScreenStateTest::TearDown();
-        engine::CCFileUtils::sharedFileUtils()->setResourceRoot(oldRoot);
-    }
-
-    static bool load()
-    {
-        QZModelController* store = QZModelController::sharedInstance();
-        store->clean();
-        for (int step = 0; step < 100000; ++step) {
-            store->setAutoRefresh(false, true);
-            if (store->loadStep(kDemo + "/data")) {
-                store->setAutoRefresh(true, true);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // The start node's first screen, as the loading sequence opens it.
-    static bool openMenu()
-    {
-        engine::Random::seed(1234);
-        if (!load()) return false;
-        QZPSettingsController::shared()->load();
-        for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelComponentHealth"))
-            if (auto* health = dynamic_cast<QZModelComponentHealth*>(model)) health->setLivesLeft(health->lives());
-        QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
-        if (!navigator->pushUi("Load", false)) return false;
-        engine::CCScene* scene = navigator->currentScene();
-        if (!scene) return false;
-        engine::CCDirector::sharedDirector()->runWithScene(scene);
-        return true;
-    }
+    // The start node's first screen, with the random numbers the run was fitted to.
+    static bool openMenu() { return DemoGameTest::openMenu(-1, 42); }
 
     // The game key's action of the general settings, 0 for none.
     static int actionFor(int key)
@@ -142,30 +89,11 @@ protected:
         if (const int action = actionFor(input.key)) QZPInputController::shared()->actionEnd(action);
     }
 
-    static QZPScreenScene* field()
-    {
-        QZPGameField* current = QZPScreenNavigator::shared()->currentGameField();
-        return current ? dynamic_cast<QZPScreenScene*>(current->fieldNode()) : nullptr;
-    }
-
     // The section model of that name, or null.
     static QZModel* sectionNamed(const std::string& name)
     {
         for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelLevelSection"))
             if (model->name() == name) return model;
-        return nullptr;
-    }
-
-    // The field's live character, or null.
-    static QZPObject* character()
-    {
-        QZPScreenScene* f = field();
-        if (!f) return nullptr;
-        for (engine::CCNode* node : NodeChildren::list(f->worldNode())) {
-            auto* object = dynamic_cast<QZPObject*>(node);
-            if (object && object->typeFlags() == kObjectTypeCharacter && object->state() < kObjectStateDying)
-                return object;
-        }
         return nullptr;
     }
 
@@ -180,11 +108,9 @@ protected:
             watch(frame);
         }
     }
-
-    std::string oldRoot;
 };
 
-// What a player sees, gathered while the script runs.
+// What a player sees, gathered while the run goes.
 struct Seen {
     std::vector<std::string> uiKeys;   // each overlay or menu key when it first shows
     int firstPausedFrame = -1;
@@ -193,37 +119,38 @@ struct Seen {
     engine::CCPoint checkpoint;
     std::vector<int> deaths;           // frames at which the last character died
     std::vector<float> restartX;       // the character's x on the first frame of each life
+    std::vector<float> givenUpX;       // where the autopilot stopped playing, one a life
+    int deathsWhilePlaying = 0;        // deaths before the autopilot gave up: its mistakes
     int coinsBeforeFirstDeath = 0;
     int gameOverFrame = -1;
     std::vector<float> endState;       // world and object positions, scores at game over
     int sectionsAdded = 0;
     bool spikesStreamed = false;
+    int jumps = 0;
 };
 
-// The main menu's Play (Space), a pause and resume (Escape twice), then the
-// jumps of a player over gaps, spikes and enemies: the first life ends in a
-// gap in the third section, the second after five sections, the third
-// reaches the checkpoint flag and falls after it, and the game is over; M on
-// the game-over screen leads back to the menu. The list fits the demo as
-// the generator writes it: a changed level needs a new list.
-const std::vector<int> kJumps = {441,  756,  1152, 1358, 1536, 2203, 2326, 2424, 2522, 2640, 2738, 2864,
-                                 2962, 3125, 3303, 3460, 3582, 3680, 3781, 4355, 4478, 4576, 4682, 4785,
-                                 5071, 5298, 5420, 5518};
+// The main menu's Play (Space), a pause and resume (Escape twice); then the
+// autopilot plays each life well up to its goal and gives up there, so the
+// runner dies at the next gap, hazard or wall: the first life after two and a
+// half sections and ten coins, the second after four sections, the third once
+// past the checkpoint flag (the first two lives jump over that flag, so it is
+// taken on the last).
+// M on the game-over screen leads back to the menu.
+constexpr float kSection = 2304;
+const std::vector<float> kGiveUpX = {2.5f * kSection, 4 * kSection};
+constexpr float kPastCheckpoint = 600;
+constexpr int kFirstLifeCoins = 10;
+// A hit kills after the health's death delay (0.5 s): a death sooner after
+// giving up was a hit while still playing.
+constexpr int kDeathDelayFrames = 40;
 constexpr int kMenuKey = 'M';
-constexpr int kFrames = 5900;
+constexpr int kMenuDelay = 60;     // frames on the game-over screen before M
+constexpr int kFrameLimit = 12000; // far beyond a run; a stuck run stops here
 
-std::vector<Input> script()
+bool isCheckpoint(const QZPObject& object)
 {
-    std::vector<Input> inputs = {{30, kSpace, true}, {34, kSpace, false}, {200, kEscape, true},
-                                 {203, kEscape, false}, {260, kEscape, true}, {263, kEscape, false}};
-    for (int frame : kJumps) {
-        inputs.push_back({frame, kSpace, true});
-        inputs.push_back({frame + 14, kSpace, false}); // held: the full jump
-    }
-    inputs.push_back({5800, kMenuKey, true});
-    inputs.push_back({5803, kMenuKey, false});
-    std::sort(inputs.begin(), inputs.end(), [](const Input& a, const Input& b) { return a.frame < b.frame; });
-    return inputs;
+    const auto* powerup = dynamic_cast<const QZPObjectAssetPowerup*>(&object);
+    return powerup && powerup->powerupType() == "kPowerupCheckpoint";
 }
 
 class ScriptedRun : public DemoPlayThrough {
@@ -233,14 +160,31 @@ protected:
         Seen seen;
         if (!openMenu()) return seen;
         LogCapture log;
+        DemoAutopilot pilot([](int key, bool down) { send({0, key, down}); });
+        pilot.treatAs(DemoAutopilot::Kind::Avoid,
+                      [&seen](const QZPObject& o) { return seen.deaths.size() < 2 && isCheckpoint(o); });
+        pilot.treatAs(DemoAutopilot::Kind::Goal,
+                      [&seen](const QZPObject& o) { return seen.deaths.size() == 2 && isCheckpoint(o); });
+        const std::vector<Input> opening = {{30, kSpace, true},   {34, kSpace, false},   {200, kEscape, true},
+                                            {203, kEscape, false}, {260, kEscape, true}, {263, kEscape, false}};
+        const std::string menu = QZPScreenNavigator::shared()->currentUiKey();
         bool live = false;
         bool wasPaused = false;
-        seen.uiKeys.push_back(QZPScreenNavigator::shared()->currentUiKey());
-        play(script(), kFrames, [&](int frame) {
+        int menuFrame = -1;
+        int givenUpFrame = -1;
+        seen.uiKeys.push_back(menu);
+        for (int frame = 0; frame < kFrameLimit; ++frame) {
+            for (const Input& input : opening)
+                if (input.frame == frame) send(input);
+            if (frame == menuFrame) send({frame, kMenuKey, true});
+            if (frame == menuFrame + 3) send({frame, kMenuKey, false});
+            engine::CCDirector::sharedDirector()->stepFrame(1.0f / 60);
+
             const std::string ui = QZPScreenNavigator::shared()->currentUiKey();
             if (seen.uiKeys.back() != ui) seen.uiKeys.push_back(ui);
+            if (ui == menu && seen.gameOverFrame >= 0) break;
             QZPScreenScene* f = field();
-            if (!f) return;
+            if (!f) continue;
             if (f->isPaused() && !wasPaused && !f->isGameOver() && seen.firstPausedFrame < 0) seen.firstPausedFrame = frame;
             if (!f->isPaused() && wasPaused && seen.resumedFrame < 0 && seen.firstPausedFrame >= 0) seen.resumedFrame = frame;
             wasPaused = f->isPaused();
@@ -249,17 +193,34 @@ protected:
                 seen.checkpointFrame = frame;
                 seen.checkpoint = record->position;
             }
+            QZPObject* runner = character();
             const bool nowLive = f->inputController()->hasLiveCharacter();
             if (nowLive && !live) {
-                if (QZPObject* c = character()) seen.restartX.push_back(c->getPositionX());
+                if (runner) seen.restartX.push_back(runner->getPositionX());
+                pilot.setGivingUp(false);
             }
             if (!nowLive && live) {
                 seen.deaths.push_back(frame);
+                if (!pilot.isGivingUp() || frame - givenUpFrame < kDeathDelayFrames) ++seen.deathsWhilePlaying;
                 if (seen.deaths.size() == 1) seen.coinsBeforeFirstDeath = scoreRecordFor("").coins.session;
             }
             live = nowLive;
+            if (runner && !pilot.isGivingUp() && !f->isPaused()) {
+                const size_t life = seen.deaths.size();
+                const float x = runner->getPositionX();
+                bool done = seen.checkpointFrame >= 0 && x >= seen.checkpoint.x + kPastCheckpoint;
+                if (life < kGiveUpX.size()) done = x >= kGiveUpX[life];
+                if (life == 0) done = done && scoreRecordFor("").coins.session >= kFirstLifeCoins;
+                if (done) {
+                    pilot.setGivingUp(true);
+                    givenUpFrame = frame;
+                    seen.givenUpX.push_back(x);
+                }
+            }
+            pilot.update(f->isPaused() ? nullptr : runner);
             if (f->isGameOver() && seen.gameOverFrame < 0) {
                 seen.gameOverFrame = frame;
+                menuFrame = frame + kMenuDelay;
                 seen.endState.push_back(f->worldNode()->getPositionX());
                 seen.endState.push_back(f->worldNode()->getPositionY());
                 for (engine::CCNode* node : NodeChildren::list(f->worldNode())) {
@@ -270,7 +231,8 @@ protected:
                 seen.endState.push_back(static_cast<float>(scoreRecordFor("").coins.total));
                 seen.endState.push_back(static_cast<float>(currentScoreRecord().points.session));
             }
-        });
+        }
+        seen.jumps = pilot.presses();
         seen.sectionsAdded = log.count("add level section:");
         if (QZModel* spikes = sectionNamed("Spikes"))
             seen.spikesStreamed = log.contains("add level section: " + std::to_string(spikes->id()));
@@ -296,11 +258,15 @@ TEST_F(ScriptedRun, FromTheMenuThroughTheSectionsToGameOverAndBack)
     EXPECT_TRUE(seen.spikesStreamed);
 
     // Coins picked up on the way count in the HUD's record.
-    EXPECT_GE(seen.coinsBeforeFirstDeath, 10);
+    EXPECT_GE(seen.coinsBeforeFirstDeath, kFirstLifeCoins);
 
-    // Three falls: two restarts from the start of the level, then game over;
-    // the checkpoint flag was reached on the last life.
+    // Three deaths, each after the autopilot gave up (none by its mistake):
+    // two restarts from the start of the level, then game over; the
+    // checkpoint flag was reached on the last life.
     ASSERT_EQ(seen.deaths.size(), 3u);
+    EXPECT_EQ(seen.givenUpX.size(), 3u);
+    EXPECT_EQ(seen.deathsWhilePlaying, 0);
+    EXPECT_GT(seen.jumps, 10);
     ASSERT_EQ(seen.restartX.size(), 3u);
     for (float x : seen.restartX) EXPECT_LT(x, 400);
     ASSERT_GE(seen.checkpointFrame, 0) << "no checkpoint reached";
