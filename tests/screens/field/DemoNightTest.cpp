@@ -4,7 +4,7 @@
 // and does its job while the field steps: the wisp circles on its path with
 // its light, the crawler turns at its markers, the moon opens the secret
 // screen, the portal sends the runner across the gap and the gate lets it
-// through once.
+// through once; and the play-through's autopilot gets through it on one life.
 
 #include "engine/platform/CCDirector.h"
 #include "model/catalogue/QZModelLevelSection.h"
@@ -29,6 +29,7 @@
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
 #include "screens/field/QZPScreenScene.h"
+#include "tests/screens/field/DemoAutopilot.h"
 #include "tests/screens/field/DemoGameTest.h"
 
 #include <box2d/b2_body.h>
@@ -241,4 +242,45 @@ TEST_F(DemoNight, ThePortalSendsTheRunnerAcrossTheGapAndTheGateLetsItThrough)
     EXPECT_EQ(gate->passedCount(), 1);
     // The entrance is used up.
     EXPECT_TRUE(entrance->state() == kObjectStateRemoved || !entrance->getParent());
+}
+
+
+// The play-through's autopilot runs from the menu through the whole section
+// on its first life: over the pond, past the crawler, into the portal beam,
+// out across the gap and through the gate.
+TEST_F(DemoNight, TheAutopilotPlaysThroughTheSection)
+{
+    ASSERT_TRUE(openMenu());
+    step();
+    press(kSpace);
+    DemoAutopilot pilot([](int key, bool down) {
+        if (key != kSpace) return;
+        if (down)
+            QZPInputController::shared()->actionBegin(kCharacterJumpButton);
+        else
+            QZPInputController::shared()->actionEnd(kCharacterJumpButton);
+    });
+    for (int frame = 0; frame < 120 && !runner(); ++frame) step();
+    float o = -1;
+    RefPtr<QZPObjectAsset> entrance;
+    RefPtr<QZPObjectAssetGatekeeper> gate;
+    float x = 0;
+    for (int frame = 0; frame < 4000; ++frame) {
+        QZPCharacterHandle* c = runner();
+        ASSERT_NE(c, nullptr) << "the runner died at frame " << frame << ", " << x - o << " into the section";
+        x = c->nodePosition().x;
+        if (o < 0 && night->placedDistance() > 0 && !nightObjects().empty()) o = origin();
+        // Taken once the section's last models are made, before the runner meets them.
+        if (o > 0 && !entrance && x < o + 1000) entrance.reset(named("Portal"));
+        if (o > 0 && !gate && x < o + 1000) gate.reset(dynamic_cast<QZPObjectAssetGatekeeper*>(named("One Way")));
+        if (o > 0 && x > o + 2304 + 100) break;
+        pilot.update(dynamic_cast<QZPObject*>(c->characterObject()));
+        step();
+    }
+    ASSERT_GT(o, 0);
+    EXPECT_GT(x, o + 2304 + 100) << "the runner never got through the section";
+    EXPECT_EQ(field()->livesModel()->livesLeft(), field()->livesModel()->lives());
+    ASSERT_TRUE(entrance && gate);
+    EXPECT_TRUE(entrance->state() == kObjectStateRemoved || !entrance->getParent()) << "the portal was not taken";
+    EXPECT_EQ(gate->passedCount(), 1);
 }
