@@ -196,7 +196,42 @@ class DemoTest(unittest.TestCase):
                 self.assertIn(c["objectA"], children)
                 self.assertIn(c["objectB"], children)
                 self.assertNotEqual(c["objectA"], c["objectB"])
-                self.assertIn(int(c["objectB"]), dynamic)
+                # Between two units a joint; a light is carried by its unit instead.
+                if int(c["objectB"]) in units:
+                    self.assertIn(int(c["objectB"]), dynamic)
+                else:
+                    self.assertEqual(self.cls_of(c["objectB"]), "QZModelObjectAssetLight")
+
+    def test_night_section_holds_every_effect_and_trigger(self):
+        """One section holds each effect and trigger class, and what they name exists."""
+        night = [(a, c) for a, c in self.models.values()
+                 if a["className"] == "QZModelLevelSection" and a["Name"]["value"] == "Night"]
+        self.assertEqual(len(night), 1)
+        children = [self.models[int(i)][0] for i in night[0][1]["children"]]
+        kinds = {a["className"] for a in children}
+        for name in ("Flag", "Mirror", "Path", "Light", "Trail", "Particles", "Logic", "ScreenJump",
+                     "Teleport", "Gatekeeper"):
+            self.assertIn("QZModelObjectAsset" + name, kinds)
+        for a in children:
+            cls = a["className"]
+            if cls == "QZModelObjectAssetPath":
+                self.assertEqual(self.cls_of(a["Asset"]["selectedStringValue"]), "QZModelAssetObstacle")
+                self.assertGreater(len(a["points"]), 2)
+            if cls == "QZModelObjectAssetLogic":
+                self.assertEqual(self.cls_of(a["Affected asset"]["selectedStringValue"]), "QZModelAssetObstacle")
+            if cls == "QZModelObjectAssetScreenJump":
+                # The field's node has an output of the jump's name, leading to a UI node.
+                scene_nodes = [c for a2, c in self.models.values() if a2["className"] == "QZNodeScene"]
+                out = scene_nodes[0][a["Name"]["value"]]
+                self.assertEqual(self.cls_of(out["connectedModelId"]), "QZNodeUI")
+        portals = [a for a in children if a["className"] == "QZModelObjectAssetTeleport"]
+        entry = [a for a in portals if "Exit Only" not in a]
+        exits = [a for a in portals if "Exit Only" in a]
+        self.assertEqual((len(entry), len(exits)), (1, 1))
+
+        def xy(a):
+            return [float(v) for v in a["Position"]["value"].strip("{}").split(",")]
+        self.assertLess(abs(xy(exits[0])[0] - xy(entry[0])[0]), float(entry[0]["Search Radius"]["value"]))
 
     def test_resource_files_exist(self):
         for ident, (attrs, conns) in self.models.items():

@@ -14,6 +14,11 @@ strike bolt and a bomb that destroys the enemies, with smoke at the cannon's
 muzzle and sparkles over its coins; F makes the character shoot. Both
 characters dive and hop, and the Robot floats down on hover jets (behaviour
 components, see moves.py); the HUD shows HOP and DIVE buttons.
+A "Night" section (qzlib/night.py) holds the effects and triggers: a waving
+banner, a pond whose water reflects, a wisp circling on a path with a light
+whose shadows a ledge throws, a brazier streaming a ribbon of flame, a
+crawler turned round by two markers, a moon high in the sky that opens a
+"Secret" screen, a portal across a gap too wide to jump, and a one-way gate.
 
 Keys: Left and Right move, Space jumps (twice in the air) and starts from the
 menu, Up hops, Down dives, F shoots, Escape pauses and resumes, R restarts, M
@@ -24,7 +29,7 @@ button is bound to it.
 import os
 import shutil
 
-from . import art, bmfont, moves, sound
+from . import art, bmfont, moves, night, sound
 from . import classes as c
 from .atlas import Atlas, Container, Sprite, png_bytes
 from .model import box_points, pt, flt, enum, boolean, ref, sound_ref, shape_entry
@@ -493,6 +498,7 @@ class Demo:
         self.build_arsenal()
         self.build_particles()
         moves.build_components(self)
+        night.build(self)
         c.finish_settings(self.p, self.settings)
         return self
 
