@@ -9,6 +9,7 @@
 #include "engine/scene/CCScene.h"
 #include "model/catalogue/QZModelComponentHealth.h"
 #include "model/framework/QZModelController.h"
+#include "objects/QZPFieldGeometry.h"
 #include "objects/QZPObjectKinds.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
 #include "objects/gameplay/QZPInputController.h"
@@ -53,6 +54,7 @@ protected:
         QZPScreenNavigator::setSceneHooks({});
         setSceneKeySource(nullptr);
         QZPGameplaySettings::purge();
+        resetNoise1D();
         ScreenStateTest::TearDown();
         engine::CCFileUtils::sharedFileUtils()->setResourceRoot(oldRoot);
     }
@@ -73,10 +75,14 @@ protected:
 
     // The start node's first screen, as the loading sequence opens it, with
     // the stored progress and every character's lives; a character index of
-    // 0 or more selects that character.
+    // 0 or more selects that character. The effects' noise tables are
+    // dropped with the seed: a process draws them from the generator once, at
+    // their first use in a game, so without this only the first game in the
+    // process would make those draws and later ones would play differently.
     static bool openMenu(int character = -1, uint32_t seed = 1234)
     {
         engine::Random::seed(seed);
+        resetNoise1D();
         if (!load()) return false;
         QZPSettingsController::shared()->load();
         if (character >= 0) QZPSettingsController::shared()->setSelectedCharacter(character);

@@ -296,6 +296,9 @@ TEST_F(ScriptedRun, FromTheMenuThroughTheSectionsToGameOverAndBack)
     EXPECT_FALSE(again->isGameOver());
 }
 
+// The same seed plays the same game whether it is the first in the process
+// or a later one: the second run starts after the first has built every
+// lazily made table and cache.
 TEST_F(ScriptedRun, TwoRunsEndTheSame)
 {
     const Seen first = run();
@@ -304,6 +307,8 @@ TEST_F(ScriptedRun, TwoRunsEndTheSame)
     const Seen second = run();
     ASSERT_FALSE(first.endState.empty());
     EXPECT_EQ(first.deaths, second.deaths);
+    EXPECT_EQ(first.jumps, second.jumps);
+    EXPECT_EQ(first.sectionsAdded, second.sectionsAdded);
     EXPECT_EQ(first.gameOverFrame, second.gameOverFrame);
     EXPECT_EQ(first.endState, second.endState);
 }
