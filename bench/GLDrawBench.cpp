@@ -23,6 +23,7 @@
 #include "engine/scene/CCNode.h"
 #include "engine/scene/CCSprite.h"
 #include "engine/window/CCEGLView.h"
+#include "bench/RawSpriteShader.h"
 
 using namespace engine;
 
@@ -82,25 +83,6 @@ std::vector<ccV3F_C4B_T2F> recordedVertices(CCNode* root)
     return vertices;
 }
 
-const char* const kVertexShader = R"(#version 120
-attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-uniform mat4 u_projection;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-void main() {
-    gl_Position = u_projection * a_position;
-    v_color = a_color;
-    v_texCoord = a_texCoord;
-})";
-
-const char* const kFragmentShader = R"(#version 120
-uniform sampler2D u_texture;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-void main() { gl_FragColor = v_color * texture2D(u_texture, v_texCoord); })";
-
 // The floor: one program and one index buffer made up front; each frame the
 // vertices go into a vertex buffer (sprites move, so they are sent every
 // frame, as the engine does), then a texture bind and a draw per run of quads.
@@ -110,7 +92,7 @@ public:
         : m_quads(vertices.size() / 4), m_data(vertices)
     {
         m_program = glCreateProgram();
-        const GLuint shaders[2] = {compile(GL_VERTEX_SHADER, kVertexShader), compile(GL_FRAGMENT_SHADER, kFragmentShader)};
+        const GLuint shaders[2] = {compile(GL_VERTEX_SHADER, bench::kRawSpriteVertexShader), compile(GL_FRAGMENT_SHADER, bench::kRawSpriteFragmentShader)};
         for (GLuint shader : shaders) glAttachShader(m_program, shader);
         glBindAttribLocation(m_program, 0, "a_position");
         glBindAttribLocation(m_program, 1, "a_color");

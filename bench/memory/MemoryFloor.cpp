@@ -12,30 +12,13 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include "bench/RawSpriteShader.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-const char* const kVertexShader = R"(#version 120
-uniform mat4 u_MVPMatrix;
-attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-void main() {
-    gl_Position = u_MVPMatrix * a_position;
-    v_color = a_color;
-    v_texCoord = a_texCoord;
-})";
-
-const char* const kFragmentShader = R"(#version 120
-uniform sampler2D u_texture;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-void main() { gl_FragColor = v_color * texture2D(u_texture, v_texCoord); })";
 
 struct Vertex {
     float x, y, z;
@@ -54,8 +37,8 @@ GLuint shader(GLenum kind, const char* source)
 GLuint spriteProgram(int width, int height)
 {
     const GLuint program = glCreateProgram();
-    glAttachShader(program, shader(GL_VERTEX_SHADER, kVertexShader));
-    glAttachShader(program, shader(GL_FRAGMENT_SHADER, kFragmentShader));
+    glAttachShader(program, shader(GL_VERTEX_SHADER, bench::kRawSpriteVertexShader));
+    glAttachShader(program, shader(GL_FRAGMENT_SHADER, bench::kRawSpriteFragmentShader));
     glBindAttribLocation(program, 0, "a_position");
     glBindAttribLocation(program, 1, "a_color");
     glBindAttribLocation(program, 2, "a_texCoord");
@@ -64,7 +47,7 @@ GLuint spriteProgram(int width, int height)
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const float projection[16] = {2 / w, 0, 0, 0, 0, 2 / h, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
-    glUniformMatrix4fv(glGetUniformLocation(program, "u_MVPMatrix"), 1, GL_FALSE, projection);
+    glUniformMatrix4fv(glGetUniformLocation(program, "u_projection"), 1, GL_FALSE, projection);
     glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
     return program;
 }
