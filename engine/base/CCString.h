@@ -2,6 +2,7 @@
 
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCObject.h"
+#include "engine/base/PropertyListText.h"
 #include "engine/base/SmallBlockPool.h"
 
 #include <string>
@@ -27,16 +28,18 @@ public:
 
     // Leading integer digits, 0 for empty or non-numeric text; values wrap to
     // 32 bits, so "-1" and "4294967295" read alike through either getter.
-    int intValue() const;
-    unsigned int uintValue() const;
-    float floatValue() const;
-    double doubleValue() const;
+    int intValue() const { return text().intValue(); }
+    unsigned int uintValue() const { return text().uintValue(); }
+    float floatValue() const { return text().floatValue(); }
+    double doubleValue() const { return text().doubleValue(); }
     // False for "", "0" and "false"; true otherwise.
-    bool boolValue() const;
+    bool boolValue() const { return text().boolValue(); }
     // "{x,y}", "{w,h}", "{{x,y},{w,h}}"; zero when the text does not parse.
-    CCPoint pointValue() const;
-    CCSize sizeValue() const;
-    CCRect rectValue() const;
+    CCPoint pointValue() const { return text().pointValue(); }
+    CCSize sizeValue() const { return text().sizeValue(); }
+    CCRect rectValue() const { return text().rectValue(); }
+    // The text borrowed, valid while this string lives unchanged.
+    PropertyListText text() const { return PropertyListText(m_sString); }
 
     std::string m_sString;
 };

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <new>
 #include <sstream>
+#include <vector>
 
 namespace engine {
 namespace PropertyList {
@@ -21,6 +22,11 @@ namespace PropertyList {
 namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+void setError(std::string* error, const std::string& text)
+{
+    if (error) *error = text;
+}
 
 // What an element of a list is, told by its name: names are compared once,
 // on their first letter, since a project file holds hundreds of thousands.
@@ -44,111 +50,97 @@ ElementKind kindOf(const char* name)
     }
 }
 
-bool isKey(const pugi::xml_node& node) { return kindOf(node.name()) == ElementKind::Key; }
-
-// Builds the tree; `depth` counts the containers open around a value. Each
-// value is held by its container alone (nothing goes through the autorelease
-// pool), so a tree goes as a whole the moment its root does.
-class Reader {
+// Lays the values of a parsed file out flat, in reading order: each
+// container's values follow it. `depth` counts the containers open around a
+// value; a file nested deeper than kMaxNesting is refused whole (laying out
+// recurses, so the depth bounds the stack). Unknown elements and keys
+// without a value are left out.
+class Flattener {
 public:
-    // Child elements of the node: the room a container needs (a dict holds
-    // half as many values), so it is allocated once.
-    static unsigned int countElements(const pugi::xml_node& node)
-    {
-        unsigned int count = 0;
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-            if (child.type() == pugi::node_element) ++count;
-        return count;
-    }
+    explicit Flattener(std::vector<PropertyListNode>& nodes) : m_nodes(nodes) {}
 
     bool tooDeep() const { return m_tooDeep; }
 
-    // A new value with one reference, or null.
-    CCObject* readValue(const pugi::xml_node& node, int depth)
+    // Appends the element's value; its index, or -1 when it is no value.
+    int add(const pugi::xml_node& element, int depth, const char* key)
     {
-        const ElementKind kind = kindOf(node.name());
+        PropertyListNode node;
+        const ElementKind kind = kindOf(element.name());
+        switch (kind) {
+        case ElementKind::Dict: node.kind = PropertyListNode::Kind::Dictionary; break;
+        case ElementKind::Array: node.kind = PropertyListNode::Kind::Array; break;
+        case ElementKind::Text: node.text = element.child_value(); break;
+        case ElementKind::True: node.text = "1"; break;
+        case ElementKind::False: node.text = "0"; break;
+        default: return -1;
+        }
         const bool container = kind == ElementKind::Dict || kind == ElementKind::Array;
         if (container && depth >= kMaxNesting) {
             m_tooDeep = true;
-            return nullptr;
+            return -1;
         }
-        switch (kind) {
-        case ElementKind::Dict: return readDict(node, depth + 1);
-        case ElementKind::Array: return readArray(node, depth + 1);
-        case ElementKind::Text: return new CCString(node.child_value());
-        case ElementKind::True: return new CCString("1");
-        case ElementKind::False: return new CCString("0");
-        default: return nullptr;
+        if (!container) node.textLength = static_cast<unsigned int>(std::strlen(node.text));
+        if (key) {
+            node.key = key;
+            node.keyLength = static_cast<unsigned int>(std::strlen(key));
         }
-    }
-
-    CCDictionary* readDict(const pugi::xml_node& node, int depth)
-    {
-        auto* dict = new CCDictionary();
-        dict->reserve(countElements(node) / 2);
-        for (pugi::xml_node child = node.first_child(); child && !m_tooDeep; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element || !isKey(child)) continue;
-            pugi::xml_node valueNode = child.next_sibling();
-            while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
-            if (!valueNode || isKey(valueNode)) continue; // a key without a value
-            if (CCObject* value = readValue(valueNode, depth)) {
-                dict->setObject(value, child.child_value());
-                value->release();
-            }
-            child = valueNode;
-        }
-        return dict;
-    }
-
-    CCArray* readArray(const pugi::xml_node& node, int depth)
-    {
-        auto* array = new CCArray();
-        array->reserve(countElements(node));
-        for (pugi::xml_node child = node.first_child(); child && !m_tooDeep; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element) continue;
-            if (CCObject* value = readValue(child, depth)) {
-                array->addObject(value);
-                value->release();
-            }
-        }
-        return array;
+        const int index = static_cast<int>(m_nodes.size());
+        m_nodes.push_back(node);
+        if (kind == ElementKind::Dict) addEntries(element, index, depth + 1);
+        if (kind == ElementKind::Array) addElements(element, index, depth + 1);
+        return index;
     }
 
 private:
+    static bool isKey(const pugi::xml_node& node) { return kindOf(node.name()) == ElementKind::Key; }
+
+    // Links a container's new value after its last one.
+    void link(int container, int& last, int child)
+    {
+        if (child < 0) return;
+        if (last < 0) {
+            m_nodes[static_cast<size_t>(container)].firstChild = child - container;
+        } else {
+            m_nodes[static_cast<size_t>(last)].next = child - last;
+        }
+        last = child;
+    }
+
+    void addEntries(const pugi::xml_node& dict, int index, int depth)
+    {
+        int last = -1;
+        for (pugi::xml_node child = dict.first_child(); child && !m_tooDeep; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element || !isKey(child)) continue;
+            pugi::xml_node value = child.next_sibling();
+            while (value && value.type() != pugi::node_element) value = value.next_sibling();
+            if (!value || isKey(value)) continue; // a key without a value
+            link(index, last, add(value, depth, child.child_value()));
+            child = value;
+        }
+    }
+
+    void addElements(const pugi::xml_node& array, int index, int depth)
+    {
+        int last = -1;
+        for (pugi::xml_node child = array.first_child(); child && !m_tooDeep; child = child.next_sibling())
+            if (child.type() == pugi::node_element) link(index, last, add(child, depth, nullptr));
+    }
+
+    std::vector<PropertyListNode>& m_nodes;
     bool m_tooDeep = false;
 };
 
-void setError(std::string* error, const std::string& text)
-{
-    if (error) *error = text;
-}
-
-RefPtr<CCDictionary> readDocument(const pugi::xml_document& document, const char* source, std::string* error)
+pugi::xml_node_struct* rootDict(const pugi::xml_document& document, std::string* error)
 {
     pugi::xml_node root = document.child("plist");
     if (!root) root = document.root();
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
         if (std::strcmp(child.name(), "dict") != 0) break;
-        Reader reader;
-        RefPtr<CCDictionary> dict = RefPtr<CCDictionary>::adopt(reader.readDict(child, 1));
-        if (!reader.tooDeep()) return dict;
-        debugLog("[PropertyList] %s: nested deeper than %d levels, not read", source, kMaxNesting);
-        setError(error, "nested deeper than " + std::to_string(kMaxNesting) + " levels");
-        return nullptr;
+        return child.internal_object();
     }
     setError(error, "the root is not a dict");
     return nullptr;
-}
-
-RefPtr<CCDictionary> fromParse(const pugi::xml_parse_result& result, const pugi::xml_document& document,
-                               const char* source, std::string* error)
-{
-    if (!result) {
-        setError(error, std::string(result.description()) + " at byte " + std::to_string(result.offset));
-        return nullptr;
-    }
-    return readDocument(document, source, error);
 }
 
 void writeValue(pugi::xml_node parent, const CCObject* value);
@@ -184,6 +176,78 @@ CCDictionary* autoreleased(RefPtr<CCDictionary> dict)
 
 } // namespace
 
+struct Document::Parsed {
+    std::string content; // the document's texts point into it
+    pugi::xml_document document;
+    std::vector<PropertyListNode> nodes; // the root dict first
+};
+
+Document::Document(std::unique_ptr<Parsed> parsed) : m_parsed(std::move(parsed)) {}
+
+Document::~Document() = default;
+
+PropertyListView Document::root() const { return PropertyListView::ofNode(m_parsed->nodes.data()); }
+
+namespace {
+
+// Finds the root dict of the parsed text and checks its nesting.
+std::unique_ptr<Document::Parsed> checked(std::unique_ptr<Document::Parsed> parsed,
+                                          const pugi::xml_parse_result& result, const char* source,
+                                          std::string* error)
+{
+    if (!result) {
+        setError(error, std::string(result.description()) + " at byte " + std::to_string(result.offset));
+        return nullptr;
+    }
+    pugi::xml_node_struct* root = rootDict(parsed->document, error);
+    if (!root) return nullptr;
+    Flattener flattener(parsed->nodes);
+    flattener.add(pugi::xml_node(root), 0, nullptr);
+    if (flattener.tooDeep()) {
+        debugLog("[PropertyList] %s: nested deeper than %d levels, not read", source, kMaxNesting);
+        setError(error, "nested deeper than " + std::to_string(kMaxNesting) + " levels");
+        return nullptr;
+    }
+    return parsed;
+}
+
+RefPtr<CCDictionary> treeOf(const std::unique_ptr<Document>& document)
+{
+    if (!document) return nullptr;
+    const RefPtr<CCObject> tree = document->root().toObject();
+    return RefPtr<CCDictionary>(static_cast<CCDictionary*>(tree.get()));
+}
+
+} // namespace
+
+std::unique_ptr<Document> readDocument(const std::string& path, std::string* error)
+{
+    try {
+        auto parsed = std::make_unique<Document::Parsed>();
+        if (!RegularFile::read(path, parsed->content, error)) return nullptr;
+        const pugi::xml_parse_result result =
+            parsed->document.load_buffer_inplace(parsed->content.data(), parsed->content.size(), kParseOptions);
+        parsed = checked(std::move(parsed), result, path.c_str(), error);
+        return parsed ? std::make_unique<Document>(std::move(parsed)) : nullptr;
+    } catch (const std::bad_alloc&) {
+        setError(error, "out of memory");
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Document> parseDocument(const std::string& xml, std::string* error)
+{
+    try {
+        auto parsed = std::make_unique<Document::Parsed>();
+        const pugi::xml_parse_result result = parsed->document.load_buffer(xml.data(), xml.size(), kParseOptions);
+        parsed = checked(std::move(parsed), result, "text", error);
+        return parsed ? std::make_unique<Document>(std::move(parsed)) : nullptr;
+    } catch (const std::bad_alloc&) {
+        setError(error, "out of memory");
+        return nullptr;
+    }
+}
+
 CCDictionary* readFile(const std::string& path, std::string* error)
 {
     return autoreleased(readFileHeld(path, error));
@@ -192,12 +256,7 @@ CCDictionary* readFile(const std::string& path, std::string* error)
 RefPtr<CCDictionary> readFileHeld(const std::string& path, std::string* error)
 {
     try {
-        std::string content;
-        if (!RegularFile::read(path, content, error)) return nullptr;
-        pugi::xml_document document;
-        const pugi::xml_parse_result result =
-            document.load_buffer_inplace(content.data(), content.size(), kParseOptions);
-        return fromParse(result, document, path.c_str(), error);
+        return treeOf(readDocument(path, error));
     } catch (const std::bad_alloc&) {
         setError(error, "out of memory");
         return nullptr;
@@ -207,9 +266,7 @@ RefPtr<CCDictionary> readFileHeld(const std::string& path, std::string* error)
 CCDictionary* readString(const std::string& xml, std::string* error)
 {
     try {
-        pugi::xml_document document;
-        const pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size(), kParseOptions);
-        return autoreleased(fromParse(result, document, "text", error));
+        return autoreleased(treeOf(parseDocument(xml, error)));
     } catch (const std::bad_alloc&) {
         setError(error, "out of memory");
         return nullptr;

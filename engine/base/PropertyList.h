@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "engine/base/PropertyListView.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
@@ -18,6 +20,27 @@ class CCObject;
 namespace PropertyList {
 
 constexpr int kMaxNesting = 256;
+
+// A parsed file held whole, read through views without building an object
+// per value; views into it are valid while it lives.
+class Document {
+public:
+    struct Parsed; // the file's text and its parse, made by the readers below
+    explicit Document(std::unique_ptr<Parsed> parsed);
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // The root dict.
+    PropertyListView root() const;
+
+private:
+    std::unique_ptr<Parsed> m_parsed;
+};
+
+// Null on the same failures as readFile, with the same `error`.
+std::unique_ptr<Document> readDocument(const std::string& path, std::string* error = nullptr);
+std::unique_ptr<Document> parseDocument(const std::string& xml, std::string* error = nullptr);
 
 // Null when the file is missing, not a regular file, malformed, nested too
 // deeply or its root is not a dict; `error` then says which.

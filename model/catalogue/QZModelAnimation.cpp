@@ -40,14 +40,14 @@ void QZModelAnimation::update(float dt)
     for (engine::CCObject* child : *m_children) child->update(dt);
 }
 
-void QZModelAnimation::loadAttributes(CCDictionary* dictionary)
+void QZModelAnimation::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModel::loadAttributes(dictionary);
     if (!dictionary) return;
-    m_duration = dictionary->valueForKey("duration")->floatValue();
-    m_animationSpeed = dictionary->valueForKey("animationSpeed")->floatValue();
-    const CCString* looped = dictionary->valueForKey("looped");
-    m_looped = looped->length() == 0 ? true : looped->boolValue();
+    m_duration = dictionary.valueForKey("duration").floatValue();
+    m_animationSpeed = dictionary.valueForKey("animationSpeed").floatValue();
+    const engine::PropertyListText looped = dictionary.valueForKey("looped");
+    m_looped = looped.length() == 0 ? true : looped.boolValue();
 }
 
 CCDictionary* QZModelAnimation::attributesDictionary()
@@ -66,11 +66,11 @@ CCDictionary* QZModelAnimation::connectionsDictionary()
     return dictionary;
 }
 
-void QZModelAnimation::loadConnections(CCDictionary* dictionary)
+void QZModelAnimation::loadConnections(engine::PropertyListView dictionary)
 {
     QZModel::loadConnections(dictionary);
     if (!dictionary) return;
-    CCArray* children = dictionary->arrayForKey("children");
+    const engine::PropertyListView children = dictionary.arrayForKey("children");
     if (!children) return;
     for (int id : QZStoreAccess::idsOf(children)) {
         auto* child = QZStoreAccess::modelAs<QZModelObject>(static_cast<unsigned int>(id), "QZModelAnimation",

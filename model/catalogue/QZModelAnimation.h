@@ -17,10 +17,10 @@ public:
 
     // Forwarded to the children only.
     void update(float dt) override;
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
     engine::CCDictionary* attributesDictionary() override;
     engine::CCDictionary* connectionsDictionary() override;
-    void loadConnections(engine::CCDictionary* dictionary) override;
+    void loadConnections(engine::PropertyListView dictionary) override;
     // Unregisters the children, then the animation.
     void unregister() override;
     QZModel* duplicate() override;

@@ -18,12 +18,12 @@ using engine::CCDictionary;
 namespace {
 
 // The "value" of an old icon link entry, -1 when the entry or its value is missing.
-int oldLinkId(CCDictionary* dictionary, const char* key)
+int oldLinkId(engine::PropertyListView dictionary, const char* key)
 {
-    CCDictionary* entry = dictionary->dictionaryForKey(key);
+    const engine::PropertyListView entry = dictionary.dictionaryForKey(key);
     if (!entry) return -1;
-    const engine::CCString* value = entry->valueForKey("value");
-    return value->length() == 0 ? -1 : value->intValue();
+    const engine::PropertyListText value = entry.valueForKey("value");
+    return value.length() == 0 ? -1 : value.intValue();
 }
 
 QZModelAnimation* iconAnimation(int id)
@@ -78,13 +78,13 @@ QZModelAssetCharacter::QZModelAssetCharacter(const std::string& name) : QZModelA
     m_adNetwork->setVisible(false);
 }
 
-void QZModelAssetCharacter::loadConnections(CCDictionary* dictionary)
+void QZModelAssetCharacter::loadConnections(engine::PropertyListView dictionary)
 {
     QZModelAsset::loadConnections(dictionary);
     if (dictionary) migrateIconLinks(dictionary);
 }
 
-void QZModelAssetCharacter::migrateIconLinks(CCDictionary* dictionary)
+void QZModelAssetCharacter::migrateIconLinks(engine::PropertyListView dictionary)
 {
     const int unlocked = oldLinkId(dictionary, "Unlocked Animation");
     const int locked = oldLinkId(dictionary, "Locked Animation");

@@ -17,7 +17,7 @@ public:
 
     // Then turns the old "Unlocked Animation" / "Locked Animation" links into
     // a character-icon component.
-    void loadConnections(engine::CCDictionary* dictionary) override;
+    void loadConnections(engine::PropertyListView dictionary) override;
     QZModel* duplicate() override;
     // The container that "Default Animation" wraps, or null.
     QZModel* image() const override;
@@ -44,7 +44,7 @@ public:
     std::string webLink() const;
 
 private:
-    void migrateIconLinks(engine::CCDictionary* dictionary);
+    void migrateIconLinks(engine::PropertyListView dictionary);
 
     QZPAttributeAnimation* m_defaultAnimation;
     QZPAttributeAnimation* m_shootingAnimation;

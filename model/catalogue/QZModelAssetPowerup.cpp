@@ -116,21 +116,21 @@ QZModelAssetPowerup::QZModelAssetPowerup(const std::string& name) : QZModelAsset
     m_gameplay->hide();
 }
 
-void QZModelAssetPowerup::loadAttributes(CCDictionary* dictionary)
+void QZModelAssetPowerup::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModelAsset::loadAttributes(dictionary);
     if (!dictionary) return;
-    if (CCDictionary* reward = dictionary->dictionaryForKey("Reward")) {
-        const engine::CCString* value = reward->valueForKey("value");
-        if (value->length() > 0) m_rewardCoins->setValue(value->floatValue(), true);
+    if (const engine::PropertyListView reward = dictionary.dictionaryForKey("Reward")) {
+        const engine::PropertyListText value = reward.valueForKey("value");
+        if (value.length() > 0) m_rewardCoins->setValue(value.floatValue(), true);
     }
-    if (CCDictionary* show = dictionary->dictionaryForKey("Show reward")) {
-        const engine::CCString* value = show->valueForKey("value");
-        if (value->length() > 0) m_showCoinReward->setValue(value->boolValue(), true);
+    if (const engine::PropertyListView show = dictionary.dictionaryForKey("Show reward")) {
+        const engine::PropertyListText value = show.valueForKey("value");
+        if (value.length() > 0) m_showCoinReward->setValue(value.boolValue(), true);
     }
-    if (CCDictionary* repeat = dictionary->dictionaryForKey("Animation Repeat")) {
+    if (const engine::PropertyListView repeat = dictionary.dictionaryForKey("Animation Repeat")) {
         auto* start = dynamic_cast<QZAnimationModelLink*>(m_startAnimation->animation());
-        if (start && repeat->valueForKey("selectedStringValue")->m_sString == "kSinglrPlayAnimation") {
+        if (start && repeat.valueForKey("selectedStringValue").view() == "kSinglrPlayAnimation") {
             start->setLooped(false);
         }
     }

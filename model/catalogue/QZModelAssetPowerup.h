@@ -25,7 +25,7 @@ public:
     QZModel* duplicate() override;
 
     // Then reads the old reward keys and the old play-once flag.
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
     QZModel* image() const override;
 
     std::string powerupType() const;

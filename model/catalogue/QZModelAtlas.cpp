@@ -37,11 +37,11 @@ CCDictionary* QZModelAtlas::connectionsDictionary()
     return dictionary;
 }
 
-void QZModelAtlas::loadConnections(CCDictionary* dictionary)
+void QZModelAtlas::loadConnections(engine::PropertyListView dictionary)
 {
     QZModel::loadConnections(dictionary);
     if (!dictionary) return;
-    CCArray* sprites = dictionary->arrayForKey("sprites");
+    const engine::PropertyListView sprites = dictionary.arrayForKey("sprites");
     if (!sprites) return;
     for (int id : QZStoreAccess::idsOf(sprites)) {
         auto* sprite =

@@ -18,7 +18,7 @@ public:
     ~QZModelAtlas() override;
 
     engine::CCDictionary* connectionsDictionary() override;
-    void loadConnections(engine::CCDictionary* dictionary) override;
+    void loadConnections(engine::PropertyListView dictionary) override;
 
     // Places every sprite, tallest first (then highest id first), row by row
     // from the top-left corner; a sprite that finds no room keeps (0, 0).

@@ -15,7 +15,7 @@ QZModelComponentHealth::QZModelComponentHealth() : QZModelComponent("QZModelComp
     m_lives->setValueAndDefault(1);
 }
 
-void QZModelComponentHealth::loadAttributes(engine::CCDictionary* dictionary)
+void QZModelComponentHealth::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModelComponent::loadAttributes(dictionary);
     m_livesLeft = lives();

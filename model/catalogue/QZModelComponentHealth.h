@@ -12,7 +12,7 @@ public:
     QZModelComponentHealth();
 
     // Then resets the lives counter to "Lives".
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
 
     int health() const;
     int lives() const;

@@ -41,12 +41,12 @@ QZModelComponentMove::QZModelComponentMove() : QZModelComponent("QZModelComponen
     m_timeout = addAttributeOf<QZPAttributeFloat>("Timeout", kQZPAttributeFloat);
 }
 
-void QZModelComponentMove::loadAttributes(engine::CCDictionary* dictionary)
+void QZModelComponentMove::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModelComponent::loadAttributes(dictionary);
     if (!dictionary) return;
-    engine::CCDictionary* start = dictionary->dictionaryForKey("Activate On Start");
-    if (start && start->valueForKey("value")->intValue() != 0 && m_event->valueRef() == "kEventNone") {
+    const engine::PropertyListView start = dictionary.dictionaryForKey("Activate On Start");
+    if (start && start.valueForKey("value").intValue() != 0 && m_event->valueRef() == "kEventNone") {
         m_event->setValue("kEventStart");
     }
 }

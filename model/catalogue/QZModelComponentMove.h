@@ -17,7 +17,7 @@ public:
     QZModelComponentMove();
 
     // Then turns the old "Activate On Start" flag into the start event.
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
     QZModel* image() const override;
     // "Event" offers the start, collision and control events, "Affected
     // asset" the obstacle assets; both keep their selection.

@@ -18,7 +18,7 @@ QZModelComponentWakeup::QZModelComponentWakeup() : QZModelComponent("QZModelComp
     m_sleepDistance->setVisible(false);
 }
 
-void QZModelComponentWakeup::loadAttributes(engine::CCDictionary* dictionary)
+void QZModelComponentWakeup::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModelComponent::loadAttributes(dictionary);
     m_wakeupDistance->setVisible(m_wakeUp->valueRef() == "kTimeBasedWakeup");

@@ -11,7 +11,7 @@ public:
     QZModelComponentWakeup();
 
     // Then shows the distances that the selected kinds use.
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
 
     std::string wakeUpType() const;
     float wakeupDistance() const;

@@ -41,14 +41,14 @@ QZModelLevelSection::~QZModelLevelSection()
     m_childLinkers->release();
 }
 
-void QZModelLevelSection::loadAttributes(CCDictionary* dictionary)
+void QZModelLevelSection::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModel::loadAttributes(dictionary);
     if (!dictionary) return;
-    m_muted = dictionary->valueForKey("muted")->boolValue();
-    m_solo = dictionary->valueForKey("solo")->boolValue();
-    m_initSection = dictionary->valueForKey("initSection")->boolValue();
-    m_parentScreenId = dictionary->valueForKey("parentScreenId")->intValue();
+    m_muted = dictionary.valueForKey("muted").boolValue();
+    m_solo = dictionary.valueForKey("solo").boolValue();
+    m_initSection = dictionary.valueForKey("initSection").boolValue();
+    m_parentScreenId = dictionary.valueForKey("parentScreenId").intValue();
 }
 
 CCDictionary* QZModelLevelSection::attributesDictionary()
@@ -69,18 +69,18 @@ CCDictionary* QZModelLevelSection::connectionsDictionary()
     return dictionary;
 }
 
-void QZModelLevelSection::loadConnections(CCDictionary* dictionary)
+void QZModelLevelSection::loadConnections(engine::PropertyListView dictionary)
 {
     QZModel::loadConnections(dictionary);
     if (!dictionary) return;
-    if (CCArray* children = dictionary->arrayForKey("children")) {
+    if (const engine::PropertyListView children = dictionary.arrayForKey("children")) {
         for (int id : QZStoreAccess::idsOf(children)) {
             auto* child = QZStoreAccess::modelAs<QZModelObject>(static_cast<unsigned int>(id), "QZModelLevelSection",
                                                                 "placed object");
             if (child) m_children->addObject(child);
         }
     }
-    if (CCArray* linkers = dictionary->arrayForKey("childLinkers")) {
+    if (const engine::PropertyListView linkers = dictionary.arrayForKey("childLinkers")) {
         for (int id : QZStoreAccess::idsOf(linkers)) {
             auto* linker = QZStoreAccess::modelAs<QZModelLinker>(static_cast<unsigned int>(id), "QZModelLevelSection",
                                                                  "QZModelLinker");

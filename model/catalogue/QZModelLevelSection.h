@@ -18,10 +18,10 @@ public:
     explicit QZModelLevelSection(const std::string& name = "Untitled");
     ~QZModelLevelSection() override;
 
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
     engine::CCDictionary* attributesDictionary() override;
     engine::CCDictionary* connectionsDictionary() override;
-    void loadConnections(engine::CCDictionary* dictionary) override;
+    void loadConnections(engine::PropertyListView dictionary) override;
     // Excludes (or includes) every child with the section.
     void setExcluded(bool excluded) override;
     // A copy with copies of the children and of the linkers between them,

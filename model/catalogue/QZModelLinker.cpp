@@ -16,9 +16,9 @@ namespace {
 
 // Reads one end: an id above 0 names the object (none when no placed object
 // has it); 0, below 0 or a missing key leaves the end as it is.
-void readEnd(CCDictionary* dictionary, const char* key, QZModel*& end)
+void readEnd(engine::PropertyListView dictionary, const char* key, QZModel*& end)
 {
-    const int id = dictionary->valueForKey(key)->intValue();
+    const int id = dictionary.valueForKey(key).intValue();
     if (id <= 0) return;
     end = QZStoreAccess::modelAs<QZModelObject>(static_cast<unsigned int>(id), "QZModelLinker", "placed object");
 }
@@ -41,7 +41,7 @@ CCDictionary* QZModelLinker::connectionsDictionary()
     return dictionary;
 }
 
-void QZModelLinker::loadConnections(CCDictionary* dictionary)
+void QZModelLinker::loadConnections(engine::PropertyListView dictionary)
 {
     // The linker's attributes hold no links: only the two ends are read.
     if (!dictionary) return;

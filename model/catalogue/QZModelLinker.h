@@ -12,7 +12,7 @@ public:
     explicit QZModelLinker(const std::string& name = std::string());
 
     engine::CCDictionary* connectionsDictionary() override;
-    void loadConnections(engine::CCDictionary* dictionary) override;
+    void loadConnections(engine::PropertyListView dictionary) override;
     QZModel* duplicate() override;
 
     QZModel* objectA() const { return m_objectA; }

@@ -33,10 +33,10 @@ QZModelObject::QZModelObject(const std::string& className, const std::string& na
     m_opacity->setValueAndDefault(1);
 }
 
-void QZModelObject::loadAttributes(CCDictionary* dictionary)
+void QZModelObject::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModel::loadAttributes(dictionary);
-    m_zDepth = dictionary ? dictionary->valueForKey("zDepth")->intValue() : 0;
+    m_zDepth = dictionary ? dictionary.valueForKey("zDepth").intValue() : 0;
 }
 
 CCDictionary* QZModelObject::attributesDictionary()

@@ -15,7 +15,7 @@ class QZModelObject : public QZModelCompound {
 public:
     explicit QZModelObject(const std::string& className = "QZModelObject", const std::string& name = "Untitled");
 
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
     engine::CCDictionary* attributesDictionary() override;
     QZModel* duplicate() override;
     void copyAttributes(QZModel* source) override;

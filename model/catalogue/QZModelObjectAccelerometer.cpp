@@ -20,7 +20,7 @@ QZModelObjectAccelerometer::QZModelObjectAccelerometer() : QZModelObjectManipula
     m_activeAxes->addItem("Both", "kActiveAxeBoth");
 }
 
-void QZModelObjectAccelerometer::loadAttributes(engine::CCDictionary* dictionary)
+void QZModelObjectAccelerometer::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModelObjectManipulator::loadAttributes(dictionary);
     const bool rotate = m_controlType->valueRef() == "kControlTypeRotate";

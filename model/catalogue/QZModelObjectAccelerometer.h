@@ -8,7 +8,7 @@ public:
     QZModelObjectAccelerometer();
 
     // Then hides the style and axes for the rotate type.
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
     engine::CCSize contentSize() const override { return engine::CCSize(60, 60); }
 
     std::string controlType() const;

@@ -57,13 +57,13 @@ void QZModelObjectAssetPath::update(float /*dt*/)
     }
 }
 
-void QZModelObjectAssetPath::loadAttributes(CCDictionary* dictionary)
+void QZModelObjectAssetPath::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModelObjectAsset::loadAttributes(dictionary);
     if (dictionary) {
-        if (CCArray* points = dictionary->arrayForKey("points")) {
-            for (engine::CCObject* element : *points) {
-                if (auto* text = dynamic_cast<CCString*>(element)) m_points.push_back(text->pointValue());
+        if (const engine::PropertyListView points = dictionary.arrayForKey("points")) {
+            for (const engine::PropertyListView element : points) {
+                if (element.isText()) m_points.push_back(element.text().pointValue());
             }
         }
     }

@@ -18,7 +18,7 @@ public:
     void update(float dt) override;
     // Then reads "points" and shows "Image Transition" for ping-pong paths
     // that turn their image.
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
     engine::CCDictionary* attributesDictionary() override;
     void copyAttributes(QZModel* source) override;
     QZModel* duplicate() override;

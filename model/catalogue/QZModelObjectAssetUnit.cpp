@@ -64,7 +64,7 @@ void QZModelObjectAssetUnit::removeChild(QZModel* child)
     if (child->isClass("QZModelComponentSpawner") && child == m_spawner) m_spawner = nullptr;
 }
 
-void QZModelObjectAssetUnit::loadConnections(engine::CCDictionary* dictionary)
+void QZModelObjectAssetUnit::loadConnections(engine::PropertyListView dictionary)
 {
     QZModelObjectAsset::loadConnections(dictionary);
     m_wakeup = dynamic_cast<QZModelComponentWakeup*>(childByClass("QZModelComponentWakeup"));

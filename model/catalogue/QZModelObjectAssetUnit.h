@@ -17,7 +17,7 @@ public:
 
     void addChild(QZModel* child) override;
     void removeChild(QZModel* child) override;
-    void loadConnections(engine::CCDictionary* dictionary) override;
+    void loadConnections(engine::PropertyListView dictionary) override;
     QZModel* duplicate() override;
     bool isSpawner() const override { return m_spawner != nullptr; }
     // A sample of the spawner's rate; 1 without a spawner.

@@ -42,12 +42,12 @@ QZModelObjectButtonPurchase::QZModelObjectButtonPurchase()
     m_adNetwork->setVisible(false);
 }
 
-void QZModelObjectButtonPurchase::loadAttributes(engine::CCDictionary* dictionary)
+void QZModelObjectButtonPurchase::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModelObjectButton::loadAttributes(dictionary);
     if (dictionary) {
-        engine::CCDictionary* old = dictionary->dictionaryForKey("In App Purchase");
-        if (old && old->valueForKey("value")->boolValue()) m_purchaseMethod->setValue("kInAppPurchase");
+        const engine::PropertyListView old = dictionary.dictionaryForKey("In App Purchase");
+        if (old && old.valueForKey("value").boolValue()) m_purchaseMethod->setValue("kInAppPurchase");
     }
     resetVisitCounter();
 }

@@ -11,7 +11,7 @@ public:
     QZModelObjectButtonPurchase();
 
     // Then reads the old in-app flag and resets the visit counter.
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
 
     std::string powerupSelection() const { return action(); }
     std::string type() const;

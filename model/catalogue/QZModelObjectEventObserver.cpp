@@ -40,7 +40,7 @@ QZModelObjectEventObserver::QZModelObjectEventObserver() : QZModelObject("QZMode
     m_pauseCurrentWorld->setValueAndDefault(true);
 }
 
-void QZModelObjectEventObserver::loadAttributes(engine::CCDictionary* dictionary)
+void QZModelObjectEventObserver::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModelObject::loadAttributes(dictionary);
     m_playsBeforeRedirect->setVisible(m_eventType->valueRef() == "kSecondPlay");

@@ -13,7 +13,7 @@ public:
     QZModelObjectEventObserver();
 
     // Then shows "Plays Before Redirect" only for the replay event.
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
     QZModel* duplicate() override;
     engine::CCSize contentSize() const override { return engine::CCSize(60, 60); }
 

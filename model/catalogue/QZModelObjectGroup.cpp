@@ -41,10 +41,10 @@ CCDictionary* QZModelObjectGroup::connectionsDictionary()
     return dictionary;
 }
 
-void QZModelObjectGroup::loadConnections(CCDictionary* dictionary)
+void QZModelObjectGroup::loadConnections(engine::PropertyListView dictionary)
 {
     if (!dictionary) return;
-    CCArray* objects = dictionary->arrayForKey("objects");
+    const engine::PropertyListView objects = dictionary.arrayForKey("objects");
     if (!objects) return;
     // The list retains its members: a screen or section listed here could hold
     // this group in turn, so only placed objects are taken.

@@ -18,7 +18,7 @@ public:
 
     engine::CCDictionary* connectionsDictionary() override;
     // Reads only "objects".
-    void loadConnections(engine::CCDictionary* dictionary) override;
+    void loadConnections(engine::PropertyListView dictionary) override;
     QZModel* duplicate() override;
 
     bool autoDepthSorting() const;

@@ -36,13 +36,13 @@ CCDictionary* QZModelObjectInstance::connectionsDictionary()
     return dictionary;
 }
 
-void QZModelObjectInstance::loadConnections(CCDictionary* dictionary)
+void QZModelObjectInstance::loadConnections(engine::PropertyListView dictionary)
 {
     QZModelObject::loadConnections(dictionary);
     if (!dictionary) return;
-    const engine::CCString* text = dictionary->valueForKey("reference");
-    if (text->length() == 0) return;
-    m_referenceId = text->intValue();
+    const engine::PropertyListText text = dictionary.valueForKey("reference");
+    if (text.length() == 0) return;
+    m_referenceId = text.intValue();
     m_reference = QZModelController::sharedInstance()->modelById(static_cast<unsigned int>(m_referenceId));
 }
 

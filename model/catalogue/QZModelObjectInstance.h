@@ -9,7 +9,7 @@ public:
     QZModelObjectInstance();
 
     engine::CCDictionary* connectionsDictionary() override;
-    void loadConnections(engine::CCDictionary* dictionary) override;
+    void loadConnections(engine::PropertyListView dictionary) override;
     void copyAttributes(QZModel* source) override;
     QZModel* duplicate() override;
     // Forwarded to the reference. Instances that refer to each other in a

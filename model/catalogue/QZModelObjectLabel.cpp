@@ -51,13 +51,13 @@ QZModelObjectLabel::QZModelObjectLabel() : QZModelObject("QZModelObjectLabel", "
     refreshWorldChoices();
 }
 
-void QZModelObjectLabel::loadAttributes(CCDictionary* dictionary)
+void QZModelObjectLabel::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModelObject::loadAttributes(dictionary);
     updateAttributeVisibility();
     if (!dictionary) return;
-    const engine::CCString* size = dictionary->valueForKey("calculatedSize");
-    if (size->length() > 0) m_calculatedSize = size->sizeValue();
+    const engine::PropertyListText size = dictionary.valueForKey("calculatedSize");
+    if (size.length() > 0) m_calculatedSize = size.sizeValue();
 }
 
 CCDictionary* QZModelObjectLabel::attributesDictionary()
@@ -72,7 +72,7 @@ CCDictionary* QZModelObjectLabel::attributesDictionary()
     return dictionary;
 }
 
-void QZModelObjectLabel::loadConnections(CCDictionary* dictionary)
+void QZModelObjectLabel::loadConnections(engine::PropertyListView dictionary)
 {
     QZModelObject::loadConnections(dictionary);
     refreshFontChoices();

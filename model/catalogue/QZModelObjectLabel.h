@@ -16,10 +16,10 @@ public:
     QZModelObjectLabel();
 
     // Then shows the attributes the action uses and reads "calculatedSize".
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
     engine::CCDictionary* attributesDictionary() override;
     // Then offers the fonts (an empty "Font" takes the first font).
-    void loadConnections(engine::CCDictionary* dictionary) override;
+    void loadConnections(engine::PropertyListView dictionary) override;
     QZModel* duplicate() override;
     // The user text's measured size; 100 x 100 for anything else.
     engine::CCSize contentSize() const override;

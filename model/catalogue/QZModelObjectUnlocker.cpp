@@ -23,7 +23,7 @@ QZModelObjectUnlocker::QZModelObjectUnlocker() : QZModelObject("QZModelObjectUnl
     m_object = addAttributeOf<QZPAttributeEnum>("Object", kQZPAttributeEnum);
 }
 
-void QZModelObjectUnlocker::loadConnections(engine::CCDictionary* dictionary)
+void QZModelObjectUnlocker::loadConnections(engine::PropertyListView dictionary)
 {
     QZModelObject::loadConnections(dictionary);
     refreshCharacterChoices();

@@ -11,7 +11,7 @@ public:
     QZModelObjectUnlocker();
 
     // Then refreshes both choice lists.
-    void loadConnections(engine::CCDictionary* dictionary) override;
+    void loadConnections(engine::PropertyListView dictionary) override;
     QZModel* duplicate() override;
     engine::CCSize contentSize() const override { return engine::CCSize(60, 60); }
 

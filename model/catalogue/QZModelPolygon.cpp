@@ -46,16 +46,16 @@ QZModelPolygon* QZModelPolygon::makeSameClass() const
     return new QZModelPolygon();
 }
 
-void QZModelPolygon::loadAttributes(CCDictionary* dictionary)
+void QZModelPolygon::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModel::loadAttributes(dictionary);
     if (!dictionary) return;
-    if (CCArray* points = dictionary->arrayForKey("points")) {
-        for (engine::CCObject* element : *points) {
-            if (auto* text = dynamic_cast<CCString*>(element)) addPoint(text->pointValue());
+    if (const engine::PropertyListView points = dictionary.arrayForKey("points")) {
+        for (const engine::PropertyListView element : points) {
+            if (element.isText()) addPoint(element.text().pointValue());
         }
     }
-    m_oneWayCollisionVector = dictionary->valueForKey("oneWayCollisionVector")->pointValue();
+    m_oneWayCollisionVector = dictionary.valueForKey("oneWayCollisionVector").pointValue();
 }
 
 CCDictionary* QZModelPolygon::attributesDictionary()

@@ -14,7 +14,7 @@ class QZModelPolygon : public QZModel {
 public:
     QZModelPolygon();
 
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
     engine::CCDictionary* attributesDictionary() override;
     QZModel* duplicate() override;
 

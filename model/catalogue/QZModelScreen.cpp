@@ -29,10 +29,10 @@ std::function<bool()>& adsRemovedQuery()
 }
 
 // Reads an integer key only when it is present and not empty.
-void readInt(CCDictionary* dictionary, const char* key, int& target)
+void readInt(engine::PropertyListView dictionary, const char* key, int& target)
 {
-    const CCString* text = dictionary->valueForKey(key);
-    if (text->length() > 0) target = text->intValue();
+    const engine::PropertyListText text = dictionary.valueForKey(key);
+    if (text.length() > 0) target = text.intValue();
 }
 
 } // namespace
@@ -66,16 +66,16 @@ QZModelScreen::~QZModelScreen()
     m_children->release();
 }
 
-void QZModelScreen::loadAttributes(CCDictionary* dictionary)
+void QZModelScreen::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModelCompound::loadAttributes(dictionary);
     if (!dictionary) return;
-    m_key = dictionary->valueForKey("key")->m_sString;
+    m_key = dictionary.valueForKey("key").view();
     if (m_key == "QZPScreenLoading") m_key = "QZPScreenStart";
     readInt(dictionary, "openFrames", m_openFrames);
     readInt(dictionary, "idleFrames", m_idleFrames);
     readInt(dictionary, "closeFrames", m_closeFrames);
-    if (dictionary->valueForKey("loopIdleAnimation")->length() > 0) m_loopIdleAnimation = true;
+    if (dictionary.valueForKey("loopIdleAnimation").length() > 0) m_loopIdleAnimation = true;
 }
 
 CCDictionary* QZModelScreen::attributesDictionary()
@@ -89,11 +89,11 @@ CCDictionary* QZModelScreen::attributesDictionary()
     return dictionary;
 }
 
-void QZModelScreen::loadConnections(CCDictionary* dictionary)
+void QZModelScreen::loadConnections(engine::PropertyListView dictionary)
 {
     QZModelCompound::loadConnections(dictionary);
     if (!dictionary) return;
-    CCArray* children = dictionary->arrayForKey("children");
+    const engine::PropertyListView children = dictionary.arrayForKey("children");
     if (!children) {
         debugLog("[QZModelScreen] warning no children for restore connection");
         return;

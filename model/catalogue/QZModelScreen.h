@@ -21,9 +21,9 @@ public:
     explicit QZModelScreen(const std::string& name = "Untitled");
     ~QZModelScreen() override;
 
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
     engine::CCDictionary* attributesDictionary() override;
-    void loadConnections(engine::CCDictionary* dictionary) override;
+    void loadConnections(engine::PropertyListView dictionary) override;
     engine::CCDictionary* connectionsDictionary() override;
     QZModel* duplicate() override;
     void copyAttributes(QZModel* source) override;

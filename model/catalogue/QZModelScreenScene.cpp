@@ -64,16 +64,16 @@ void QZModelScreenScene::applyLegacyDefaults()
     m_speedIncrease->setValueAndDefault(0.1f);
 }
 
-void QZModelScreenScene::loadAttributes(CCDictionary* dictionary)
+void QZModelScreenScene::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModelScreen::loadAttributes(dictionary);
     if (!dictionary) return;
     for (int i = 0; i < 4; ++i) {
-        const CCString* text = dictionary->valueForKey(engine::formatC("objectFrameEdgeState_%d", i));
-        if (text->length() > 0) m_edgeStates[i] = text->intValue();
+        const engine::PropertyListText text = dictionary.valueForKey(engine::formatC("objectFrameEdgeState_%d", i));
+        if (text.length() > 0) m_edgeStates[i] = text.intValue();
     }
-    const CCString* rect = dictionary->valueForKey("objectFrameRect");
-    if (rect->length() > 0) m_objectFrameRect = rect->rectValue();
+    const engine::PropertyListText rect = dictionary.valueForKey("objectFrameRect");
+    if (rect.length() > 0) m_objectFrameRect = rect.rectValue();
 }
 
 CCDictionary* QZModelScreenScene::attributesDictionary()
@@ -120,7 +120,7 @@ void QZModelScreenScene::removeChild(QZModel* child)
     if (child && child == m_forcedMovement) m_forcedMovement = nullptr;
 }
 
-void QZModelScreenScene::loadConnections(CCDictionary* dictionary)
+void QZModelScreenScene::loadConnections(engine::PropertyListView dictionary)
 {
     QZModelScreen::loadConnections(dictionary);
     m_deletionThreshold =

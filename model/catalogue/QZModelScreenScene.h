@@ -15,10 +15,10 @@ class QZModelScreenScene : public QZModelScreen {
 public:
     explicit QZModelScreenScene(const std::string& name = "Untitled");
 
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
     engine::CCDictionary* attributesDictionary() override;
     // Then moves old scene values into components.
-    void loadConnections(engine::CCDictionary* dictionary) override;
+    void loadConnections(engine::PropertyListView dictionary) override;
     QZModel* duplicate() override;
     void copyAttributes(QZModel* source) override;
     std::vector<QZModel*> childrenOfClass(const std::string& className) const override;

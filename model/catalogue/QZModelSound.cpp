@@ -42,11 +42,11 @@ QZModelSound::~QZModelSound()
     }
 }
 
-void QZModelSound::loadAttributes(CCDictionary* dictionary)
+void QZModelSound::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModel::loadAttributes(dictionary);
     if (!dictionary) return;
-    const std::string& format = dictionary->valueForKey("fileFormat")->m_sString;
+    const std::string_view format = dictionary.valueForKey("fileFormat").view();
     if (!format.empty()) m_fileFormat = format;
 }
 

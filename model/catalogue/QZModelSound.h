@@ -17,7 +17,7 @@ public:
     // Stops its music, or drops its cached effect data.
     ~QZModelSound() override;
 
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
     engine::CCDictionary* attributesDictionary() override;
 
     std::string path() const;

@@ -22,15 +22,15 @@ CCString* pointText(float x, float y)
 
 QZModelSprite::QZModelSprite(const std::string& name) : QZModel("QZModelSprite", name) {}
 
-void QZModelSprite::loadAttributes(CCDictionary* dictionary)
+void QZModelSprite::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModel::loadAttributes(dictionary);
     if (!dictionary) return;
-    m_pos = dictionary->valueForKey("pos")->pointValue();
-    m_offset = dictionary->valueForKey("offset")->pointValue();
-    m_size = dictionary->valueForKey("size")->sizeValue();
-    m_sourceSize = dictionary->valueForKey("sourceSize")->sizeValue();
-    m_sourceRect = dictionary->valueForKey("sourceRect")->rectValue();
+    m_pos = dictionary.valueForKey("pos").pointValue();
+    m_offset = dictionary.valueForKey("offset").pointValue();
+    m_size = dictionary.valueForKey("size").sizeValue();
+    m_sourceSize = dictionary.valueForKey("sourceSize").sizeValue();
+    m_sourceRect = dictionary.valueForKey("sourceRect").rectValue();
 }
 
 CCDictionary* QZModelSprite::attributesDictionary()

@@ -14,7 +14,7 @@ class QZModelSprite : public QZModel {
 public:
     explicit QZModelSprite(const std::string& name = std::string());
 
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
     engine::CCDictionary* attributesDictionary() override;
     // Takes the sprite off every atlas that lists it first.
     void unregister() override;

@@ -50,12 +50,12 @@ QZModelSpriteContainer::~QZModelSpriteContainer()
     m_sprites->release();
 }
 
-void QZModelSpriteContainer::loadAttributes(CCDictionary* dictionary)
+void QZModelSpriteContainer::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModel::loadAttributes(dictionary);
     if (!dictionary) return;
-    m_duration = dictionary->valueForKey("duration")->floatValue();
-    m_animationSpeed = dictionary->valueForKey("animationSpeed")->floatValue();
+    m_duration = dictionary.valueForKey("duration").floatValue();
+    m_animationSpeed = dictionary.valueForKey("animationSpeed").floatValue();
     if (m_animationSpeed == 0) m_animationSpeed = 1;
 }
 
@@ -74,11 +74,11 @@ CCDictionary* QZModelSpriteContainer::connectionsDictionary()
     return dictionary;
 }
 
-void QZModelSpriteContainer::loadConnections(CCDictionary* dictionary)
+void QZModelSpriteContainer::loadConnections(engine::PropertyListView dictionary)
 {
     QZModel::loadConnections(dictionary);
     if (!dictionary) return;
-    CCArray* sprites = dictionary->arrayForKey("sprites");
+    const engine::PropertyListView sprites = dictionary.arrayForKey("sprites");
     if (!sprites) return;
     for (int id : QZStoreAccess::idsOf(sprites)) {
         auto* sprite = QZStoreAccess::modelAs<QZModelSprite>(static_cast<unsigned int>(id), "QZModelSpriteContainer",

@@ -24,10 +24,10 @@ public:
     explicit QZModelSpriteContainer(const std::string& name = std::string());
     ~QZModelSpriteContainer() override;
 
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
     engine::CCDictionary* attributesDictionary() override;
     engine::CCDictionary* connectionsDictionary() override;
-    void loadConnections(engine::CCDictionary* dictionary) override;
+    void loadConnections(engine::PropertyListView dictionary) override;
     // Unregisters every sprite too.
     void unregister() override;
     QZModel* duplicate() override;

@@ -28,13 +28,11 @@ void logMismatch(const char* context, const QZModel* model, const char* expected
 
 namespace QZStoreAccess {
 
-std::vector<int> idsOf(const engine::CCArray* array)
+std::vector<int> idsOf(engine::PropertyListView array)
 {
     std::vector<int> ids;
-    if (!array) return ids;
-    ids.reserve(array->count());
-    for (engine::CCObject* element : *array) {
-        if (auto* text = dynamic_cast<engine::CCString*>(element)) ids.push_back(text->intValue());
+    for (const engine::PropertyListView element : array) {
+        if (element.isText()) ids.push_back(element.text().intValue());
     }
     return ids;
 }

@@ -63,7 +63,7 @@ namespace QZStoreAccess {
 
 // The ids of an id array from a connections dictionary: each element read
 // as an integer (elements that are not strings are skipped).
-std::vector<int> idsOf(const engine::CCArray* array);
+std::vector<int> idsOf(engine::PropertyListView array);
 
 // A new autoreleased array of the models' ids, "%d" each, in order.
 engine::CCArray* idArray(const std::vector<QZModel*>& models);

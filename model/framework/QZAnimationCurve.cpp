@@ -6,20 +6,22 @@
 
 using namespace engine;
 
-void QZAnimationCurve::initWithDictionary(const CCDictionary* dictionary)
+void QZAnimationCurve::initWithDictionary(PropertyListView dictionary)
 {
     if (!dictionary) return;
-    if (CCArray* points = dictionary->arrayForKey("points")) {
-        const unsigned int pairs = points->count() / 2;
-        for (unsigned int i = 0; i < pairs; ++i) {
-            auto* timeValue = dynamic_cast<CCString*>(points->objectAtIndex(2 * i));
-            auto* handles = dynamic_cast<CCString*>(points->objectAtIndex(2 * i + 1));
-            const CCPoint tv = timeValue ? timeValue->pointValue() : CCPoint();
-            const CCPoint hh = handles ? handles->pointValue() : CCPoint();
-            m_keys.push_back(Key{hh.x, tv.x, tv.y, hh.y});
+    if (const PropertyListView points = dictionary.arrayForKey("points")) {
+        // Pairs of points, "{time,value}" then "{in,out}" handles; a value
+        // that is not a text reads as zero.
+        CCPoint timeValue;
+        bool second = false;
+        for (const PropertyListView point : points) {
+            const CCPoint read = point.text().pointValue();
+            if (second) m_keys.push_back(Key{read.x, timeValue.x, timeValue.y, read.y});
+            timeValue = read;
+            second = !second;
         }
     }
-    m_preset = dictionary->valueForKey("preset")->intValue();
+    m_preset = dictionary.valueForKey("preset").intValue();
 }
 
 CCDictionary* QZAnimationCurve::dictionary() const

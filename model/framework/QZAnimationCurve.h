@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/PropertyListView.h"
+
 #include <vector>
 
 namespace engine {
@@ -25,7 +27,7 @@ public:
     virtual ~QZAnimationCurve() = default;
 
     // Adds the keys of "points" in the file's order and takes "preset".
-    virtual void initWithDictionary(const engine::CCDictionary* dictionary);
+    virtual void initWithDictionary(engine::PropertyListView dictionary);
     // A new autoreleased dictionary with "points" and "preset".
     virtual engine::CCDictionary* dictionary() const;
 

@@ -75,10 +75,10 @@ void QZModel::moveAttribute(QZPAttribute* attribute, int index)
 
 std::string QZModel::name() const { return m_nameAttribute ? m_nameAttribute->value() : std::string(); }
 
-void QZModel::loadAttributes(CCDictionary* dictionary)
+void QZModel::loadAttributes(engine::PropertyListView dictionary)
 {
     if (!dictionary) return;
-    const unsigned int fileId = dictionary->valueForKey("id")->uintValue();
+    const unsigned int fileId = dictionary.valueForKey("id").uintValue();
     if (fileId != m_id) {
         const unsigned int oldId = m_id;
         m_id = fileId;
@@ -86,10 +86,9 @@ void QZModel::loadAttributes(CCDictionary* dictionary)
     }
     for (int i = attributeCount() - 1; i >= 0; --i) {
         QZPAttribute* attribute = attributeAt(i);
-        CCObject* entry = dictionary->objectForKey(attribute->nameRef());
-        if (!entry) continue;
-        auto* values = valueCast<CCDictionary>(entry);
-        if (!values) {
+        const PropertyListView values = dictionary.objectForKey(attribute->nameRef());
+        if (!values) continue;
+        if (!values.isDictionary()) {
             debugLog("[QZModel] skipped entry '%s' of %s %u: not a dictionary", attribute->nameRef().c_str(),
                      m_className.c_str(), m_id);
             continue;
@@ -123,15 +122,14 @@ CCDictionary* QZModel::connectionsDictionary()
     return result;
 }
 
-void QZModel::loadConnections(CCDictionary* dictionary)
+void QZModel::loadConnections(engine::PropertyListView dictionary)
 {
     if (!dictionary) return;
     for (int i = attributeCount() - 1; i >= 0; --i) {
         QZPAttribute* attribute = attributeAt(i);
-        CCObject* entry = dictionary->objectForKey(attribute->nameRef());
-        if (!entry) continue;
-        auto* links = valueCast<CCDictionary>(entry);
-        if (!links) {
+        const PropertyListView links = dictionary.objectForKey(attribute->nameRef());
+        if (!links) continue;
+        if (!links.isDictionary()) {
             debugLog("[QZModel] skipped links '%s' of %s %u: not a dictionary", attribute->nameRef().c_str(),
                      m_className.c_str(), m_id);
             continue;

@@ -27,11 +27,11 @@ public:
 
     // Virtual operations, in slot order.
     void update(float dt) override;
-    virtual void loadAttributes(engine::CCDictionary* dictionary);
+    virtual void loadAttributes(engine::PropertyListView dictionary);
     // New autoreleased dictionaries.
     virtual engine::CCDictionary* attributesDictionary();
     virtual engine::CCDictionary* connectionsDictionary();
-    virtual void loadConnections(engine::CCDictionary* dictionary);
+    virtual void loadConnections(engine::PropertyListView dictionary);
     virtual void setExcluded(bool excluded) { m_excluded = excluded; }
     virtual void unregister();
     // A registered copy (owned by the store).

@@ -32,25 +32,23 @@ CCDictionary* QZModelCompound::connectionsDictionary()
     return result;
 }
 
-void QZModelCompound::loadConnections(CCDictionary* dictionary)
+void QZModelCompound::loadConnections(engine::PropertyListView dictionary)
 {
     QZModel::loadConnections(dictionary);
     if (!dictionary) return;
-    CCObject* entry = dictionary->objectForKey("components");
-    if (!entry) return;
-    auto* ids = dynamic_cast<CCArray*>(entry);
-    if (!ids) {
+    const PropertyListView ids = dictionary.objectForKey("components");
+    if (!ids) return;
+    if (!ids.isArray()) {
         debugLog("[QZModelCompound] skipped components of %u: not an array", id());
         return;
     }
     QZModelController* store = QZModelController::sharedInstance();
-    for (CCObject* object : *ids) {
-        auto* text = dynamic_cast<CCString*>(object);
-        if (!text) {
+    for (const PropertyListView element : ids) {
+        if (!element.isText()) {
             debugLog("[QZModelCompound] skipped a component of %u: not an id", id());
             continue;
         }
-        QZModel* child = store->modelById(text->uintValue());
+        QZModel* child = store->modelById(element.text().uintValue());
         if (child && !isComponentModel(child)) {
             debugLog("[QZModelCompound] skipped component %u of %u: %s is not a component", child->id(), id(),
                      child->classNameRef().c_str());

@@ -12,7 +12,7 @@ public:
     ~QZModelCompound() override;
 
     engine::CCDictionary* connectionsDictionary() override;
-    void loadConnections(engine::CCDictionary* dictionary) override;
+    void loadConnections(engine::PropertyListView dictionary) override;
     virtual void addChild(QZModel* child);
     // The slot is the position taken modulo (count + 1); slot count is the end.
     virtual void insertChild(QZModel* child, int position);

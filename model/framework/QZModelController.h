@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/PropertyListView.h"
 #include "model/framework/QZModelIdIndex.h"
 #include "model/framework/QZModelLoadCursor.h"
 
@@ -123,11 +124,11 @@ public:
 private:
     void didAddModel(QZModel* model);
     void didRemoveModel(QZModel* model);
-    void readDictionary(engine::CCDictionary* root, int passFlag, const std::string& path);
-    void loadModelElement(engine::CCDictionary* element, const std::string& path);
+    void readDictionary(engine::PropertyListView root, int passFlag, const std::string& path);
+    void loadModelElement(engine::PropertyListView element, const std::string& path);
     void runRefreshers();
 
-    std::map<std::string, QZModelCreator> m_creators;
+    std::map<std::string, QZModelCreator, std::less<>> m_creators;
     std::vector<std::string> m_classOrder;
     std::unordered_map<std::string, std::vector<QZModel*>> m_modelsByClass;
     QZModelIdIndex m_modelsById; // first entry wins

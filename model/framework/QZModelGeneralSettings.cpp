@@ -192,23 +192,25 @@ void QZModelGeneralSettings::setSettingsLoadedHook(std::function<void()> hook) {
 
 bool QZModelGeneralSettings::hasSettingsLoadedHook() { return static_cast<bool>(loadedHook()); }
 
-void QZModelGeneralSettings::loadAttributes(CCDictionary* dictionary)
+void QZModelGeneralSettings::loadAttributes(engine::PropertyListView dictionary)
 {
     QZModel::loadAttributes(dictionary);
     if (!dictionary) return;
 
-    m_lastIdNumber = dictionary->valueForKey("lastIdNumber")->uintValue();
-    assignRetained(m_jwVersion, CCString::create(dictionary->valueForKey("_jwVersion")->string()));
-    m_scoreType = dictionary->valueForKey("scoreType")->string();
-    m_shareScreen = dictionary->valueForKey("shareScreen")->string();
-    CCDictionary* platformValues = dictionary->dictionaryForKey("platformSpecificValues");
-    if (!platformValues && dictionary->objectForKey("platformSpecificValues"))
+    m_lastIdNumber = dictionary.valueForKey("lastIdNumber").uintValue();
+    assignRetained(m_jwVersion, CCString::create(dictionary.valueForKey("_jwVersion").string()));
+    m_scoreType = dictionary.valueForKey("scoreType").string();
+    m_shareScreen = dictionary.valueForKey("shareScreen").string();
+    const engine::PropertyListView platformValues = dictionary.dictionaryForKey("platformSpecificValues");
+    if (!platformValues && dictionary.objectForKey("platformSpecificValues"))
         debugLog("[QZModelGeneralSettings] skipped platformSpecificValues: not a dictionary");
-    assignRetained(m_platformSpecificValues, platformValues ? platformValues : CCDictionary::create());
+    // A copy: the file's values go when its reading ends.
+    const RefPtr<CCObject> copied = platformValues.toObject();
+    assignRetained(m_platformSpecificValues, copied ? static_cast<CCDictionary*>(copied.get()) : CCDictionary::create());
 
     auto legacyFloat = [&](const char* key, Row row) {
-        const CCString* text = dictionary->valueForKey(key);
-        if (text->length()) static_cast<QZPAttributeFloat*>(m_attributeByRow[row])->setValue(text->floatValue());
+        const engine::PropertyListText text = dictionary.valueForKey(key);
+        if (text.length()) static_cast<QZPAttributeFloat*>(m_attributeByRow[row])->setValue(text.floatValue());
     };
     legacyFloat("gameSpeedMin", kGameSpeedMin);
     legacyFloat("gameSpeedMax", kGameSpeedMax);
@@ -216,22 +218,22 @@ void QZModelGeneralSettings::loadAttributes(CCDictionary* dictionary)
 
     const char* const legacyStrings[] = {"versionNumber", "applicationName", "comments", "resetText"};
     for (int i = 0; i < 4; ++i) {
-        const CCString* text = dictionary->valueForKey(legacyStrings[i]);
-        if (text->length()) static_cast<QZPAttributeString*>(m_attributeByRow[kVersionNumber + i])->setValue(text->string());
+        const engine::PropertyListText text = dictionary.valueForKey(legacyStrings[i]);
+        if (text.length()) static_cast<QZPAttributeString*>(m_attributeByRow[kVersionNumber + i])->setValue(text.string());
     }
 
     for (int edge = 0; edge < 4; ++edge)
         m_objectFrameEdgeState[edge] =
-            dictionary->valueForKey(formatC("objectFrameEdgeState_%d", edge))->intValue();
-    m_objectFrameRect = dictionary->valueForKey("objectFrameRect")->rectValue();
+            dictionary.valueForKey(formatC("objectFrameEdgeState_%d", edge)).intValue();
+    m_objectFrameRect = dictionary.valueForKey("objectFrameRect").rectValue();
 
-    setOrientation(dictionary->valueForKey("orientation")->string() == "QZPScreenOrientationLandscape" ? 0 : 1);
-    m_screenAdjustment = dictionary->valueForKey("screenAdjustment")->intValue();
+    setOrientation(dictionary.valueForKey("orientation").string() == "QZPScreenOrientationLandscape" ? 0 : 1);
+    m_screenAdjustment = dictionary.valueForKey("screenAdjustment").intValue();
 
     legacyFloat("gameplayAngleDirection", kGameAngleDirection);
     for (int i = 0; i < 10; ++i) {
-        const CCString* text = dictionary->valueForKey(kLegacyKeyNames[i]);
-        if (text->length()) static_cast<QZPAttributeKey*>(m_attributeByRow[kMoveUpKey + i])->setValue(text->intValue());
+        const engine::PropertyListText text = dictionary.valueForKey(kLegacyKeyNames[i]);
+        if (text.length()) static_cast<QZPAttributeKey*>(m_attributeByRow[kMoveUpKey + i])->setValue(text.intValue());
     }
 
     if (loadedHook()) loadedHook()();

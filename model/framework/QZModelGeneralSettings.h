@@ -32,7 +32,7 @@ public:
     static bool hasSettingsLoadedHook();
     static float soundFadeMargin() { return 300.0f; }
 
-    void loadAttributes(engine::CCDictionary* dictionary) override;
+    void loadAttributes(engine::PropertyListView dictionary) override;
     engine::CCDictionary* attributesDictionary() override;
 
     std::string resetText() const;

@@ -11,52 +11,49 @@ QZModelController::LoadResult QZModelController::loadData(const std::string& pat
     if (!QZModelFiles::exists(path)) return kNoSuchFile;
     debugLog("[QZModelController] load data(%d) for class from file: %s", passFlag, path.c_str());
     std::string reason;
-    // Held here alone: the file's tree goes as soon as its models are read.
-    const RefPtr<CCDictionary> root = PropertyList::readFileHeld(QZModelFiles::fullPath(path), &reason);
-    if (!root) {
+    // Read straight from the parsed file, which goes as soon as its models are read.
+    const std::unique_ptr<PropertyList::Document> document =
+        PropertyList::readDocument(QZModelFiles::fullPath(path), &reason);
+    if (!document) {
         debugLog("[QZModelController] load data - fail");
         debugLog("[QZModelController] cannot read %s: %s", path.c_str(), reason.c_str());
         m_lastError = "Unable to load data";
         return kUnreadable;
     }
-    readDictionary(root.get(), passFlag, path);
+    readDictionary(document->root(), passFlag, path);
     return kLoaded;
 }
 
-void QZModelController::readDictionary(CCDictionary* root, int passFlag, const std::string& path)
+void QZModelController::readDictionary(PropertyListView root, int passFlag, const std::string& path)
 {
-    CCObject* rootEntry = root->objectForKey("ROOT");
-    if (!rootEntry) return;
-    auto* elements = valueCast<CCArray>(rootEntry);
-    if (!elements) {
+    const PropertyListView elements = root.objectForKey("ROOT");
+    if (!elements) return;
+    if (!elements.isArray()) {
         debugLog("[QZModelController] skipped ROOT of %s: not an array", path.c_str());
         return;
     }
-    // Hold the elements: loading may autorelease and drain nothing, but a
-    // model's reading must never see the array change under it.
-    RefPtr<CCArray> hold(elements);
     unsigned int index = 0;
-    for (CCObject* object : *elements) {
-        auto* element = valueCast<CCDictionary>(object);
-        if (!element) {
+    for (const PropertyListView element : elements) {
+        if (!element.isDictionary()) {
             debugLog("[QZModelController] skipped element %u of %s: not a dictionary", index, path.c_str());
         } else if (passFlag == 0) {
             loadModelElement(element, path);
         } else {
-            if (QZModel* model = modelById(element->valueForKey("id")->uintValue())) model->loadConnections(element);
+            if (QZModel* model = modelById(element.valueForKey("id").uintValue())) model->loadConnections(element);
         }
         ++index;
     }
 }
 
-void QZModelController::loadModelElement(CCDictionary* element, const std::string& path)
+void QZModelController::loadModelElement(PropertyListView element, const std::string& path)
 {
-    const CCString* className = element->valueForKey("className");
-    if (!element->objectForKey("className")) return;
-    const unsigned int id = element->valueForKey("id")->uintValue();
+    const PropertyListView classEntry = element.objectForKey("className");
+    if (!classEntry) return;
+    const PropertyListText className = classEntry.text();
+    const unsigned int id = element.valueForKey("id").uintValue();
     QZModel* holder = modelById(id);
     if (holder && holder->m_readFromFile) return; // the first model a project file gave this id wins
-    const auto creator = m_creators.find(className->string());
+    const auto creator = m_creators.find(className.view());
     if (creator == m_creators.end() || !creator->second) return;
     if (holder) {
         // A model that the system made itself holds the file's id: it moves to

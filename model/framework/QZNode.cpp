@@ -53,12 +53,12 @@ CCDictionary* QZNode::connectionsDictionary()
     return result;
 }
 
-void QZNode::loadConnections(CCDictionary* dictionary)
+void QZNode::loadConnections(engine::PropertyListView dictionary)
 {
     QZModel::loadConnections(dictionary);
     if (!dictionary) return;
 
-    const int modelId = dictionary->valueForKey("modelId")->intValue();
+    const int modelId = dictionary.valueForKey("modelId").intValue();
     if (modelId >= 1) {
         QZModel* screen = QZModelController::sharedInstance()->modelById(static_cast<unsigned int>(modelId));
         if (screen && !isScreenModel(screen)) {
@@ -70,13 +70,13 @@ void QZNode::loadConnections(CCDictionary* dictionary)
         refreshLabels();
     }
 
-    const int storedCount = dictionary->valueForKey("attributesCount")->intValue();
+    const int storedCount = dictionary.valueForKey("attributesCount").intValue();
     if (storedCount != attributeCount()) {
-        const std::vector<std::string> keys = dictionary->keys();
+        const std::vector<std::string> keys = dictionary.keys();
         for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
             if (attributeByName(*it)) continue;
-            auto* entry = dynamic_cast<CCDictionary*>(dictionary->objectForKey(*it));
-            if (!entry || !entry->valueForKey("isAction")->length()) continue;
+            const PropertyListView entry = dictionary.dictionaryForKey(*it);
+            if (!entry || !entry.valueForKey("isAction").length()) continue;
             auto* output = addAttributeOf<QZPAttributeAction>(*it, kQZPAttributeAction, 0, nullptr, kQZPLinkOutput);
             if (output) output->loadLinks(entry);
         }

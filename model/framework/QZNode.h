@@ -13,7 +13,7 @@ public:
     ~QZNode() override;
 
     engine::CCDictionary* connectionsDictionary() override;
-    void loadConnections(engine::CCDictionary* dictionary) override;
+    void loadConnections(engine::PropertyListView dictionary) override;
     void unregister() override;
     QZModel* duplicate() override;
     void copyAttributes(QZModel* source) override;

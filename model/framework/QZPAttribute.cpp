@@ -12,14 +12,14 @@ QZPAttribute::~QZPAttribute() = default;
 
 void QZPAttribute::update(float /*dt*/) {}
 
-void QZPAttribute::loadValues(CCDictionary* entry)
+void QZPAttribute::loadValues(engine::PropertyListView entry)
 {
     if (!entry) return;
-    const CCString* visible = entry->valueForKey("visible");
-    m_visible = visible->length() == 0 ? true : visible->boolValue();
+    const engine::PropertyListText visible = entry.valueForKey("visible");
+    m_visible = visible.length() == 0 ? true : visible.boolValue();
 }
 
-void QZPAttribute::loadLinks(CCDictionary* /*entry*/) {}
+void QZPAttribute::loadLinks(PropertyListView /*entry*/) {}
 
 CCDictionary* QZPAttribute::valuesDictionary() const
 {
@@ -65,15 +65,13 @@ std::vector<QZAnimationCurve*> QZPAttribute::curves(unsigned int /*state*/) cons
 
 void QZPAttribute::setCurves(const std::vector<QZAnimationCurve*>& /*curves*/, unsigned int /*state*/) {}
 
-QZCurveMap QZPAttribute::curvesFromArray(const CCArray* array)
+QZCurveMap QZPAttribute::curvesFromArray(PropertyListView array)
 {
     QZCurveMap map;
-    if (!array) return map;
-    for (CCObject* object : *array) {
-        auto* element = dynamic_cast<CCDictionary*>(object);
-        if (!element) continue; // not a dictionary: no curve
-        const unsigned int state = element->valueForKey("state")->uintValue();
-        auto* animation = dynamic_cast<CCDictionary*>(element->objectForKey("animation"));
+    for (const PropertyListView element : array) {
+        if (!element.isDictionary()) continue; // not a dictionary: no curve
+        const unsigned int state = element.valueForKey("state").uintValue();
+        const PropertyListView animation = element.dictionaryForKey("animation");
         if (!animation) continue;
         auto curve = std::make_unique<QZAnimationCurve>();
         curve->initWithDictionary(animation);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/CCObject.h"
+#include "engine/base/PropertyListView.h"
 
 #include <map>
 #include <memory>
@@ -72,8 +73,8 @@ public:
 
     // Virtual operations, in slot order (the engine's `update` comes first).
     void update(float dt) override;
-    virtual void loadValues(engine::CCDictionary* entry);
-    virtual void loadLinks(engine::CCDictionary* entry);
+    virtual void loadValues(engine::PropertyListView entry);
+    virtual void loadLinks(engine::PropertyListView entry);
     // A new autoreleased dictionary of the values.
     virtual engine::CCDictionary* valuesDictionary() const;
     // A new autoreleased dictionary of the links; null while disabled.
@@ -94,7 +95,7 @@ public:
     virtual void setCurves(const std::vector<QZAnimationCurve*>& curves, unsigned int state);
 
     // Curve lists of the project files ("state" and "animation" per entry).
-    static QZCurveMap curvesFromArray(const engine::CCArray* array);
+    static QZCurveMap curvesFromArray(engine::PropertyListView array);
     static QZCurveMap copyCurveMap(const QZCurveMap& map);
     // Null when the map has no entries.
     static engine::CCArray* curvesToArray(const QZCurveMap& map);

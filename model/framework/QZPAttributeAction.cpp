@@ -77,27 +77,27 @@ void QZPAttributeAction::unlinkAll()
     refreshScreenGraphChoices();
 }
 
-void QZPAttributeAction::loadLinks(CCDictionary* entry)
+void QZPAttributeAction::loadLinks(engine::PropertyListView entry)
 {
     QZPAttribute::loadLinks(entry);
     if (!entry || !isOutput()) return;
-    const int id = entry->valueForKey("connectedModelId")->intValue();
+    const int id = entry.valueForKey("connectedModelId").intValue();
     if (id < 1) return;
     QZModel* targetModel = QZModelController::sharedInstance()->modelById(static_cast<unsigned int>(id));
     if (!targetModel) return;
 
     QZPAttributeAction* input = nullptr;
-    const CCString* attributeName = entry->valueForKey("attributeName");
-    if (attributeName->length()) {
+    const engine::PropertyListText attributeName = entry.valueForKey("attributeName");
+    if (attributeName.length()) {
         for (int i = 0; i < targetModel->attributeCount(); ++i) {
             QZPAttribute* attribute = targetModel->attributeAt(i);
-            if (attribute->kind() == kQZPAttributeAction && attribute->nameRef() == attributeName->string()) {
+            if (attribute->kind() == kQZPAttributeAction && attribute->nameRef() == attributeName.string()) {
                 input = dynamic_cast<QZPAttributeAction*>(attribute);
                 break;
             }
         }
     } else {
-        const int index = entry->valueForKey("connectedAttrIndex")->intValue();
+        const int index = entry.valueForKey("connectedAttrIndex").intValue();
         if (index < 1) return;
         input = dynamic_cast<QZPAttributeAction*>(targetModel->attributeAt(index));
     }

@@ -24,7 +24,7 @@ public:
     // On an input: forgets the output and makes it drop its target.
     void removeSource(QZPAttributeAction* output);
 
-    void loadLinks(engine::CCDictionary* entry) override;
+    void loadLinks(engine::PropertyListView entry) override;
     engine::CCDictionary* linksDictionary() const override;
     void unlinkAll() override;
     void copyFrom(const QZPAttribute* source) override;

@@ -69,14 +69,14 @@ QZModel* QZPAttributeAnimation::sprite() const
     return link && link->childCount() > 0 ? m_sprite : nullptr;
 }
 
-void QZPAttributeAnimation::loadLinks(CCDictionary* entry)
+void QZPAttributeAnimation::loadLinks(engine::PropertyListView entry)
 {
     QZPAttribute::loadLinks(entry);
     if (!entry) return;
-    const CCString* value = entry->valueForKey("value");
-    if (!value->length()) return;
+    const engine::PropertyListText value = entry.valueForKey("value");
+    if (!value.length()) return;
     QZModel* found =
-        QZModelController::sharedInstance()->modelById(static_cast<unsigned int>(value->intValue()));
+        QZModelController::sharedInstance()->modelById(static_cast<unsigned int>(value.intValue()));
     m_animation = found && found->isClass("QZModelAnimation") ? found : nullptr;
     if (QZAnimationModelLink* link = linkOf(m_animation)) m_looped = link->isLooped();
 }

@@ -17,7 +17,7 @@ public:
     // The wrapped container while the animation has at least one child.
     QZModel* sprite() const;
 
-    void loadLinks(engine::CCDictionary* entry) override;
+    void loadLinks(engine::PropertyListView entry) override;
     engine::CCDictionary* linksDictionary() const override;
     void unlinkAll() override;
     void copyFrom(const QZPAttribute* source) override;

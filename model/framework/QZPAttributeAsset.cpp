@@ -19,13 +19,13 @@ void QZPAttributeAsset::setValue(QZModel* asset)
     valueChanged();
 }
 
-void QZPAttributeAsset::loadLinks(CCDictionary* entry)
+void QZPAttributeAsset::loadLinks(engine::PropertyListView entry)
 {
     QZPAttribute::loadLinks(entry);
     if (!entry) return;
-    const CCString* value = entry->valueForKey("value");
-    if (!value->length()) return;
-    QZModel* found = QZModelController::sharedInstance()->modelById(static_cast<unsigned int>(value->intValue()));
+    const engine::PropertyListText value = entry.valueForKey("value");
+    if (!value.length()) return;
+    QZModel* found = QZModelController::sharedInstance()->modelById(static_cast<unsigned int>(value.intValue()));
     if (found && !isAssetModel(found)) {
         // A file naming a model of another class must not pass it off as an asset.
         debugLog("[QZPAttributeAsset] - object type id mismatch");

@@ -11,7 +11,7 @@ public:
     QZModel* asset() const { return m_asset; }
     void setValue(QZModel* asset);
 
-    void loadLinks(engine::CCDictionary* entry) override;
+    void loadLinks(engine::PropertyListView entry) override;
     engine::CCDictionary* linksDictionary() const override;
     void copyFrom(const QZPAttribute* source) override;
 

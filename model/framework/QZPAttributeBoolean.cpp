@@ -22,13 +22,13 @@ void QZPAttributeBoolean::setValueAndDefault(bool value)
     m_defaultValue = value;
 }
 
-void QZPAttributeBoolean::loadValues(CCDictionary* entry)
+void QZPAttributeBoolean::loadValues(engine::PropertyListView entry)
 {
     QZPAttribute::loadValues(entry);
     if (!entry) return;
-    const CCString* value = entry->valueForKey("value");
-    if (value->length()) m_value = value->boolValue();
-    if (entry->objectForKey("animations")) m_curves = curvesFromArray(entry->arrayForKey("animations"));
+    const engine::PropertyListText value = entry.valueForKey("value");
+    if (value.length()) m_value = value.boolValue();
+    if (entry.objectForKey("animations")) m_curves = curvesFromArray(entry.arrayForKey("animations"));
 }
 
 CCDictionary* QZPAttributeBoolean::valuesDictionary() const

@@ -13,7 +13,7 @@ public:
     void setValueAndDefault(bool value);
     const QZCurveMap& curveMap() const { return m_curves; }
 
-    void loadValues(engine::CCDictionary* entry) override;
+    void loadValues(engine::PropertyListView entry) override;
     engine::CCDictionary* valuesDictionary() const override;
     void copyFrom(const QZPAttribute* source) override;
     std::vector<int> curvePoints(unsigned int state) const override;

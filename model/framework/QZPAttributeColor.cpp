@@ -12,14 +12,14 @@ void QZPAttributeColor::setValue(const QZPColor& color)
     valueChanged();
 }
 
-void QZPAttributeColor::loadValues(CCDictionary* entry)
+void QZPAttributeColor::loadValues(engine::PropertyListView entry)
 {
     QZPAttribute::loadValues(entry);
     if (!entry) return;
-    m_color.r = entry->valueForKey("r")->floatValue();
-    m_color.g = entry->valueForKey("g")->floatValue();
-    m_color.b = entry->valueForKey("b")->floatValue();
-    m_color.a = entry->valueForKey("a")->floatValue();
+    m_color.r = entry.valueForKey("r").floatValue();
+    m_color.g = entry.valueForKey("g").floatValue();
+    m_color.b = entry.valueForKey("b").floatValue();
+    m_color.a = entry.valueForKey("a").floatValue();
 }
 
 CCDictionary* QZPAttributeColor::valuesDictionary() const

@@ -19,7 +19,7 @@ public:
     void setValue(const QZPColor& color);
     void setValueSilently(const QZPColor& color) { m_color = color; }
 
-    void loadValues(engine::CCDictionary* entry) override;
+    void loadValues(engine::PropertyListView entry) override;
     engine::CCDictionary* valuesDictionary() const override;
     void copyFrom(const QZPAttribute* source) override;
 

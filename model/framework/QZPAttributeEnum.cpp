@@ -19,11 +19,11 @@ void QZPAttributeEnum::addItem(const std::string& /*label*/, const std::string& 
     valueChanged();
 }
 
-void QZPAttributeEnum::loadValues(CCDictionary* entry)
+void QZPAttributeEnum::loadValues(engine::PropertyListView entry)
 {
     QZPAttribute::loadValues(entry);
     if (!entry) return;
-    m_value = entry->valueForKey("selectedStringValue")->string();
+    m_value = entry.valueForKey("selectedStringValue").string();
     valueChanged();
 }
 

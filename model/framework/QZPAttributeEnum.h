@@ -13,7 +13,7 @@ public:
     // Selects the key only while nothing is selected; the label is not kept.
     void addItem(const std::string& label, const std::string& key);
 
-    void loadValues(engine::CCDictionary* entry) override;
+    void loadValues(engine::PropertyListView entry) override;
     engine::CCDictionary* valuesDictionary() const override;
     void copyFrom(const QZPAttribute* source) override;
 

@@ -64,21 +64,21 @@ void QZPAttributeFloat::addKeyFrame(float value, float time, unsigned int state)
     curve->append(value, time);
 }
 
-void QZPAttributeFloat::loadValues(CCDictionary* entry)
+void QZPAttributeFloat::loadValues(engine::PropertyListView entry)
 {
     QZPAttribute::loadValues(entry);
     if (!entry) return;
-    const CCString* value = entry->valueForKey("value");
-    if (value->length()) m_value = value->floatValue();
-    const CCString* variable = entry->valueForKey("variableValue");
-    if (variable->length()) m_variableValue = variable->floatValue();
-    const CCString* useDefault = entry->valueForKey("useDefault");
-    if (useDefault->length()) m_useDefault = useDefault->boolValue();
-    const CCString* isEmpty = entry->valueForKey("isEmpty");
-    m_isEmpty = isEmpty->length() ? isEmpty->boolValue() : false;
-    const CCString* useDefaultVariable = entry->valueForKey("useDefaultVarible");
-    if (useDefaultVariable->length()) m_useDefaultVariable = useDefaultVariable->boolValue();
-    if (entry->objectForKey("animations")) m_curves = curvesFromArray(entry->arrayForKey("animations"));
+    const engine::PropertyListText value = entry.valueForKey("value");
+    if (value.length()) m_value = value.floatValue();
+    const engine::PropertyListText variable = entry.valueForKey("variableValue");
+    if (variable.length()) m_variableValue = variable.floatValue();
+    const engine::PropertyListText useDefault = entry.valueForKey("useDefault");
+    if (useDefault.length()) m_useDefault = useDefault.boolValue();
+    const engine::PropertyListText isEmpty = entry.valueForKey("isEmpty");
+    m_isEmpty = isEmpty.length() ? isEmpty.boolValue() : false;
+    const engine::PropertyListText useDefaultVariable = entry.valueForKey("useDefaultVarible");
+    if (useDefaultVariable.length()) m_useDefaultVariable = useDefaultVariable.boolValue();
+    if (entry.objectForKey("animations")) m_curves = curvesFromArray(entry.arrayForKey("animations"));
 }
 
 CCDictionary* QZPAttributeFloat::valuesDictionary() const

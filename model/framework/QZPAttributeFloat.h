@@ -33,7 +33,7 @@ public:
     void addKeyFrame(float value, float time, unsigned int state);
     const QZCurveMap& curveMap() const { return m_curves; }
 
-    void loadValues(engine::CCDictionary* entry) override;
+    void loadValues(engine::PropertyListView entry) override;
     engine::CCDictionary* valuesDictionary() const override;
     void copyFrom(const QZPAttribute* source) override;
     void debugPrint() const override;

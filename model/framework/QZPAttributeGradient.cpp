@@ -17,26 +17,25 @@ const QZPColor* QZPAttributeGradient::findStop(float position) const
     return it == m_stops.end() ? nullptr : &it->second;
 }
 
-void QZPAttributeGradient::loadValues(CCDictionary* entry)
+void QZPAttributeGradient::loadValues(engine::PropertyListView entry)
 {
     QZPAttribute::loadValues(entry);
     if (!entry) return;
-    CCArray* gradients = entry->arrayForKey("gradients");
+    const engine::PropertyListView gradients = entry.arrayForKey("gradients");
     if (!gradients) return;
-    for (CCObject* object : *gradients) {
-        auto* stop = dynamic_cast<CCDictionary*>(object);
-        if (!stop) continue;
-        const float position = stop->valueForKey("pos")->floatValue();
+    for (const PropertyListView stop : gradients) {
+        if (!stop.isDictionary()) continue;
+        const float position = stop.valueForKey("pos").floatValue();
         if (std::isnan(position)) {
             // NaN has no place in an ordered map of positions.
             debugLog("[QZPAttributeGradient] - skipped a stop without a position");
             continue;
         }
         QZPColor color;
-        color.r = stop->valueForKey("r")->floatValue();
-        color.g = stop->valueForKey("g")->floatValue();
-        color.b = stop->valueForKey("b")->floatValue();
-        color.a = stop->valueForKey("a")->floatValue();
+        color.r = stop.valueForKey("r").floatValue();
+        color.g = stop.valueForKey("g").floatValue();
+        color.b = stop.valueForKey("b").floatValue();
+        color.a = stop.valueForKey("a").floatValue();
         m_stops[position] = color;
     }
 }

@@ -15,7 +15,7 @@ public:
     const QZPColor* findStop(float position) const;
     const std::map<float, QZPColor>& stops() const { return m_stops; }
 
-    void loadValues(engine::CCDictionary* entry) override;
+    void loadValues(engine::PropertyListView entry) override;
     engine::CCDictionary* valuesDictionary() const override;
     void copyFrom(const QZPAttribute* source) override;
 

@@ -25,7 +25,7 @@ void QZPAttributeGroup::update(float dt)
     for (QZPAttribute* child : m_children) child->update(dt);
 }
 
-void QZPAttributeGroup::loadValues(CCDictionary* /*entry*/) {}
+void QZPAttributeGroup::loadValues(engine::PropertyListView /*entry*/) {}
 
 void QZPAttributeGroup::copyFrom(const QZPAttribute* source)
 {

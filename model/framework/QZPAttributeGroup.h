@@ -15,7 +15,7 @@ public:
 
     void update(float dt) override;
     // Reads nothing, not even "visible".
-    void loadValues(engine::CCDictionary* entry) override;
+    void loadValues(engine::PropertyListView entry) override;
     void copyFrom(const QZPAttribute* source) override;
     void show() override;
     void hide() override;

@@ -19,11 +19,11 @@ void QZPAttributeKey::setValueAndDefault(int key)
     m_defaultValue = key;
 }
 
-void QZPAttributeKey::loadValues(CCDictionary* entry)
+void QZPAttributeKey::loadValues(engine::PropertyListView entry)
 {
     QZPAttribute::loadValues(entry);
     if (!entry) return;
-    m_value = entry->valueForKey("value")->intValue();
+    m_value = entry.valueForKey("value").intValue();
 }
 
 CCDictionary* QZPAttributeKey::valuesDictionary() const

@@ -12,7 +12,7 @@ public:
     void setValue(int key);
     void setValueAndDefault(int key);
 
-    void loadValues(engine::CCDictionary* entry) override;
+    void loadValues(engine::PropertyListView entry) override;
     engine::CCDictionary* valuesDictionary() const override;
     void copyFrom(const QZPAttribute* source) override;
 

@@ -18,17 +18,16 @@ void QZPAttributeParticlesEmitters::addEmitter(QZModel* emitter)
     if (emitter) m_emitters.push_back(emitter);
 }
 
-void QZPAttributeParticlesEmitters::loadLinks(CCDictionary* entry)
+void QZPAttributeParticlesEmitters::loadLinks(engine::PropertyListView entry)
 {
     QZPAttribute::loadLinks(entry);
     if (!entry) return;
-    CCArray* ids = entry->arrayForKey("emitters");
+    const engine::PropertyListView ids = entry.arrayForKey("emitters");
     if (!ids) return;
     QZModelController* store = QZModelController::sharedInstance();
-    for (CCObject* object : *ids) {
-        auto* text = dynamic_cast<CCString*>(object);
-        if (!text) continue;
-        QZModel* emitter = store->modelById(text->uintValue());
+    for (const PropertyListView element : ids) {
+        if (!element.isText()) continue;
+        QZModel* emitter = store->modelById(element.text().uintValue());
         if (emitter && emitter->isClass("QZModelObjectAssetParticlesEmitter")) m_emitters.push_back(emitter);
     }
 }

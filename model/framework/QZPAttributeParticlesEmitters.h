@@ -12,7 +12,7 @@ public:
     const std::vector<QZModel*>& emitters() const { return m_emitters; }
     void addEmitter(QZModel* emitter);
 
-    void loadLinks(engine::CCDictionary* entry) override;
+    void loadLinks(engine::PropertyListView entry) override;
     engine::CCDictionary* linksDictionary() const override;
     void unlinkAll() override;
     void copyFrom(const QZPAttribute* source) override;

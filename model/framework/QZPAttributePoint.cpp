@@ -58,22 +58,22 @@ void QZPAttributePoint::addKeyFrame(const CCPoint& value, float time, unsigned i
     y->append(value.y, time);
 }
 
-void QZPAttributePoint::loadValues(CCDictionary* entry)
+void QZPAttributePoint::loadValues(engine::PropertyListView entry)
 {
     QZPAttribute::loadValues(entry);
     if (!entry) return;
-    const CCString* value = entry->valueForKey("value");
-    if (value->length()) m_value = value->pointValue();
-    const CCString* variable = entry->valueForKey("variableValue");
-    if (variable->length()) m_variableValue = variable->pointValue();
-    const CCString* xEmpty = entry->valueForKey("isXEmpty");
-    m_isXEmpty = xEmpty->length() ? xEmpty->boolValue() : false;
-    const CCString* yEmpty = entry->valueForKey("isYEmpty");
-    m_isYEmpty = yEmpty->length() ? yEmpty->boolValue() : false;
-    const CCString* useDefault = entry->valueForKey("useDefault");
-    if (useDefault->length()) m_useDefault = useDefault->boolValue();
-    if (entry->objectForKey("animationsX")) m_curvesX = curvesFromArray(entry->arrayForKey("animationsX"));
-    if (entry->objectForKey("animationsY")) m_curvesY = curvesFromArray(entry->arrayForKey("animationsY"));
+    const engine::PropertyListText value = entry.valueForKey("value");
+    if (value.length()) m_value = value.pointValue();
+    const engine::PropertyListText variable = entry.valueForKey("variableValue");
+    if (variable.length()) m_variableValue = variable.pointValue();
+    const engine::PropertyListText xEmpty = entry.valueForKey("isXEmpty");
+    m_isXEmpty = xEmpty.length() ? xEmpty.boolValue() : false;
+    const engine::PropertyListText yEmpty = entry.valueForKey("isYEmpty");
+    m_isYEmpty = yEmpty.length() ? yEmpty.boolValue() : false;
+    const engine::PropertyListText useDefault = entry.valueForKey("useDefault");
+    if (useDefault.length()) m_useDefault = useDefault.boolValue();
+    if (entry.objectForKey("animationsX")) m_curvesX = curvesFromArray(entry.arrayForKey("animationsX"));
+    if (entry.objectForKey("animationsY")) m_curvesY = curvesFromArray(entry.arrayForKey("animationsY"));
 }
 
 CCDictionary* QZPAttributePoint::valuesDictionary() const

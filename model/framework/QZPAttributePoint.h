@@ -29,7 +29,7 @@ public:
     const QZCurveMap& curveMapX() const { return m_curvesX; }
     const QZCurveMap& curveMapY() const { return m_curvesY; }
 
-    void loadValues(engine::CCDictionary* entry) override;
+    void loadValues(engine::PropertyListView entry) override;
     engine::CCDictionary* valuesDictionary() const override;
     void copyFrom(const QZPAttribute* source) override;
     void debugPrint() const override;

@@ -45,13 +45,13 @@ void QZPAttributeShape::setShape(QZModel* shape)
     valueChanged();
 }
 
-void QZPAttributeShape::loadValues(CCDictionary* entry)
+void QZPAttributeShape::loadValues(engine::PropertyListView entry)
 {
     QZPAttribute::loadValues(entry);
     if (!entry) return;
-    const CCString* type = entry->valueForKey("shapeType");
-    if (!type->length()) return;
-    m_shapeType = type->intValue();
+    const engine::PropertyListText type = entry.valueForKey("shapeType");
+    if (!type.length()) return;
+    m_shapeType = type.intValue();
     assignRetained(m_shape, createShape(m_shapeType));
     if (m_shape) m_shape->loadAttributes(entry);
 }

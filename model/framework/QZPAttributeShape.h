@@ -28,7 +28,7 @@ public:
     static void setShapeFactory(ShapeFactory factory);
     static int shapeTypeOfClass(const std::string& className);
 
-    void loadValues(engine::CCDictionary* entry) override;
+    void loadValues(engine::PropertyListView entry) override;
     engine::CCDictionary* valuesDictionary() const override;
     void copyFrom(const QZPAttribute* source) override;
 

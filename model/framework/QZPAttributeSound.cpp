@@ -14,13 +14,13 @@ void QZPAttributeSound::setValue(QZModel* sound)
     valueChanged();
 }
 
-void QZPAttributeSound::loadLinks(CCDictionary* entry)
+void QZPAttributeSound::loadLinks(engine::PropertyListView entry)
 {
     QZPAttribute::loadLinks(entry);
     if (!entry) return;
-    const CCString* value = entry->valueForKey("value");
-    if (!value->length()) return;
-    QZModel* found = QZModelController::sharedInstance()->modelById(value->uintValue());
+    const engine::PropertyListText value = entry.valueForKey("value");
+    if (!value.length()) return;
+    QZModel* found = QZModelController::sharedInstance()->modelById(value.uintValue());
     m_sound = found && found->isClass("QZModelSound") ? found : nullptr;
 }
 

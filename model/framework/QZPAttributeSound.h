@@ -11,7 +11,7 @@ public:
     QZModel* sound() const { return m_sound; }
     void setValue(QZModel* sound);
 
-    void loadLinks(engine::CCDictionary* entry) override;
+    void loadLinks(engine::PropertyListView entry) override;
     engine::CCDictionary* linksDictionary() const override;
     void copyFrom(const QZPAttribute* source) override;
 

@@ -26,13 +26,13 @@ void QZPAttributeSprite::setContainer(QZModel* container)
     valueChanged();
 }
 
-void QZPAttributeSprite::loadLinks(CCDictionary* entry)
+void QZPAttributeSprite::loadLinks(engine::PropertyListView entry)
 {
     QZPAttribute::loadLinks(entry);
     if (!entry) return;
-    const CCString* value = entry->valueForKey("value");
-    if (!value->length()) return;
-    QZModel* found = QZModelController::sharedInstance()->modelById(value->uintValue());
+    const engine::PropertyListText value = entry.valueForKey("value");
+    if (!value.length()) return;
+    QZModel* found = QZModelController::sharedInstance()->modelById(value.uintValue());
     if (found && found->isClass("QZModelSpriteContainer")) {
         m_container = found;
         handEffects(found, m_useEffects);

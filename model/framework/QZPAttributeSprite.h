@@ -14,7 +14,7 @@ public:
     void setContainer(QZModel* container);
     void setUseEffects(bool useEffects) { m_useEffects = useEffects; }
 
-    void loadLinks(engine::CCDictionary* entry) override;
+    void loadLinks(engine::PropertyListView entry) override;
     engine::CCDictionary* linksDictionary() const override;
     void copyFrom(const QZPAttribute* source) override;
 

@@ -18,11 +18,11 @@ void QZPAttributeString::setValueAndDefault(const std::string& value)
     m_defaultValue = value;
 }
 
-void QZPAttributeString::loadValues(CCDictionary* entry)
+void QZPAttributeString::loadValues(engine::PropertyListView entry)
 {
     QZPAttribute::loadValues(entry);
     if (!entry) return;
-    m_value = entry->valueForKey("value")->string();
+    m_value = entry.valueForKey("value").string();
 }
 
 CCDictionary* QZPAttributeString::valuesDictionary() const

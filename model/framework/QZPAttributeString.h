@@ -13,7 +13,7 @@ public:
     void setValue(const std::string& value);
     void setValueAndDefault(const std::string& value);
 
-    void loadValues(engine::CCDictionary* entry) override;
+    void loadValues(engine::PropertyListView entry) override;
     engine::CCDictionary* valuesDictionary() const override;
     void copyFrom(const QZPAttribute* source) override;
 

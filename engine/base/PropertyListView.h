@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/base/PropertyListText.h"
+#include "engine/base/RefPtr.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class CCArray;
+class CCObject;
+
+// One value of a parsed file, laid out flat by PropertyList::Document: a
+// container's values follow it, linked by offsets, so reading a file's
+// values builds no object and touches little memory.
+struct PropertyListNode {
+    enum class Kind : unsigned char { Dictionary, Array, Text };
+
+    const char* key = nullptr; // the key in a dict (NUL-terminated), else null
+    const char* text = "";     // a text value (NUL-terminated)
+    unsigned int keyLength = 0;
+    unsigned int textLength = 0;
+    int firstChild = 0; // offset to a container's first value, 0 for none
+    int next = 0;       // offset to the next value in the same container, 0 for none
+    Kind kind = Kind::Text;
+};
+
+// A read-only look at one property-list value: a dict, an array or a text.
+// It reads either straight from a parsed file (PropertyList::Document: no
+// object is built per value, which is what makes loading large projects
+// cheap) or from engine objects (CCDictionary, CCArray, CCString), and both
+// read alike: a dict's key that appears twice gives its last value, values
+// of unknown kinds are not there, true and false read as "1" and "0".
+// A view is a few words, passed by value, and valid while its source lives.
+class PropertyListView {
+public:
+    PropertyListView() = default; // nothing
+    // Engine objects; null or an object of another class is nothing.
+    PropertyListView(const CCObject* object); // NOLINT(google-explicit-constructor): readers take both
+    // A value of a parsed file; null is nothing.
+    static PropertyListView ofNode(const PropertyListNode* node);
+
+    explicit operator bool() const { return m_kind != Kind::None; }
+    bool isDictionary() const { return m_kind == Kind::Dictionary; }
+    bool isArray() const { return m_kind == Kind::Array; }
+    bool isText() const { return m_kind == Kind::Text; }
+
+    // The text of a text value; the empty text for anything else.
+    PropertyListText text() const;
+
+    // Dict look-ups; nothing (or the empty text) when this is not a dict,
+    // the key is missing or its value is of another kind.
+    PropertyListView objectForKey(std::string_view key) const;
+    PropertyListText valueForKey(std::string_view key) const { return objectForKey(key).text(); }
+    PropertyListView dictionaryForKey(std::string_view key) const;
+    PropertyListView arrayForKey(std::string_view key) const;
+    // A dict's keys in order, each once.
+    std::vector<std::string> keys() const;
+
+    // Entries of a dict or elements of an array; 0 for a text.
+    unsigned int count() const;
+
+    // An array's elements in order (nothing for other values).
+    class Iterator {
+    public:
+        PropertyListView operator*() const;
+        Iterator& operator++();
+        bool operator!=(const Iterator& other) const { return m_node != other.m_node || m_index != other.m_index; }
+
+    private:
+        friend class PropertyListView;
+        const CCArray* m_array = nullptr;
+        unsigned int m_index = 0;
+        const PropertyListNode* m_node = nullptr;
+    };
+    Iterator begin() const;
+    Iterator end() const;
+
+    // The value as new engine objects (dictionaries, arrays and strings),
+    // held by the result alone; null for nothing.
+    RefPtr<CCObject> toObject() const;
+
+private:
+    enum class Kind : unsigned char { None, Dictionary, Array, Text };
+
+    const CCObject* m_object = nullptr;
+    const PropertyListNode* m_node = nullptr;
+    Kind m_kind = Kind::None;
+};
+
+} // namespace engine
