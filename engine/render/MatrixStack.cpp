@@ -56,28 +56,34 @@ std::vector<Mat4> MatrixStack::s_owned = [] {
     return owned;
 }();
 
-MatrixStack::Level& MatrixStack::growStorage()
+MatrixStack::Level* MatrixStack::s_bottom = s_levels.data();
+MatrixStack::Level* MatrixStack::s_top = s_levels.data();
+MatrixStack::Level* MatrixStack::s_end = s_levels.data();
+
+MatrixStack::Level* MatrixStack::growStorage()
 {
+    const size_t depth = s_levels.size();
     s_levels.push_back(Level{nullptr, 0, false});
     s_owned.emplace_back();
-    s_levelsKept = s_levels.size();
-    // Growing may have moved the owned matrices.
-    for (size_t i = 0; i < s_levelsKept; ++i)
+    // Growing may have moved the levels and the owned matrices.
+    for (size_t i = 0; i < s_levels.size(); ++i)
         if (s_levels[i].owned) s_levels[i].matrix = &s_owned[i];
-    return s_levels[s_depth++];
+    s_bottom = s_levels.data();
+    s_end = s_bottom + depth;
+    s_top = s_end;
+    return s_top;
 }
 
 void MatrixStack::setTop(const Mat4& matrix, Stamp stamp)
 {
-    const size_t index = s_depth - 1;
-    Mat4& own = s_owned[index];
+    Mat4& own = s_owned[static_cast<size_t>(s_top - s_bottom)];
     own = matrix;
-    s_levels[index] = Level{&own, stamp, true};
+    *s_top = Level{&own, stamp, true};
 }
 
 void MatrixStack::push()
 {
-    const Level below = s_levels[s_depth - 1];
+    const Level below = *s_top;
     if (below.owned) {
         const Mat4 copy = *below.matrix; // growing may move it
         pushLoaded(copy, below.stamp);
@@ -141,12 +147,12 @@ void MatrixStack::scale(float x, float y, float z)
 
 size_t MatrixStack::depth()
 {
-    return s_depth;
+    return static_cast<size_t>(s_top - s_bottom) + 1;
 }
 
 void MatrixStack::reset()
 {
-    s_depth = 1;
+    s_top = s_bottom;
     setTop(Mat4::identity(), 0);
 }
 

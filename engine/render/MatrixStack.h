@@ -48,7 +48,7 @@ class MatrixStack {
 public:
     using Stamp = unsigned long long;
 
-    static Stamp topStamp() { return s_levels[s_depth - 1].stamp; }
+    static Stamp topStamp() { return s_top->stamp; }
     // A stamp no matrix has had yet.
     static Stamp newStamp() { return ++s_lastStamp; }
     // Pushes a copy of `matrix` (not a matrix of this stack) under its stamp.
@@ -61,17 +61,17 @@ public:
     // until this level is popped, and must not be a matrix of this stack.
     static void pushBorrowed(const Mat4& matrix, Stamp stamp)
     {
-        Level& level = grow();
-        level.matrix = &matrix;
-        level.owned = false;
-        level.stamp = stamp;
+        Level* level = grow();
+        level->matrix = &matrix;
+        level->owned = false;
+        level->stamp = stamp;
     }
 
     // Whether a level of the stack borrows `matrix` now.
     static bool isBorrowed(const Mat4& matrix)
     {
-        for (size_t i = 0; i < s_depth; ++i)
-            if (s_levels[i].matrix == &matrix) return true;
+        for (const Level* level = s_bottom; level <= s_top; ++level)
+            if (level->matrix == &matrix) return true;
         return false;
     }
 
@@ -79,11 +79,11 @@ public:
     // Never pops the last matrix.
     static void pop()
     {
-        if (s_depth > 1) --s_depth;
+        if (s_top != s_bottom) --s_top;
     }
     static void loadIdentity();
     static void load(const Mat4& matrix);
-    static const Mat4& top() { return *s_levels[s_depth - 1].matrix; }
+    static const Mat4& top() { return *s_top->matrix; }
     // top = top * matrix (column-major 16 floats).
     static void multiply(const float* matrix);
     static void multiply(const Mat4& matrix);
@@ -105,19 +105,22 @@ private:
     };
     // A new top level, its fields left for the caller to set. Levels are
     // kept after a pop so a push writes only what it needs.
-    static Level& grow()
+    static Level* grow()
     {
-        if (s_depth == s_levelsKept) return growStorage();
-        return s_levels[s_depth++];
+        if (s_top == s_end) return growStorage();
+        return ++s_top;
     }
-    static Level& growStorage();
+    static Level* growStorage();
     // Replaces the top level's matrix by `matrix`, owned, under `stamp`.
     static void setTop(const Mat4& matrix, Stamp stamp);
 
     static std::vector<Level> s_levels;
     static std::vector<Mat4> s_owned;
-    static inline size_t s_levelsKept = 1; // s_levels.size(), read on every push
-    static inline size_t s_depth = 1;
+    // A walk pushes and pops once per node: these three pointers into
+    // s_levels are all it reads.
+    static Level* s_bottom;
+    static Level* s_top;
+    static Level* s_end; // the last level kept
     static inline Stamp s_lastStamp = 0;
 };
 

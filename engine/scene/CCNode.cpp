@@ -21,23 +21,63 @@ CCNode* asNode(CCObject* object)
     return static_cast<CCNode*>(object);
 }
 
-// Siblings lie apart on the heap: asking for one a few places on (its walk
-// fields and what a changed transform reads) while this one is visited
-// hides most of the wait.
-constexpr size_t kNodesAhead = 4;
+// Siblings lie apart on the heap: the walk asks for the first line of a
+// child some places on, and a few places later, once that line is in, for
+// what a changed child reads and writes.
+constexpr size_t kNodesAhead = 8;
 
-void prefetchNode(const std::vector<CCObject*>& children, size_t index)
+// Null past the end and for an empty slot.
+const CCNode* childAt(const std::vector<CCObject*>& children, size_t index)
 {
-    index += kNodesAhead;
-    if (index >= children.size() || !children[index]) return;
-    const char* next = reinterpret_cast<const char*>(children[index]);
-    __builtin_prefetch(next);
-    __builtin_prefetch(next + 64);
+    return index < children.size() ? asNode(children[index]) : nullptr;
 }
+
+const char* bytesOf(const CCNode* node)
+{
+    return reinterpret_cast<const char*>(node);
+}
+
+// Whether a node's class keeps CCNode's own visit or draw. GCC names the
+// method a virtual call would reach (an extension); elsewhere the answer is
+// no, and the walk takes the virtual call.
+#if defined(__GNUC__) && !defined(__clang__)
+using NodeMethod = void (*)(CCNode*);
+NodeMethod g_nodeVisit = nullptr;
+NodeMethod g_nodeDraw = nullptr;
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+NodeMethod resolve(CCNode* node, void (CCNode::*method)())
+{
+    return reinterpret_cast<NodeMethod>(node->*method);
+}
+#pragma GCC diagnostic pop
+
+bool keepsNodeVisit(CCNode* node)
+{
+    return resolve(node, &CCNode::visit) == g_nodeVisit;
+}
+bool keepsNodeDraw(CCNode* node)
+{
+    return resolve(node, &CCNode::draw) == g_nodeDraw;
+}
+// Called while a node is being made, when it is still a plain CCNode.
+void recordNodeMethods(CCNode* node)
+{
+    if (g_nodeVisit) return;
+    g_nodeVisit = resolve(node, &CCNode::visit);
+    g_nodeDraw = resolve(node, &CCNode::draw);
+}
+#else
+bool keepsNodeVisit(CCNode*) { return false; }
+bool keepsNodeDraw(CCNode*) { return false; }
+void recordNodeMethods(CCNode*) {}
+#endif
 } // namespace
 
 CCNode::CCNode()
 {
+    recordNodeMethods(this);
     CCDirector* director = CCDirector::sharedDirector();
     assignRetained(m_scheduler, director->getScheduler());
     assignRetained(m_actionManager, director->getActionManager());
@@ -314,12 +354,6 @@ void CCNode::setZOrder(int zOrder)
         m_zOrder = zOrder;
 }
 
-void CCNode::setPosition(const CCPoint& position)
-{
-    m_position = position;
-    markTransformDirty();
-}
-
 void CCNode::setAnchorPoint(const CCPoint& anchorPoint)
 {
     m_anchorPoint = anchorPoint;
@@ -340,30 +374,6 @@ void CCNode::setContentSize(const CCSize& size)
     markTransformDirty();
 }
 
-void CCNode::setScale(float scale)
-{
-    m_scaleX = m_scaleY = scale;
-    markTransformDirty();
-}
-
-void CCNode::setScaleX(float scaleX)
-{
-    m_scaleX = scaleX;
-    markTransformDirty();
-}
-
-void CCNode::setScaleY(float scaleY)
-{
-    m_scaleY = scaleY;
-    markTransformDirty();
-}
-
-void CCNode::setRotation(float degrees)
-{
-    m_rotation = degrees;
-    markTransformDirty();
-}
-
 void CCNode::setUserObject(CCObject* object)
 {
     assignRetained(m_userObject, object);
@@ -371,9 +381,8 @@ void CCNode::setUserObject(CCObject* object)
 
 // --- transforms
 
-CCAffineTransform CCNode::nodeToParentTransform() const
+void CCNode::updateTransform() const
 {
-    if (!m_transformDirty) return m_transform;
     float x = m_position.x;
     float y = m_position.y;
     if (m_ignoreAnchorPointForPosition) {
@@ -397,7 +406,6 @@ CCAffineTransform CCNode::nodeToParentTransform() const
     m_transform.tx = x;
     m_transform.ty = y;
     m_transformDirty = false;
-    return m_transform;
 }
 
 CCAffineTransform CCNode::parentToNodeTransform() const
@@ -489,30 +497,60 @@ void CCNode::cleanup()
 
 void CCNode::updateWorldTransform(MatrixStack::Stamp parent)
 {
-    const Mat4 world = MatrixStack::top().timesAffine(nodeToParentTransform());
-    if (MatrixStack::isBorrowed(m_world)) {
-        // Visited again inside its own visit, under another matrix: the
-        // level below keeps the one it borrowed.
-        MatrixStack::pushLoaded(world, MatrixStack::newStamp());
-        return;
-    }
-    m_world = world;
+    m_world = MatrixStack::top().timesAffine(nodeToParentTransform());
     m_parentStamp = parent;
     m_worldStamp = MatrixStack::newStamp();
     m_worldDirty = false;
+}
+
+void CCNode::pushChangedWorldTransform(MatrixStack::Stamp parent)
+{
+    if (m_worldLent) {
+        // Visited again inside its own visit, under another matrix: the
+        // level below keeps the one it borrowed.
+        MatrixStack::pushLoaded(MatrixStack::top().timesAffine(nodeToParentTransform()), MatrixStack::newStamp());
+        return;
+    }
+    updateWorldTransform(parent);
     MatrixStack::pushBorrowed(m_world, m_worldStamp);
+    m_worldLent = true;
 }
 
 void CCNode::visit()
 {
+    visitAsNode();
+}
+
+inline void CCNode::visitAsNode()
+{
     if (!m_visible) return;
-    pushWorldTransform();
-    // Leaves (most nodes) take the short way.
-    if (m_children && !m_children->empty())
+    if (m_children && !m_children->empty()) {
+        pushWorldTransform();
         visitChildrenAndDraw();
-    else
-        draw();
-    MatrixStack::pop();
+        popWorldTransform();
+        return;
+    }
+    // A leaf (most nodes). One that draws nothing needs no level of the
+    // stack, only its world matrix kept up to date.
+    if (keepsNodeDraw(this)) {
+        const MatrixStack::Stamp parent = MatrixStack::topStamp();
+        if (__builtin_expect(m_worldDirty || parent != m_parentStamp, 0) && !m_worldLent)
+            updateWorldTransform(parent);
+        return;
+    }
+    pushWorldTransform();
+    draw();
+    popWorldTransform();
+}
+
+void CCNode::prefetchChildren(const std::vector<CCObject*>& children, size_t index)
+{
+    if (const CCNode* far = childAt(children, index + kNodesAhead)) __builtin_prefetch(far);
+    const CCNode* near = childAt(children, index + kNodesAhead / 2);
+    if (near && near->m_worldDirty) {
+        __builtin_prefetch(bytesOf(near) + 64); // the transform
+        __builtin_prefetch(&near->m_world, 1);
+    }
 }
 
 void CCNode::visitChildrenAndDraw()
@@ -521,19 +559,28 @@ void CCNode::visitChildrenAndDraw()
     const RefPtr<CCArray> walked(m_children);
     const std::vector<CCObject*>& children = walked->data();
     const size_t count = children.size();
+    for (size_t i = 0; i < kNodesAhead; ++i)
+        if (const CCNode* first = childAt(children, i)) __builtin_prefetch(first);
+    const auto visitChild = [this](CCNode* child) {
+        if (child->m_parent != this) return;
+        if (keepsNodeVisit(child))
+            child->visitAsNode();
+        else
+            child->visit();
+    };
     size_t i = 0;
     for (; i < count; ++i) {
         CCNode* child = asNode(children[i]);
         if (!child) continue;
         if (child->m_zOrder >= 0) break;
-        prefetchNode(children, i);
-        if (child->m_parent == this) child->visit();
+        prefetchChildren(children, i);
+        visitChild(child);
     }
     draw();
     for (; i < count; ++i) {
         CCNode* child = asNode(children[i]);
-        prefetchNode(children, i);
-        if (child && child->m_parent == this) child->visit();
+        prefetchChildren(children, i);
+        if (child) visitChild(child);
     }
 }
 

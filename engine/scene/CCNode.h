@@ -72,8 +72,14 @@ public:
     bool isVisible() const { return m_visible; }
     virtual void setVisible(bool visible) { m_visible = visible; }
 
+    // The transform's setters only store and mark: update callbacks call
+    // them on every node every frame.
     const CCPoint& getPosition() const { return m_position; }
-    virtual void setPosition(const CCPoint& position);
+    void setPosition(const CCPoint& position)
+    {
+        m_position = position;
+        markTransformDirty();
+    }
     void setPosition(float x, float y) { setPosition(CCPoint(x, y)); }
     float getPositionX() const { return m_position.x; }
     float getPositionY() const { return m_position.y; }
@@ -92,14 +98,30 @@ public:
 
     // getScale is scaleX; callers that use it set both the same.
     float getScale() const { return m_scaleX; }
-    virtual void setScale(float scale);
+    void setScale(float scale)
+    {
+        m_scaleX = m_scaleY = scale;
+        markTransformDirty();
+    }
     float getScaleX() const { return m_scaleX; }
-    virtual void setScaleX(float scaleX);
+    void setScaleX(float scaleX)
+    {
+        m_scaleX = scaleX;
+        markTransformDirty();
+    }
     float getScaleY() const { return m_scaleY; }
-    virtual void setScaleY(float scaleY);
+    void setScaleY(float scaleY)
+    {
+        m_scaleY = scaleY;
+        markTransformDirty();
+    }
     // Degrees, clockwise.
     float getRotation() const { return m_rotation; }
-    virtual void setRotation(float degrees);
+    void setRotation(float degrees)
+    {
+        m_rotation = degrees;
+        markTransformDirty();
+    }
 
     CCObject* getUserObject() const { return m_userObject; }
     // Retained until replaced or the node goes.
@@ -109,8 +131,11 @@ public:
     void setUserData(void* data) { m_userData = data; }
 
     // --- transforms
-    // An override must call markTransformDirty() whenever its result changes.
-    virtual CCAffineTransform nodeToParentTransform() const;
+    CCAffineTransform nodeToParentTransform() const
+    {
+        if (m_transformDirty) updateTransform();
+        return m_transform;
+    }
     CCAffineTransform parentToNodeTransform() const;
     CCAffineTransform nodeToWorldTransform() const;
     CCAffineTransform worldToNodeTransform() const;
@@ -170,22 +195,38 @@ protected:
         m_worldDirty = true;
     }
     // Pushes the node's world matrix (cached, not copied) onto the matrix
-    // stack; MatrixStack::pop() takes it off. Inline: once per node a frame.
+    // stack; popWorldTransform() takes it off. Inline: once per node a frame.
     void pushWorldTransform()
     {
         const MatrixStack::Stamp parent = MatrixStack::topStamp();
         // A changed transform always marks the world matrix too.
-        if (__builtin_expect(m_worldDirty || parent != m_parentStamp, 0))
-            updateWorldTransform(parent);
-        else
-            MatrixStack::pushBorrowed(m_world, m_worldStamp);
+        if (__builtin_expect(m_worldDirty || parent != m_parentStamp || m_worldLent, 0)) {
+            pushChangedWorldTransform(parent);
+            return;
+        }
+        MatrixStack::pushBorrowed(m_world, m_worldStamp);
+        m_worldLent = true;
+    }
+    void popWorldTransform()
+    {
+        // A visit inside the node's own visit pushed a copy: the outer level still lends m_world.
+        if (&MatrixStack::top() == &m_world) m_worldLent = false;
+        MatrixStack::pop();
     }
 
 private:
-    // Works the world matrix out again under `parent` and pushes it.
+    // The world matrix under the stack's top, worked out again and pushed.
+    void pushChangedWorldTransform(MatrixStack::Stamp parent);
+    // Works m_world out again under `parent` (the stack's top).
     void updateWorldTransform(MatrixStack::Stamp parent);
+    void updateTransform() const;
+    // CCNode's own visit, which the walk calls without the virtual call for
+    // children whose class keeps it.
+    void visitAsNode();
     // Children below zero, draw(), the rest.
     void visitChildrenAndDraw();
+    // Asks for the memory of the children a few places after `index`.
+    static void prefetchChildren(const std::vector<CCObject*>& children, size_t index);
     void insertChild(CCNode* child, int zOrder);
     void detachChild(CCNode* child, bool doCleanup);
     // The list to change: a copy when a walk holds the current one. Empty
@@ -215,6 +256,8 @@ private:
     bool m_running = false;
     bool m_ignoreAnchorPointForPosition = false;
     bool m_beingRemoved = false;
+    // A level of the matrix stack holds m_world: the node is being visited.
+    bool m_worldLent = false;
 
     CCPoint m_position;
     CCPoint m_anchorPointInPoints;

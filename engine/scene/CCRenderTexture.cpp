@@ -98,7 +98,7 @@ void CCRenderTexture::visit()
     pushWorldTransform();
     if (m_sprite) m_sprite->visit();
     draw();
-    MatrixStack::pop();
+    popWorldTransform();
 }
 
 } // namespace engine

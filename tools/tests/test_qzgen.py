@@ -58,6 +58,27 @@ class PackingTest(unittest.TestCase):
         with self.assertRaises(ValueError):
             atlas.pack()
 
+    def test_sheet_is_cut_to_the_power_of_two_height_its_frames_need(self):
+        # (frame heights, padding, height given) -> height of the sheet; the
+        # frames, 30 wide, sit side by side, the tallest first.
+        for heights, padding, given, cut in (((30, 20), 2, 1024, 32),
+                                             ((30, 31), 2, 1024, 64),
+                                             ((64,), 0, 256, 64),
+                                             ((100, 90), 0, 128, 128)):
+            with self.subTest(heights=heights, padding=padding):
+                atlas = Atlas(Project(1), 64, given, padding=padding)
+                sprites = [atlas.add(Image.new("RGBA", (30, h))) for h in heights]
+                atlas.pack()
+                self.assertEqual((atlas.width, atlas.height), (64, cut))
+                self.assertEqual(atlas.sheet().size, (64, cut))
+                self.assertEqual(atlas.frame_list()["metadata"]["size"], "{64,%d}" % cut)
+                self.assertEqual(atlas.values["height"], model.flt(cut))
+                tallest = max(sprites, key=lambda sprite: sprite.size[1])
+                self.assertEqual(tallest.pos, (0, 0))
+                for sprite in sprites:
+                    if sprite is not tallest:
+                        self.assertEqual(sprite.pos, (30 + padding, 0))
+
 
 class FormatTest(unittest.TestCase):
     def test_value_formats(self):

@@ -285,3 +285,128 @@ TEST_F(NodeWalkTest, AWalkOverEmptySlotsDrawsTheRest)
     root->visit();
     EXPECT_EQ(g_drawn, (std::vector<std::string>{"0", "2", "3", "7", "8", "10", "11"}));
 }
+
+namespace {
+
+// Overrides visit: the walk must call it, whatever shortcut it takes for plain nodes.
+class OwnVisit : public CCNode {
+public:
+    static OwnVisit* make(bool visitChildren)
+    {
+        OwnVisit* node = new OwnVisit();
+        node->m_visitChildren = visitChildren;
+        node->autorelease();
+        return node;
+    }
+    void visit() override
+    {
+        ++visits;
+        if (m_visitChildren) CCNode::visit();
+    }
+    int visits = 0;
+
+private:
+    bool m_visitChildren = true;
+};
+
+struct Placement {
+    const char* name;
+    std::function<void(CCNode* node)> apply;
+};
+
+class PlacementTest : public NodeWalkTest, public ::testing::WithParamInterface<Placement> {};
+
+} // namespace
+
+TEST_F(NodeWalkTest, AClassThatOverridesVisitIsCalledByTheWalk)
+{
+    CCNode* root = CCNode::create();
+    OwnVisit* walking = OwnVisit::make(true);
+    OwnVisit* stopping = OwnVisit::make(false);
+    CCNode* plain = CCNode::create();
+    root->addChild(plain);
+    plain->addChild(walking);
+    root->addChild(stopping);
+    walking->addChild(Probe::make("below_walking"));
+    stopping->addChild(Probe::make("below_stopping"));
+    root->visit();
+    root->visit();
+    EXPECT_EQ(walking->visits, 2);
+    EXPECT_EQ(stopping->visits, 2);
+    EXPECT_EQ(g_drawn, (std::vector<std::string>{"below_walking", "below_walking"}));
+    EXPECT_EQ(MatrixStack::depth(), 1u);
+}
+
+// A leaf that draws nothing takes no level of the stack; its matrix still
+// follows its transform for the children it gets later.
+TEST_F(NodeWalkTest, ALeafThatDrawsNothingStillPlacesLaterChildren)
+{
+    CCNode* root = CCNode::create();
+    CCNode* leaf = CCNode::create();
+    root->addChild(leaf);
+    leaf->setPosition(40, -8);
+    root->visit();
+    leaf->setRotation(30);
+    root->setPosition(3, 4);
+    root->visit();
+    EXPECT_EQ(MatrixStack::depth(), 1u);
+    Probe* child = Probe::make("child");
+    child->setPosition(2, 1);
+    leaf->addChild(child);
+    root->visit();
+    const Mat4 base = MatrixStack::top();
+    expectMatrix(child->drawn, base * Mat4::fromAffine(child->nodeToWorldTransform()));
+}
+
+// The same transforms give the same matrices whether the parent is a plain
+// node (walked without the virtual call) or one that overrides visit.
+TEST_P(PlacementTest, PlainAndOverridingParentsDrawTheSame)
+{
+    CCNode* root = CCNode::create();
+    root->setPosition(11, -6);
+    root->setRotation(-20);
+    CCNode* plainParent = CCNode::create();
+    OwnVisit* ownParent = OwnVisit::make(true);
+    Probe* underPlain = Probe::make("plain");
+    Probe* underOwn = Probe::make("own");
+    root->addChild(plainParent);
+    root->addChild(ownParent);
+    plainParent->addChild(underPlain);
+    ownParent->addChild(underOwn);
+    for (CCNode* node : std::initializer_list<CCNode*>{plainParent, ownParent, underPlain, underOwn}) {
+        node->setContentSize(CCSize(12, 8));
+        GetParam().apply(node);
+    }
+    root->visit();
+    root->visit();
+    const Mat4 base = MatrixStack::top();
+    expectMatrix(underPlain->drawn, underOwn->drawn);
+    expectMatrix(underPlain->drawn, base * Mat4::fromAffine(underPlain->nodeToWorldTransform()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transforms, PlacementTest,
+    ::testing::Values(Placement{"identity", [](CCNode*) {}},
+                      Placement{"moved", [](CCNode* n) { n->setPosition(-7, 13); }},
+                      Placement{"turned", [](CCNode* n) { n->setRotation(123); }},
+                      Placement{"scaled", [](CCNode* n) {
+                                    n->setScaleX(1.5f);
+                                    n->setScaleY(-0.5f);
+                                }},
+                      Placement{"anchored", [](CCNode* n) {
+                                    n->setAnchorPoint(CCPoint(0.25f, 1));
+                                    n->setRotation(45);
+                                    n->setScale(2);
+                                }},
+                      Placement{"anchor_ignored", [](CCNode* n) {
+                                    n->setAnchorPoint(CCPoint(0.5f, 0.5f));
+                                    n->ignoreAnchorPointForPosition(true);
+                                    n->setPosition(5, 5);
+                                    n->setRotation(-90);
+                                }},
+                      Placement{"hidden_then_shown", [](CCNode* n) {
+                                    n->setVisible(false);
+                                    n->setVisible(true);
+                                    n->setPosition(1, 2);
+                                }}),
+    [](const ::testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });

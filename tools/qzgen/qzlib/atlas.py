@@ -3,7 +3,10 @@ the sheet's frame list ("data/atlases/atlas_ID%d.plist").
 
 Packing follows the atlas model's own algorithm (tallest first, then highest
 id first; a tree of free areas filled row by row from the top-left corner), so
-that the "pos" a sprite model carries is where its frame really is.
+that the "pos" a sprite model carries is where its frame really is. As an
+exporter does, the sheet is then cut to the lowest power-of-two height that
+holds every packed frame: the width, and so every position, stays, and no
+sheet carries empty rows that would cost memory once loaded.
 """
 
 import io
@@ -106,6 +109,12 @@ class Atlas(Model):
             if cell is None:
                 raise ValueError("sprite %s does not fit on atlas %d" % (sprite.name, self.id))
             sprite.pos = cell
+        used = max((s.pos[1] + s.size[1] + self.padding for s in self.sprites), default=1)
+        height = 1
+        while height < used:
+            height *= 2
+        self.height = min(self.height, height)
+        self.set("height", flt(self.height))
         self.extra_links = {"sprites": ["%d" % s.id for s in self.sprites]}
 
     def sheet(self):
