@@ -41,6 +41,8 @@ bool sameAfterFirst(const char* name, const char* expected)
 
 // The parse options keep elements, texts and CDATA only (no declarations,
 // instructions or comments), and only elements have a name: "" is no element.
+inline bool isKeyName(const char* name) { return name[0] == 'k' && name[1] == 'e' && name[2] == 'y' && !name[3]; }
+
 ElementKind kindOf(const char* name)
 {
     auto is = [name](const char* expected, ElementKind kind) {
@@ -120,7 +122,7 @@ private:
     {
         int last = -1;
         for (pugi::xml_node child = dict.first_child(); child && !m_tooDeep; child = child.next_sibling()) {
-            if (kindOf(child.name()) != ElementKind::Key) continue;
+            if (!isKeyName(child.name())) continue;
             pugi::xml_node value = child.next_sibling();
             const char* name = value ? value.name() : "";
             while (value && !name[0]) {

@@ -9,6 +9,39 @@ namespace engine {
 
 namespace {
 
+// A plain decimal ("-12", "64.000", ".5") of at most 15 digits is an exact
+// integer over an exact power of ten, and one division rounds it correctly:
+// the very double strtod gives, without its general machinery (project files
+// hold such numbers by the hundred thousand). Anything else goes to strtod.
+double readDouble(const char* text, char** end)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    unsigned long long digits = 0;
+    int count = 0;
+    int fraction = 0;
+    bool point = false;
+    for (;; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++count > 15) return strtodC(text, end);
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+            if (point) ++fraction;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    // No digit, an exponent or a hexadecimal number: strtod's to read.
+    if (count == 0 || *p == 'e' || *p == 'E' || *p == 'x' || *p == 'X' || *p == 'p' || *p == 'P')
+        return strtodC(text, end);
+    if (end) *end = const_cast<char*>(p);
+    const double value = static_cast<double>(digits) / kPowers[fraction];
+    return negative ? -value : value;
+}
+
 // strtoll saturates at 64 bits; the low 32 bits are the engine's integer.
 uint32_t wrappedInteger(const char* text)
 {
@@ -34,7 +67,7 @@ BracedNumbers bracedNumbers(const char* p, const char* end)
             continue;
         }
         char* next = nullptr;
-        const double value = strtodC(p, &next);
+        const double value = readDouble(p, &next);
         if (next == p) return {};
         if (numbers.count < BracedNumbers::kMaxNumbers) numbers.values[numbers.count] = static_cast<float>(value);
         if (numbers.count <= BracedNumbers::kMaxNumbers) ++numbers.count;
@@ -57,7 +90,7 @@ unsigned int PropertyListText::uintValue() const { return wrappedInteger(m_text)
 
 float PropertyListText::floatValue() const { return static_cast<float>(doubleValue()); }
 
-double PropertyListText::doubleValue() const { return m_length == 0 ? 0.0 : strtodC(m_text); }
+double PropertyListText::doubleValue() const { return m_length == 0 ? 0.0 : readDouble(m_text, nullptr); }
 
 bool PropertyListText::boolValue() const { return !(m_length == 0 || view() == "0" || view() == "false"); }
 

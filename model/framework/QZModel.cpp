@@ -12,7 +12,7 @@
 using namespace engine;
 
 QZModel::QZModel(const std::string& className, const std::string& name)
-    : m_className(&SharedNames::intern(className)), m_id(QZModelController::sharedInstance()->nextId())
+    : m_className(&SharedNames::intern(className)), m_arena(m_className), m_id(QZModelController::sharedInstance()->nextId())
 {
     // Room for the attributes most models have, so the list is not regrown
     // while the constructors add them one by one.
@@ -37,7 +37,7 @@ QZPAttribute* QZModel::addAttribute(std::string_view name, int kind, int option,
     // The list holds the one reference: no trip through the autorelease pool.
     QZPAttribute* attribute = QZPAttribute::newOfKind(this, kind, option);
     if (!attribute) return nullptr;
-    attribute->setName(name);
+    attribute->nameBeforeListing(name);
     attribute->setLinkDirection(linkDirection);
     m_attributes.push_back(AttributeSlot{attribute, &attribute->nameRef()});
     if (group) group->addChild(attribute);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/CCObject.h"
+#include "model/framework/AttributeArena.h"
 #include "model/framework/QZPAttribute.h"
 
 #include <string>
@@ -97,9 +98,12 @@ private:
     };
 
     void attributeRenamed(const QZPAttribute* attribute);
+    // Where the model's attributes take their memory; null for no model.
+    static AttributeArena* arenaOf(QZModel* model) { return model ? &model->m_arena : nullptr; }
 
     QZPAttributeString* m_nameAttribute = nullptr;
     const std::string* m_className; // shared (SharedNames)
+    AttributeArena m_arena; // outlives the attributes' list (declared before it)
     std::vector<AttributeSlot> m_attributes;
     unsigned int m_id;
     float m_time = 0;

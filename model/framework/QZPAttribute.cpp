@@ -7,8 +7,16 @@
 
 using namespace engine;
 
+namespace {
+const std::string& noName()
+{
+    static const std::string& none = SharedNames::intern({});
+    return none;
+}
+} // namespace
+
 QZPAttribute::QZPAttribute(QZModel* model, int kind, int option)
-    : m_model(model), m_name(&SharedNames::intern({})), m_kind(kind), m_option(option)
+    : m_model(model), m_name(&noName()), m_kind(kind), m_option(option)
 {
 }
 
@@ -42,6 +50,11 @@ void QZPAttribute::setName(std::string_view name)
 {
     m_name = &SharedNames::intern(name);
     if (m_model) m_model->attributeRenamed(this);
+}
+
+void QZPAttribute::nameBeforeListing(std::string_view name)
+{
+    m_name = &SharedNames::intern(name);
 }
 
 QZPAttribute::~QZPAttribute() = default;

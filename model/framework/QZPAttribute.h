@@ -2,8 +2,8 @@
 
 #include "engine/base/CCObject.h"
 #include "engine/base/PropertyListView.h"
-#include "engine/base/SmallBlockPool.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +16,7 @@ class CCArray;
 class CCDictionary;
 }
 
+class AttributeArena;
 class QZModel;
 class QZAnimationCurve;
 
@@ -73,9 +74,15 @@ private:
 
 // One named, typed value of a model. The model owns its attributes; an
 // attribute only points back at its model. Models hold dozens, made and freed
-// together: they come from the small-block pool and share their names.
+// together: they share their names, and a model's attributes take their
+// memory together (AttributeArena).
 class QZPAttribute : public engine::CCObject {
 public:
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, AttributeArena& arena);
+    static void operator delete(void* object);
+    static void operator delete(void* object, AttributeArena& arena);
+
     QZPAttribute(QZModel* model, int kind, int option);
     ~QZPAttribute() override;
 
@@ -134,6 +141,12 @@ public:
     static engine::CCDictionary* mergeDictionary(engine::CCDictionary* target, const engine::CCDictionary* source);
 
 private:
+    friend class QZModel;
+
+    template <class T> static QZPAttribute* make(QZModel* model, int option);
+    // Names an attribute its model has not listed yet (nothing to tell).
+    void nameBeforeListing(std::string_view name);
+
     QZModel* m_model;
     const std::string* m_name; // shared (SharedNames)
     bool m_visible = true;

@@ -6,13 +6,13 @@ using namespace engine;
 
 QZPAttributeEnum::QZPAttributeEnum(QZModel* model, int option) : QZPAttribute(model, kQZPAttributeEnum, option) {}
 
-void QZPAttributeEnum::setValue(const std::string& key)
+void QZPAttributeEnum::setValue(std::string_view key)
 {
     m_value = key;
     valueChanged();
 }
 
-void QZPAttributeEnum::addItem(const std::string& /*label*/, const std::string& key)
+void QZPAttributeEnum::addItem(std::string_view /*label*/, std::string_view key)
 {
     if (!m_value.empty()) return;
     m_value = key;
@@ -23,7 +23,7 @@ void QZPAttributeEnum::loadValues(engine::PropertyListView entry)
 {
     QZPAttribute::loadValues(entry);
     if (!entry) return;
-    m_value = entry.valueForKey("selectedStringValue").string();
+    m_value.assign(entry.valueForKey("selectedStringValue").view());
     valueChanged();
 }
 

@@ -9,9 +9,9 @@ public:
 
     std::string value() const { return m_value; }
     const std::string& valueRef() const { return m_value; }
-    void setValue(const std::string& key);
+    void setValue(std::string_view key);
     // Selects the key only while nothing is selected; the label is not kept.
-    void addItem(const std::string& label, const std::string& key);
+    void addItem(std::string_view label, std::string_view key);
 
     void loadValues(engine::PropertyListView entry) override;
     engine::CCDictionary* valuesDictionary() const override;

@@ -1,4 +1,6 @@
 #include "engine/base/Base.h"
+#include "model/framework/AttributeArena.h"
+#include "model/framework/QZModel.h"
 #include "model/framework/QZPAttributeAction.h"
 #include "model/framework/QZPAttributeAnimation.h"
 #include "model/framework/QZPAttributeAsset.h"
@@ -24,27 +26,42 @@ QZPAttribute* QZPAttribute::createOfKind(QZModel* model, int kind, int option)
     return attribute;
 }
 
+// In the model's arena when there is a model.
+template <class T> QZPAttribute* QZPAttribute::make(QZModel* model, int option)
+{
+    if (AttributeArena* arena = QZModel::arenaOf(model)) return new (*arena) T(model, option);
+    return new T(model, option);
+}
+
+void* QZPAttribute::operator new(std::size_t size) { return AttributeArena::allocateAlone(size); }
+
+void* QZPAttribute::operator new(std::size_t size, AttributeArena& arena) { return arena.allocate(size); }
+
+void QZPAttribute::operator delete(void* object) { AttributeArena::free(object); }
+
+void QZPAttribute::operator delete(void* object, AttributeArena& /*arena*/) { AttributeArena::free(object); }
+
 QZPAttribute* QZPAttribute::newOfKind(QZModel* model, int kind, int option)
 {
     QZPAttribute* attribute = nullptr;
     switch (kind) {
-    case kQZPAttributeFloat: attribute = new QZPAttributeFloat(model, option); break;
-    case kQZPAttributePoint: attribute = new QZPAttributePoint(model, option); break;
-    case kQZPAttributeSprite: attribute = new QZPAttributeSprite(model, option); break;
-    case kQZPAttributeAction: attribute = new QZPAttributeAction(model, option); break;
-    case kQZPAttributeString: attribute = new QZPAttributeString(model, option); break;
-    case kQZPAttributeEnum: attribute = new QZPAttributeEnum(model, option); break;
-    case kQZPAttributeShape: attribute = new QZPAttributeShape(model, option); break;
-    case kQZPAttributeAnimation: attribute = new QZPAttributeAnimation(model, option); break;
-    case kQZPAttributePath: attribute = new QZPAttributePath(model, option); break;
-    case kQZPAttributeAsset: attribute = new QZPAttributeAsset(model, option); break;
-    case kQZPAttributeGroup: attribute = new QZPAttributeGroup(model, option); break;
-    case kQZPAttributeColor: attribute = new QZPAttributeColor(model, option); break;
-    case kQZPAttributeBoolean: attribute = new QZPAttributeBoolean(model, option); break;
-    case kQZPAttributeSound: attribute = new QZPAttributeSound(model, option); break;
-    case kQZPAttributeKey: attribute = new QZPAttributeKey(model, option); break;
-    case kQZPAttributeGradient: attribute = new QZPAttributeGradient(model, option); break;
-    case kQZPAttributeParticlesEmitters: attribute = new QZPAttributeParticlesEmitters(model, option); break;
+    case kQZPAttributeFloat: attribute = make<QZPAttributeFloat>(model, option); break;
+    case kQZPAttributePoint: attribute = make<QZPAttributePoint>(model, option); break;
+    case kQZPAttributeSprite: attribute = make<QZPAttributeSprite>(model, option); break;
+    case kQZPAttributeAction: attribute = make<QZPAttributeAction>(model, option); break;
+    case kQZPAttributeString: attribute = make<QZPAttributeString>(model, option); break;
+    case kQZPAttributeEnum: attribute = make<QZPAttributeEnum>(model, option); break;
+    case kQZPAttributeShape: attribute = make<QZPAttributeShape>(model, option); break;
+    case kQZPAttributeAnimation: attribute = make<QZPAttributeAnimation>(model, option); break;
+    case kQZPAttributePath: attribute = make<QZPAttributePath>(model, option); break;
+    case kQZPAttributeAsset: attribute = make<QZPAttributeAsset>(model, option); break;
+    case kQZPAttributeGroup: attribute = make<QZPAttributeGroup>(model, option); break;
+    case kQZPAttributeColor: attribute = make<QZPAttributeColor>(model, option); break;
+    case kQZPAttributeBoolean: attribute = make<QZPAttributeBoolean>(model, option); break;
+    case kQZPAttributeSound: attribute = make<QZPAttributeSound>(model, option); break;
+    case kQZPAttributeKey: attribute = make<QZPAttributeKey>(model, option); break;
+    case kQZPAttributeGradient: attribute = make<QZPAttributeGradient>(model, option); break;
+    case kQZPAttributeParticlesEmitters: attribute = make<QZPAttributeParticlesEmitters>(model, option); break;
     default: return nullptr;
     }
     return attribute;

@@ -22,7 +22,7 @@ void QZPAttributeString::loadValues(engine::PropertyListView entry)
 {
     QZPAttribute::loadValues(entry);
     if (!entry) return;
-    m_value = entry.valueForKey("value").string();
+    m_value.assign(entry.valueForKey("value").view());
 }
 
 CCDictionary* QZPAttributeString::valuesDictionary() const

@@ -1,0 +1,125 @@
+#include "model/framework/AttributeArena.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <unordered_map>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QZ_ARENA_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QZ_ARENA_ASAN 1
+#endif
+#ifdef QZ_ARENA_ASAN
+#include <sanitizer/asan_interface.h>
+// Freed objects inside a live block stay unreadable, so a use after free is
+// still caught.
+#define QZ_ARENA_POISON(at, size) ASAN_POISON_MEMORY_REGION(at, size)
+#define QZ_ARENA_UNPOISON(at, size) ASAN_UNPOISON_MEMORY_REGION(at, size)
+#else
+#define QZ_ARENA_POISON(at, size) ((void)(at), (void)(size))
+#define QZ_ARENA_UNPOISON(at, size) ((void)(at), (void)(size))
+#endif
+
+namespace {
+
+constexpr std::size_t kAlign = 16;
+constexpr std::size_t kFirstChunk = 1024; // a class not seen yet
+constexpr std::size_t kMinChunk = 256;
+
+std::size_t aligned(std::size_t size) { return (size + kAlign - 1) / kAlign * kAlign; }
+
+} // namespace
+
+// A block: this header, then objects, each after a header of its own.
+struct alignas(16) AttributeArena::Chunk {
+    Chunk* previous;
+    std::size_t capacity; // bytes for objects and their headers
+    std::size_t used;
+    std::size_t live; // objects not yet freed
+    bool held;        // the arena still owns it
+
+    char* space() { return reinterpret_cast<char*>(this + 1); }
+    void freeIfDone()
+    {
+        if (held || live) return;
+        QZ_ARENA_UNPOISON(space(), capacity);
+        std::free(this);
+    }
+};
+
+namespace {
+
+// Before every object: its block, or null for an object of its own.
+struct alignas(16) ObjectHeader {
+    AttributeArena::Chunk* chunk;
+    std::size_t size;
+};
+
+std::size_t& learnedFor(const std::string* className)
+{
+    // Never destroyed: arenas of models freed while the program ends use it.
+    static auto* const learned = new std::unordered_map<const std::string*, std::size_t>();
+    return (*learned)[className];
+}
+
+} // namespace
+
+AttributeArena::AttributeArena(const std::string* className) : m_learned(&learnedFor(className)) {}
+
+AttributeArena::~AttributeArena()
+{
+    for (Chunk* chunk = m_chunk; chunk;) {
+        Chunk* previous = chunk->previous;
+        chunk->held = false;
+        chunk->freeIfDone();
+        chunk = previous;
+    }
+}
+
+void* AttributeArena::allocate(std::size_t size)
+{
+    const std::size_t need = sizeof(ObjectHeader) + aligned(size);
+    if (!m_chunk || m_chunk->capacity - m_chunk->used < need) {
+        // The rest of what the class needed, or a small block past that.
+        const std::size_t wanted = *m_learned > m_used ? *m_learned - m_used : (m_used ? kMinChunk : kFirstChunk);
+        const std::size_t capacity = aligned(std::max(wanted, need));
+        void* memory = std::malloc(sizeof(Chunk) + capacity);
+        if (!memory) throw std::bad_alloc();
+        m_chunk = new (memory) Chunk{m_chunk, capacity, 0, 0, true};
+        QZ_ARENA_POISON(m_chunk->space(), capacity);
+    }
+    char* at = m_chunk->space() + m_chunk->used;
+    QZ_ARENA_UNPOISON(at, need);
+    m_chunk->used += need;
+    ++m_chunk->live;
+    m_used += need;
+    *m_learned = std::max(*m_learned, m_used);
+    auto* header = new (at) ObjectHeader{m_chunk, need};
+    return header + 1;
+}
+
+void* AttributeArena::allocateAlone(std::size_t size)
+{
+    void* memory = std::malloc(sizeof(ObjectHeader) + size);
+    if (!memory) throw std::bad_alloc();
+    auto* header = new (memory) ObjectHeader{nullptr, size};
+    return header + 1;
+}
+
+void AttributeArena::free(void* object)
+{
+    if (!object) return;
+    ObjectHeader* header = static_cast<ObjectHeader*>(object) - 1;
+    Chunk* chunk = header->chunk;
+    if (!chunk) {
+        std::free(header);
+        return;
+    }
+    QZ_ARENA_POISON(header, header->size);
+    --chunk->live;
+    chunk->freeIfDone();
+}

@@ -1,0 +1,66 @@
+#include "engine/base/CLocale.h"
+#include "engine/base/PropertyListText.h"
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+using engine::PropertyListText;
+
+namespace {
+
+// The numbers read exactly as strtod (C locale) reads them, bit for bit.
+void expectAsStrtod(const std::string& text)
+{
+    const double expected = text.empty() ? 0.0 : engine::strtodC(text.c_str());
+    const double read = PropertyListText(text).doubleValue();
+    if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(read)) << text;
+        return;
+    }
+    EXPECT_EQ(std::memcmp(&expected, &read, sizeof read), 0) << text << ": " << expected << " vs " << read;
+}
+
+TEST(PropertyListText, NumbersReadAsStrtodReadsThem)
+{
+    for (const char* text :
+         {"", "0", "-0", "+0", "1", "-1", "64.000", "32.5", ".5", "-.5", "5.", "+3.25", "1.2.3", "12abc", "0.1", "0.3",
+          "123456789012345", "1234567890123456", "9007199254740993", "0.000000000000001", "0.0000000000000001",
+          "999999999999999.9", "1e5", "1E-3", "2e", "0x1A", "0x1p3", "inf", "-inf", "nan", " 7", "\t7", "+-5", "-", ".",
+          "3.4028235e38", "1e400", "-1e-400", "00000000000000000001", "179.999", "{1,2}"}) {
+        expectAsStrtod(text);
+    }
+}
+
+TEST(PropertyListText, RandomDecimalsReadAsStrtodReadsThem)
+{
+    std::mt19937 random(7); // fixed: the same cases every run
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> length(1, 18);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = (i % 3 == 0) ? "-" : "";
+        const int digits = length(random);
+        const int point = length(random) % (digits + 1);
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + digit(random));
+        }
+        expectAsStrtod(text);
+    }
+}
+
+TEST(PropertyListText, PointsAndRectsKeepTheirForms)
+{
+    EXPECT_EQ(PropertyListText("{64.000,32.000}").pointValue().x, 64.0f);
+    EXPECT_EQ(PropertyListText("{64.000,32.000}").pointValue().y, 32.0f);
+    EXPECT_EQ(PropertyListText("{ -1.5 , 2e1 }").pointValue().y, 20.0f);
+    EXPECT_EQ(PropertyListText("{1,2,3}").pointValue().x, 0.0f); // three numbers: no point
+    EXPECT_EQ(PropertyListText("{1,x}").pointValue().x, 0.0f);
+    EXPECT_EQ(PropertyListText("{{1,2},{3,4}}").rectValue().size.height, 4.0f);
+    EXPECT_EQ(PropertyListText("12").pointValue().x, 0.0f); // no brace
+}
+
+} // namespace
