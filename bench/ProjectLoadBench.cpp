@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -122,6 +123,13 @@ bool loadProject(QZModelController& store, const std::string& data)
     return done;
 }
 
+// Heap bytes in use (glibc): what the loaded models hold, read before and after.
+double heapBytesInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
 size_t modelCount(const QZModelController& store)
 {
     size_t count = 0;
@@ -142,8 +150,11 @@ void BM_LoadLargeProject(benchmark::State& state)
     QuietStandardError quiet;
     bench::FloorComparison comparison(state);
     bool loaded = true;
+    double heldBytes = 0;
     for (auto _ : state) {
+        const double before = heapBytesInUse();
         comparison.subject([&] { loaded = loadProject(*store, project.data()); });
+        heldBytes = heapBytesInUse() - before;
         if (!loaded) {
             state.SkipWithError("the load did not finish");
             break;
@@ -155,6 +166,8 @@ void BM_LoadLargeProject(benchmark::State& state)
     }
     comparison.report();
     state.counters["models"] = static_cast<double>(models);
+    // The footprint of a loaded model: the passes over the models feel it.
+    if (models) state.counters["heap_bytes_per_model"] = heldBytes / static_cast<double>(models);
     state.counters["models_per_second"] =
         benchmark::Counter(static_cast<double>(models), benchmark::Counter::kIsIterationInvariantRate);
 }
