@@ -32,10 +32,19 @@ void setError(std::string* error, const std::string& text)
 // on their first letter, since a project file holds hundreds of thousands.
 enum class ElementKind { Dict, Array, Text, True, False, Key, Other };
 
+bool sameAfterFirst(const char* name, const char* expected)
+{
+    for (++name, ++expected; *expected; ++name, ++expected)
+        if (*name != *expected) return false;
+    return *name == '\0';
+}
+
+// The parse options keep elements, texts and CDATA only (no declarations,
+// instructions or comments), and only elements have a name: "" is no element.
 ElementKind kindOf(const char* name)
 {
     auto is = [name](const char* expected, ElementKind kind) {
-        return std::strcmp(name + 1, expected + 1) == 0 ? kind : ElementKind::Other;
+        return sameAfterFirst(name, expected) ? kind : ElementKind::Other;
     };
     switch (name[0]) {
     case 'd': return is("dict", ElementKind::Dict);
@@ -61,11 +70,11 @@ public:
 
     bool tooDeep() const { return m_tooDeep; }
 
-    // Appends the element's value; its index, or -1 when it is no value.
-    int add(const pugi::xml_node& element, int depth, const char* key)
+    // Appends the value of the element of that kind; its index, or -1 when
+    // it is no value.
+    int add(const pugi::xml_node& element, ElementKind kind, int depth, const char* key)
     {
         PropertyListNode node;
-        const ElementKind kind = kindOf(element.name());
         switch (kind) {
         case ElementKind::Dict: node.kind = PropertyListNode::Kind::Dictionary; break;
         case ElementKind::Array: node.kind = PropertyListNode::Kind::Array; break;
@@ -92,17 +101,18 @@ public:
     }
 
 private:
-    static bool isKey(const pugi::xml_node& node) { return kindOf(node.name()) == ElementKind::Key; }
-
     // Links a container's new value after its last one.
     void link(int container, int& last, int child)
     {
         if (child < 0) return;
+        PropertyListNode& parent = m_nodes[static_cast<size_t>(container)];
         if (last < 0) {
-            m_nodes[static_cast<size_t>(container)].firstChild = child - container;
+            parent.firstChild = child - container;
         } else {
             m_nodes[static_cast<size_t>(last)].next = child - last;
         }
+        const PropertyListNode& added = m_nodes[static_cast<size_t>(child)];
+        if (added.key) parent.keyMask |= PropertyListNode::keyBit(std::string_view(added.key, added.keyLength));
         last = child;
     }
 
@@ -110,11 +120,16 @@ private:
     {
         int last = -1;
         for (pugi::xml_node child = dict.first_child(); child && !m_tooDeep; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element || !isKey(child)) continue;
+            if (kindOf(child.name()) != ElementKind::Key) continue;
             pugi::xml_node value = child.next_sibling();
-            while (value && value.type() != pugi::node_element) value = value.next_sibling();
-            if (!value || isKey(value)) continue; // a key without a value
-            link(index, last, add(value, depth, child.child_value()));
+            const char* name = value ? value.name() : "";
+            while (value && !name[0]) {
+                value = value.next_sibling();
+                name = value ? value.name() : "";
+            }
+            const ElementKind kind = kindOf(name);
+            if (!value || kind == ElementKind::Key) continue; // a key without a value
+            link(index, last, add(value, kind, depth, child.child_value()));
             child = value;
         }
     }
@@ -122,8 +137,10 @@ private:
     void addElements(const pugi::xml_node& array, int index, int depth)
     {
         int last = -1;
-        for (pugi::xml_node child = array.first_child(); child && !m_tooDeep; child = child.next_sibling())
-            if (child.type() == pugi::node_element) link(index, last, add(child, depth, nullptr));
+        for (pugi::xml_node child = array.first_child(); child && !m_tooDeep; child = child.next_sibling()) {
+            const char* name = child.name();
+            if (name[0]) link(index, last, add(child, kindOf(name), depth, nullptr));
+        }
     }
 
     std::vector<PropertyListNode>& m_nodes;
@@ -192,8 +209,8 @@ namespace {
 
 // Finds the root dict of the parsed text and checks its nesting.
 std::unique_ptr<Document::Parsed> checked(std::unique_ptr<Document::Parsed> parsed,
-                                          const pugi::xml_parse_result& result, const char* source,
-                                          std::string* error)
+                                          const pugi::xml_parse_result& result, size_t textSize,
+                                          const char* source, std::string* error)
 {
     if (!result) {
         setError(error, std::string(result.description()) + " at byte " + std::to_string(result.offset));
@@ -201,8 +218,11 @@ std::unique_ptr<Document::Parsed> checked(std::unique_ptr<Document::Parsed> pars
     }
     pugi::xml_node_struct* root = rootDict(parsed->document, error);
     if (!root) return nullptr;
+    // A value takes a few dozen bytes of text at the least: room for them
+    // all at once, so the layout is not copied while it grows.
+    parsed->nodes.reserve(textSize / 32 + 1);
     Flattener flattener(parsed->nodes);
-    flattener.add(pugi::xml_node(root), 0, nullptr);
+    flattener.add(pugi::xml_node(root), ElementKind::Dict, 0, nullptr);
     if (flattener.tooDeep()) {
         debugLog("[PropertyList] %s: nested deeper than %d levels, not read", source, kMaxNesting);
         setError(error, "nested deeper than " + std::to_string(kMaxNesting) + " levels");
@@ -227,7 +247,8 @@ std::unique_ptr<Document> readDocument(const std::string& path, std::string* err
         if (!RegularFile::read(path, parsed->content, error)) return nullptr;
         const pugi::xml_parse_result result =
             parsed->document.load_buffer_inplace(parsed->content.data(), parsed->content.size(), kParseOptions);
-        parsed = checked(std::move(parsed), result, path.c_str(), error);
+        const size_t size = parsed->content.size();
+        parsed = checked(std::move(parsed), result, size, path.c_str(), error);
         return parsed ? std::make_unique<Document>(std::move(parsed)) : nullptr;
     } catch (const std::bad_alloc&) {
         setError(error, "out of memory");
@@ -240,7 +261,7 @@ std::unique_ptr<Document> parseDocument(const std::string& xml, std::string* err
     try {
         auto parsed = std::make_unique<Document::Parsed>();
         const pugi::xml_parse_result result = parsed->document.load_buffer(xml.data(), xml.size(), kParseOptions);
-        parsed = checked(std::move(parsed), result, "text", error);
+        parsed = checked(std::move(parsed), result, xml.size(), "text", error);
         return parsed ? std::make_unique<Document>(std::move(parsed)) : nullptr;
     } catch (const std::bad_alloc&) {
         setError(error, "out of memory");

@@ -25,6 +25,15 @@ struct PropertyListNode {
     int firstChild = 0; // offset to a container's first value, 0 for none
     int next = 0;       // offset to the next value in the same container, 0 for none
     Kind kind = Kind::Text;
+    // A dict's keys, one bit each by length and first letter: a key whose
+    // bit is clear is not there, found without walking the entries.
+    unsigned long long keyMask = 0;
+
+    static unsigned long long keyBit(std::string_view key)
+    {
+        const unsigned first = key.empty() ? 0u : static_cast<unsigned char>(key[0]);
+        return 1ull << ((key.size() * 7u + first) & 63u);
+    }
 };
 
 // A read-only look at one property-list value: a dict, an array or a text.
@@ -49,6 +58,13 @@ public:
 
     // The text of a text value; the empty text for anything else.
     PropertyListText text() const;
+
+    // False when this dict surely lacks the key (true for engine objects):
+    // a look-up many readers skip, without a call.
+    bool mayHold(std::string_view key) const
+    {
+        return m_object || (m_node && (m_node->keyMask & PropertyListNode::keyBit(key)));
+    }
 
     // Dict look-ups; nothing (or the empty text) when this is not a dict,
     // the key is missing or its value is of another kind.

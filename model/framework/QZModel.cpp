@@ -4,6 +4,7 @@
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZPAttributeGroup.h"
 #include "model/framework/QZPAttributeString.h"
+#include "model/framework/SharedNames.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,66 +12,74 @@
 using namespace engine;
 
 QZModel::QZModel(const std::string& className, const std::string& name)
-    : m_className(className), m_attributes(new CCArray()), m_id(QZModelController::sharedInstance()->nextId())
+    : m_className(&SharedNames::intern(className)), m_id(QZModelController::sharedInstance()->nextId())
 {
     // Room for the attributes most models have, so the list is not regrown
     // while the constructors add them one by one.
-    m_attributes->reserve(16);
+    m_attributes.reserve(16);
     m_nameAttribute = dynamic_cast<QZPAttributeString*>(addAttribute("Name", kQZPAttributeString, 0));
     m_nameAttribute->setValue(name);
 }
 
-QZModel::~QZModel() { m_attributes->release(); }
+QZModel::~QZModel()
+{
+    for (const AttributeSlot& slot : m_attributes) slot.attribute->release();
+}
 
 void QZModel::update(float dt)
 {
-    for (CCObject* attribute : *m_attributes) static_cast<QZPAttribute*>(attribute)->update(dt);
+    for (const AttributeSlot& slot : m_attributes) slot.attribute->update(dt);
 }
 
-QZPAttribute* QZModel::addAttribute(std::string name, int kind, int option, QZPAttributeGroup* group,
+QZPAttribute* QZModel::addAttribute(std::string_view name, int kind, int option, QZPAttributeGroup* group,
                                     int linkDirection)
 {
-    QZPAttribute* attribute = QZPAttribute::createOfKind(this, kind, option);
+    // The list holds the one reference: no trip through the autorelease pool.
+    QZPAttribute* attribute = QZPAttribute::newOfKind(this, kind, option);
     if (!attribute) return nullptr;
-    attribute->setName(std::move(name));
+    attribute->setName(name);
     attribute->setLinkDirection(linkDirection);
-    m_attributes->addObject(attribute);
+    m_attributes.push_back(AttributeSlot{attribute, &attribute->nameRef()});
     if (group) group->addChild(attribute);
     return attribute;
 }
 
 QZPAttribute* QZModel::attributeAt(int index) const
 {
-    if (index < 0 || static_cast<unsigned int>(index) >= m_attributes->count()) return nullptr;
-    return static_cast<QZPAttribute*>(m_attributes->objectAtIndex(static_cast<unsigned int>(index)));
+    if (index < 0 || static_cast<size_t>(index) >= m_attributes.size()) return nullptr;
+    return m_attributes[static_cast<size_t>(index)].attribute;
 }
 
 QZPAttribute* QZModel::attributeByName(const std::string& name) const
 {
-    for (CCObject* object : *m_attributes) {
-        auto* attribute = static_cast<QZPAttribute*>(object);
-        if (attribute->nameRef() == name) return attribute;
-    }
+    for (const AttributeSlot& slot : m_attributes)
+        if (*slot.name == name) return slot.attribute;
     return nullptr;
 }
 
-int QZModel::attributeCount() const { return static_cast<int>(m_attributes->count()); }
+int QZModel::attributeCount() const { return static_cast<int>(m_attributes.size()); }
+
+void QZModel::attributeRenamed(const QZPAttribute* attribute)
+{
+    for (AttributeSlot& slot : m_attributes)
+        if (slot.attribute == attribute) slot.name = &attribute->nameRef();
+}
 
 int QZModel::indexOfAttribute(const QZPAttribute* attribute) const
 {
-    const unsigned int index = m_attributes->indexOfObject(attribute);
-    return index == UINT_MAX ? -1 : static_cast<int>(index);
+    for (size_t i = 0; i < m_attributes.size(); ++i)
+        if (m_attributes[i].attribute == attribute) return static_cast<int>(i);
+    return -1;
 }
 
 void QZModel::moveAttribute(QZPAttribute* attribute, int index)
 {
     const int from = indexOfAttribute(attribute);
     if (from < 0) return;
-    RefPtr<QZPAttribute> keep(attribute);
-    m_attributes->removeObjectAtIndex(static_cast<unsigned int>(from));
-    const unsigned int count = m_attributes->count();
-    const unsigned int to = index < 0 ? 0u : std::min(static_cast<unsigned int>(index), count);
-    m_attributes->insertObject(attribute, to);
+    const AttributeSlot slot = m_attributes[static_cast<size_t>(from)];
+    m_attributes.erase(m_attributes.begin() + from);
+    const size_t to = index < 0 ? 0u : std::min(static_cast<size_t>(index), m_attributes.size());
+    m_attributes.insert(m_attributes.begin() + static_cast<std::ptrdiff_t>(to), slot);
 }
 
 std::string QZModel::name() const { return m_nameAttribute ? m_nameAttribute->value() : std::string(); }
@@ -84,13 +93,17 @@ void QZModel::loadAttributes(engine::PropertyListView dictionary)
         m_id = fileId;
         QZModelController::sharedInstance()->changeModelId(this, oldId);
     }
-    for (int i = attributeCount() - 1; i >= 0; --i) {
-        QZPAttribute* attribute = attributeAt(i);
-        const PropertyListView values = dictionary.objectForKey(attribute->nameRef());
+    // By index: reading may add attributes to the list.
+    for (size_t i = m_attributes.size(); i-- > 0;) {
+        if (i >= m_attributes.size()) continue;
+        const AttributeSlot slot = m_attributes[i];
+        if (!dictionary.mayHold(*slot.name)) continue;
+        const PropertyListView values = dictionary.objectForKey(*slot.name);
         if (!values) continue;
+        QZPAttribute* attribute = slot.attribute;
         if (!values.isDictionary()) {
             debugLog("[QZModel] skipped entry '%s' of %s %u: not a dictionary", attribute->nameRef().c_str(),
-                     m_className.c_str(), m_id);
+                     m_className->c_str(), m_id);
             continue;
         }
         attribute->loadValues(values);
@@ -101,9 +114,9 @@ CCDictionary* QZModel::attributesDictionary()
 {
     CCDictionary* result = CCDictionary::create();
     result->setObject(CCString::createWithFormat("%u", m_id), "id");
-    result->setObject(CCString::create(m_className), "className");
-    for (CCObject* object : *m_attributes) {
-        auto* attribute = static_cast<QZPAttribute*>(object);
+    result->setObject(CCString::create(*m_className), "className");
+    for (const AttributeSlot& slot : m_attributes) {
+        QZPAttribute* attribute = slot.attribute;
         CCDictionary* values = attribute->valuesDictionary();
         if (values && values->count()) result->setObject(values, attribute->nameRef());
     }
@@ -114,8 +127,8 @@ CCDictionary* QZModel::connectionsDictionary()
 {
     CCDictionary* result = CCDictionary::create();
     result->setObject(CCString::createWithFormat("%u", m_id), "id");
-    for (CCObject* object : *m_attributes) {
-        auto* attribute = static_cast<QZPAttribute*>(object);
+    for (const AttributeSlot& slot : m_attributes) {
+        QZPAttribute* attribute = slot.attribute;
         CCDictionary* links = attribute->linksDictionary();
         if (links && links->count()) result->setObject(links, attribute->nameRef());
     }
@@ -125,13 +138,17 @@ CCDictionary* QZModel::connectionsDictionary()
 void QZModel::loadConnections(engine::PropertyListView dictionary)
 {
     if (!dictionary) return;
-    for (int i = attributeCount() - 1; i >= 0; --i) {
-        QZPAttribute* attribute = attributeAt(i);
-        const PropertyListView links = dictionary.objectForKey(attribute->nameRef());
+    // By index: reading may add attributes to the list.
+    for (size_t i = m_attributes.size(); i-- > 0;) {
+        if (i >= m_attributes.size()) continue;
+        const AttributeSlot slot = m_attributes[i];
+        if (!dictionary.mayHold(*slot.name)) continue;
+        const PropertyListView links = dictionary.objectForKey(*slot.name);
         if (!links) continue;
+        QZPAttribute* attribute = slot.attribute;
         if (!links.isDictionary()) {
             debugLog("[QZModel] skipped links '%s' of %s %u: not a dictionary", attribute->nameRef().c_str(),
-                     m_className.c_str(), m_id);
+                     m_className->c_str(), m_id);
             continue;
         }
         attribute->loadLinks(links);
@@ -142,13 +159,15 @@ void QZModel::unregister()
 {
     QZModelController::sharedInstance()->removeModel(this);
     // Copy first: unlinking may touch other models, never this list.
-    RefPtr<CCArray> attributes(m_attributes->copy());
-    for (CCObject* attribute : *attributes) static_cast<QZPAttribute*>(attribute)->unlinkAll();
+    std::vector<RefPtr<QZPAttribute>> attributes;
+    attributes.reserve(m_attributes.size());
+    for (const AttributeSlot& slot : m_attributes) attributes.emplace_back(slot.attribute);
+    for (const RefPtr<QZPAttribute>& attribute : attributes) attribute->unlinkAll();
 }
 
 QZModel* QZModel::duplicate()
 {
-    QZModel* copy = QZModelController::sharedInstance()->adoptModel(new QZModel(m_className, ""), -1);
+    QZModel* copy = QZModelController::sharedInstance()->adoptModel(new QZModel(*m_className, ""), -1);
     copy->copyAttributes(this);
     return copy;
 }

@@ -4,7 +4,9 @@
 #include "model/framework/QZPAttribute.h"
 
 #include <string>
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace engine {
 class CCArray;
@@ -48,14 +50,18 @@ public:
 
     // Attribute list. addAttribute returns null (and adds nothing) for a kind
     // without a class.
-    QZPAttribute* addAttribute(std::string name, int kind, int option = 0, QZPAttributeGroup* group = nullptr,
+    QZPAttribute* addAttribute(std::string_view name, int kind, int option = 0, QZPAttributeGroup* group = nullptr,
                                int linkDirection = kQZPLinkInput);
     // Typed form: `addAttributeOf<QZPAttributeFloat>("Speed", kQZPAttributeFloat)`.
     template <class T>
-    T* addAttributeOf(std::string name, int kind, int option = 0, QZPAttributeGroup* group = nullptr,
+    T* addAttributeOf(std::string_view name, int kind, int option = 0, QZPAttributeGroup* group = nullptr,
                       int linkDirection = kQZPLinkInput)
     {
-        return dynamic_cast<T*>(addAttribute(std::move(name), kind, option, group, linkDirection));
+        QZPAttribute* attribute = addAttribute(name, kind, option, group, linkDirection);
+        // Constructors ask for the very class of the kind: an exact type test
+        // answers at once, the general cast only otherwise.
+        if (attribute && typeid(*attribute) == typeid(T)) return static_cast<T*>(attribute);
+        return dynamic_cast<T*>(attribute);
     }
     QZPAttribute* attributeAt(int index) const;
     QZPAttribute* attributeByName(const std::string& name) const;
@@ -69,24 +75,32 @@ public:
     void moveAttribute(QZPAttribute* attribute, int index);
 
     unsigned int id() const { return m_id; }
-    std::string className() const { return m_className; }
-    const std::string& classNameRef() const { return m_className; }
-    bool isClass(const std::string& name) const { return m_className == name; }
+    std::string className() const { return *m_className; }
+    const std::string& classNameRef() const { return *m_className; }
+    bool isClass(const std::string& name) const { return *m_className == name; }
     std::string name() const;
     QZPAttributeString* nameAttribute() const { return m_nameAttribute; }
     float time() const { return m_time; }
     void setTime(float time) { m_time = time; }
     bool isExcluded() const { return m_excluded; }
 
-protected:
-    engine::CCArray* attributes() const { return m_attributes; }
-
 private:
     friend class QZModelController;
+    friend class QZPAttribute; // tells of a new name
+
+    // An attribute (one reference held) beside its name: reading a file's
+    // entries looks names up here without touching the attributes
+    // themselves, which a large project holds by the million.
+    struct AttributeSlot {
+        QZPAttribute* attribute;
+        const std::string* name; // the attribute's shared name
+    };
+
+    void attributeRenamed(const QZPAttribute* attribute);
 
     QZPAttributeString* m_nameAttribute = nullptr;
-    std::string m_className;
-    engine::CCArray* m_attributes;
+    const std::string* m_className; // shared (SharedNames)
+    std::vector<AttributeSlot> m_attributes;
     unsigned int m_id;
     float m_time = 0;
     bool m_excluded = false;

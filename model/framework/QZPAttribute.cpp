@@ -3,10 +3,46 @@
 #include "engine/base/Base.h"
 #include "model/framework/QZAnimationCurve.h"
 #include "model/framework/QZModel.h"
+#include "model/framework/SharedNames.h"
 
 using namespace engine;
 
-QZPAttribute::QZPAttribute(QZModel* model, int kind, int option) : m_model(model), m_kind(kind), m_option(option) {}
+QZPAttribute::QZPAttribute(QZModel* model, int kind, int option)
+    : m_model(model), m_name(&SharedNames::intern({})), m_kind(kind), m_option(option)
+{
+}
+
+QZCurves::QZCurves() = default;
+
+QZCurves::~QZCurves() = default;
+
+QZCurves& QZCurves::operator=(QZCurveMap map)
+{
+    if (map.empty()) {
+        m_map.reset();
+    } else {
+        m_map = std::make_unique<QZCurveMap>(std::move(map));
+    }
+    return *this;
+}
+
+std::unique_ptr<QZAnimationCurve>& QZCurves::operator[](unsigned int state)
+{
+    if (!m_map) m_map = std::make_unique<QZCurveMap>();
+    return (*m_map)[state];
+}
+
+const QZCurveMap& QZCurves::none()
+{
+    static const QZCurveMap empty;
+    return empty;
+}
+
+void QZPAttribute::setName(std::string_view name)
+{
+    m_name = &SharedNames::intern(name);
+    if (m_model) m_model->attributeRenamed(this);
+}
 
 QZPAttribute::~QZPAttribute() = default;
 

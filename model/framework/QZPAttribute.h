@@ -2,10 +2,12 @@
 
 #include "engine/base/CCObject.h"
 #include "engine/base/PropertyListView.h"
+#include "engine/base/SmallBlockPool.h"
 
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,8 +46,34 @@ enum QZPAttributeLinkDirection : int { kQZPLinkInput = 0, kQZPLinkOutput = 1 };
 // Per-state curves: object state number to its curve (owned).
 using QZCurveMap = std::map<unsigned int, std::unique_ptr<QZAnimationCurve>>;
 
+// An attribute's curves, held only when there are any: most attributes have
+// none, and an empty map alone takes more room than a pointer. Reads like
+// the map it holds.
+class QZCurves {
+public:
+    QZCurves();
+    ~QZCurves();
+    QZCurves(const QZCurves&) = delete;
+    QZCurves& operator=(const QZCurves&) = delete;
+    QZCurves& operator=(QZCurveMap map);
+    const QZCurveMap& map() const { return m_map ? *m_map : none(); }
+    operator const QZCurveMap&() const { return map(); } // NOLINT(google-explicit-constructor): reads as the map
+    bool empty() const { return !m_map || m_map->empty(); }
+    QZCurveMap::const_iterator find(unsigned int state) const { return map().find(state); }
+    QZCurveMap::const_iterator begin() const { return map().begin(); }
+    QZCurveMap::const_iterator end() const { return map().end(); }
+    // The state's slot, made when missing.
+    std::unique_ptr<QZAnimationCurve>& operator[](unsigned int state);
+
+private:
+    static const QZCurveMap& none();
+
+    std::unique_ptr<QZCurveMap> m_map;
+};
+
 // One named, typed value of a model. The model owns its attributes; an
-// attribute only points back at its model.
+// attribute only points back at its model. Models hold dozens, made and freed
+// together: they come from the small-block pool and share their names.
 class QZPAttribute : public engine::CCObject {
 public:
     QZPAttribute(QZModel* model, int kind, int option);
@@ -54,11 +82,13 @@ public:
     // A new autoreleased attribute of the class of the kind code, or null for
     // codes without a class (3, 4, anything above 18 or below 0).
     static QZPAttribute* createOfKind(QZModel* model, int kind, int option);
+    // The same with one reference held by the caller, not the pool.
+    static QZPAttribute* newOfKind(QZModel* model, int kind, int option);
 
     QZModel* model() const { return m_model; }
-    std::string name() const { return m_name; }
-    const std::string& nameRef() const { return m_name; }
-    void setName(std::string name) { m_name = std::move(name); }
+    std::string name() const { return *m_name; }
+    const std::string& nameRef() const { return *m_name; }
+    void setName(std::string_view name);
     // The editor's display label; kept nowhere.
     void setDisplayName(const std::string& /*label*/) {}
     bool isVisible() const { return m_visible; }
@@ -105,7 +135,7 @@ public:
 
 private:
     QZModel* m_model;
-    std::string m_name;
+    const std::string* m_name; // shared (SharedNames)
     bool m_visible = true;
     int m_linkDirection = kQZPLinkInput;
     int m_kind;

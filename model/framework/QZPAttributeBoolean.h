@@ -22,5 +22,5 @@ public:
 private:
     bool m_value = false;
     bool m_defaultValue = false;
-    QZCurveMap m_curves;
+    QZCurves m_curves;
 };

@@ -19,6 +19,13 @@
 
 QZPAttribute* QZPAttribute::createOfKind(QZModel* model, int kind, int option)
 {
+    QZPAttribute* attribute = newOfKind(model, kind, option);
+    if (attribute) attribute->autorelease();
+    return attribute;
+}
+
+QZPAttribute* QZPAttribute::newOfKind(QZModel* model, int kind, int option)
+{
     QZPAttribute* attribute = nullptr;
     switch (kind) {
     case kQZPAttributeFloat: attribute = new QZPAttributeFloat(model, option); break;
@@ -40,6 +47,5 @@ QZPAttribute* QZPAttribute::createOfKind(QZModel* model, int kind, int option)
     case kQZPAttributeParticlesEmitters: attribute = new QZPAttributeParticlesEmitters(model, option); break;
     default: return nullptr;
     }
-    attribute->autorelease();
     return attribute;
 }

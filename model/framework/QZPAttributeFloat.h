@@ -53,5 +53,5 @@ private:
     float m_variableDefault = 0;
     float m_variableValue = 0;
     float m_value = 0;
-    QZCurveMap m_curves;
+    QZCurves m_curves;
 };

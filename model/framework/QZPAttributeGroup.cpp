@@ -17,6 +17,8 @@ void QZPAttributeGroup::addChild(QZPAttribute* child)
 {
     if (!child) return;
     child->retain();
+    // Groups gather a few attributes: room for them at once.
+    if (m_children.empty()) m_children.reserve(4);
     m_children.push_back(child);
 }
 

@@ -44,6 +44,6 @@ private:
     bool m_isXEmpty = false;
     bool m_isYEmpty = false;
     bool m_useDefault = true;
-    QZCurveMap m_curvesX;
-    QZCurveMap m_curvesY;
+    QZCurves m_curvesX;
+    QZCurves m_curvesY;
 };
