@@ -81,7 +81,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
     }
     const std::string texturePath =
         textureName.empty() ? withPngExtension(plist) : directoryOf(plist) + textureName;
-    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath);
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImageDecodedOnUse(texturePath);
     if (!texture) {
         debugLog("[CCSpriteFrameCache] atlas \"%s\": no texture \"%s\"", plist.c_str(), texturePath.c_str());
         return;
@@ -91,7 +91,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 
 void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFileName)
 {
-    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(textureFileName);
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImageDecodedOnUse(textureFileName);
     if (!texture) {
         debugLog("[CCSpriteFrameCache] atlas \"%s\": no texture \"%s\"", plist.c_str(), textureFileName.c_str());
         return;

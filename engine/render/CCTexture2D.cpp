@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/PngBands.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -54,6 +55,23 @@ bool CCTexture2D::initWithImageFile(const std::string& path)
     m_fromFile = false;
     if (!readImageFile(path)) return false;
     m_fromFile = true;
+    return true;
+}
+
+bool CCTexture2D::initWithImageFileDecodedOnUse(const std::string& path)
+{
+    m_path = path;
+    unsigned int width = 0;
+    unsigned int height = 0;
+    if (!ImageFile::readSize(path, kMaxTextureSide, width, height)) return false;
+    releaseBackend();
+    std::vector<uint8_t>().swap(m_pixels);
+    m_pixelsWide = width;
+    m_pixelsHigh = height;
+    m_contentSize = CCSize(static_cast<float>(width), static_cast<float>(height));
+    m_renderTarget = false;
+    m_fromFile = true;
+    m_pixelsReleased = true; // as after an upload: the file is read when the pixels are asked for
     return true;
 }
 
@@ -179,9 +197,29 @@ const std::vector<uint8_t>& CCTexture2D::pixels() const
         if (reread.readImageFile(m_path) && reread.m_pixelsWide == m_pixelsWide && reread.m_pixelsHigh == m_pixelsHigh)
             m_pixels.swap(reread.m_pixels);
         else
-            debugLog("[CCTexture2D] cannot read \"%s\" again", m_path.c_str());
+            debugLog("[CCTexture2D] cannot read the pixels of \"%s\"", m_path.c_str());
     }
     return m_pixels;
+}
+
+bool CCTexture2D::decodeInBands(unsigned int rowsAtOnce, const Band& band) const
+{
+    if (!m_fromFile || !m_pixelsReleased) return false;
+    std::string bytes;
+    if (!ImageFile::read(m_path, kMaxTextureSide, bytes)) return false;
+    const auto result = PngBands::decode(
+        reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), m_pixelsWide, m_pixelsHigh, rowsAtOnce,
+        [&band, this](unsigned int firstRow, unsigned int rowCount, uint8_t* rgba) {
+            const size_t size = static_cast<size_t>(m_pixelsWide) * rowCount * 4;
+            for (size_t i = 0; i < size; i += 4) {
+                const uint8_t a = rgba[i + 3];
+                rgba[i] = premultiply(rgba[i], a);
+                rgba[i + 1] = premultiply(rgba[i + 1], a);
+                rgba[i + 2] = premultiply(rgba[i + 2], a);
+            }
+            band(firstRow, rowCount, rgba);
+        });
+    return result == PngBands::Result::Decoded;
 }
 
 unsigned int CCTexture2D::getName()

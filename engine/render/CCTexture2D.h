@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ enum CCTexture2DPixelFormat {
 // as soon as it is made; the backend's texture is created lazily when the
 // renderer first draws with it, so textures work without a window. Once
 // uploaded, an image read from a file lets its pixels in memory go (they come
-// back from the file when asked for again); pixels given as data stay.
+// back from the file when asked for again); pixels given as data stay. An
+// image may also wait to be decoded until its pixels are first asked for.
 class CCTexture2D : public CCObject {
 public:
     CCTexture2D();
@@ -31,6 +33,11 @@ public:
 
     // A PNG (or any format SDL2_image reads) from a file; false when unreadable.
     bool initWithImageFile(const std::string& path);
+    // The same file, checked now as above up to its header (a regular file
+    // declaring a size within the limit) and decoded when its pixels are
+    // first asked for: a picture nothing draws yet takes no memory. A file
+    // that then cannot be decoded gives no pixels, after a log line.
+    bool initWithImageFileDecodedOnUse(const std::string& path);
     // Raw pixels of `format`, pixelsWide x pixelsHigh; contentSize is the used area.
     bool initWithData(const void* data, CCTexture2DPixelFormat format, unsigned int pixelsWide,
                       unsigned int pixelsHigh, const CCSize& contentSize);
@@ -53,6 +60,13 @@ public:
 
     // Premultiplied RGBA bytes, rows from the top; empty for a render target.
     const std::vector<uint8_t>& pixels() const;
+    // For an image read from a file whose pixels are not in memory: decodes
+    // it again a band of `rowsAtOnce` rows at a time, handing each band's
+    // premultiplied rows to `band`, so that the picture never sits in memory
+    // whole. False when it cannot be done so (pixels in memory, a form the
+    // band decoder does not take, damage): ask for pixels() then.
+    using Band = std::function<void(unsigned int firstRow, unsigned int rowCount, const uint8_t* rgba)>;
+    bool decodeInBands(unsigned int rowsAtOnce, const Band& band) const;
 
     // The current renderer's name for it, uploading first when needed; 0 for
     // a renderer without textures (headless).

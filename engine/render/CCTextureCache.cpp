@@ -29,11 +29,21 @@ CCTextureCache::~CCTextureCache()
 
 CCTexture2D* CCTextureCache::addImage(const std::string& path)
 {
+    return add(path, true);
+}
+
+CCTexture2D* CCTextureCache::addImageDecodedOnUse(const std::string& path)
+{
+    return add(path, false);
+}
+
+CCTexture2D* CCTextureCache::add(const std::string& path, bool decodeNow)
+{
     if (path.empty()) return nullptr;
     if (CCTexture2D* cached = textureForKey(path)) return cached;
     const std::string fullPath = resolveResourcePath(path);
     auto* texture = new CCTexture2D();
-    if (!texture->initWithImageFile(fullPath)) {
+    if (!(decodeNow ? texture->initWithImageFile(fullPath) : texture->initWithImageFileDecodedOnUse(fullPath))) {
         debugLog("[CCTextureCache] cannot load image \"%s\"", path.c_str());
         texture->release();
         return nullptr;
@@ -41,7 +51,7 @@ CCTexture2D* CCTextureCache::addImage(const std::string& path)
     m_textures[path] = texture; // the cache keeps the creation reference
     // Straight to the backend where there is one: the copy in memory goes
     // before the next picture is read, so atlases never sit there twice.
-    Renderer::current()->textureName(texture);
+    if (decodeNow) Renderer::current()->textureName(texture);
     return texture;
 }
 

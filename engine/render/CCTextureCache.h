@@ -18,6 +18,10 @@ public:
     // The cached texture for `path`, or a new one read from the resource folder;
     // null (and a log line) when the file is missing or unreadable.
     CCTexture2D* addImage(const std::string& path);
+    // The same, but a new texture is decoded only when first drawn (see
+    // CCTexture2D::initWithImageFileDecodedOnUse): for atlases, all loaded at
+    // start though a screen shows only some of them.
+    CCTexture2D* addImageDecodedOnUse(const std::string& path);
     // Caches `texture` under `key` (replacing an older one).
     void addTexture(CCTexture2D* texture, const std::string& key);
     // Null when nothing is cached under `key`.
@@ -31,6 +35,8 @@ public:
     size_t count() const { return m_textures.size(); }
 
 private:
+    CCTexture2D* add(const std::string& path, bool decodeNow);
+
     std::map<std::string, CCTexture2D*> m_textures;
 };
 

@@ -119,15 +119,16 @@ bool declaredSize(const unsigned char* data, size_t size, unsigned int& width, u
     return fail(error, "not a PNG, JPEG, GIF or BMP image");
 }
 
-bool read(const std::string& path, unsigned int maxSide, std::string& bytes)
+namespace {
+
+bool readChecked(const std::string& path, unsigned int maxSide, std::string& bytes, unsigned int& width,
+                 unsigned int& height)
 {
     std::string error;
     if (!RegularFile::read(path, bytes, &error)) {
         debugLog("[CCTexture2D] cannot read image \"%s\": %s", path.c_str(), error.c_str());
         return false;
     }
-    unsigned int width = 0;
-    unsigned int height = 0;
     if (!declaredSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width, height, &error)) {
         debugLog("[CCTexture2D] cannot read image \"%s\": %s", path.c_str(), error.c_str());
         return false;
@@ -138,6 +139,21 @@ bool read(const std::string& path, unsigned int maxSide, std::string& bytes)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool readSize(const std::string& path, unsigned int maxSide, unsigned int& width, unsigned int& height)
+{
+    std::string bytes;
+    return readChecked(path, maxSide, bytes, width, height);
+}
+
+bool read(const std::string& path, unsigned int maxSide, std::string& bytes)
+{
+    unsigned int width = 0;
+    unsigned int height = 0;
+    return readChecked(path, maxSide, bytes, width, height);
 }
 
 } // namespace ImageFile

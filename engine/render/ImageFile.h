@@ -22,5 +22,8 @@ bool declaredSize(const unsigned char* data, size_t size, unsigned int& width, u
 // and the reason.
 bool read(const std::string& path, unsigned int maxSide, std::string& bytes);
 
+// As `read`, but keeps only the declared size, for an image decoded later.
+bool readSize(const std::string& path, unsigned int maxSide, unsigned int& width, unsigned int& height);
+
 } // namespace ImageFile
 } // namespace engine

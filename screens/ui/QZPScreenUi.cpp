@@ -215,6 +215,19 @@ void QZPScreenUi::setLoadingSplash(bool on)
     sprite->setPosition(SplashGeometry::position(director->getWinSize(), director->getContentOffset()));
     sprite->setScale(SplashGeometry::coverScale(view->getFrameSize(), sprite->getContentSize(), view->getScaleX()));
     addChild(sprite);
+    m_splash = sprite;
+}
+
+void QZPScreenUi::onExit()
+{
+    // The next screen draws before this one is gone: without this, its
+    // pictures would go to the GPU beside the splash's megabytes.
+    if (m_splash) {
+        m_splash->setVisible(false);
+        m_splash->setTexture(nullptr);
+        m_splash.reset();
+    }
+    QZPScreen::onExit();
 }
 
 void QZPScreenUi::draw()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "screens/QZPScreen.h"
 #include "screens/ui/FieldPause.h"
 #include "screens/ui/SplashLoadCounter.h"
@@ -10,6 +11,7 @@
 class QZPObjectCharacterSelector;
 namespace engine {
 class CCScene;
+class CCSprite;
 }
 
 // A menu, any other UI screen, or the overlay of a game field: the screen
@@ -29,6 +31,8 @@ public:
 
     bool init() override;
     void draw() override;
+    // A screen that showed the loading splash lets its picture go as it leaves.
+    void onExit() override;
 
     // The "Name" of this screen's first game-over observer; empty without one.
     std::string gameOverTarget() const;
@@ -92,5 +96,6 @@ private:
     void bindInputButtons();
 
     bool m_showsLoadingSplash = false;
+    engine::RefPtr<engine::CCSprite> m_splash; // the splash picture, while shown
     SplashLoadCounter m_splashCounter;
 };

@@ -19,6 +19,13 @@
 #include "tests/support/CachedSprites.h"
 #include "tests/screens/FakeScreenGraph.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+#include "tests/engine/render/RenderTestImages.h"
+#include "engine/base/CCArray.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/render/CCTexture2D.h"
+#include "engine/render/CCTextureCache.h"
+#include "engine/scene/CCSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +158,34 @@ TEST_F(ScreenTest, SplashLoadsFromItsTenthDraw)
     for (int i = 0; i < 12; ++i) ui->draw();
     EXPECT_EQ(steps, 3);
     QZPScreenUi::setLoadingStep(nullptr);
+}
+
+TEST_F(ScreenTest, TheSplashPictureGoesAsItsScreenLeaves)
+{
+    testing_support::TempDir dir;
+    ASSERT_TRUE(render_test::writePng(dir.file("Default.png"), 8, 4, [](int, int) { return render_test::Rgba{9, 9, 9, 255}; }));
+    engine::CCFileUtils* files = engine::CCFileUtils::sharedFileUtils();
+    const std::string oldRoot = files->getResourceRoot();
+    files->setResourceRoot(dir.path());
+    CCScene* scene = QZPScreenUi::scene(true);
+    ASSERT_NE(scene, nullptr);
+    auto* ui = dynamic_cast<QZPScreenUi*>(scene->getChildByTag(0));
+    ASSERT_NE(ui, nullptr);
+    engine::CCSprite* splash = nullptr;
+    for (unsigned int i = 0; i < ui->getChildren()->count(); ++i)
+        if (auto* sprite = dynamic_cast<engine::CCSprite*>(ui->getChildren()->objectAtIndex(i)))
+            if (sprite->getTexture() && sprite->getTexture()->getPixelsWide() == 8) splash = sprite;
+    ASSERT_NE(splash, nullptr);
+    engine::CCTexture2D* picture = splash->getTexture();
+    picture->retain(); // stands for a look at whether anybody else still holds it
+    scene->onEnter();
+    scene->onExit();
+    EXPECT_EQ(splash->getTexture(), nullptr);
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_EQ(picture->retainCount(), 1u);
+    EXPECT_EQ(engine::CCTextureCache::sharedTextureCache()->textureForKey("Default.png"), nullptr);
+    picture->release();
+    files->setResourceRoot(oldRoot);
 }
 
 TEST_F(ScreenTest, BackWithNothingToPopEndsTheProgram)

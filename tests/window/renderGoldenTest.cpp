@@ -243,16 +243,36 @@ TEST_F(RenderGoldenTest, OpenGLBackendBatchesLikeTheHeadlessOne)
     EXPECT_EQ(Renderer::current()->drawCallCount(), 1u);
 }
 
-TEST_F(RenderGoldenTest, ACachedImageGoesToTheGpuAsItLoadsAndLetsItsPixelsGo)
+TEST_F(RenderGoldenTest, AnAddedImageGoesToTheGpuAsItLoadsAndLetsItsPixelsGo)
+{
+    ASSERT_TRUE(render_test::writePng(dir.file("plain.png"), 4, 4, [](int, int) { return Rgba{0, 0, 255, 255}; }));
+    CCTexture2D* plain = CCTextureCache::sharedTextureCache()->addImage("plain.png");
+    ASSERT_NE(plain, nullptr);
+    // Nothing drew it yet, and its copy in memory is gone: the file is read again when asked.
+    ASSERT_EQ(std::remove(dir.file("plain.png").c_str()), 0);
+    testing_support::LogCapture log;
+    EXPECT_TRUE(plain->pixels().empty());
+    EXPECT_TRUE(log.contains("cannot read")) << "the pixels were still in memory";
+    EXPECT_NE(plain->getName(), 0u);
+}
+
+TEST_F(RenderGoldenTest, AnAtlasImageIsDecodedWhenFirstDrawnAndLetsItsPixelsGo)
 {
     CCTexture2D* sheet = CCTextureCache::sharedTextureCache()->textureForKey("sheet.png");
     ASSERT_NE(sheet, nullptr);
-    // Nothing drew it yet, and its copy in memory is gone: the file is read again when asked.
+    EXPECT_EQ(sheet->getPixelsWide(), 64u); // known from the file's header
+    // The sheet changes before anything draws it: the first draw shows the new one.
+    ASSERT_TRUE(render_test::writePng(dir.file("sheet.png"), 64, 64, [](int, int) { return Rgba{0, 255, 0, 255}; }));
+    CCNode* root = CCNode::create();
+    root->addChild(frameSprite("red", 40, 200));
+    const std::vector<uint8_t> pixels = renderFrame(root);
+    const size_t at = (static_cast<size_t>(kHeight - 1 - 200) * kWidth + 40) * 4;
+    EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + at, pixels.begin() + at + 4), (std::vector<uint8_t>{0, 255, 0, 255}));
+    // Drawn once, its copy in memory is gone.
     ASSERT_EQ(std::remove(dir.file("sheet.png").c_str()), 0);
     testing_support::LogCapture log;
     EXPECT_TRUE(sheet->pixels().empty());
     EXPECT_TRUE(log.contains("cannot read")) << "the pixels were still in memory";
-    EXPECT_NE(sheet->getName(), 0u);
 }
 
 TEST_F(RenderGoldenTest, BitmapFontLabelAndMenuItems)

@@ -17,6 +17,9 @@ namespace engine {
 
 namespace {
 
+// Rows a picture decoded in bands goes up by: 64 kB a band at 1024 pixels wide.
+constexpr unsigned int kBandRows = 16;
+
 // Names belong to the context of their generation; an older one took them with it.
 struct GLTexture : BackendResource {
     ~GLTexture() override
@@ -135,13 +138,23 @@ unsigned int textureName(CCTexture2D& texture, bool* bound)
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        const std::vector<uint8_t>& pixels = texture.pixels();
-        const size_t bytes = static_cast<size_t>(texture.getPixelsWide()) * texture.getPixelsHigh() * 4;
-        // A render target starts transparent black, like a fresh image.
-        const std::vector<uint8_t> blank(pixels.size() == bytes ? 0 : bytes, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(texture.getPixelsWide()),
-                     static_cast<GLsizei>(texture.getPixelsHigh()), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels.size() == bytes ? pixels.data() : blank.data());
+        const auto width = static_cast<GLsizei>(texture.getPixelsWide());
+        const auto height = static_cast<GLsizei>(texture.getPixelsHigh());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // A picture read from its file again goes up in bands: never whole in memory beside the GPU's copy.
+        const bool inBands = texture.decodeInBands(kBandRows, [width](unsigned int first, unsigned int count,
+                                                                      const uint8_t* rgba) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(first), width, static_cast<GLsizei>(count), GL_RGBA,
+                            GL_UNSIGNED_BYTE, rgba);
+        });
+        if (!inBands) {
+            const std::vector<uint8_t>& pixels = texture.pixels();
+            const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+            // A render target starts transparent black, like a fresh image.
+            const std::vector<uint8_t> blank(pixels.size() == bytes ? 0 : bytes, 0);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels.size() == bytes ? pixels.data() : blank.data());
+        }
         const GLint filter = texture.isAntiAliased() ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

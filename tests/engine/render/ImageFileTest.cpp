@@ -17,6 +17,7 @@ using namespace engine;
 
 namespace {
 
+
 // A PNG of 74 bytes that declares width x height: signature, header and end, no pixel data.
 std::string tinyPngDeclaring(uint32_t width, uint32_t height)
 {
@@ -169,4 +170,126 @@ TEST(ImageFileTest, HalfTransparentPixelsArePremultiplied)
     ASSERT_TRUE(texture->initWithImageFile(dir.file("half.png")));
     EXPECT_EQ(texture->pixels(), (std::vector<uint8_t>{100, 50, 0, 128}));
     texture->release();
+}
+
+TEST(ImageFileTest, AnImageDecodedOnUseIsCheckedNowAndReadWhenItsPixelsAreAskedFor)
+{
+    testing_support::TempDir dir;
+    ASSERT_TRUE(render_test::writePng(dir.file("half.png"), 1, 1, [](int, int) { return render_test::Rgba{200, 100, 0, 128}; }));
+    dir.write("empty.png", tinyPngDeclaring(5, 3)); // a header, but no pixels to decode
+    dir.write("big.png", tinyPngDeclaring(16385, 7));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.png").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        bool accepted;
+        unsigned int width, height;
+        std::vector<uint8_t> pixels;
+        const char* logged;
+    };
+    for (const Case& c : {Case{"half.png", true, 1, 1, {100, 50, 0, 128}, ""},
+                          Case{"empty.png", true, 5, 3, {}, "cannot read the pixels of"},
+                          Case{"big.png", false, 0, 0, {}, "declares 16385 x 7 pixels"},
+                          Case{"pipe.png", false, 0, 0, {}, "not a regular file"}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::LogCapture log;
+        CCTexture2D* texture = new CCTexture2D();
+        EXPECT_EQ(texture->initWithImageFileDecodedOnUse(dir.file(c.name)), c.accepted);
+        EXPECT_FALSE(log.contains("cannot decode")) << "decoded before its pixels were asked for";
+        if (c.accepted) {
+            EXPECT_EQ(texture->getPixelsWide(), c.width);
+            EXPECT_EQ(texture->getPixelsHigh(), c.height);
+            EXPECT_EQ(texture->pixels(), c.pixels);
+        }
+        if (*c.logged) {
+            EXPECT_TRUE(log.contains(c.logged));
+        }
+        texture->release();
+    }
+}
+
+namespace {
+
+struct Bands {
+    std::vector<std::pair<unsigned int, unsigned int>> rows; // first row, count
+    std::vector<uint8_t> bytes;
+};
+
+// The bands a picture decoded on use hands out, `rowsAtOnce` rows at a time.
+bool decodeInBands(const std::string& path, unsigned int rowsAtOnce, Bands& out)
+{
+    CCTexture2D* texture = new CCTexture2D();
+    bool decoded = false;
+    if (texture->initWithImageFileDecodedOnUse(path)) {
+        const size_t rowBytes = static_cast<size_t>(texture->getPixelsWide()) * 4;
+        decoded = texture->decodeInBands(rowsAtOnce, [&](unsigned int first, unsigned int count, const uint8_t* rgba) {
+            out.rows.emplace_back(first, count);
+            out.bytes.insert(out.bytes.end(), rgba, rgba + rowBytes * count);
+        });
+    }
+    texture->release();
+    return decoded;
+}
+
+std::vector<uint8_t> decodedWhole(const std::string& path)
+{
+    CCTexture2D* texture = new CCTexture2D();
+    std::vector<uint8_t> pixels;
+    if (texture->initWithImageFile(path)) pixels = texture->pixels();
+    texture->release();
+    return pixels;
+}
+
+} // namespace
+
+TEST(ImageFileTest, APictureDecodedInBandsGivesTheWholeDecodersPixelsBandByBand)
+{
+    testing_support::TempDir dir;
+    ASSERT_TRUE(render_test::writePng(dir.file("five.png"), 3, 5, [](int x, int y) {
+        return render_test::Rgba{uint8_t(40 * x), uint8_t(50 * y), 200, uint8_t(y == 2 ? 128 : 255)};
+    }));
+    Bands bands;
+    ASSERT_TRUE(decodeInBands(dir.file("five.png"), 2, bands));
+    EXPECT_EQ(bands.rows, (std::vector<std::pair<unsigned int, unsigned int>>{{0, 2}, {2, 2}, {4, 1}}));
+    EXPECT_EQ(bands.bytes, decodedWhole(dir.file("five.png")));
+    EXPECT_EQ(bands.bytes[2 * 3 * 4 + 2], 100) << "premultiplied, as the whole picture";
+}
+
+TEST(ImageFileTest, OnlyEightBitRgbAndRgbaPicturesAreDecodedInBands)
+{
+    testing_support::TempDir dir;
+    struct Case {
+        Uint32 format;
+        bool inBands;
+    };
+    for (const Case& c : {Case{SDL_PIXELFORMAT_RGBA32, true}, Case{SDL_PIXELFORMAT_RGB24, true},
+                          Case{SDL_PIXELFORMAT_INDEX8, false}}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(c.format));
+        ASSERT_TRUE(writeTwoPixels(dir.file("two.png"), c.format)) << SDL_GetError();
+        Bands bands;
+        EXPECT_EQ(decodeInBands(dir.file("two.png"), 16, bands), c.inBands);
+        EXPECT_EQ(bands.bytes, c.inBands ? decodedWhole(dir.file("two.png")) : std::vector<uint8_t>{});
+    }
+    // Pixels already in memory are not decoded again.
+    CCTexture2D* texture = new CCTexture2D();
+    ASSERT_TRUE(texture->initWithImageFile(dir.file("two.png")));
+    EXPECT_FALSE(texture->decodeInBands(16, [](unsigned int, unsigned int, const uint8_t*) { FAIL(); }));
+    texture->release();
+}
+
+TEST(ImageFileTest, ADamagedPictureIsNotTakenAsDecodedInBands)
+{
+    testing_support::TempDir dir;
+    ASSERT_TRUE(render_test::writePng(dir.file("rows.png"), 64, 64, [](int x, int y) {
+        return render_test::Rgba{uint8_t(x * 3 + y), uint8_t(y * 7), uint8_t(x ^ y), 255};
+    }));
+    const std::string whole = fileContent(dir.file("rows.png"));
+    dir.write("cut.png", whole.substr(0, whole.size() / 2));
+    dir.write("empty.png", tinyPngDeclaring(5, 3));
+    for (const char* name : {"cut.png", "empty.png"}) {
+        SCOPED_TRACE(name);
+        testing_support::LogCapture log;
+        Bands bands;
+        EXPECT_FALSE(decodeInBands(dir.file(name), 4, bands));
+        EXPECT_TRUE(log.contains("damaged PNG"));
+    }
 }
