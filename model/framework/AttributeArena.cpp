@@ -59,10 +59,10 @@ struct alignas(16) ObjectHeader {
     std::size_t size;
 };
 
-std::size_t& learnedFor(const std::string* className)
+AttributeArena::Learned& learnedFor(const std::string* className)
 {
     // Never destroyed: arenas of models freed while the program ends use it.
-    static auto* const learned = new std::unordered_map<const std::string*, std::size_t>();
+    static auto* const learned = new std::unordered_map<const std::string*, AttributeArena::Learned>();
     return (*learned)[className];
 }
 
@@ -85,7 +85,8 @@ void* AttributeArena::allocate(std::size_t size)
     const std::size_t need = sizeof(ObjectHeader) + aligned(size);
     if (!m_chunk || m_chunk->capacity - m_chunk->used < need) {
         // The rest of what the class needed, or a small block past that.
-        const std::size_t wanted = *m_learned > m_used ? *m_learned - m_used : (m_used ? kMinChunk : kFirstChunk);
+        const std::size_t learned = m_learned->bytes;
+        const std::size_t wanted = learned > m_used ? learned - m_used : (m_used ? kMinChunk : kFirstChunk);
         const std::size_t capacity = aligned(std::max(wanted, need));
         void* memory = std::malloc(sizeof(Chunk) + capacity);
         if (!memory) throw std::bad_alloc();
@@ -97,7 +98,8 @@ void* AttributeArena::allocate(std::size_t size)
     m_chunk->used += need;
     ++m_chunk->live;
     m_used += need;
-    *m_learned = std::max(*m_learned, m_used);
+    m_learned->bytes = std::max(m_learned->bytes, m_used);
+    m_learned->objects = std::max(m_learned->objects, ++m_objects);
     auto* header = new (at) ObjectHeader{m_chunk, need};
     return header + 1;
 }

@@ -26,10 +26,18 @@ public:
     // Gives back what allocate or allocateAlone gave.
     static void free(void* object);
 
+    // How many objects the models of the class took so far (at most).
+    std::size_t expectedObjects() const { return m_learned->objects; }
+
     struct Chunk;
+    struct Learned {
+        std::size_t bytes = 0;
+        std::size_t objects = 0;
+    };
 
 private:
-    Chunk* m_chunk = nullptr; // the newest; each holds the one before
-    std::size_t* m_learned;   // bytes the models of the class needed
-    std::size_t m_used = 0;   // bytes this arena handed out
+    Chunk* m_chunk = nullptr;  // the newest; each holds the one before
+    Learned* m_learned;        // what the models of the class needed
+    std::size_t m_used = 0;    // bytes this arena handed out
+    std::size_t m_objects = 0; // objects this arena handed out
 };

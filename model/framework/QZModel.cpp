@@ -14,9 +14,10 @@ using namespace engine;
 QZModel::QZModel(const std::string& className, const std::string& name)
     : m_className(&SharedNames::intern(className)), m_arena(m_className), m_id(QZModelController::sharedInstance()->nextId())
 {
-    // Room for the attributes most models have, so the list is not regrown
-    // while the constructors add them one by one.
-    m_attributes.reserve(16);
+    // Room for the attributes the models of the class had, so the list is
+    // neither regrown while the constructors add them one by one nor larger
+    // than it needs.
+    m_attributes.reserve(std::max<size_t>(m_arena.expectedObjects(), 8));
     m_nameAttribute = dynamic_cast<QZPAttributeString*>(addAttribute("Name", kQZPAttributeString, 0));
     m_nameAttribute->setValue(name);
 }

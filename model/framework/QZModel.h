@@ -5,6 +5,7 @@
 #include "model/framework/QZPAttribute.h"
 
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -78,7 +79,7 @@ public:
     unsigned int id() const { return m_id; }
     std::string className() const { return *m_className; }
     const std::string& classNameRef() const { return *m_className; }
-    bool isClass(const std::string& name) const { return *m_className == name; }
+    bool isClass(std::string_view name) const { return *m_className == name; }
     std::string name() const;
     QZPAttributeString* nameAttribute() const { return m_nameAttribute; }
     float time() const { return m_time; }

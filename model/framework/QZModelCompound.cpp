@@ -83,7 +83,7 @@ void QZModelCompound::removeChild(QZModel* child)
     if (child->parentCompound() == this) child->setParentCompound(nullptr);
 }
 
-QZModel* QZModelCompound::childByClass(const std::string& className) const
+QZModel* QZModelCompound::childByClass(std::string_view className) const
 {
     for (QZModel* child : m_children)
         if (child->isClass(className)) return child;

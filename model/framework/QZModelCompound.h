@@ -18,7 +18,7 @@ public:
     virtual void insertChild(QZModel* child, int position);
     virtual void removeChild(QZModel* child);
 
-    QZModel* childByClass(const std::string& className) const;
+    QZModel* childByClass(std::string_view className) const;
     std::vector<QZModel*> children() const { return m_children; }
     const std::vector<QZModel*>& childrenRef() const { return m_children; }
     int childCount() const { return static_cast<int>(m_children.size()); }
