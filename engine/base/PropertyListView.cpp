@@ -62,11 +62,10 @@ PropertyListText PropertyListView::text() const
     return PropertyListText(m_node->text, m_node->textLength);
 }
 
-PropertyListView PropertyListView::objectForKey(std::string_view key) const
+PropertyListView PropertyListView::lookUp(std::string_view key) const
 {
     if (m_kind != Kind::Dictionary) return {};
     if (m_object) return PropertyListView(static_cast<const CCDictionary*>(m_object)->objectForKey(key));
-    if (!(m_node->keyMask & PropertyListNode::keyBit(key))) return {};
     // The last value of a key counts, as a dictionary read from the file keeps it.
     const PropertyListNode* found = nullptr;
     for (const PropertyListNode* child = firstChildOf(m_node); child; child = nextOf(child))

@@ -59,16 +59,13 @@ public:
     // The text of a text value; the empty text for anything else.
     PropertyListText text() const;
 
-    // False when this dict surely lacks the key (true for engine objects):
-    // a look-up many readers skip, without a call.
-    bool mayHold(std::string_view key) const
-    {
-        return m_object || (m_node && (m_node->keyMask & PropertyListNode::keyBit(key)));
-    }
-
     // Dict look-ups; nothing (or the empty text) when this is not a dict,
-    // the key is missing or its value is of another kind.
-    PropertyListView objectForKey(std::string_view key) const;
+    // the key is missing or its value is of another kind. Most keys a reader
+    // asks for are missing: the key mask answers those here, without a call.
+    PropertyListView objectForKey(std::string_view key) const
+    {
+        return mayHold(key) ? lookUp(key) : PropertyListView();
+    }
     PropertyListText valueForKey(std::string_view key) const { return objectForKey(key).text(); }
     PropertyListView dictionaryForKey(std::string_view key) const;
     PropertyListView arrayForKey(std::string_view key) const;
@@ -100,6 +97,14 @@ public:
 
 private:
     enum class Kind : unsigned char { None, Dictionary, Array, Text };
+
+    // False when this surely holds no such key (a text, or a dict of a file
+    // whose key mask lacks the key's bit).
+    bool mayHold(std::string_view key) const
+    {
+        return m_object || (m_node && (m_node->keyMask & PropertyListNode::keyBit(key)));
+    }
+    PropertyListView lookUp(std::string_view key) const;
 
     const CCObject* m_object = nullptr;
     const PropertyListNode* m_node = nullptr;

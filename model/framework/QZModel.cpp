@@ -98,7 +98,6 @@ void QZModel::loadAttributes(engine::PropertyListView dictionary)
     for (size_t i = m_attributes.size(); i-- > 0;) {
         if (i >= m_attributes.size()) continue;
         const AttributeSlot slot = m_attributes[i];
-        if (!dictionary.mayHold(*slot.name)) continue;
         const PropertyListView values = dictionary.objectForKey(*slot.name);
         if (!values) continue;
         QZPAttribute* attribute = slot.attribute;
@@ -143,7 +142,6 @@ void QZModel::loadConnections(engine::PropertyListView dictionary)
     for (size_t i = m_attributes.size(); i-- > 0;) {
         if (i >= m_attributes.size()) continue;
         const AttributeSlot slot = m_attributes[i];
-        if (!dictionary.mayHold(*slot.name)) continue;
         const PropertyListView links = dictionary.objectForKey(*slot.name);
         if (!links) continue;
         QZPAttribute* attribute = slot.attribute;

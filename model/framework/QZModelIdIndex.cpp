@@ -5,9 +5,11 @@
 
 std::size_t QZModelIdIndex::home(unsigned int id) const
 {
-    // Fibonacci hashing spreads the consecutive ids of a project over the table.
-    const std::uint64_t mixed = static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(mixed >> 32) & (m_slots.size() - 1);
+    // Fibonacci hashing spreads runs of four consecutive ids over the table;
+    // the four of a run sit side by side, in one cache line, since a project
+    // numbers its models in a row and the loader looks them up in that order.
+    const std::uint64_t mixed = static_cast<std::uint64_t>(id >> 2) * 0x9E3779B97F4A7C15ull;
+    return ((static_cast<std::size_t>(mixed >> 32) & ~std::size_t{3}) | (id & 3u)) & (m_slots.size() - 1);
 }
 
 std::size_t QZModelIdIndex::probe(unsigned int id) const
