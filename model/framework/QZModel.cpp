@@ -94,20 +94,8 @@ void QZModel::loadAttributes(engine::PropertyListView dictionary)
         m_id = fileId;
         QZModelController::sharedInstance()->changeModelId(this, oldId);
     }
-    // By index: reading may add attributes to the list.
-    for (size_t i = m_attributes.size(); i-- > 0;) {
-        if (i >= m_attributes.size()) continue;
-        const AttributeSlot slot = m_attributes[i];
-        const PropertyListView values = dictionary.objectForKey(*slot.name);
-        if (!values) continue;
-        QZPAttribute* attribute = slot.attribute;
-        if (!values.isDictionary()) {
-            debugLog("[QZModel] skipped entry '%s' of %s %u: not a dictionary", attribute->nameRef().c_str(),
-                     m_className->c_str(), m_id);
-            continue;
-        }
-        attribute->loadValues(values);
-    }
+    forEachAttributeEntry(dictionary, "entry",
+                          [](QZPAttribute* attribute, PropertyListView values) { attribute->loadValues(values); });
 }
 
 CCDictionary* QZModel::attributesDictionary()
@@ -138,19 +126,25 @@ CCDictionary* QZModel::connectionsDictionary()
 void QZModel::loadConnections(engine::PropertyListView dictionary)
 {
     if (!dictionary) return;
+    forEachAttributeEntry(dictionary, "links",
+                          [](QZPAttribute* attribute, PropertyListView links) { attribute->loadLinks(links); });
+}
+
+template <typename Read>
+void QZModel::forEachAttributeEntry(PropertyListView dictionary, const char* what, const Read& read)
+{
     // By index: reading may add attributes to the list.
     for (size_t i = m_attributes.size(); i-- > 0;) {
         if (i >= m_attributes.size()) continue;
         const AttributeSlot slot = m_attributes[i];
-        const PropertyListView links = dictionary.objectForKey(*slot.name);
-        if (!links) continue;
-        QZPAttribute* attribute = slot.attribute;
-        if (!links.isDictionary()) {
-            debugLog("[QZModel] skipped links '%s' of %s %u: not a dictionary", attribute->nameRef().c_str(),
+        const PropertyListView entry = dictionary.objectForKey(*slot.name);
+        if (!entry) continue;
+        if (!entry.isDictionary()) {
+            debugLog("[QZModel] skipped %s '%s' of %s %u: not a dictionary", what, slot.attribute->nameRef().c_str(),
                      m_className->c_str(), m_id);
             continue;
         }
-        attribute->loadLinks(links);
+        read(slot.attribute, entry);
     }
 }
 

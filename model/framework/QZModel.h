@@ -99,6 +99,10 @@ private:
     };
 
     void attributeRenamed(const QZPAttribute* attribute);
+    // Hands each attribute its dict entry of `dictionary` (skipping, with a
+    // log line naming `what`, an entry that is not a dict).
+    template <typename Read>
+    void forEachAttributeEntry(engine::PropertyListView dictionary, const char* what, const Read& read);
     // Where the model's attributes take their memory; null for no model.
     static AttributeArena* arenaOf(QZModel* model) { return model ? &model->m_arena : nullptr; }
 
