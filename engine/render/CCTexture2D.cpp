@@ -23,6 +23,22 @@ inline uint8_t premultiply(uint8_t c, uint8_t a)
     return static_cast<uint8_t>((c * a + 127) / 255);
 }
 
+// Straight RGBA pixels to premultiplied, in place.
+void premultiplyPixels(uint8_t* rgba, size_t bytes)
+{
+    for (size_t i = 0; i < bytes; i += 4) {
+        const uint8_t a = rgba[i + 3];
+        rgba[i] = premultiply(rgba[i], a);
+        rgba[i + 1] = premultiply(rgba[i + 1], a);
+        rgba[i + 2] = premultiply(rgba[i + 2], a);
+    }
+}
+
+bool sidesWithinLimit(unsigned int width, unsigned int height)
+{
+    return width > 0 && height > 0 && width <= kMaxTextureSide && height <= kMaxTextureSide;
+}
+
 // The rows of an RGBA32 surface without their padding.
 bool packedRows(SDL_Surface* image, std::vector<uint8_t>& rgba, const std::string& path)
 {
@@ -103,25 +119,18 @@ bool CCTexture2D::readImageFile(const std::string& path)
 
 bool CCTexture2D::initWithStraightRGBA(const uint8_t* rgba, unsigned int width, unsigned int height)
 {
-    if (!rgba || width == 0 || height == 0 || width > kMaxTextureSide || height > kMaxTextureSide) return false;
+    if (!rgba || !sidesWithinLimit(width, height)) return false;
     return adoptStraightRGBA(std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4), width, height);
 }
 
 bool CCTexture2D::adoptStraightRGBA(std::vector<uint8_t>&& rgba, unsigned int width, unsigned int height)
 {
-    if (width == 0 || height == 0 || width > kMaxTextureSide || height > kMaxTextureSide ||
-        rgba.size() != static_cast<size_t>(width) * height * 4)
-        return false;
+    if (!sidesWithinLimit(width, height) || rgba.size() != static_cast<size_t>(width) * height * 4) return false;
     releaseBackend();
     m_fromFile = false;
     m_pixelsReleased = false;
     m_pixels = std::move(rgba);
-    for (size_t i = 0; i < m_pixels.size(); i += 4) {
-        const uint8_t a = m_pixels[i + 3];
-        m_pixels[i] = premultiply(m_pixels[i], a);
-        m_pixels[i + 1] = premultiply(m_pixels[i + 1], a);
-        m_pixels[i + 2] = premultiply(m_pixels[i + 2], a);
-    }
+    premultiplyPixels(m_pixels.data(), m_pixels.size());
     m_pixelsWide = width;
     m_pixelsHigh = height;
     m_contentSize = CCSize(static_cast<float>(width), static_cast<float>(height));
@@ -132,8 +141,7 @@ bool CCTexture2D::adoptStraightRGBA(std::vector<uint8_t>&& rgba, unsigned int wi
 bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat format, unsigned int pixelsWide,
                                unsigned int pixelsHigh, const CCSize& contentSize)
 {
-    if (!data || pixelsWide == 0 || pixelsHigh == 0 || pixelsWide > kMaxTextureSide || pixelsHigh > kMaxTextureSide)
-        return false;
+    if (!data || !sidesWithinLimit(pixelsWide, pixelsHigh)) return false;
     const size_t count = static_cast<size_t>(pixelsWide) * pixelsHigh;
     std::vector<uint8_t> rgba(count * 4);
     const auto* src = static_cast<const uint8_t*>(data);
@@ -166,8 +174,7 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat format, 
 
 bool CCTexture2D::initAsRenderTarget(unsigned int pixelsWide, unsigned int pixelsHigh)
 {
-    if (pixelsWide == 0 || pixelsHigh == 0 || pixelsWide > kMaxTextureSide || pixelsHigh > kMaxTextureSide)
-        return false;
+    if (!sidesWithinLimit(pixelsWide, pixelsHigh)) return false;
     releaseBackend();
     m_pixels.clear();
     m_fromFile = false;
@@ -210,13 +217,7 @@ bool CCTexture2D::decodeInBands(unsigned int rowsAtOnce, const Band& band) const
     const auto result = PngBands::decode(
         reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), m_pixelsWide, m_pixelsHigh, rowsAtOnce,
         [&band, this](unsigned int firstRow, unsigned int rowCount, uint8_t* rgba) {
-            const size_t size = static_cast<size_t>(m_pixelsWide) * rowCount * 4;
-            for (size_t i = 0; i < size; i += 4) {
-                const uint8_t a = rgba[i + 3];
-                rgba[i] = premultiply(rgba[i], a);
-                rgba[i + 1] = premultiply(rgba[i + 1], a);
-                rgba[i + 2] = premultiply(rgba[i + 2], a);
-            }
+            premultiplyPixels(rgba, static_cast<size_t>(m_pixelsWide) * rowCount * 4);
             band(firstRow, rowCount, rgba);
         });
     return result == PngBands::Result::Decoded;
