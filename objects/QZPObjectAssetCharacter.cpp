@@ -104,18 +104,21 @@ bool QZPObjectAssetCharacter::isFixedPosition() const
 
 // --- body
 
+void QZPObjectAssetCharacter::makeCharacterFixture(b2Fixture* fixture)
+{
+    b2Filter filter;
+    filter.categoryBits = 0x0002;
+    filter.maskBits = 0x0001;
+    filter.groupIndex = -1;
+    fixture->SetFilterData(filter);
+    fixture->SetSensor(false);
+}
+
 void QZPObjectAssetCharacter::createBody(QZPPhysicsWorld& world, bool placed)
 {
     b2Body* b = createAssetBody(world, placed, b2_dynamicBody);
     if (!b) return;
-    if (b2Fixture* fixture = b->GetFixtureList()) {
-        b2Filter filter;
-        filter.categoryBits = 0x0002;
-        filter.maskBits = 0x0001;
-        filter.groupIndex = -1;
-        fixture->SetFilterData(filter);
-        fixture->SetSensor(false);
-    }
+    if (b2Fixture* fixture = b->GetFixtureList()) makeCharacterFixture(fixture);
     b->SetFixedRotation(settings()->fixedRotation());
     m_anchor = getPosition();
     if (settings()->fixedPosition()) {

@@ -35,6 +35,9 @@ public:
 
     // The object factory's maker for "QZModelObjectAssetCharacter".
     static QZPObjectAsset* make(QZModelObjectAsset* model, bool ownsModel);
+    // Gives a character's body fixture its collision role: a solid that
+    // meets the level, never another character.
+    static void makeCharacterFixture(b2Fixture* fixture);
 
     QZPObjectAssetCharacter(QZModelObjectAssetCharacter* model, bool ownsModel);
     ~QZPObjectAssetCharacter() override;

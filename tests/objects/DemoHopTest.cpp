@@ -5,6 +5,7 @@
 // feet on the ground, and it lands on its own shape afterwards.
 #include "engine/scene/CCNode.h"
 #include "model/catalogue/QZModelLevelSection.h"
+#include "objects/QZPObjectAssetCharacter.h"
 #include "objects/components/QZComponentIsoJump.h"
 #include "objects/gameplay/QZPInputAction.h"
 #include "tests/objects/support/ObjectFixture.h"
@@ -87,15 +88,9 @@ protected:
         runner->createAssetBody(*world, true, b2_dynamicBody);
         ASSERT_NE(runner->body(), nullptr);
         runner->body()->SetFixedRotation(true);
-        // A character's fixture: it meets the level, not other characters.
         b2Fixture* fixture = runner->body()->GetFixtureList();
         ASSERT_NE(fixture, nullptr);
-        b2Filter filter;
-        filter.categoryBits = 0x0002;
-        filter.maskBits = 0x0001;
-        filter.groupIndex = -1;
-        fixture->SetFilterData(filter);
-        fixture->SetSensor(false);
+        QZPObjectAssetCharacter::makeCharacterFixture(fixture);
     }
 
     // Runs until the runner is past x, pressing the HUD's HOP button at `hopAt` (x, pixels).
