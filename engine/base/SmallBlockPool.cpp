@@ -1,14 +1,8 @@
 #include "engine/base/SmallBlockPool.h"
 
-#include <new>
+#include "engine/base/AddressSanitizer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QZ_POOL_BYPASS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QZ_POOL_BYPASS 1
-#endif
-#endif
+#include <new>
 
 namespace engine {
 
@@ -80,7 +74,7 @@ void SmallBlockPool::deallocate(void* block, std::size_t size)
     m_free[sizeClass] = freed;
 }
 
-#if defined(QZ_POOL_BYPASS)
+#if defined(QZ_ADDRESS_SANITIZER)
 
 void* allocateSmallObject(std::size_t size) { return ::operator new(size); }
 void freeSmallObject(void* block, std::size_t /*size*/) { ::operator delete(block); }

@@ -1,28 +1,11 @@
 #include "model/framework/AttributeArena.h"
 
+#include "engine/base/AddressSanitizer.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <unordered_map>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QZ_ARENA_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define QZ_ARENA_ASAN 1
-#endif
-#ifdef QZ_ARENA_ASAN
-#include <sanitizer/asan_interface.h>
-// Freed objects inside a live block stay unreadable, so a use after free is
-// still caught.
-#define QZ_ARENA_POISON(at, size) ASAN_POISON_MEMORY_REGION(at, size)
-#define QZ_ARENA_UNPOISON(at, size) ASAN_UNPOISON_MEMORY_REGION(at, size)
-#else
-#define QZ_ARENA_POISON(at, size) ((void)(at), (void)(size))
-#define QZ_ARENA_UNPOISON(at, size) ((void)(at), (void)(size))
-#endif
 
 namespace {
 
@@ -46,7 +29,7 @@ struct alignas(16) AttributeArena::Chunk {
     void freeIfDone()
     {
         if (held || live) return;
-        QZ_ARENA_UNPOISON(space(), capacity);
+        QZ_UNPOISON_MEMORY(space(), capacity);
         std::free(this);
     }
 };
@@ -91,10 +74,10 @@ void* AttributeArena::allocate(std::size_t size)
         void* memory = std::malloc(sizeof(Chunk) + capacity);
         if (!memory) throw std::bad_alloc();
         m_chunk = new (memory) Chunk{m_chunk, capacity, 0, 0, true};
-        QZ_ARENA_POISON(m_chunk->space(), capacity);
+        QZ_POISON_MEMORY(m_chunk->space(), capacity);
     }
     char* at = m_chunk->space() + m_chunk->used;
-    QZ_ARENA_UNPOISON(at, need);
+    QZ_UNPOISON_MEMORY(at, need);
     m_chunk->used += need;
     ++m_chunk->live;
     m_used += need;
@@ -121,7 +104,7 @@ void AttributeArena::free(void* object)
         std::free(header);
         return;
     }
-    QZ_ARENA_POISON(header, header->size);
+    QZ_POISON_MEMORY(header, header->size);
     --chunk->live;
     chunk->freeIfDone();
 }
