@@ -27,12 +27,6 @@ constexpr float kRunSpeed = 22; // the runner's top speed, in metres per second
 class Runner : public TestAssetObject {
 public:
     using TestAssetObject::TestAssetObject;
-    static Runner* create(QZModelObjectAsset* model)
-    {
-        auto* object = new Runner(model);
-        object->autorelease();
-        return object;
-    }
     void beginContact(QZPObjectAsset* other, b2Contact* contact, bool fromListener) override
     {
         QZPObjectAsset::beginContact(other, contact, fromListener);
@@ -83,7 +77,7 @@ protected:
     // The runner standing on the ground at x (pixels).
     void placeRunner(float x)
     {
-        runner = Runner::create(placed);
+        runner = TestAssetObject::createAs<Runner>(placed);
         runner->setPosition(engine::CCPoint(x, 102));
         runner->createAssetBody(*world, true, b2_dynamicBody);
         ASSERT_NE(runner->body(), nullptr);

@@ -21,12 +21,6 @@ namespace {
 class ContactProbe : public TestAssetObject {
 public:
     using TestAssetObject::TestAssetObject;
-    static ContactProbe* create(QZModelObjectAsset* model)
-    {
-        auto* probe = new ContactProbe(model);
-        probe->autorelease();
-        return probe;
-    }
     void beginContact(QZPObjectAsset* other, b2Contact* contact, bool fromListener) override
     {
         TestAssetObject::beginContact(other, contact, fromListener);
@@ -62,7 +56,7 @@ protected:
     {
         auto* model = placedUnit(outline);
         model->setPosition(position);
-        engine::RefPtr<ContactProbe> probe(ContactProbe::create(model));
+        engine::RefPtr<ContactProbe> probe(TestAssetObject::createAs<ContactProbe>(model));
         probe->setCollidesWithCharacter(true);
         probe->createAssetBody(*world, true, type);
         return probe;

@@ -24,9 +24,12 @@
 class TestAssetObject : public QZPObjectAsset {
 public:
     explicit TestAssetObject(QZModelObjectAsset* model) : QZPObjectAsset(model) {}
-    static TestAssetObject* create(QZModelObjectAsset* model)
+    static TestAssetObject* create(QZModelObjectAsset* model) { return createAs<TestAssetObject>(model); }
+    // An autoreleased object of a test's own subclass.
+    template <class Object>
+    static Object* createAs(QZModelObjectAsset* model)
     {
-        auto* object = new TestAssetObject(model);
+        auto* object = new Object(model);
         object->autorelease();
         return object;
     }
