@@ -17,14 +17,15 @@ def _font(size, face="DejaVuSans-Bold.ttf"):
     return ImageFont.truetype(os.path.join(DEJAVU, face), size)
 
 
-def _new(w, h):
+def canvas(w, h):
+    """A transparent picture of w x h and a pen on it."""
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     return img, ImageDraw.Draw(img)
 
 
 def runner(body, accent, frame, jumping=False, defeated=False):
     """A round-headed runner, 64 x 84, in one of four running poses."""
-    img, d = _new(64, 84)
+    img, d = canvas(64, 84)
     swing = [0, 10, 0, -10][frame % 4] if not jumping else 12
     bob = [0, -2, 0, -2][frame % 4] if not jumping else -3
     if defeated:
@@ -49,7 +50,7 @@ def runner(body, accent, frame, jumping=False, defeated=False):
 
 def robot(body, accent, frame, jumping=False, defeated=False):
     """A boxy robot on one wheel, 64 x 84."""
-    img, d = _new(64, 84)
+    img, d = canvas(64, 84)
     bob = [0, -2, 0, -2][frame % 4] if not jumping else -3
     if defeated:
         d.rectangle((8, 60, 56, 82), fill=body, outline=INK, width=3)
@@ -81,7 +82,7 @@ def locked(picture):
 
 
 def ground_tile():
-    img, d = _new(128, 64)
+    img, d = canvas(128, 64)
     d.rectangle((0, 0, 127, 63), fill=(139, 94, 60, 255))
     d.rectangle((0, 0, 127, 14), fill=(88, 176, 72, 255))
     for x in range(0, 128, 16):
@@ -93,7 +94,7 @@ def ground_tile():
 
 
 def ledge():
-    img, d = _new(160, 24)
+    img, d = canvas(160, 24)
     d.rounded_rectangle((0, 0, 159, 23), 6, fill=(176, 132, 84, 255), outline=INK, width=2)
     for x in range(20, 160, 40):
         d.line((x, 4, x, 19), fill=(130, 94, 58, 255), width=2)
@@ -101,7 +102,7 @@ def ledge():
 
 
 def spikes():
-    img, d = _new(64, 36)
+    img, d = canvas(64, 36)
     d.rectangle((0, 28, 63, 35), fill=(90, 90, 110, 255))
     for x in range(0, 64, 16):
         d.polygon(((x, 29), (x + 8, 0), (x + 16, 29)), fill=(200, 200, 215, 255), outline=INK)
@@ -109,7 +110,7 @@ def spikes():
 
 
 def crate():
-    img, d = _new(56, 56)
+    img, d = canvas(56, 56)
     d.rectangle((0, 0, 55, 55), fill=(196, 150, 90, 255), outline=INK, width=3)
     d.rectangle((8, 8, 47, 47), outline=(140, 100, 56, 255), width=3)
     d.line((8, 8, 47, 47), fill=(140, 100, 56, 255), width=4)
@@ -117,7 +118,7 @@ def crate():
 
 
 def plank(w=240, h=20):
-    img, d = _new(w, h)
+    img, d = canvas(w, h)
     d.rounded_rectangle((0, 0, w - 1, h - 1), 5, fill=(150, 110, 70, 255), outline=INK, width=2)
     for x in range(24, w, 48):
         d.ellipse((x - 3, h // 2 - 3, x + 3, h // 2 + 3), fill=INK)
@@ -125,14 +126,14 @@ def plank(w=240, h=20):
 
 
 def pivot():
-    img, d = _new(32, 32)
+    img, d = canvas(32, 32)
     d.ellipse((0, 0, 31, 31), fill=(120, 120, 140, 255), outline=INK, width=3)
     d.ellipse((11, 11, 20, 20), fill=INK)
     return img
 
 
 def crawler(frame):
-    img, d = _new(64, 44)
+    img, d = canvas(64, 44)
     lift = 3 if frame % 2 else 0
     d.ellipse((4, 6 - lift, 60, 40 - lift), fill=(200, 60, 80, 255), outline=INK, width=3)
     d.ellipse((12, 14 - lift, 24, 26 - lift), fill=WHITE)
@@ -144,7 +145,7 @@ def crawler(frame):
 
 
 def coin(frame):
-    img, d = _new(36, 36)
+    img, d = canvas(36, 36)
     half = [16, 11, 4, 11][frame % 4]
     d.ellipse((18 - half, 2, 18 + half, 34), fill=(250, 204, 40, 255), outline=(160, 110, 10, 255), width=3)
     if half > 6:
@@ -153,7 +154,7 @@ def coin(frame):
 
 
 def magnet():
-    img, d = _new(44, 44)
+    img, d = canvas(44, 44)
     d.arc((4, 4, 40, 40), 180, 360, fill=(220, 40, 50, 255), width=10)
     d.rectangle((4, 22, 14, 36), fill=(220, 40, 50, 255))
     d.rectangle((30, 22, 40, 36), fill=(220, 40, 50, 255))
@@ -163,7 +164,7 @@ def magnet():
 
 
 def flag(raised):
-    img, d = _new(48, 96)
+    img, d = canvas(48, 96)
     d.rectangle((6, 4, 10, 95), fill=(90, 90, 110, 255))
     colour = (60, 200, 120, 255) if raised else (170, 170, 180, 255)
     top = 6 if raised else 52
@@ -183,7 +184,7 @@ def sky(w=256, h=320):
 
 def hills(w, h, colour, seed, peaks):
     rng = random.Random(seed)
-    img, d = _new(w, h)
+    img, d = canvas(w, h)
     points = [(0, h)]
     for i in range(peaks + 1):
         x = int(i * w / peaks)
@@ -196,7 +197,7 @@ def hills(w, h, colour, seed, peaks):
 
 def clouds(w, h, seed):
     rng = random.Random(seed)
-    img, d = _new(w, h)
+    img, d = canvas(w, h)
     for i in range(5):
         x = int(i * w / 5 + rng.uniform(0, w / 10))
         y = int(rng.uniform(10, h - 60))
@@ -207,7 +208,7 @@ def clouds(w, h, seed):
 
 
 def text_button(text, w, h, fill, pressed=False):
-    img, d = _new(w, h)
+    img, d = canvas(w, h)
     shade = tuple(max(0, c - 50) for c in fill[:3]) + (255,)
     top = 6 if pressed else 0
     d.rounded_rectangle((0, 6, w - 1, h - 1), 16, fill=shade)
@@ -219,7 +220,7 @@ def text_button(text, w, h, fill, pressed=False):
 
 
 def icon_button(kind, pressed=False, off=False, size=72):
-    img, d = _new(size, size)
+    img, d = canvas(size, size)
     fill = (80, 150, 230, 255) if not pressed else (60, 120, 200, 255)
     d.ellipse((2, 2, size - 3, size - 3), fill=fill, outline=INK, width=3)
     c = size / 2
@@ -242,13 +243,13 @@ def icon_button(kind, pressed=False, off=False, size=72):
 
 
 def panel(w, h):
-    img, d = _new(w, h)
+    img, d = canvas(w, h)
     d.rounded_rectangle((0, 0, w - 1, h - 1), 28, fill=(20, 24, 48, 210), outline=WHITE, width=4)
     return img
 
 
 def unlock_badge():
-    img, d = _new(150, 56)
+    img, d = canvas(150, 56)
     d.rounded_rectangle((0, 0, 149, 55), 14, fill=(250, 190, 40, 255), outline=INK, width=3)
     d.ellipse((10, 12, 42, 44), fill=(250, 224, 90, 255), outline=(160, 110, 10, 255), width=3)
     d.text((96, 28), "25", font=_font(30), anchor="mm", fill=WHITE, stroke_width=2, stroke_fill=INK)
@@ -269,14 +270,14 @@ def splash(w=1136, h=640):
 
 def bullet(frame):
     """The characters' shot, 20 x 10, flickering over two frames."""
-    img, d = _new(20, 10)
+    img, d = canvas(20, 10)
     fill = (255, 236, 90, 255) if frame % 2 == 0 else (255, 190, 60, 255)
     d.rounded_rectangle((1, 1, 19, 9), 4, fill=fill, outline=(200, 120, 20, 255), width=2)
     return img
 
 
 def cannonball():
-    img, d = _new(24, 24)
+    img, d = canvas(24, 24)
     d.ellipse((1, 1, 23, 23), fill=(50, 50, 64, 255), outline=INK, width=2)
     d.ellipse((6, 5, 11, 10), fill=(140, 140, 160, 255))
     return img
@@ -284,7 +285,7 @@ def cannonball():
 
 def cannon():
     """A cannon facing left, 72 x 56."""
-    img, d = _new(72, 56)
+    img, d = canvas(72, 56)
     d.rounded_rectangle((2, 10, 58, 30), 6, fill=(80, 80, 96, 255), outline=INK, width=3)
     d.rectangle((2, 8, 10, 32), fill=(60, 60, 74, 255), outline=INK, width=2)
     d.ellipse((30, 24, 62, 54), fill=(140, 90, 50, 255), outline=INK, width=3)
@@ -293,7 +294,7 @@ def cannon():
 
 
 def star():
-    img, d = _new(44, 44)
+    img, d = canvas(44, 44)
     points = []
     for i in range(10):
         radius = 20 if i % 2 == 0 else 9
@@ -304,14 +305,14 @@ def star():
 
 
 def bolt():
-    img, d = _new(36, 48)
+    img, d = canvas(36, 48)
     d.polygon(((22, 1), (4, 27), (16, 27), (10, 47), (32, 18), (20, 18), (28, 1)),
               fill=(120, 200, 255, 255), outline=INK)
     return img
 
 
 def bomb():
-    img, d = _new(40, 44)
+    img, d = canvas(40, 44)
     d.ellipse((2, 8, 38, 43), fill=(40, 40, 52, 255), outline=INK, width=2)
     d.rectangle((15, 4, 25, 11), fill=(90, 90, 104, 255), outline=INK)
     d.line((20, 4, 28, 0), fill=(200, 150, 80, 255), width=2)
@@ -358,7 +359,7 @@ def trail_map(w=64, h=16):
 
 def flag_map(w=64, h=32):
     """A pennant in two bands with a pale stripe."""
-    img, d = _new(w, h)
+    img, d = canvas(w, h)
     d.rectangle((0, 0, w, h // 2), fill=(230, 60, 70, 255))
     d.rectangle((0, h // 2, w, h), fill=(250, 200, 60, 255))
     d.rectangle((0, h // 2 - 2, w, h // 2 + 1), fill=WHITE)

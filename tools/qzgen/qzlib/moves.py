@@ -46,8 +46,8 @@ def dive_sound():
 
 
 def _shadow():
-    img = Image.new("RGBA", (56, 14), (0, 0, 0, 0))
-    ImageDraw.Draw(img).ellipse((0, 0, 55, 13), fill=(20, 20, 40, 110))
+    img, d = art.canvas(56, 14)
+    d.ellipse((0, 0, 55, 13), fill=(20, 20, 40, 110))
     return img
 
 

@@ -35,20 +35,15 @@ GROUND_TOP = 64
 
 # ---- pictures ----
 
-def _new(w, h):
-    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    return img, ImageDraw.Draw(img)
-
-
 def pole(h=190):
-    img, d = _new(16, h)
+    img, d = art.canvas(16, h)
     d.rectangle((5, 8, 10, h - 1), fill=(110, 110, 130, 255), outline=INK)
     d.ellipse((1, 0, 14, 13), fill=(250, 210, 60, 255), outline=INK)
     return img
 
 
 def brazier():
-    img, d = _new(48, 72)
+    img, d = art.canvas(48, 72)
     d.rectangle((20, 26, 27, 71), fill=(90, 90, 110, 255), outline=INK)
     d.polygon(((2, 10), (45, 10), (36, 30), (11, 30)), fill=(120, 80, 50, 255), outline=INK)
     d.ellipse((12, 0, 35, 16), fill=(255, 170, 40, 255))
@@ -84,14 +79,14 @@ def wisp():
 
 
 def marker():
-    img, d = _new(20, 40)
+    img, d = art.canvas(20, 40)
     d.rectangle((8, 10, 11, 39), fill=(90, 90, 110, 255))
     d.polygon(((2, 12), (10, 0), (18, 12)), fill=(240, 240, 90, 255), outline=INK)
     return img
 
 
 def gate():
-    img, d = _new(72, 100)
+    img, d = art.canvas(72, 100)
     d.rectangle((2, 10, 12, 99), fill=(130, 130, 150, 255), outline=INK)
     d.rectangle((59, 10, 69, 99), fill=(130, 130, 150, 255), outline=INK)
     d.arc((2, 0, 69, 40), 180, 360, fill=(130, 130, 150, 255), width=8)
@@ -101,7 +96,7 @@ def gate():
 
 
 def moon():
-    img, d = _new(52, 52)
+    img, d = art.canvas(52, 52)
     d.ellipse((2, 2, 49, 49), fill=(250, 240, 180, 255), outline=INK, width=2)
     d.ellipse((18, -4, 58, 40), fill=(0, 0, 0, 0))
     return img
