@@ -126,8 +126,7 @@ CCScheduler::UpdateSlot* CCScheduler::findUpdateSlot(const CCObject* target) con
 {
     const auto found = m_updateByTarget.find(target);
     if (found == m_updateByTarget.end()) return nullptr;
-    const UpdateEntry& entry = found->second;
-    return &(*entry.list)[entry.index];
+    return &found->second.slot();
 }
 
 void CCScheduler::markUpdateSlot(UpdateSlot& slot)
@@ -219,7 +218,7 @@ void CCScheduler::unscheduleAll()
 {
     std::vector<UpdateSlot*> doomed;
     for (const auto& item : m_updateByTarget)
-        if (item.second.priority != kCCPrioritySystem) doomed.push_back(&(*item.second.list)[item.second.index]);
+        if (item.second.priority != kCCPrioritySystem) doomed.push_back(&item.second.slot());
     for (UpdateSlot* slot : doomed) markUpdateSlot(*slot);
     for (auto& timerTarget : m_timerTargets) {
         for (auto& timer : timerTarget->timers) timer->marked = true;

@@ -75,6 +75,8 @@ private:
         int priority = 0;
         std::vector<UpdateSlot>* list = nullptr; // a priority's array, or the pending one
         size_t index = 0;
+
+        UpdateSlot& slot() const { return (*list)[index]; }
     };
     struct UpdateSlot {
         CCObject* target = nullptr;
