@@ -5,8 +5,8 @@
 #include "engine/base/CCString.h"
 #include "engine/base/ValueCast.h"
 
-#include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace engine {
 
@@ -90,9 +90,28 @@ std::vector<std::string> PropertyListView::keys() const
     if (m_kind != Kind::Dictionary) return {};
     if (m_object) return static_cast<const CCDictionary*>(m_object)->keys();
     std::vector<std::string> result;
+    for (const auto& entry : entries()) result.emplace_back(entry.first);
+    return result;
+}
+
+std::vector<std::pair<std::string_view, PropertyListView>> PropertyListView::entries() const
+{
+    std::vector<std::pair<std::string_view, PropertyListView>> result;
+    if (m_kind != Kind::Dictionary) return result;
+    if (m_object) {
+        for (const auto& [key, value] : *static_cast<const CCDictionary*>(m_object))
+            result.emplace_back(key, PropertyListView(value));
+        return result;
+    }
+    // Indexed by key, so a file's dict of any size is read in one pass.
+    std::unordered_map<std::string_view, size_t> position;
     for (const PropertyListNode* child = firstChildOf(m_node); child; child = nextOf(child)) {
         const std::string_view key(child->key, child->keyLength);
-        if (std::find(result.begin(), result.end(), key) == result.end()) result.emplace_back(key);
+        const auto added = position.emplace(key, result.size());
+        if (added.second)
+            result.emplace_back(key, ofNode(child));
+        else
+            result[added.first->second].second = ofNode(child);
     }
     return result;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -71,6 +72,9 @@ public:
     PropertyListView arrayForKey(std::string_view key) const;
     // A dict's keys in order, each once.
     std::vector<std::string> keys() const;
+    // A dict's keys in order, each once, beside the value that counts (the
+    // last one of a key given twice); valid while the source lives.
+    std::vector<std::pair<std::string_view, PropertyListView>> entries() const;
 
     // Entries of a dict or elements of an array; 0 for a text.
     unsigned int count() const;

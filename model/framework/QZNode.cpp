@@ -6,6 +6,9 @@
 #include "model/framework/QZPAttributeAction.h"
 #include "model/framework/QZPAttributePoint.h"
 
+#include <string_view>
+#include <unordered_set>
+
 using namespace engine;
 
 namespace {
@@ -72,12 +75,16 @@ void QZNode::loadConnections(engine::PropertyListView dictionary)
 
     const int storedCount = dictionary.valueForKey("attributesCount").intValue();
     if (storedCount != attributeCount()) {
-        const std::vector<std::string> keys = dictionary.keys();
-        for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-            if (attributeByName(*it)) continue;
-            const PropertyListView entry = dictionary.dictionaryForKey(*it);
-            if (!entry || !entry.valueForKey("isAction").length()) continue;
-            auto* output = addAttributeOf<QZPAttributeAction>(*it, kQZPAttributeAction, 0, nullptr, kQZPLinkOutput);
+        // Names in a set: a file may list any number of outputs.
+        std::unordered_set<std::string_view> known;
+        for (int i = 0; i < attributeCount(); ++i) known.insert(attributeAt(i)->nameRef());
+        const auto entries = dictionary.entries();
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            if (!known.insert(it->first).second) continue;
+            const PropertyListView entry = it->second;
+            if (!entry.isDictionary() || !entry.valueForKey("isAction").length()) continue;
+            auto* output =
+                addAttributeOf<QZPAttributeAction>(it->first, kQZPAttributeAction, 0, nullptr, kQZPLinkOutput);
             if (output) output->loadLinks(entry);
         }
     }

@@ -65,6 +65,14 @@ TEST_F(PropertyListViewTest, ValueKindsReadAlikeFromTheFileAndFromObjects)
         EXPECT_EQ(root.dictionaryForKey("d").valueForKey("a").intValue(), 1);
         EXPECT_EQ(root.keys(), (std::vector<std::string>{"s", "i", "r", "t", "f", "empty", "p", "d", "arr", "dup"}));
         EXPECT_EQ(root.count(), 10u);
+        // Entries: each key once, where it first stands, with the value that counts.
+        const auto entries = root.entries();
+        ASSERT_EQ(entries.size(), 10u);
+        EXPECT_EQ(entries[9].first, "dup");
+        EXPECT_EQ(entries[9].second.text().string(), "last");
+        EXPECT_EQ(entries[7].first, "d");
+        EXPECT_EQ(entries[7].second.valueForKey("a").intValue(), 1);
+        EXPECT_TRUE(root.objectForKey("s").entries().empty());
         const PropertyListView array = root.arrayForKey("arr");
         ASSERT_EQ(array.count(), 3u); // the date is no value
         std::vector<std::string> elements;
@@ -77,6 +85,25 @@ TEST_F(PropertyListViewTest, ValueKindsReadAlikeFromTheFileAndFromObjects)
         EXPECT_FALSE(PropertyListView().objectForKey("s"));
         EXPECT_FALSE(PropertyListView().begin() != PropertyListView().end());
     }
+}
+
+// A file's dict with many keys, some given twice, is read in one pass:
+// each key once, in first-seen order, with its last value.
+TEST_F(PropertyListViewTest, ALargeDictsEntriesAreEachKeyOnceWithItsLastValue)
+{
+    constexpr int kKeys = 200000;
+    std::string body;
+    for (int i = 0; i < kKeys; ++i)
+        body += "<key>k" + std::to_string(i % (kKeys / 2)) + "</key><string>" + std::to_string(i) + "</string>";
+    const auto document = PropertyList::parseDocument(plist(body));
+    ASSERT_NE(document, nullptr);
+    const auto entries = document->root().entries();
+    ASSERT_EQ(entries.size(), static_cast<size_t>(kKeys / 2));
+    for (const int i : {0, 1, kKeys / 4, kKeys / 2 - 1}) {
+        EXPECT_EQ(entries[static_cast<size_t>(i)].first, "k" + std::to_string(i));
+        EXPECT_EQ(entries[static_cast<size_t>(i)].second.text().intValue(), i + kKeys / 2);
+    }
+    EXPECT_EQ(document->root().keys().size(), static_cast<size_t>(kKeys / 2));
 }
 
 TEST_F(PropertyListViewTest, OtherObjectsAndNullAreNothing)
