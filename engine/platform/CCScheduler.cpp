@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-constexpr size_t kTargetsAhead = 4;
+constexpr size_t kTargetsAhead = 16;
 }
 
 // What is unscheduled is only marked and leaves the lists around a later

@@ -44,7 +44,7 @@ constexpr size_t kLevelsReserved = 64; // deeper trees grow the storage
 std::vector<MatrixStack::Level> MatrixStack::s_levels = [] {
     std::vector<Level> levels;
     levels.reserve(kLevelsReserved);
-    levels.push_back(Level{nullptr, 0, true});
+    levels.push_back(Level{nullptr, 0, true, true});
     return levels;
 }();
 
@@ -63,7 +63,7 @@ MatrixStack::Level* MatrixStack::s_end = s_levels.data();
 MatrixStack::Level* MatrixStack::growStorage()
 {
     const size_t depth = s_levels.size();
-    s_levels.push_back(Level{nullptr, 0, false});
+    s_levels.push_back(Level{nullptr, 0, false, true});
     s_owned.emplace_back();
     // Growing may have moved the levels and the owned matrices.
     for (size_t i = 0; i < s_levels.size(); ++i)
@@ -76,9 +76,9 @@ MatrixStack::Level* MatrixStack::growStorage()
 
 void MatrixStack::setTop(const Mat4& matrix, Stamp stamp)
 {
-    Mat4& own = s_owned[static_cast<size_t>(s_top - s_bottom)];
+    Mat4& own = ownedTop();
     own = matrix;
-    *s_top = Level{&own, stamp, true};
+    *s_top = Level{&own, stamp, true, own.isFlat()};
 }
 
 void MatrixStack::push()

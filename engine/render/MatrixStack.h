@@ -30,6 +30,14 @@ struct Mat4 {
         }
         return result;
     }
+    // Whether this is fromAffine() of some transform: z and w untouched.
+    bool isFlat() const
+    {
+        return m[2] == 0 && m[3] == 0 && m[6] == 0 && m[7] == 0 && m[8] == 0 && m[9] == 0 && m[10] == 1 &&
+               m[11] == 0 && m[14] == 0 && m[15] == 1;
+    }
+    // The affine part (meaningful when flat).
+    CCAffineTransform affine() const { return CCAffineTransform{m[0], m[1], m[4], m[5], m[12], m[13]}; }
     const float* data() const { return m; }
 };
 
@@ -41,14 +49,18 @@ struct Mat4 {
 // same matrix, so a node that cached its world matrix under its parent's
 // stamp may reuse it. Identity is stamp 0; every other change takes a new one.
 //
-// A level either holds its own matrix or borrows one kept elsewhere (a
-// node's cached world matrix), so a walk over unchanged nodes copies no
-// matrices. A change to a borrowed level copies it first.
+// A level either holds its own matrix or borrows one kept elsewhere; a
+// change to a borrowed level copies it first. Each level knows whether its
+// matrix is flat (a 2D affine transform), so the scene walk can keep its
+// world transforms as six floats and join them like affine transforms.
 class MatrixStack {
 public:
     using Stamp = unsigned long long;
 
     static Stamp topStamp() { return s_top->stamp; }
+    static bool topIsFlat() { return s_top->flat; }
+    // The top's affine part: the whole matrix when topIsFlat().
+    static CCAffineTransform topAffine() { return s_top->matrix->affine(); }
     // A stamp no matrix has had yet.
     static Stamp newStamp() { return ++s_lastStamp; }
     // Pushes a copy of `matrix` (not a matrix of this stack) under its stamp.
@@ -57,6 +69,12 @@ public:
         grow();
         setTop(matrix, stamp);
     }
+    // Pushes fromAffine(transform) under its stamp.
+    static void pushAffine(const CCAffineTransform& transform, Stamp stamp)
+    {
+        grow();
+        setTopAffine(transform, stamp);
+    }
     // Pushes `matrix` without copying it: it must stay alive and unchanged
     // until this level is popped, and must not be a matrix of this stack.
     static void pushBorrowed(const Mat4& matrix, Stamp stamp)
@@ -64,6 +82,7 @@ public:
         Level* level = grow();
         level->matrix = &matrix;
         level->owned = false;
+        level->flat = matrix.isFlat();
         level->stamp = stamp;
     }
 
@@ -102,6 +121,7 @@ private:
         const Mat4* matrix; // s_owned[index], or a borrowed matrix
         Stamp stamp;
         bool owned;
+        bool flat;
     };
     // A new top level, its fields left for the caller to set. Levels are
     // kept after a pop so a push writes only what it needs.
@@ -113,6 +133,22 @@ private:
     static Level* growStorage();
     // Replaces the top level's matrix by `matrix`, owned, under `stamp`.
     static void setTop(const Mat4& matrix, Stamp stamp);
+    // The same with fromAffine(transform), known to be flat.
+    static void setTopAffine(const CCAffineTransform& transform, Stamp stamp)
+    {
+        Mat4& own = ownedTop();
+        float* m = own.m;
+        m[0] = transform.a;
+        m[1] = transform.b;
+        m[4] = transform.c;
+        m[5] = transform.d;
+        m[12] = transform.tx;
+        m[13] = transform.ty;
+        m[2] = m[3] = m[6] = m[7] = m[8] = m[9] = m[11] = m[14] = 0.0f;
+        m[10] = m[15] = 1.0f;
+        *s_top = Level{&own, stamp, true, true};
+    }
+    static Mat4& ownedTop() { return s_owned[static_cast<size_t>(s_top - s_bottom)]; }
 
     static std::vector<Level> s_levels;
     static std::vector<Mat4> s_owned;

@@ -24,7 +24,7 @@ CCNode* asNode(CCObject* object)
 // Siblings lie apart on the heap: the walk asks for the first line of a
 // child some places on, and a few places later, once that line is in, for
 // what a changed child reads and writes.
-constexpr size_t kNodesAhead = 8;
+constexpr size_t kNodesAhead = 32;
 
 // Null past the end and for an empty slot.
 const CCNode* childAt(const std::vector<CCObject*>& children, size_t index)
@@ -143,6 +143,9 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag)
 
 void CCNode::insertChild(CCNode* child, int zOrder)
 {
+    // Fully made by now: its class is known.
+    child->m_walkKind = static_cast<unsigned char>((keepsNodeVisit(child) ? kKeepsVisit : 0) |
+                                                   (keepsNodeDraw(child) ? kKeepsDraw : 0));
     child->m_zOrder = zOrder;
     child->m_orderOfArrival = g_globalOrderOfArrival++;
     // The last slot is never empty, so the common case - after every child -
@@ -358,20 +361,20 @@ void CCNode::setAnchorPoint(const CCPoint& anchorPoint)
 {
     m_anchorPoint = anchorPoint;
     m_anchorPointInPoints = CCPoint(m_contentSize.width * anchorPoint.x, m_contentSize.height * anchorPoint.y);
-    markTransformDirty();
+    m_worldDirty = true;
 }
 
 void CCNode::ignoreAnchorPointForPosition(bool ignore)
 {
     m_ignoreAnchorPointForPosition = ignore;
-    markTransformDirty();
+    m_worldDirty = true;
 }
 
 void CCNode::setContentSize(const CCSize& size)
 {
     m_contentSize = size;
     m_anchorPointInPoints = CCPoint(size.width * m_anchorPoint.x, size.height * m_anchorPoint.y);
-    markTransformDirty();
+    m_worldDirty = true;
 }
 
 void CCNode::setUserObject(CCObject* object)
@@ -381,7 +384,17 @@ void CCNode::setUserObject(CCObject* object)
 
 // --- transforms
 
-void CCNode::updateTransform() const
+void CCNode::updateTurn() const
+{
+    // Clockwise degrees: a positive rotation turns the node to the right.
+    float c = 1, s = 0;
+    if (m_rotation != 0) sincosf(-CC_DEGREES_TO_RADIANS(m_rotation), &s, &c);
+    m_cos = c;
+    m_sin = s;
+    m_turnDirty = false;
+}
+
+CCAffineTransform CCNode::nodeToParentTransform() const
 {
     float x = m_position.x;
     float y = m_position.y;
@@ -389,9 +402,9 @@ void CCNode::updateTransform() const
         x += m_anchorPointInPoints.x;
         y += m_anchorPointInPoints.y;
     }
-    // Clockwise degrees: a positive rotation turns the node to the right.
-    float c = 1, s = 0;
-    if (m_rotation != 0) sincosf(-CC_DEGREES_TO_RADIANS(m_rotation), &s, &c);
+    if (m_turnDirty) updateTurn();
+    const float c = m_cos;
+    const float s = m_sin;
     const float ax = m_anchorPointInPoints.x;
     const float ay = m_anchorPointInPoints.y;
     if (ax != 0 || ay != 0) {
@@ -399,13 +412,7 @@ void CCNode::updateTransform() const
         x += c * -ax * m_scaleX + -s * -ay * m_scaleY;
         y += s * -ax * m_scaleX + c * -ay * m_scaleY;
     }
-    m_transform.a = c * m_scaleX;
-    m_transform.b = s * m_scaleX;
-    m_transform.c = -s * m_scaleY;
-    m_transform.d = c * m_scaleY;
-    m_transform.tx = x;
-    m_transform.ty = y;
-    m_transformDirty = false;
+    return CCAffineTransform{c * m_scaleX, s * m_scaleX, -s * m_scaleY, c * m_scaleY, x, y};
 }
 
 CCAffineTransform CCNode::parentToNodeTransform() const
@@ -497,23 +504,17 @@ void CCNode::cleanup()
 
 void CCNode::updateWorldTransform(MatrixStack::Stamp parent)
 {
-    m_world = MatrixStack::top().timesAffine(nodeToParentTransform());
+    // The same sums as the top's matrix times the transform's.
+    m_world = CCAffineTransformConcat(nodeToParentTransform(), MatrixStack::topAffine());
     m_parentStamp = parent;
     m_worldStamp = MatrixStack::newStamp();
     m_worldDirty = false;
 }
 
-void CCNode::pushChangedWorldTransform(MatrixStack::Stamp parent)
+void CCNode::pushFullWorldTransform()
 {
-    if (m_worldLent) {
-        // Visited again inside its own visit, under another matrix: the
-        // level below keeps the one it borrowed.
-        MatrixStack::pushLoaded(MatrixStack::top().timesAffine(nodeToParentTransform()), MatrixStack::newStamp());
-        return;
-    }
-    updateWorldTransform(parent);
-    MatrixStack::pushBorrowed(m_world, m_worldStamp);
-    m_worldLent = true;
+    // Rare (a matrix with depth or perspective below the tree): not cached.
+    MatrixStack::pushLoaded(MatrixStack::top().timesAffine(nodeToParentTransform()), MatrixStack::newStamp());
 }
 
 void CCNode::visit()
@@ -531,11 +532,10 @@ inline void CCNode::visitAsNode()
         return;
     }
     // A leaf (most nodes). One that draws nothing needs no level of the
-    // stack, only its world matrix kept up to date.
-    if (keepsNodeDraw(this)) {
-        const MatrixStack::Stamp parent = MatrixStack::topStamp();
-        if (__builtin_expect(m_worldDirty || parent != m_parentStamp, 0) && !m_worldLent)
-            updateWorldTransform(parent);
+    // stack, only its world transform kept up to date (under a flat top:
+    // otherwise nothing reads it).
+    if (m_walkKind & kKeepsDraw) {
+        if (__builtin_expect(MatrixStack::topIsFlat(), 1)) keepWorldTransform();
         return;
     }
     pushWorldTransform();
@@ -547,10 +547,7 @@ void CCNode::prefetchChildren(const std::vector<CCObject*>& children, size_t ind
 {
     if (const CCNode* far = childAt(children, index + kNodesAhead)) __builtin_prefetch(far);
     const CCNode* near = childAt(children, index + kNodesAhead / 2);
-    if (near && near->m_worldDirty) {
-        __builtin_prefetch(bytesOf(near) + 64); // the transform
-        __builtin_prefetch(&near->m_world, 1);
-    }
+    if (near && near->m_worldDirty) __builtin_prefetch(bytesOf(near) + 64, 1); // the transform
 }
 
 void CCNode::visitChildrenAndDraw()
@@ -563,7 +560,7 @@ void CCNode::visitChildrenAndDraw()
         if (const CCNode* first = childAt(children, i)) __builtin_prefetch(first);
     const auto visitChild = [this](CCNode* child) {
         if (child->m_parent != this) return;
-        if (keepsNodeVisit(child))
+        if (child->m_walkKind & kKeepsVisit)
             child->visitAsNode();
         else
             child->visit();

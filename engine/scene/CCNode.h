@@ -27,9 +27,11 @@ constexpr int kCCNodeTagInvalid = -1;
 // Removal leaves an empty slot that later changes or getChildren() close, so
 // removing many children one by one costs each the same.
 //
-// `visit` caches the node's world matrix (the matrix stack's top times the
-// node's transform) and works it out again only when the node's transform
-// or the matrix it was built on changed.
+// `visit` caches the node's world transform (the matrix stack's top times
+// the node's transform) and works it out again only when the node's
+// transform or the matrix it was built on changed. It is kept as an affine
+// transform: under a top that is not flat (see MatrixStack) the walk works
+// the full matrix out on each visit instead.
 class alignas(64) CCNode : public CCObject {
 public:
     CCNode();
@@ -78,7 +80,7 @@ public:
     void setPosition(const CCPoint& position)
     {
         m_position = position;
-        markTransformDirty();
+        m_worldDirty = true;
     }
     void setPosition(float x, float y) { setPosition(CCPoint(x, y)); }
     float getPositionX() const { return m_position.x; }
@@ -101,26 +103,27 @@ public:
     void setScale(float scale)
     {
         m_scaleX = m_scaleY = scale;
-        markTransformDirty();
+        m_worldDirty = true;
     }
     float getScaleX() const { return m_scaleX; }
     void setScaleX(float scaleX)
     {
         m_scaleX = scaleX;
-        markTransformDirty();
+        m_worldDirty = true;
     }
     float getScaleY() const { return m_scaleY; }
     void setScaleY(float scaleY)
     {
         m_scaleY = scaleY;
-        markTransformDirty();
+        m_worldDirty = true;
     }
     // Degrees, clockwise.
     float getRotation() const { return m_rotation; }
     void setRotation(float degrees)
     {
         m_rotation = degrees;
-        markTransformDirty();
+        m_turnDirty = true;
+        m_worldDirty = true;
     }
 
     CCObject* getUserObject() const { return m_userObject; }
@@ -131,11 +134,7 @@ public:
     void setUserData(void* data) { m_userData = data; }
 
     // --- transforms
-    CCAffineTransform nodeToParentTransform() const
-    {
-        if (m_transformDirty) updateTransform();
-        return m_transform;
-    }
+    CCAffineTransform nodeToParentTransform() const;
     CCAffineTransform parentToNodeTransform() const;
     CCAffineTransform nodeToWorldTransform() const;
     CCAffineTransform worldToNodeTransform() const;
@@ -189,37 +188,35 @@ public:
     unsigned int numberOfRunningActions() const;
 
 protected:
-    void markTransformDirty()
-    {
-        m_transformDirty = true;
-        m_worldDirty = true;
-    }
-    // Pushes the node's world matrix (cached, not copied) onto the matrix
-    // stack; popWorldTransform() takes it off. Inline: once per node a frame.
+    // Pushes the node's world matrix onto the matrix stack;
+    // popWorldTransform() takes it off. Inline: once per node a frame.
     void pushWorldTransform()
     {
-        const MatrixStack::Stamp parent = MatrixStack::topStamp();
-        // A changed transform always marks the world matrix too.
-        if (__builtin_expect(m_worldDirty || parent != m_parentStamp || m_worldLent, 0)) {
-            pushChangedWorldTransform(parent);
+        if (__builtin_expect(!MatrixStack::topIsFlat(), 0)) {
+            pushFullWorldTransform();
             return;
         }
-        MatrixStack::pushBorrowed(m_world, m_worldStamp);
-        m_worldLent = true;
+        keepWorldTransform();
+        MatrixStack::pushAffine(m_world, m_worldStamp);
     }
-    void popWorldTransform()
-    {
-        // A visit inside the node's own visit pushed a copy: the outer level still lends m_world.
-        if (&MatrixStack::top() == &m_world) m_worldLent = false;
-        MatrixStack::pop();
-    }
+    void popWorldTransform() { MatrixStack::pop(); }
 
 private:
-    // The world matrix under the stack's top, worked out again and pushed.
-    void pushChangedWorldTransform(MatrixStack::Stamp parent);
-    // Works m_world out again under `parent` (the stack's top).
+    // Bits of m_walkKind: what the node's class keeps of CCNode's own.
+    enum : unsigned char { kKeepsVisit = 1, kKeepsDraw = 2 };
+
+    // Under a flat top: m_world worked out again if its transform or the top changed.
+    void keepWorldTransform()
+    {
+        const MatrixStack::Stamp parent = MatrixStack::topStamp();
+        if (__builtin_expect(m_worldDirty || parent != m_parentStamp, 0)) updateWorldTransform(parent);
+    }
+    // Works m_world out again under `parent` (the stack's top, flat).
     void updateWorldTransform(MatrixStack::Stamp parent);
-    void updateTransform() const;
+    // Under a top that is not flat: the product, worked out and pushed.
+    void pushFullWorldTransform();
+    // The cosine and sine of the rotation, worked out again after it changed.
+    void updateTurn() const;
     // CCNode's own visit, which the walk calls without the virtual call for
     // children whose class keeps it.
     void visitAsNode();
@@ -241,8 +238,8 @@ private:
 
     // Laid out for the frame: the first 64-byte line holds what the walk and
     // the scheduler read of every node (the node starts on a line), the
-    // second what working out a changed transform reads, then the cached
-    // world matrix; the rest is seldom read.
+    // second what working out a changed transform reads and writes; the rest
+    // is seldom read.
     // Sorted by z order, then order of arrival; may hold empty slots.
     mutable CCArray* m_children = nullptr;
     CCNode* m_parent = nullptr; // not retained
@@ -251,26 +248,25 @@ private:
     int m_zOrder = 0;
     float m_rotation = 0.0f;
     bool m_visible = true;
-    mutable bool m_transformDirty = true;
-    bool m_worldDirty = true;
+    mutable bool m_turnDirty = false; // m_cos and m_sin are stale
+    bool m_worldDirty = true;         // m_world is stale (any transform input changed)
     bool m_running = false;
     bool m_ignoreAnchorPointForPosition = false;
     bool m_beingRemoved = false;
-    // A level of the matrix stack holds m_world: the node is being visited.
-    bool m_worldLent = false;
+    unsigned char m_walkKind = 0; // set when added to a parent
 
     CCPoint m_position;
     CCPoint m_anchorPointInPoints;
     float m_scaleX = 1.0f;
     float m_scaleY = 1.0f;
-    mutable CCAffineTransform m_transform;
-    unsigned int m_indexInParent = 0; // the slot in the parent's m_children
-    mutable unsigned int m_emptySlots = 0;
+    mutable float m_cos = 1.0f;
+    mutable float m_sin = 0.0f;
+    CCAffineTransform m_world;
     int m_tag = kCCNodeTagInvalid;
     unsigned int m_orderOfArrival = 0;
 
-    alignas(64) Mat4 m_world;
-
+    unsigned int m_indexInParent = 0; // the slot in the parent's m_children
+    mutable unsigned int m_emptySlots = 0;
     CCPoint m_anchorPoint;
     CCSize m_contentSize;
     CCObject* m_userObject = nullptr;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -87,6 +88,63 @@ TEST_F(MatrixStackTest, ABorrowedMatrixIsReadInPlaceAndNeverChanged)
     MatrixStack::pop();
     EXPECT_FALSE(MatrixStack::isBorrowed(cached));
 }
+
+namespace {
+
+struct FlatCase {
+    const char* name;
+    void (*apply)();
+    bool flat;
+};
+
+class FlatnessTest : public MatrixStackTest, public ::testing::WithParamInterface<FlatCase> {};
+
+} // namespace
+
+// Each level knows whether it is a 2D affine transform; pushing keeps what
+// the level below was, and a pop brings the level below back.
+TEST_P(FlatnessTest, EachLevelKnowsWhetherItIsFlat)
+{
+    EXPECT_TRUE(MatrixStack::topIsFlat());
+    MatrixStack::push();
+    GetParam().apply();
+    EXPECT_EQ(MatrixStack::topIsFlat(), GetParam().flat);
+    EXPECT_EQ(MatrixStack::top().isFlat(), GetParam().flat);
+    MatrixStack::push();
+    EXPECT_EQ(MatrixStack::topIsFlat(), GetParam().flat);
+    if (GetParam().flat) {
+        const CCAffineTransform affine = MatrixStack::topAffine();
+        const Mat4 whole = MatrixStack::top();
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(Mat4::fromAffine(affine).m[i], whole.m[i]) << i;
+    }
+    MatrixStack::pop();
+    MatrixStack::pop();
+    EXPECT_TRUE(MatrixStack::topIsFlat());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, FlatnessTest,
+    ::testing::Values(FlatCase{"identity", [] {}, true}, FlatCase{"translate", [] { MatrixStack::translate(3, -2, 0); }, true},
+                      FlatCase{"rotate", [] { MatrixStack::rotate(33); }, true},
+                      FlatCase{"scale", [] { MatrixStack::scale(2, -1, 1); }, true},
+                      FlatCase{"affine_pushed", [] {
+                                   MatrixStack::pop();
+                                   MatrixStack::pushAffine(CCAffineTransformMake(0, 1, -1, 0, 5, 6), MatrixStack::newStamp());
+                               }, true},
+                      FlatCase{"depth", [] { MatrixStack::translate(0, 0, 4); }, false},
+                      FlatCase{"scale_z", [] { MatrixStack::scale(1, 1, 2); }, false},
+                      FlatCase{"perspective", [] {
+                                   Mat4 m = Mat4::identity();
+                                   m.m[11] = -0.5f;
+                                   MatrixStack::load(m);
+                               }, false},
+                      FlatCase{"borrowed_with_depth", [] {
+                                   static Mat4 kept = Mat4::identity();
+                                   kept.m[14] = 1;
+                                   MatrixStack::pop();
+                                   MatrixStack::pushBorrowed(kept, MatrixStack::newStamp());
+                               }, false}),
+    [](const ::testing::TestParamInfo<FlatCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MatrixStackTest, DeepStacksKeepEveryLevel)
 {

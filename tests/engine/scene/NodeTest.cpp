@@ -251,6 +251,32 @@ TEST_F(NodeTest, NestedTransformsRoundTrip)
     expectNear(direct, viaParent.x, viaParent.y);
 }
 
+// The transform follows each turn at once, read before or after a walk.
+TEST_F(NodeTest, TheTransformFollowsEveryTurn)
+{
+    CCNode* node = CCNode::create();
+    node->setContentSize(CCSize(10, 4));
+    node->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    node->setPosition(7, -3);
+    node->setScaleY(2);
+    const float turns[] = {30, 30, 0, -90, 400, 0};
+    bool walk = false;
+    for (float degrees : turns) {
+        node->setRotation(degrees);
+        if (walk) node->visit();
+        walk = !walk;
+        const float radians = -degrees * 0.01745329252f;
+        const CCAffineTransform t = node->nodeToParentTransform();
+        EXPECT_NEAR(t.a, std::cos(radians), 1e-5f) << degrees;
+        EXPECT_NEAR(t.b, std::sin(radians), 1e-5f) << degrees;
+        EXPECT_NEAR(t.c, -2 * std::sin(radians), 1e-5f) << degrees;
+        EXPECT_NEAR(t.d, 2 * std::cos(radians), 1e-5f) << degrees;
+        // The anchor (5, 2) stays on the position.
+        const CCPoint anchor = CCPointApplyAffineTransform(CCPoint(5, 2), t);
+        expectNear(anchor, 7, -3);
+    }
+}
+
 TEST_F(NodeTest, BoundingBoxIsInParentSpace)
 {
     CCNode* node = CCNode::create();

@@ -122,6 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Change{"matrix_below_the_root", [](CCNode*, CCNode*, CCNode*) { MatrixStack::translate(7, -3, 0); }},
                       Change{"matrix_loaded", [](CCNode*, CCNode*, CCNode*) {
                                  MatrixStack::load(Mat4::fromAffine(CCAffineTransformMake(2, 0, 0, 2, 1, 1)));
+                             }},
+                      Change{"matrix_with_depth", [](CCNode*, CCNode*, CCNode*) { MatrixStack::translate(4, 2, -9); }},
+                      Change{"matrix_with_perspective", [](CCNode*, CCNode*, CCNode*) {
+                                 Mat4 perspective = Mat4::identity();
+                                 perspective.m[11] = -0.01f;
+                                 MatrixStack::multiply(perspective);
                              }}),
     [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
 
@@ -269,6 +275,43 @@ TEST_F(NodeWalkTest, AWalkAgainInsideADrawKeepsTheOuterMatrices)
     root->visit();
     for (Probe* probe : {parent, child, after})
         expectMatrix(probe->drawn, base * Mat4::fromAffine(probe->nodeToWorldTransform()));
+}
+
+// Under a matrix that is not a flat 2D transform each level is the whole
+// product; back under a flat one, the kept transforms follow every change
+// made meanwhile.
+TEST_F(NodeWalkTest, AWalkUnderAMatrixWithDepthAndBackAgain)
+{
+    CCNode* root = CCNode::create();
+    Probe* parent = Probe::make("parent");
+    Probe* child = Probe::make("child");
+    root->addChild(parent);
+    parent->addChild(child);
+    parent->setPosition(30, 20);
+    parent->setRotation(15);
+    child->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    child->setContentSize(CCSize(10, 6));
+    child->setPosition(5, 7);
+    root->visit();
+
+    Mat4 deep = Mat4::identity();
+    deep.m[10] = 3;
+    deep.m[11] = -0.02f;
+    deep.m[14] = 6;
+    MatrixStack::push();
+    MatrixStack::load(deep);
+    child->setRotation(-70);
+    root->visit();
+    expectMatrix(child->drawn, deep * Mat4::fromAffine(child->nodeToWorldTransform()));
+    expectMatrix(parent->drawn, deep * Mat4::fromAffine(parent->nodeToWorldTransform()));
+    EXPECT_EQ(MatrixStack::depth(), 2u);
+    MatrixStack::pop();
+
+    parent->setScale(2);
+    root->visit();
+    const Mat4 base = MatrixStack::top();
+    expectMatrix(child->drawn, base * Mat4::fromAffine(child->nodeToWorldTransform()));
+    expectMatrix(parent->drawn, base * Mat4::fromAffine(parent->nodeToWorldTransform()));
 }
 
 // Removals outside a walk leave empty slots until the list is next changed or
