@@ -78,8 +78,15 @@ public:
     {
         PropertyListNode node;
         switch (kind) {
-        case ElementKind::Dict: node.kind = PropertyListNode::Kind::Dictionary; break;
-        case ElementKind::Array: node.kind = PropertyListNode::Kind::Array; break;
+        case ElementKind::Dict:
+            node.kind = PropertyListNode::Kind::Dictionary;
+            node.keyMask = 0;
+            node.firstChild = 0;
+            break;
+        case ElementKind::Array:
+            node.kind = PropertyListNode::Kind::Array;
+            node.firstChild = 0;
+            break;
         case ElementKind::Text: node.text = element.child_value(); break;
         case ElementKind::True: node.text = "1"; break;
         case ElementKind::False: node.text = "0"; break;
@@ -204,7 +211,8 @@ namespace {
 // The layout of the file read last, kept for the next: a project is read
 // file after file, and memory just written is still in the cache (and is
 // not asked of the allocator again). Larger layouts than this go.
-constexpr size_t kKeptNodes = size_t{1} << 16; // 3 MB
+constexpr size_t kKeptNodes = size_t{1} << 16; // 2 MB
+static_assert(sizeof(PropertyListNode) <= 32, "a value takes half a cache line");
 thread_local std::vector<PropertyListNode> t_spareNodes;
 
 } // namespace

@@ -15,23 +15,29 @@ class CCObject;
 
 // One value of a parsed file, laid out flat by PropertyList::Document: a
 // container's values follow it, linked by offsets, so reading a file's
-// values builds no object and touches little memory.
+// values builds no object and touches little memory. Half a cache line: a
+// text and a container never need the same fields, so they share them
+// (read only what the kind has).
 struct PropertyListNode {
     enum class Kind : unsigned char { Dictionary, Array, Text };
 
     const char* key = nullptr; // the key in a dict (NUL-terminated), else null
-    const char* text = "";     // a text value (NUL-terminated)
     unsigned int keyLength = 0;
-    unsigned int textLength = 0;
-    int firstChild = 0; // offset to a container's first value, 0 for none
-    int next = 0;       // offset to the next value in the same container, 0 for none
+    int next = 0; // offset to the next value in the same container, 0 for none
+    union {
+        const char* text = ""; // a text: its characters (NUL-terminated)
+        // A dict: its keys, one bit each by length and first letter, so a
+        // key whose bit is clear is not there, found without walking it.
+        unsigned long long keyMask;
+    };
+    union {
+        unsigned int textLength = 0; // a text
+        int firstChild;              // a container: offset to its first value, 0 for none
+    };
     Kind kind = Kind::Text;
     // A dict where two keys share a key-mask bit, so a key may appear twice
     // (the last value counts): only then must a look-up read every entry.
     bool keysMayRepeat = false;
-    // A dict's keys, one bit each by length and first letter: a key whose
-    // bit is clear is not there, found without walking the entries.
-    unsigned long long keyMask = 0;
 
     // Which bit of a key mask stands for the key (0 to 63).
     static unsigned keyBitIndex(std::string_view key)
@@ -119,7 +125,8 @@ private:
     // whose key mask lacks the key's bit).
     bool mayHold(std::string_view key) const
     {
-        return m_object || (m_node && (m_node->keyMask & PropertyListNode::keyBit(key)));
+        if (m_object) return true;
+        return m_kind == Kind::Dictionary && (m_node->keyMask & PropertyListNode::keyBit(key));
     }
     PropertyListView lookUp(std::string_view key) const;
 
