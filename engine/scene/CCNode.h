@@ -223,7 +223,7 @@ private:
     // Children below zero, draw(), the rest.
     void visitChildrenAndDraw();
     // Asks for the memory of the children a few places after `index`.
-    static void prefetchChildren(const std::vector<CCObject*>& children, size_t index);
+    static void prefetchChildren(CCObject* const* children, size_t count, size_t index);
     void insertChild(CCNode* child, int zOrder);
     void detachChild(CCNode* child, bool doCleanup);
     // The list to change: a copy when a walk holds the current one. Empty
