@@ -504,6 +504,11 @@ void CCNode::cleanup()
 
 void CCNode::updateWorldTransform(MatrixStack::Stamp parent)
 {
+    joinWorldTransform(parent);
+}
+
+inline void CCNode::joinWorldTransform(MatrixStack::Stamp parent)
+{
     // The same sums as the top's matrix times the transform's.
     m_world = CCAffineTransformConcat(nodeToParentTransform(), MatrixStack::topAffine());
     m_parentStamp = parent;
@@ -567,7 +572,7 @@ void CCNode::visitChildrenAndDraw()
         if (child->m_parent != this) return;
         // Most children: a plain leaf that draws nothing keeps its world transform.
         if (child->m_walkKind == (kKeepsVisit | kKeepsDraw) && !child->m_children && child->m_visible) {
-            if (flat && (child->m_worldDirty || child->m_parentStamp != top)) child->updateWorldTransform(top);
+            if (flat && (child->m_worldDirty || child->m_parentStamp != top)) child->joinWorldTransform(top);
             return;
         }
         if (child->m_walkKind & kKeepsVisit)

@@ -213,6 +213,8 @@ private:
     }
     // Works m_world out again under `parent` (the stack's top, flat).
     void updateWorldTransform(MatrixStack::Stamp parent);
+    // The same, inline for the walk's loop.
+    void joinWorldTransform(MatrixStack::Stamp parent);
     // Under a top that is not flat: the product, worked out and pushed.
     void pushFullWorldTransform();
     // The cosine and sine of the rotation, worked out again after it changed.
