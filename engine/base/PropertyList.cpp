@@ -114,7 +114,11 @@ private:
             m_nodes[static_cast<size_t>(last)].next = child - last;
         }
         const PropertyListNode& added = m_nodes[static_cast<size_t>(child)];
-        if (added.key) parent.keyMask |= PropertyListNode::keyBit(std::string_view(added.key, added.keyLength));
+        if (added.key) {
+            const unsigned long long bit = PropertyListNode::keyBit(std::string_view(added.key, added.keyLength));
+            if (parent.keyMask & bit) parent.keysMayRepeat = true;
+            parent.keyMask |= bit;
+        }
         last = child;
     }
 

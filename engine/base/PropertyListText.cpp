@@ -45,6 +45,16 @@ double readDouble(const char* text, char** end)
 // strtoll saturates at 64 bits; the low 32 bits are the engine's integer.
 uint32_t wrappedInteger(const char* text)
 {
+    // Ids and counts are plain digits: read at once. Up to 18 digits cannot
+    // reach strtoll's saturation; anything else is strtoll's to read.
+    const char* p = text + (*text == '-' ? 1 : 0);
+    unsigned long long digits = 0;
+    int count = 0;
+    for (; *p >= '0' && *p <= '9' && count < 19; ++p, ++count) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    if (count > 0 && count <= 18 && !(*p >= '0' && *p <= '9')) {
+        const unsigned long long magnitude = digits;
+        return static_cast<uint32_t>(*text == '-' ? 0ull - magnitude : magnitude);
+    }
     const long long value = std::strtoll(text, nullptr, 10);
     return static_cast<uint32_t>(static_cast<unsigned long long>(value));
 }

@@ -21,9 +21,12 @@ const PropertyListNode* nextOf(const PropertyListNode* node) { return node->next
 
 bool keyEquals(const PropertyListNode& node, std::string_view key)
 {
-    // Lengths and first letters tell most keys apart without a full compare.
-    return node.keyLength == key.size() &&
-           (key.empty() || (node.key[0] == key[0] && std::memcmp(node.key, key.data(), key.size()) == 0));
+    // Lengths and first letters tell most keys apart; the rest of a key
+    // (a few letters) is compared here, without a call.
+    if (node.keyLength != key.size()) return false;
+    for (size_t i = 0; i < key.size(); ++i)
+        if (node.key[i] != key[i]) return false;
+    return true;
 }
 
 } // namespace
@@ -68,8 +71,11 @@ PropertyListView PropertyListView::lookUp(std::string_view key) const
     if (m_object) return PropertyListView(static_cast<const CCDictionary*>(m_object)->objectForKey(key));
     // The last value of a key counts, as a dictionary read from the file keeps it.
     const PropertyListNode* found = nullptr;
-    for (const PropertyListNode* child = firstChildOf(m_node); child; child = nextOf(child))
-        if (keyEquals(*child, key)) found = child;
+    for (const PropertyListNode* child = firstChildOf(m_node); child; child = nextOf(child)) {
+        if (!keyEquals(*child, key)) continue;
+        if (!m_node->keysMayRepeat) return ofNode(child);
+        found = child;
+    }
     return ofNode(found);
 }
 

@@ -26,15 +26,20 @@ struct PropertyListNode {
     int firstChild = 0; // offset to a container's first value, 0 for none
     int next = 0;       // offset to the next value in the same container, 0 for none
     Kind kind = Kind::Text;
+    // A dict where two keys share a key-mask bit, so a key may appear twice
+    // (the last value counts): only then must a look-up read every entry.
+    bool keysMayRepeat = false;
     // A dict's keys, one bit each by length and first letter: a key whose
     // bit is clear is not there, found without walking the entries.
     unsigned long long keyMask = 0;
 
-    static unsigned long long keyBit(std::string_view key)
+    // Which bit of a key mask stands for the key (0 to 63).
+    static unsigned keyBitIndex(std::string_view key)
     {
         const unsigned first = key.empty() ? 0u : static_cast<unsigned char>(key[0]);
-        return 1ull << ((key.size() * 7u + first) & 63u);
+        return static_cast<unsigned>((key.size() * 7u + first) & 63u);
     }
+    static unsigned long long keyBit(std::string_view key) { return 1ull << keyBitIndex(key); }
 };
 
 // A read-only look at one property-list value: a dict, an array or a text.
@@ -68,6 +73,14 @@ public:
         return mayHold(key) ? lookUp(key) : PropertyListView();
     }
     PropertyListText valueForKey(std::string_view key) const { return objectForKey(key).text(); }
+    // The bits (PropertyListNode::keyBitIndex) of the keys this dict may
+    // hold: a key whose bit is clear is surely missing. Every bit is set for
+    // a dict of engine objects; none for anything else.
+    unsigned long long keyMask() const
+    {
+        if (m_kind != Kind::Dictionary) return 0;
+        return m_node ? m_node->keyMask : ~0ull;
+    }
     PropertyListView dictionaryForKey(std::string_view key) const;
     PropertyListView arrayForKey(std::string_view key) const;
     // A dict's keys in order, each once.

@@ -132,12 +132,12 @@ void QZModelScreen::copyAttributes(QZModel* source)
     m_key = nextFreeUiKey();
 }
 
-std::vector<QZModel*> QZModelScreen::childrenOfClass(const std::string& className) const
+std::vector<QZModel*> QZModelScreen::childrenOfClasses(std::initializer_list<std::string_view> classNames) const
 {
     std::vector<QZModel*> result;
     for (engine::CCObject* object : *m_children) {
         auto* child = static_cast<QZModel*>(object);
-        if (child->isClass(className)) result.push_back(child);
+        if (child->isAnyClass(classNames)) result.push_back(child);
     }
     return result;
 }

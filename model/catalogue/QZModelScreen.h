@@ -29,7 +29,7 @@ public:
     void copyAttributes(QZModel* source) override;
 
     // QZScreenModelLink
-    std::vector<QZModel*> childrenOfClass(const std::string& className) const override;
+    std::vector<QZModel*> childrenOfClasses(std::initializer_list<std::string_view> classNames) const override;
     void refreshButtonChoices(QZNodeUI* node) override;
 
     int childCount() const;

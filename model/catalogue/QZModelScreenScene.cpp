@@ -176,15 +176,15 @@ void QZModelScreenScene::copyAttributes(QZModel* source)
     }
 }
 
-std::vector<QZModel*> QZModelScreenScene::childrenOfClass(const std::string& className) const
+std::vector<QZModel*> QZModelScreenScene::childrenOfClasses(std::initializer_list<std::string_view> classNames) const
 {
     std::vector<QZModel*> result;
     for (QZModelLevelSection* section : QZModelLevelSection::sectionsOfScreen(static_cast<int>(id()))) {
         for (QZModelObject* child : section->children()) {
-            if (child->isClass(className)) result.push_back(child);
+            if (child->isAnyClass(classNames)) result.push_back(child);
         }
     }
-    for (QZModel* child : QZModelScreen::childrenOfClass(className)) result.push_back(child);
+    for (QZModel* child : QZModelScreen::childrenOfClasses(classNames)) result.push_back(child);
     return result;
 }
 

@@ -21,7 +21,7 @@ public:
     void loadConnections(engine::PropertyListView dictionary) override;
     QZModel* duplicate() override;
     void copyAttributes(QZModel* source) override;
-    std::vector<QZModel*> childrenOfClass(const std::string& className) const override;
+    std::vector<QZModel*> childrenOfClasses(std::initializer_list<std::string_view> classNames) const override;
     void addChild(QZModel* child) override;
     void insertChild(QZModel* child, int position) override;
     void removeChild(QZModel* child) override;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kAlign = 16;
+constexpr std::size_t kAlign = AttributeArena::kAlignment;
 constexpr std::size_t kFirstChunk = 1024; // a class not seen yet
 constexpr std::size_t kMinChunk = 256;
 
@@ -18,7 +18,7 @@ std::size_t aligned(std::size_t size) { return (size + kAlign - 1) / kAlign * kA
 } // namespace
 
 // A block: this header, then objects, each after a header of its own.
-struct alignas(16) AttributeArena::Chunk {
+struct alignas(AttributeArena::kAlignment) AttributeArena::Chunk {
     Chunk* previous;
     std::size_t capacity; // bytes for objects and their headers
     std::size_t used;
@@ -36,10 +36,13 @@ struct alignas(16) AttributeArena::Chunk {
 
 namespace {
 
-// Before every object: its block, or null for an object of its own.
-struct alignas(16) ObjectHeader {
+// Before every object: its block, or null for an object of its own. One
+// word: a model's attributes are many and small.
+struct alignas(AttributeArena::kAlignment) ObjectHeader {
     AttributeArena::Chunk* chunk;
-    std::size_t size;
+#ifdef QZ_ADDRESS_SANITIZER
+    std::size_t size; // what to close again once it is given back
+#endif
 };
 
 AttributeArena::Learned& learnedFor(const std::string* className)
@@ -83,7 +86,10 @@ void* AttributeArena::allocate(std::size_t size)
     m_used += need;
     m_learned->bytes = std::max(m_learned->bytes, m_used);
     m_learned->objects = std::max(m_learned->objects, ++m_objects);
-    auto* header = new (at) ObjectHeader{m_chunk, need};
+    auto* header = new (at) ObjectHeader{m_chunk};
+#ifdef QZ_ADDRESS_SANITIZER
+    header->size = need;
+#endif
     return header + 1;
 }
 
@@ -91,7 +97,10 @@ void* AttributeArena::allocateAlone(std::size_t size)
 {
     void* memory = std::malloc(sizeof(ObjectHeader) + size);
     if (!memory) throw std::bad_alloc();
-    auto* header = new (memory) ObjectHeader{nullptr, size};
+    auto* header = new (memory) ObjectHeader{nullptr};
+#ifdef QZ_ADDRESS_SANITIZER
+    header->size = sizeof(ObjectHeader) + size;
+#endif
     return header + 1;
 }
 
@@ -104,7 +113,9 @@ void AttributeArena::free(void* object)
         std::free(header);
         return;
     }
+#ifdef QZ_ADDRESS_SANITIZER
     QZ_POISON_MEMORY(header, header->size);
+#endif
     --chunk->live;
     chunk->freeIfDone();
 }

@@ -19,7 +19,10 @@ public:
     AttributeArena(const AttributeArena&) = delete;
     AttributeArena& operator=(const AttributeArena&) = delete;
 
-    // Room for an object of `size` bytes (16-byte aligned) in this arena.
+    // Attributes need no more: pointers, ints, floats and strings.
+    static constexpr std::size_t kAlignment = 8;
+
+    // Room for an object of `size` bytes (kAlignment aligned) in this arena.
     void* allocate(std::size_t size);
     // Room for an object of its own, outside any arena.
     static void* allocateAlone(std::size_t size);

@@ -11,13 +11,23 @@
 
 using namespace engine;
 
+namespace {
+
+unsigned char keyBitOf(const std::string& name)
+{
+    return static_cast<unsigned char>(PropertyListNode::keyBitIndex(name));
+}
+
+} // namespace
+
 QZModel::QZModel(const std::string& className, const std::string& name)
     : m_className(&SharedNames::intern(className)), m_arena(m_className), m_id(QZModelController::sharedInstance()->nextId())
 {
     // Room for the attributes the models of the class had, so the list is
     // neither regrown while the constructors add them one by one nor larger
     // than it needs.
-    m_attributes.reserve(std::max<size_t>(m_arena.expectedObjects(), 8));
+    const size_t expected = std::max<size_t>(m_arena.expectedObjects(), 8);
+    m_attributes.reserve(expected);
     m_nameAttribute = dynamic_cast<QZPAttributeString*>(addAttribute("Name", kQZPAttributeString, 0));
     m_nameAttribute->setValue(name);
 }
@@ -41,6 +51,7 @@ QZPAttribute* QZModel::addAttribute(std::string_view name, int kind, int option,
     attribute->nameBeforeListing(name);
     attribute->setLinkDirection(linkDirection);
     m_attributes.push_back(AttributeSlot{attribute, &attribute->nameRef()});
+    m_keyBits.push_back(keyBitOf(attribute->nameRef()));
     if (group) group->addChild(attribute);
     return attribute;
 }
@@ -62,8 +73,11 @@ int QZModel::attributeCount() const { return static_cast<int>(m_attributes.size(
 
 void QZModel::attributeRenamed(const QZPAttribute* attribute)
 {
-    for (AttributeSlot& slot : m_attributes)
-        if (slot.attribute == attribute) slot.name = &attribute->nameRef();
+    for (size_t i = 0; i < m_attributes.size(); ++i) {
+        if (m_attributes[i].attribute != attribute) continue;
+        m_attributes[i].name = &attribute->nameRef();
+        m_keyBits.set(i, keyBitOf(attribute->nameRef()));
+    }
 }
 
 int QZModel::indexOfAttribute(const QZPAttribute* attribute) const
@@ -78,9 +92,12 @@ void QZModel::moveAttribute(QZPAttribute* attribute, int index)
     const int from = indexOfAttribute(attribute);
     if (from < 0) return;
     const AttributeSlot slot = m_attributes[static_cast<size_t>(from)];
+    const unsigned char keyBit = m_keyBits[static_cast<size_t>(from)];
     m_attributes.erase(m_attributes.begin() + from);
+    m_keyBits.erase(static_cast<size_t>(from));
     const size_t to = index < 0 ? 0u : std::min(static_cast<size_t>(index), m_attributes.size());
     m_attributes.insert(m_attributes.begin() + static_cast<std::ptrdiff_t>(to), slot);
+    m_keyBits.insert(to, keyBit);
 }
 
 std::string QZModel::name() const { return m_nameAttribute ? m_nameAttribute->value() : std::string(); }
@@ -134,8 +151,9 @@ template <typename Read>
 void QZModel::forEachAttributeEntry(PropertyListView dictionary, const char* what, const Read& read)
 {
     // By index: reading may add attributes to the list.
+    const unsigned long long keys = dictionary.keyMask();
     for (size_t i = m_attributes.size(); i-- > 0;) {
-        if (i >= m_attributes.size()) continue;
+        if (i >= m_attributes.size() || !((keys >> m_keyBits[i]) & 1u)) continue;
         const AttributeSlot slot = m_attributes[i];
         const PropertyListView entry = dictionary.objectForKey(*slot.name);
         if (!entry) continue;

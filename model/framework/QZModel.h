@@ -2,8 +2,10 @@
 
 #include "engine/base/CCObject.h"
 #include "model/framework/AttributeArena.h"
+#include "model/framework/AttributeKeyBits.h"
 #include "model/framework/QZPAttribute.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -80,6 +82,12 @@ public:
     std::string className() const { return *m_className; }
     const std::string& classNameRef() const { return *m_className; }
     bool isClass(std::string_view name) const { return *m_className == name; }
+    bool isAnyClass(std::initializer_list<std::string_view> names) const
+    {
+        for (const std::string_view name : names)
+            if (*m_className == name) return true;
+        return false;
+    }
     std::string name() const;
     QZPAttributeString* nameAttribute() const { return m_nameAttribute; }
     float time() const { return m_time; }
@@ -103,11 +111,28 @@ private:
     // log line naming `what`, an entry that is not a dict).
     template <typename Read>
     void forEachAttributeEntry(engine::PropertyListView dictionary, const char* what, const Read& read);
+    // Hints for the loader, which reads models in a row: a hint brings
+    // memory into the cache and changes nothing.
+    static void prefetch(const QZModel* model)
+    {
+        if (!model) return;
+        __builtin_prefetch(model);
+        __builtin_prefetch(reinterpret_cast<const char*>(model) + 64);
+    }
+    void prefetchLists() const
+    {
+        __builtin_prefetch(m_keyBits.data());
+        __builtin_prefetch(m_attributes.data());
+    }
     // Where the model's attributes take their memory; null for no model.
     static AttributeArena* arenaOf(QZModel* model) { return model ? &model->m_arena : nullptr; }
 
     QZPAttributeString* m_nameAttribute = nullptr;
     const std::string* m_className; // shared (SharedNames)
+    // Beside each slot, the key-mask bit of its name: reading a file's dict
+    // skips the names it surely lacks by reading these bytes alone, near the
+    // model's start, not the slots, which the connections pass finds cold.
+    AttributeKeyBits m_keyBits;
     AttributeArena m_arena; // outlives the attributes' list (declared before it)
     std::vector<AttributeSlot> m_attributes;
     unsigned int m_id;

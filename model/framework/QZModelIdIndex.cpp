@@ -3,27 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 
-std::size_t QZModelIdIndex::home(unsigned int id) const
-{
-    // Fibonacci hashing spreads runs of four consecutive ids over the table;
-    // the four of a run sit side by side, in one cache line, since a project
-    // numbers its models in a row and the loader looks them up in that order.
-    const std::uint64_t mixed = static_cast<std::uint64_t>(id >> 2) * 0x9E3779B97F4A7C15ull;
-    return ((static_cast<std::size_t>(mixed >> 32) & ~std::size_t{3}) | (id & 3u)) & (m_slots.size() - 1);
-}
+QZModelIdIndex::QZModelIdIndex() = default;
 
-std::size_t QZModelIdIndex::probe(unsigned int id) const
-{
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t index = home(id);
-    while (m_slots[index].model && m_slots[index].id != id) index = (index + 1) & mask;
-    return index;
-}
+QZModelIdIndex::~QZModelIdIndex() = default;
 
-QZModel* QZModelIdIndex::first(unsigned int id) const
+std::size_t QZModelIdIndex::home(unsigned int number) const
 {
-    if (m_slots.empty()) return nullptr;
-    return m_slots[probe(id)].model;
+    // Fibonacci hashing: page numbers far apart or in any pattern spread
+    // over the table.
+    const std::uint64_t mixed = static_cast<std::uint64_t>(number) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(mixed >> 32) & (m_slots.size() - 1);
 }
 
 bool QZModelIdIndex::holds(unsigned int id, const QZModel* model) const
@@ -38,33 +27,43 @@ void QZModelIdIndex::grow()
 {
     std::vector<Slot> old;
     old.swap(m_slots);
-    m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot());
+    m_slots.assign(old.empty() ? 16 : old.size() * 2, Slot());
     for (const Slot& slot : old)
-        if (slot.model) m_slots[probe(slot.id)] = slot;
+        if (slot.page) m_slots[probe(slot.number)] = slot;
 }
 
-void QZModelIdIndex::add(unsigned int id, QZModel* model)
+QZModelIdIndex::Page& QZModelIdIndex::pageFor(unsigned int number)
 {
-    if (!model) return;
-    if ((m_size + 1) * 8 > m_slots.size() * 5) grow();
-    Slot& slot = m_slots[probe(id)];
-    if (slot.model) {
-        m_later[id].push_back(model);
-        return;
+    if (Page* known = pageOf(number)) return *known;
+    const std::size_t pages = m_pages.size() - m_freePlaces.size();
+    if ((pages + 1) * 2 > m_slots.size()) grow();
+    unsigned int place;
+    if (m_freePlaces.empty()) {
+        place = static_cast<unsigned int>(m_pages.size());
+        m_pages.emplace_back();
+    } else {
+        place = m_freePlaces.back();
+        m_freePlaces.pop_back();
     }
-    slot.model = model;
-    slot.id = id;
-    ++m_size;
+    m_pages[place] = std::make_unique<Page>();
+    m_slots[probe(number)] = Slot{number, place + 1};
+    m_lastNumber = number;
+    m_lastPage = m_pages[place].get();
+    return *m_pages[place];
 }
 
-void QZModelIdIndex::eraseSlot(std::size_t index)
+void QZModelIdIndex::dropPage(unsigned int number)
 {
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t hole = probe(number);
+    const unsigned int place = m_slots[hole].page - 1;
+    if (m_lastPage == m_pages[place].get()) m_lastPage = nullptr;
+    m_pages[place].reset();
+    m_freePlaces.push_back(place);
     // Backward-shift deletion: later slots of the same run move up, so a probe
     // never stops early at the hole.
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t hole = index;
-    for (std::size_t next = (hole + 1) & mask; m_slots[next].model; next = (next + 1) & mask) {
-        const std::size_t wanted = home(m_slots[next].id);
+    for (std::size_t next = (hole + 1) & mask; m_slots[next].page; next = (next + 1) & mask) {
+        const std::size_t wanted = home(m_slots[next].number);
         // Move up when the hole lies on the way from the entry's home to it.
         if (((next - wanted) & mask) >= ((next - hole) & mask)) {
             m_slots[hole] = m_slots[next];
@@ -72,30 +71,47 @@ void QZModelIdIndex::eraseSlot(std::size_t index)
         }
     }
     m_slots[hole] = Slot();
-    --m_size;
+}
+
+void QZModelIdIndex::add(unsigned int id, QZModel* model)
+{
+    if (!model) return;
+    Page& page = pageFor(id >> kPageBits);
+    QZModel*& entry = page.models[id & kPageMask];
+    if (entry) {
+        m_later[id].push_back(model);
+        return;
+    }
+    entry = model;
+    ++page.used;
+    ++m_size;
 }
 
 bool QZModelIdIndex::remove(unsigned int id, const QZModel* model)
 {
-    if (!model || m_slots.empty()) return false;
-    const std::size_t index = probe(id);
-    Slot& slot = m_slots[index];
-    if (!slot.model) return false;
+    if (!model) return false;
+    Page* found = pageOf(id >> kPageBits);
+    if (!found) return false;
+    Page& page = *found;
+    QZModel*& entry = page.models[id & kPageMask];
+    if (!entry) return false;
     const auto later = m_later.find(id);
-    if (slot.model == model) {
+    if (entry == model) {
         if (later == m_later.end()) {
-            eraseSlot(index);
+            entry = nullptr;
+            --m_size;
+            if (--page.used == 0) dropPage(id >> kPageBits);
         } else {
-            slot.model = later->second.front();
+            entry = later->second.front();
             later->second.erase(later->second.begin());
             if (later->second.empty()) m_later.erase(later);
         }
         return true;
     }
     if (later == m_later.end()) return false;
-    const auto entry = std::find(later->second.begin(), later->second.end(), model);
-    if (entry == later->second.end()) return false;
-    later->second.erase(entry);
+    const auto listed = std::find(later->second.begin(), later->second.end(), model);
+    if (listed == later->second.end()) return false;
+    later->second.erase(listed);
     if (later->second.empty()) m_later.erase(later);
     return true;
 }
@@ -103,6 +119,9 @@ bool QZModelIdIndex::remove(unsigned int id, const QZModel* model)
 void QZModelIdIndex::clear()
 {
     m_slots.clear();
+    m_pages.clear();
+    m_freePlaces.clear();
     m_size = 0;
+    m_lastPage = nullptr;
     m_later.clear();
 }

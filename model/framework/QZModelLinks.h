@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QZModel;
@@ -37,7 +39,10 @@ public:
 class QZScreenModelLink {
 public:
     virtual ~QZScreenModelLink() = default;
-    virtual std::vector<QZModel*> childrenOfClass(const std::string& className) const = 0;
+    // The children whose class is any of the names, in the screen's order:
+    // one walk over what may be tens of thousands of placed objects.
+    virtual std::vector<QZModel*> childrenOfClasses(std::initializer_list<std::string_view> classNames) const = 0;
+    std::vector<QZModel*> childrenOfClass(const std::string& className) const { return childrenOfClasses({className}); }
     virtual void refreshButtonChoices(QZNodeUI* node) = 0;
 };
 

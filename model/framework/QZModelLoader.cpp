@@ -33,7 +33,31 @@ void QZModelController::readDictionary(PropertyListView root, int passFlag, cons
         return;
     }
     unsigned int index = 0;
+    // The connections pass meets each model again long after it was made,
+    // so it reads from memory, not the cache: the model two elements ahead
+    // is fetched, and the lists of the one next, while this one reads.
+    const auto modelOf = [this](PropertyListView element) {
+        return element.isDictionary() ? modelById(element.valueForKey("id").uintValue()) : nullptr;
+    };
+    PropertyListView::Iterator next = elements.begin();
+    const PropertyListView::Iterator end = elements.end();
+    PropertyListView::Iterator afterNext = next;
+    if (passFlag != 0) {
+        if (next != end) ++next;
+        afterNext = next;
+        if (afterNext != end) ++afterNext;
+    }
     for (const PropertyListView element : elements) {
+        if (passFlag != 0) {
+            if (afterNext != end) {
+                QZModel::prefetch(modelOf(*afterNext));
+                ++afterNext;
+            }
+            if (next != end) {
+                if (const QZModel* coming = modelOf(*next)) coming->prefetchLists();
+                ++next;
+            }
+        }
         if (!element.isDictionary()) {
             debugLog("[QZModelController] skipped element %u of %s: not a dictionary", index, path.c_str());
         } else if (passFlag == 0) {

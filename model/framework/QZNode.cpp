@@ -19,10 +19,10 @@ void refreshLabels()
     if (hook) hook();
 }
 
-std::vector<QZModel*> screenChildrenOfClass(QZModel* screen, const std::string& className)
+std::vector<QZModel*> screenChildrenOfClasses(QZModel* screen, std::initializer_list<std::string_view> classNames)
 {
     // A screen model without the catalogue's screen class lists no objects.
-    if (auto* link = dynamic_cast<QZScreenModelLink*>(screen)) return link->childrenOfClass(className);
+    if (auto* link = dynamic_cast<QZScreenModelLink*>(screen)) return link->childrenOfClasses(classNames);
     return {};
 }
 
@@ -109,13 +109,17 @@ void QZNode::addOutputIfMissing(const std::string& name)
 void QZNode::rebuildOutputs()
 {
     if (!m_screenModel) return;
-    for (const char* buttonClass : {"QZModelObjectButton", "QZModelObjectLockButton"})
-        for (QZModel* button : screenChildrenOfClass(m_screenModel, buttonClass))
-            if (isNavigationButton(button)) addOutputIfMissing(button->name());
-    for (QZModel* jump : screenChildrenOfClass(m_screenModel, "QZModelObjectAssetScreenJump"))
-        addOutputIfMissing(jump->name());
-    for (QZModel* observer : screenChildrenOfClass(m_screenModel, "QZModelObjectEventObserver"))
-        addOutputIfMissing(observer->name());
+    // One walk over the screen's objects; the outputs still come class by
+    // class: navigation buttons, lock buttons, screen jumps, event observers.
+    constexpr std::string_view kButton = "QZModelObjectButton", kLockButton = "QZModelObjectLockButton",
+                               kJump = "QZModelObjectAssetScreenJump", kObserver = "QZModelObjectEventObserver";
+    const std::vector<QZModel*> children =
+        screenChildrenOfClasses(m_screenModel, {kButton, kLockButton, kJump, kObserver});
+    for (const std::string_view className : {kButton, kLockButton, kJump, kObserver}) {
+        const bool button = className == kButton || className == kLockButton;
+        for (QZModel* child : children)
+            if (child->isClass(className) && (!button || isNavigationButton(child))) addOutputIfMissing(child->name());
+    }
 }
 
 void QZNode::unregister()

@@ -149,9 +149,10 @@ private:
 
     QZModel* m_model;
     const std::string* m_name; // shared (SharedNames)
-    bool m_visible = true;
     int m_linkDirection = kQZPLinkInput;
     int m_kind;
     int m_option;
+    // Side by side after the ints: no padding between them.
+    bool m_visible = true;
     bool m_enabled = true;
 };

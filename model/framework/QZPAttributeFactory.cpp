@@ -29,6 +29,7 @@ QZPAttribute* QZPAttribute::createOfKind(QZModel* model, int kind, int option)
 // In the model's arena when there is a model.
 template <class T> QZPAttribute* QZPAttribute::make(QZModel* model, int option)
 {
+    static_assert(alignof(T) <= AttributeArena::kAlignment, "the arena aligns attributes to kAlignment");
     if (AttributeArena* arena = QZModel::arenaOf(model)) return new (*arena) T(model, option);
     return new T(model, option);
 }

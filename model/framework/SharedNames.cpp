@@ -37,8 +37,12 @@ const std::string& intern(std::string_view name)
     static Recent recent[kRecent];
     Recent& slot = recent[(reinterpret_cast<uintptr_t>(name.data()) >> 3) % kRecent];
     if (slot.name && slot.text == name.data() && *slot.name == name) return *slot.name;
-    const std::string& result = kept(name);
+    // A text the cache did not know is often the name asked for last (each
+    // model of a file passes its class name in a string of its own).
+    static const std::string* last = nullptr;
+    const std::string& result = last && *last == name ? *last : kept(name);
     slot = Recent{name.data(), &result};
+    last = &result;
     return result;
 }
 

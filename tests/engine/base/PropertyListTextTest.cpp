@@ -2,6 +2,7 @@
 #include "engine/base/PropertyListText.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -32,6 +33,18 @@ TEST(PropertyListText, NumbersReadAsStrtodReadsThem)
           "999999999999999.9", "1e5", "1E-3", "2e", "0x1A", "0x1p3", "inf", "-inf", "nan", " 7", "\t7", "+-5", "-", ".",
           "3.4028235e38", "1e400", "-1e-400", "00000000000000000001", "179.999", "{1,2}"}) {
         expectAsStrtod(text);
+    }
+}
+
+// Integers are the low 32 bits of what strtoll reads (saturating at 64 bits).
+TEST(PropertyListText, IntegersReadAsStrtollReadsThem)
+{
+    for (const char* text : {"", "0", "-0", "7", "-1", "4294967295", "4294967296", "-4294967297", "2147483648", "12abc",
+                             "123456789012345678", "1234567890123456789", "99999999999999999999", "-99999999999999999999",
+                             "00000000000000000000000012", "+5", " 7", "\t-7", "-", "--1", "0x10", "3.9", "1e3"}) {
+        const auto expected = static_cast<unsigned int>(static_cast<unsigned long long>(std::strtoll(text, nullptr, 10)));
+        EXPECT_EQ(PropertyListText(text).uintValue(), expected) << text;
+        EXPECT_EQ(PropertyListText(text).intValue(), static_cast<int>(expected)) << text;
     }
 }
 

@@ -35,7 +35,7 @@ TEST_F(AttributeArenaTest, ObjectsAreAlignedAndApartAcrossBlocks)
     std::vector<char*> objects;
     for (std::size_t size : {8u, 24u, 100u, 3000u, 16u, 700u}) {
         auto* object = static_cast<char*>(arena.allocate(size));
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(object) % 16, 0u);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(object) % AttributeArena::kAlignment, 0u);
         for (std::size_t i = 0; i < size; ++i) object[i] = static_cast<char>(size);
         objects.push_back(object);
     }

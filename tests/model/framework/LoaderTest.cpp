@@ -222,6 +222,39 @@ TEST_F(LoaderTest, MalformedFilesAreSkippedWithALogLine)
     EXPECT_TRUE(log.contains("is not a screen"));
 }
 
+// The connections pass reads ahead of the element it links: elements in
+// another order than the values, for an id no model holds, for one id twice
+// and a text among them still link exactly as their ids say.
+TEST_F(LoaderTest, ConnectionsFollowTheirIdsWhateverTheOrder)
+{
+    write("QZModelAssetCharacter.0.attributes.xml",
+          projectFile({model("QZModelAssetCharacter", "10"), model("QZModelAssetCharacter", "12"),
+                       model("QZModelAssetCharacter", "14")}));
+    write("QZModelComponentMove.0.attributes.xml",
+          projectFile({model("QZModelComponentMove", "11"), model("QZModelComponentMove", "13"),
+                       model("QZModelComponentMove", "15"), model("QZModelComponentMove", "16")}));
+    engine::CCArray* links = engine::CCArray::create();
+    links->addObject(with(dict({{"id", "14"}}), "components", array({"15"})));
+    links->addObject(engine::CCString::create("just text"));
+    links->addObject(with(dict({{"id", "99"}}), "components", array({"11"}))); // no such model
+    links->addObject(with(dict({{"id", "10"}}), "components", array({"11"})));
+    links->addObject(with(dict({{"id", "12"}}), "components", array({"13"})));
+    links->addObject(with(dict({{"id", "12"}}), "components", array({"16"}))); // read too, after the first
+    write("QZModelAssetCharacter.0.connections.xml", plistText(with(CCDictionary::create(), "ROOT", links)));
+
+    testing_support::LogCapture log;
+    loadAll();
+    const auto childrenOf = [this](unsigned int id) {
+        auto* compound = dynamic_cast<QZModelCompound*>(store()->modelById(id));
+        return compound ? compound->children() : std::vector<QZModel*>{};
+    };
+    EXPECT_EQ(childrenOf(14), (std::vector<QZModel*>{store()->modelById(15)}));
+    EXPECT_EQ(childrenOf(10), (std::vector<QZModel*>{store()->modelById(11)}));
+    EXPECT_EQ(childrenOf(12), (std::vector<QZModel*>{store()->modelById(13), store()->modelById(16)}));
+    EXPECT_EQ(store()->modelById(99), nullptr);
+    EXPECT_TRUE(log.contains("skipped element 1 of"));
+}
+
 TEST_F(LoaderTest, RelativeFoldersAreTakenBelowTheResourceFolder)
 {
     write("QZModelSound.0.xml", projectFile({model("QZModelSound", "1")}));

@@ -84,4 +84,24 @@ TEST(ModelIdIndexTest, AgreesWithAMapThroughGrowthAndRemovals)
     EXPECT_FALSE(index.contains(1));
 }
 
+// Ids share pages of neighbours: a page emptied goes, and its ids and those
+// of the pages around it read right before and after it comes back.
+TEST(ModelIdIndexTest, NeighbouringIdsSurviveAPageGoingAndComing)
+{
+    QZModelIdIndex index;
+    for (unsigned int id = 60; id < 200; ++id) index.add(id, fakeModel(static_cast<int>(id)));
+    for (unsigned int id = 64; id < 128; ++id) EXPECT_TRUE(index.remove(id, fakeModel(static_cast<int>(id))));
+    for (unsigned int id = 60; id < 200; ++id)
+        EXPECT_EQ(index.first(id), id >= 64 && id < 128 ? nullptr : fakeModel(static_cast<int>(id))) << id;
+    index.add(100, fakeModel(7));
+    index.add(0xFFFFFFFFu, fakeModel(8)); // the last id of all
+    EXPECT_EQ(index.first(100), fakeModel(7));
+    EXPECT_EQ(index.first(101), nullptr);
+    EXPECT_EQ(index.first(63), fakeModel(63));
+    EXPECT_EQ(index.first(128), fakeModel(128));
+    EXPECT_EQ(index.first(0xFFFFFFFFu), fakeModel(8));
+    EXPECT_EQ(index.first(0xFFFFFFFEu), nullptr);
+    EXPECT_EQ(index.firstCount(), 140u - 64u + 2u);
+}
+
 } // namespace

@@ -87,6 +87,29 @@ TEST_F(ModelTest, MoveAttributeAndLookups)
     EXPECT_EQ(model->attributeByName("none"), nullptr);
 }
 
+// Reading a file's dict skips names by their key bits, which follow every
+// attribute through moves and renames, past the few dozen a model holds
+// inside itself.
+TEST_F(ModelTest, EveryAttributeReadsItsEntryAfterMovesAndRenames)
+{
+    QZModel* model = registered(new QZModel("QZModelSound", ""));
+    std::vector<QZPAttributeFloat*> floats;
+    for (int i = 0; i < 60; ++i)
+        floats.push_back(model->addAttributeOf<QZPAttributeFloat>("Value " + std::to_string(i), kQZPAttributeFloat));
+    model->moveAttribute(floats[55], 2);  // from the heap part to the front
+    model->moveAttribute(floats[3], 50);  // and back
+    model->moveAttribute(floats[10], 0);
+    floats[20]->setName("Renamed, longer than before");
+    CCDictionary* values = dict({{"id", std::to_string(model->id()).c_str()}});
+    for (int i = 0; i < 60; ++i)
+        with(values, floats[static_cast<size_t>(i)]->nameRef().c_str(),
+             dict({{"value", std::to_string(i + 100).c_str()}}));
+    const auto document = engine::PropertyList::parseDocument(plistText(values));
+    ASSERT_TRUE(document);
+    model->loadAttributes(document->root());
+    for (int i = 0; i < 60; ++i) EXPECT_FLOAT_EQ(floats[static_cast<size_t>(i)]->value(), i + 100.0f) << i;
+}
+
 TEST_F(ModelTest, DuplicateCopiesValuesUnderAFreshId)
 {
     QZModel* model = registered(new QZModel("QZModelSound", "Boom"));

@@ -20,11 +20,11 @@ public:
     FakeScreen() : QZModelCompound("QZModelScreen", "Untitled") {}
     std::vector<QZModel*> objects;
     std::vector<QZNodeUI*> refreshedFor;
-    std::vector<QZModel*> childrenOfClass(const std::string& className) const override
+    std::vector<QZModel*> childrenOfClasses(std::initializer_list<std::string_view> classNames) const override
     {
         std::vector<QZModel*> result;
         for (QZModel* object : objects)
-            if (object->isClass(className)) result.push_back(object);
+            if (object->isAnyClass(classNames)) result.push_back(object);
         return result;
     }
     void refreshButtonChoices(QZNodeUI* node) override { refreshedFor.push_back(node); }
