@@ -199,7 +199,31 @@ CCDictionary* autoreleased(RefPtr<CCDictionary> dict)
 
 } // namespace
 
+namespace {
+
+// The layout of the file read last, kept for the next: a project is read
+// file after file, and memory just written is still in the cache (and is
+// not asked of the allocator again). Larger layouts than this go.
+constexpr size_t kKeptNodes = size_t{1} << 16; // 3 MB
+thread_local std::vector<PropertyListNode> t_spareNodes;
+
+} // namespace
+
 struct Document::Parsed {
+    Parsed()
+    {
+        nodes.swap(t_spareNodes);
+        nodes.clear();
+    }
+    ~Parsed()
+    {
+        if (nodes.capacity() > kKeptNodes || nodes.capacity() <= t_spareNodes.capacity()) return;
+        nodes.clear();
+        nodes.swap(t_spareNodes);
+    }
+    Parsed(const Parsed&) = delete;
+    Parsed& operator=(const Parsed&) = delete;
+
     std::string content; // the document's texts point into it
     pugi::xml_document document;
     std::vector<PropertyListNode> nodes; // the root dict first

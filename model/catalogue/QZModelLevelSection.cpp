@@ -74,9 +74,15 @@ void QZModelLevelSection::loadConnections(engine::PropertyListView dictionary)
     QZModel::loadConnections(dictionary);
     if (!dictionary) return;
     if (const engine::PropertyListView children = dictionary.arrayForKey("children")) {
-        for (int id : QZStoreAccess::idsOf(children)) {
-            auto* child = QZStoreAccess::modelAs<QZModelObject>(static_cast<unsigned int>(id), "QZModelLevelSection",
-                                                                "placed object");
+        // A section places hundreds of objects made long before: each is
+        // fetched into the cache a few ids ahead of its turn.
+        constexpr size_t kAhead = 8;
+        const std::vector<int> ids = QZStoreAccess::idsOf(children);
+        QZModelController* store = QZModelController::sharedInstance();
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (i + kAhead < ids.size()) QZModel::prefetch(store->modelById(static_cast<unsigned int>(ids[i + kAhead])));
+            auto* child = QZStoreAccess::modelAs<QZModelObject>(static_cast<unsigned int>(ids[i]),
+                                                                "QZModelLevelSection", "placed object");
             if (child) m_children->addObject(child);
         }
     }

@@ -16,7 +16,7 @@ using engine::CCDictionary;
 using engine::CCPoint;
 using engine::CCSize;
 
-QZModelObject::QZModelObject(const std::string& className, const std::string& name) : QZModelCompound(className, name)
+QZModelObject::QZModelObject(std::string_view className, std::string_view name) : QZModelCompound(className, name)
 {
     m_transform = addAttributeOf<QZPAttributeGroup>("Transform", kQZPAttributeGroup);
     m_position = addAttributeOf<QZPAttributePoint>("Position", kQZPAttributePoint, 0, m_transform);

@@ -13,7 +13,7 @@ class QZPAttributePoint;
 // drawing depth, and what the runtime asks of the object (image and size).
 class QZModelObject : public QZModelCompound {
 public:
-    explicit QZModelObject(const std::string& className = "QZModelObject", const std::string& name = "Untitled");
+    explicit QZModelObject(std::string_view className = "QZModelObject", std::string_view name = "Untitled");
 
     void loadAttributes(engine::PropertyListView dictionary) override;
     engine::CCDictionary* attributesDictionary() override;

@@ -5,7 +5,7 @@
 #include "model/framework/QZPAttributeAsset.h"
 #include "model/framework/QZPAttributeShape.h"
 
-QZModelObjectAsset::QZModelObjectAsset(const std::string& className) : QZModelObject(className, "Untitled")
+QZModelObjectAsset::QZModelObjectAsset(std::string_view className) : QZModelObject(className, "Untitled")
 {
     m_asset = addAttributeOf<QZPAttributeAsset>("Asset", kQZPAttributeAsset);
 }

@@ -11,7 +11,7 @@ class QZPAttributeAsset;
 // obstacle or power-up).
 class QZModelObjectAsset : public QZModelObject {
 public:
-    explicit QZModelObjectAsset(const std::string& className);
+    explicit QZModelObjectAsset(std::string_view className);
 
     // The asset's display image.
     QZModel* image() const override;

@@ -44,29 +44,31 @@ QZModel* modelOfClass(unsigned int id, const std::string& className, const char*
 // Logs a link whose model is of an unexpected class.
 void logMismatch(const char* context, const QZModel* model, const char* expected);
 
-// dynamic_cast<T*>(model), answered from the last model of the same
+// dynamic_cast<T*>(model), answered from a recent model of the same
 // dynamic class: the connections of a large project cast tens of thousands
 // of models of a few classes, and a cast up a deep hierarchy walks it. The
 // answer of a class (and where T sits in it) never changes.
 template <class T> T* modelCast(QZModel* model)
 {
     if (!model) return nullptr;
-    struct Last {
+    struct Known {
         const std::type_info* type = nullptr;
         std::ptrdiff_t top = 0;    // where the model's QZModel part sits in the whole object
         std::ptrdiff_t offset = 0; // where its T part sits, relative to the QZModel part
         bool isT = false;
     };
-    thread_local Last last;
+    constexpr std::size_t kKnown = 4; // a section mixes objects of a few classes
+    thread_local Known known[kKnown];
+    thread_local std::size_t replaced = 0;
     const std::type_info& type = typeid(*model);
     char* const at = reinterpret_cast<char*>(model);
     const std::ptrdiff_t top = at - static_cast<char*>(dynamic_cast<void*>(model));
-    if (last.type != &type || last.top != top) {
-        T* typed = dynamic_cast<T*>(model);
-        last = Last{&type, top, typed ? reinterpret_cast<char*>(typed) - at : 0, typed != nullptr};
-        return typed;
-    }
-    return last.isT ? reinterpret_cast<T*>(at + last.offset) : nullptr;
+    for (const Known& entry : known)
+        if (entry.type == &type && entry.top == top)
+            return entry.isT ? reinterpret_cast<T*>(at + entry.offset) : nullptr;
+    T* typed = dynamic_cast<T*>(model);
+    known[replaced++ % kKnown] = Known{&type, top, typed ? reinterpret_cast<char*>(typed) - at : 0, typed != nullptr};
+    return typed;
 }
 
 // The registered model with that id when it is a T, else null (a model of

@@ -86,7 +86,8 @@ void* AttributeArena::allocate(std::size_t size)
     m_used += need;
     m_learned->bytes = std::max(m_learned->bytes, m_used);
     m_learned->objects = std::max(m_learned->objects, ++m_objects);
-    auto* header = new (at) ObjectHeader{m_chunk};
+    auto* header = new (at) ObjectHeader();
+    header->chunk = m_chunk;
 #ifdef QZ_ADDRESS_SANITIZER
     header->size = need;
 #endif
@@ -97,7 +98,7 @@ void* AttributeArena::allocateAlone(std::size_t size)
 {
     void* memory = std::malloc(sizeof(ObjectHeader) + size);
     if (!memory) throw std::bad_alloc();
-    auto* header = new (memory) ObjectHeader{nullptr};
+    auto* header = new (memory) ObjectHeader(); // no block: an object of its own
 #ifdef QZ_ADDRESS_SANITIZER
     header->size = sizeof(ObjectHeader) + size;
 #endif

@@ -20,7 +20,7 @@ unsigned char keyBitOf(const std::string& name)
 
 } // namespace
 
-QZModel::QZModel(const std::string& className, const std::string& name)
+QZModel::QZModel(std::string_view className, std::string_view name)
     : m_className(&SharedNames::intern(className)), m_arena(m_className), m_id(QZModelController::sharedInstance()->nextId())
 {
     // Room for the attributes the models of the class had, so the list is
@@ -28,8 +28,8 @@ QZModel::QZModel(const std::string& className, const std::string& name)
     // than it needs.
     const size_t expected = std::max<size_t>(m_arena.expectedObjects(), 8);
     m_attributes.reserve(expected);
-    m_nameAttribute = dynamic_cast<QZPAttributeString*>(addAttribute("Name", kQZPAttributeString, 0));
-    m_nameAttribute->setValue(name);
+    m_nameAttribute = addAttributeOf<QZPAttributeString>("Name", kQZPAttributeString, 0);
+    m_nameAttribute->setValue(std::string(name));
 }
 
 QZModel::~QZModel()

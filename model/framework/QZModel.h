@@ -28,7 +28,8 @@ class QZPAttributeString;
 // registered models; a new model holds the one reference the store takes.
 class QZModel : public engine::CCObject {
 public:
-    QZModel(const std::string& className, const std::string& name);
+    // Views, so constructors pass their literals without a string each.
+    QZModel(std::string_view className, std::string_view name);
     ~QZModel() override;
 
     // Virtual operations, in slot order.
@@ -94,6 +95,20 @@ public:
     void setTime(float time) { m_time = time; }
     bool isExcluded() const { return m_excluded; }
 
+    // Hints for the loader, which reads models in a row: a hint brings
+    // memory into the cache and changes nothing.
+    static void prefetch(const QZModel* model)
+    {
+        if (!model) return;
+        __builtin_prefetch(model);
+        __builtin_prefetch(reinterpret_cast<const char*>(model) + 64);
+    }
+    void prefetchLists() const
+    {
+        __builtin_prefetch(m_keyBits.data());
+        __builtin_prefetch(m_attributes.data());
+    }
+
 private:
     friend class QZModelController;
     friend class QZPAttribute; // tells of a new name
@@ -111,19 +126,6 @@ private:
     // log line naming `what`, an entry that is not a dict).
     template <typename Read>
     void forEachAttributeEntry(engine::PropertyListView dictionary, const char* what, const Read& read);
-    // Hints for the loader, which reads models in a row: a hint brings
-    // memory into the cache and changes nothing.
-    static void prefetch(const QZModel* model)
-    {
-        if (!model) return;
-        __builtin_prefetch(model);
-        __builtin_prefetch(reinterpret_cast<const char*>(model) + 64);
-    }
-    void prefetchLists() const
-    {
-        __builtin_prefetch(m_keyBits.data());
-        __builtin_prefetch(m_attributes.data());
-    }
     // Where the model's attributes take their memory; null for no model.
     static AttributeArena* arenaOf(QZModel* model) { return model ? &model->m_arena : nullptr; }
 

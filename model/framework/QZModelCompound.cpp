@@ -7,7 +7,7 @@
 
 using namespace engine;
 
-QZModelCompound::QZModelCompound(const std::string& className, const std::string& name) : QZModel(className, name) {}
+QZModelCompound::QZModelCompound(std::string_view className, std::string_view name) : QZModel(className, name) {}
 
 QZModelCompound::~QZModelCompound() = default;
 

@@ -8,7 +8,7 @@
 // as "components". Children are not retained: the store owns them.
 class QZModelCompound : public QZModel {
 public:
-    QZModelCompound(const std::string& className, const std::string& name);
+    QZModelCompound(std::string_view className, std::string_view name);
     ~QZModelCompound() override;
 
     engine::CCDictionary* connectionsDictionary() override;
