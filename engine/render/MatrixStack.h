@@ -137,15 +137,10 @@ private:
     static void setTopAffine(const CCAffineTransform& transform, Stamp stamp)
     {
         Mat4& own = ownedTop();
-        float* m = own.m;
-        m[0] = transform.a;
-        m[1] = transform.b;
-        m[4] = transform.c;
-        m[5] = transform.d;
-        m[12] = transform.tx;
-        m[13] = transform.ty;
-        m[2] = m[3] = m[6] = m[7] = m[8] = m[9] = m[11] = m[14] = 0.0f;
-        m[10] = m[15] = 1.0f;
+        // Whole, so its columns go out as four stores: the renderer reads
+        // them back at once, column by column.
+        own = Mat4{{transform.a, transform.b, 0, 0, transform.c, transform.d, 0, 0, 0, 0, 1, 0, transform.tx,
+                    transform.ty, 0, 1}};
         *s_top = Level{&own, stamp, true, true};
     }
     static Mat4& ownedTop() { return s_owned[static_cast<size_t>(s_top - s_bottom)]; }

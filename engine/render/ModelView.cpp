@@ -1,6 +1,6 @@
 #include "engine/render/ModelView.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "engine/render/MatrixStack.h"
 
@@ -9,8 +9,10 @@ namespace engine {
 std::array<float, 16> currentModelView()
 {
     std::array<float, 16> out;
-    const Mat4& top = MatrixStack::top();
-    std::copy(top.m, top.m + 16, out.begin());
+    // A fixed-size copy the compiler does inline, column by column: the walk
+    // has often just written this matrix the same way, and a library copy's
+    // wider reads would wait for those writes to land.
+    std::memcpy(out.data(), MatrixStack::top().m, sizeof(out));
     return out;
 }
 

@@ -27,9 +27,9 @@ CCNode* asNode(CCObject* object)
 constexpr size_t kNodesAhead = 32;
 
 // Null past the end and for an empty slot.
-const CCNode* childAt(const std::vector<CCObject*>& children, size_t index)
+const CCNode* childAt(CCObject* const* children, size_t count, size_t index)
 {
-    return index < children.size() ? asNode(children[index]) : nullptr;
+    return index < count ? asNode(children[index]) : nullptr;
 }
 
 const char* bytesOf(const CCNode* node)
@@ -504,6 +504,11 @@ void CCNode::cleanup()
 
 void CCNode::updateWorldTransform(MatrixStack::Stamp parent)
 {
+    joinWorldTransform(parent);
+}
+
+inline void CCNode::joinWorldTransform(MatrixStack::Stamp parent)
+{
     // The same sums as the top's matrix times the transform's.
     m_world = CCAffineTransformConcat(nodeToParentTransform(), MatrixStack::topAffine());
     m_parentStamp = parent;
@@ -543,40 +548,54 @@ inline void CCNode::visitAsNode()
     popWorldTransform();
 }
 
-void CCNode::prefetchChildren(const std::vector<CCObject*>& children, size_t index)
+void CCNode::prefetchChildren(CCObject* const* children, size_t count, size_t index)
 {
-    if (const CCNode* far = childAt(children, index + kNodesAhead)) __builtin_prefetch(far);
-    const CCNode* near = childAt(children, index + kNodesAhead / 2);
+    if (const CCNode* far = childAt(children, count, index + kNodesAhead)) __builtin_prefetch(far);
+    const CCNode* near = childAt(children, count, index + kNodesAhead / 2);
     if (near && near->m_worldDirty) __builtin_prefetch(bytesOf(near) + 64, 1); // the transform
 }
 
 void CCNode::visitChildrenAndDraw()
 {
-    // Held, not copied: a change made during the walk copies the list.
+    // Held, not copied: a change made during the walk copies the list, so
+    // this one and its slots stay put until the walk is over.
     const RefPtr<CCArray> walked(m_children);
-    const std::vector<CCObject*>& children = walked->data();
-    const size_t count = children.size();
+    CCObject* const* const children = walked->data().data();
+    const size_t count = walked->data().size();
     for (size_t i = 0; i < kNodesAhead; ++i)
-        if (const CCNode* first = childAt(children, i)) __builtin_prefetch(first);
-    const auto visitChild = [this](CCNode* child) {
+        if (const CCNode* first = childAt(children, count, i)) __builtin_prefetch(first);
+    // The stack's top as the children see it; only a child that takes a
+    // level or runs code of its own may change it.
+    MatrixStack::Stamp top = MatrixStack::topStamp();
+    bool flat = MatrixStack::topIsFlat();
+    const auto visitChild = [&](CCNode* child) {
         if (child->m_parent != this) return;
+        // Most children: a plain leaf that draws nothing keeps its world transform.
+        if (child->m_walkKind == (kKeepsVisit | kKeepsDraw) && !child->m_children && child->m_visible) {
+            if (flat && (child->m_worldDirty || child->m_parentStamp != top)) child->joinWorldTransform(top);
+            return;
+        }
         if (child->m_walkKind & kKeepsVisit)
             child->visitAsNode();
         else
             child->visit();
+        top = MatrixStack::topStamp();
+        flat = MatrixStack::topIsFlat();
     };
     size_t i = 0;
     for (; i < count; ++i) {
         CCNode* child = asNode(children[i]);
         if (!child) continue;
         if (child->m_zOrder >= 0) break;
-        prefetchChildren(children, i);
+        prefetchChildren(children, count, i);
         visitChild(child);
     }
     draw();
+    top = MatrixStack::topStamp();
+    flat = MatrixStack::topIsFlat();
     for (; i < count; ++i) {
         CCNode* child = asNode(children[i]);
-        prefetchChildren(children, i);
+        prefetchChildren(children, count, i);
         if (child) visitChild(child);
     }
 }

@@ -213,6 +213,8 @@ private:
     }
     // Works m_world out again under `parent` (the stack's top, flat).
     void updateWorldTransform(MatrixStack::Stamp parent);
+    // The same, inline for the walk's loop.
+    void joinWorldTransform(MatrixStack::Stamp parent);
     // Under a top that is not flat: the product, worked out and pushed.
     void pushFullWorldTransform();
     // The cosine and sine of the rotation, worked out again after it changed.
@@ -223,7 +225,7 @@ private:
     // Children below zero, draw(), the rest.
     void visitChildrenAndDraw();
     // Asks for the memory of the children a few places after `index`.
-    static void prefetchChildren(const std::vector<CCObject*>& children, size_t index);
+    static void prefetchChildren(CCObject* const* children, size_t count, size_t index);
     void insertChild(CCNode* child, int zOrder);
     void detachChild(CCNode* child, bool doCleanup);
     // The list to change: a copy when a walk holds the current one. Empty
