@@ -16,7 +16,7 @@ const std::string& noName()
 } // namespace
 
 QZPAttribute::QZPAttribute(QZModel* model, int kind, int option)
-    : m_model(model), m_name(&noName()), m_kind(kind), m_option(option)
+    : m_model(model), m_name(&noName()), m_option(option), m_kind(static_cast<signed char>(kind))
 {
 }
 

@@ -101,7 +101,7 @@ public:
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
     int linkDirection() const { return m_linkDirection; }
-    void setLinkDirection(int direction) { m_linkDirection = direction; }
+    void setLinkDirection(int direction) { m_linkDirection = static_cast<signed char>(direction); }
     int kind() const { return m_kind; }
     int option() const { return m_option; }
     void setOption(int option) { m_option = option; }
@@ -147,12 +147,12 @@ private:
     // Names an attribute its model has not listed yet (nothing to tell).
     void nameBeforeListing(std::string_view name);
 
+    // Eight bytes after the two pointers: a large project holds millions.
     QZModel* m_model;
     const std::string* m_name; // shared (SharedNames)
-    int m_linkDirection = kQZPLinkInput;
-    int m_kind;
     int m_option;
-    // Side by side after the ints: no padding between them.
+    signed char m_linkDirection = kQZPLinkInput; // input (0) or output (1)
+    signed char m_kind;                          // a kind code, 0 to 18
     bool m_visible = true;
     bool m_enabled = true;
 };
