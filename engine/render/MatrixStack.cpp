@@ -44,16 +44,16 @@ constexpr size_t kLevelsReserved = 64; // deeper trees grow the storage
 std::vector<MatrixStack::Level> MatrixStack::s_levels = [] {
     std::vector<Level> levels;
     levels.reserve(kLevelsReserved);
-    levels.push_back(Level{nullptr, 0, true, true});
+    levels.push_back(Level{nullptr, 0, true});
     return levels;
 }();
 
-std::vector<Mat4> MatrixStack::s_owned = [] {
-    std::vector<Mat4> owned;
-    owned.reserve(kLevelsReserved);
-    owned.push_back(Mat4::identity());
-    s_levels[0].matrix = &owned[0]; // stays put: the vector is moved, not its storage
-    return owned;
+std::vector<Mat4> MatrixStack::s_matrices = [] {
+    std::vector<Mat4> matrices;
+    matrices.reserve(kLevelsReserved);
+    matrices.push_back(Mat4::identity());
+    s_levels[0].matrix = &matrices[0]; // stays put: the vector is moved, not its storage
+    return matrices;
 }();
 
 MatrixStack::Level* MatrixStack::s_bottom = s_levels.data();
@@ -63,11 +63,10 @@ MatrixStack::Level* MatrixStack::s_end = s_levels.data();
 MatrixStack::Level* MatrixStack::growStorage()
 {
     const size_t depth = s_levels.size();
-    s_levels.push_back(Level{nullptr, 0, false, true});
-    s_owned.emplace_back();
-    // Growing may have moved the levels and the owned matrices.
-    for (size_t i = 0; i < s_levels.size(); ++i)
-        if (s_levels[i].owned) s_levels[i].matrix = &s_owned[i];
+    s_levels.push_back(Level{nullptr, 0, true});
+    s_matrices.emplace_back();
+    // Growing may have moved the levels and their matrices.
+    for (size_t i = 0; i < s_levels.size(); ++i) s_levels[i].matrix = &s_matrices[i];
     s_bottom = s_levels.data();
     s_end = s_bottom + depth;
     s_top = s_end;
@@ -76,20 +75,16 @@ MatrixStack::Level* MatrixStack::growStorage()
 
 void MatrixStack::setTop(const Mat4& matrix, Stamp stamp)
 {
-    Mat4& own = ownedTop();
+    Mat4& own = topStorage();
     own = matrix;
-    *s_top = Level{&own, stamp, true, own.isFlat()};
+    *s_top = Level{&own, stamp, own.isFlat()};
 }
 
 void MatrixStack::push()
 {
     const Level below = *s_top;
-    if (below.owned) {
-        const Mat4 copy = *below.matrix; // growing may move it
-        pushLoaded(copy, below.stamp);
-    } else {
-        pushBorrowed(*below.matrix, below.stamp);
-    }
+    const Mat4 copy = *below.matrix; // growing may move it
+    pushLoaded(copy, below.stamp);
 }
 
 void MatrixStack::loadIdentity()

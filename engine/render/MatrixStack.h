@@ -49,10 +49,9 @@ struct Mat4 {
 // same matrix, so a node that cached its world matrix under its parent's
 // stamp may reuse it. Identity is stamp 0; every other change takes a new one.
 //
-// A level either holds its own matrix or borrows one kept elsewhere; a
-// change to a borrowed level copies it first. Each level knows whether its
-// matrix is flat (a 2D affine transform), so the scene walk can keep its
-// world transforms as six floats and join them like affine transforms.
+// Each level knows whether its matrix is flat (a 2D affine transform), so
+// the scene walk can keep its world transforms as six floats and join them
+// like affine transforms.
 class MatrixStack {
 public:
     using Stamp = unsigned long long;
@@ -75,25 +74,6 @@ public:
         grow();
         setTopAffine(transform, stamp);
     }
-    // Pushes `matrix` without copying it: it must stay alive and unchanged
-    // until this level is popped, and must not be a matrix of this stack.
-    static void pushBorrowed(const Mat4& matrix, Stamp stamp)
-    {
-        Level* level = grow();
-        level->matrix = &matrix;
-        level->owned = false;
-        level->flat = matrix.isFlat();
-        level->stamp = stamp;
-    }
-
-    // Whether a level of the stack borrows `matrix` now.
-    static bool isBorrowed(const Mat4& matrix)
-    {
-        for (const Level* level = s_bottom; level <= s_top; ++level)
-            if (level->matrix == &matrix) return true;
-        return false;
-    }
-
     static void push();
     // Never pops the last matrix.
     static void pop()
@@ -115,12 +95,11 @@ public:
     static void reset();
 
 private:
-    // What a walk reads of a level; a level's own matrix is kept apart, in
-    // s_owned at the same index, so these stay close together.
+    // What a walk reads of a level; a level's matrix is kept apart, in
+    // s_matrices at the same index, so these stay close together.
     struct Level {
-        const Mat4* matrix; // s_owned[index], or a borrowed matrix
+        const Mat4* matrix; // s_matrices[index]
         Stamp stamp;
-        bool owned;
         bool flat;
     };
     // A new top level, its fields left for the caller to set. Levels are
@@ -131,22 +110,22 @@ private:
         return ++s_top;
     }
     static Level* growStorage();
-    // Replaces the top level's matrix by `matrix`, owned, under `stamp`.
+    // Replaces the top level's matrix by `matrix` under `stamp`.
     static void setTop(const Mat4& matrix, Stamp stamp);
     // The same with fromAffine(transform), known to be flat.
     static void setTopAffine(const CCAffineTransform& transform, Stamp stamp)
     {
-        Mat4& own = ownedTop();
+        Mat4& own = topStorage();
         // Whole, so its columns go out as four stores: the renderer reads
         // them back at once, column by column.
         own = Mat4{{transform.a, transform.b, 0, 0, transform.c, transform.d, 0, 0, 0, 0, 1, 0, transform.tx,
                     transform.ty, 0, 1}};
-        *s_top = Level{&own, stamp, true, true};
+        *s_top = Level{&own, stamp, true};
     }
-    static Mat4& ownedTop() { return s_owned[static_cast<size_t>(s_top - s_bottom)]; }
+    static Mat4& topStorage() { return s_matrices[static_cast<size_t>(s_top - s_bottom)]; }
 
     static std::vector<Level> s_levels;
-    static std::vector<Mat4> s_owned;
+    static std::vector<Mat4> s_matrices;
     // A walk pushes and pops once per node: these three pointers into
     // s_levels are all it reads.
     static Level* s_bottom;

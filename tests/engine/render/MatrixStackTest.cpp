@@ -65,30 +65,6 @@ TEST_F(MatrixStackTest, AffineTransformsMatchTheirFourByFourForm)
     EXPECT_NEAR(actual.y, expected.y, 1e-4f);
 }
 
-TEST_F(MatrixStackTest, ABorrowedMatrixIsReadInPlaceAndNeverChanged)
-{
-    Mat4 cached = Mat4::identity();
-    cached.m[12] = 10;
-    MatrixStack::pushBorrowed(cached, MatrixStack::newStamp());
-    EXPECT_TRUE(MatrixStack::isBorrowed(cached));
-    EXPECT_EQ(&MatrixStack::top(), &cached);
-    const MatrixStack::Stamp borrowedStamp = MatrixStack::topStamp();
-
-    // A level pushed on it starts from it; changes to either copy first.
-    MatrixStack::push();
-    MatrixStack::translate(1, 0, 0);
-    EXPECT_FLOAT_EQ(apply(MatrixStack::top(), 0, 0).x, 11);
-    MatrixStack::pop();
-    MatrixStack::scale(2, 2, 1);
-    EXPECT_FLOAT_EQ(apply(MatrixStack::top(), 1, 0).x, 12);
-    EXPECT_NE(MatrixStack::topStamp(), borrowedStamp);
-    EXPECT_FLOAT_EQ(cached.m[12], 10);
-    EXPECT_FLOAT_EQ(cached.m[0], 1);
-    EXPECT_FALSE(MatrixStack::isBorrowed(cached));
-    MatrixStack::pop();
-    EXPECT_FALSE(MatrixStack::isBorrowed(cached));
-}
-
 namespace {
 
 struct FlatCase {
@@ -138,27 +114,26 @@ INSTANTIATE_TEST_SUITE_P(
                                    m.m[11] = -0.5f;
                                    MatrixStack::load(m);
                                }, false},
-                      FlatCase{"borrowed_with_depth", [] {
-                                   static Mat4 kept = Mat4::identity();
+                      FlatCase{"loaded_with_depth", [] {
+                                   Mat4 kept = Mat4::identity();
                                    kept.m[14] = 1;
                                    MatrixStack::pop();
-                                   MatrixStack::pushBorrowed(kept, MatrixStack::newStamp());
+                                   MatrixStack::pushLoaded(kept, MatrixStack::newStamp());
                                }, false}),
     [](const ::testing::TestParamInfo<FlatCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MatrixStackTest, DeepStacksKeepEveryLevel)
 {
-    // Deeper than the storage kept up front: growing must not lose owned levels.
+    // Deeper than the storage kept up front: growing must not lose a level.
     const int depth = 200;
-    std::vector<Mat4> borrowed(static_cast<size_t>(depth));
     for (int i = 0; i < depth; ++i) {
         if (i % 2 == 0) {
             MatrixStack::push();
             MatrixStack::translate(1, 0, 0);
         } else {
-            borrowed[static_cast<size_t>(i)] = MatrixStack::top();
-            borrowed[static_cast<size_t>(i)].m[13] = static_cast<float>(i);
-            MatrixStack::pushBorrowed(borrowed[static_cast<size_t>(i)], MatrixStack::newStamp());
+            Mat4 loaded = MatrixStack::top();
+            loaded.m[13] = static_cast<float>(i);
+            MatrixStack::pushLoaded(loaded, MatrixStack::newStamp());
         }
     }
     EXPECT_EQ(MatrixStack::depth(), static_cast<size_t>(depth) + 1);
