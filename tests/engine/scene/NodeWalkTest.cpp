@@ -57,6 +57,26 @@ void expectMatrix(const Mat4& actual, const Mat4& expected)
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual.m[i], expected.m[i], 1e-3f) << "element " << i;
 }
 
+// A turned parent under a plain root, holding a child placed by its centre.
+struct TurnedPair {
+    CCNode* root;
+    Probe* parent;
+    Probe* child;
+
+    static TurnedPair make()
+    {
+        TurnedPair pair{CCNode::create(), Probe::make("parent"), Probe::make("child")};
+        pair.root->addChild(pair.parent);
+        pair.parent->addChild(pair.child);
+        pair.parent->setPosition(30, 20);
+        pair.parent->setRotation(15);
+        pair.child->setContentSize(CCSize(10, 6));
+        pair.child->setAnchorPoint(CCPoint(0.5f, 0.5f));
+        pair.child->setPosition(5, 7);
+        return pair;
+    }
+};
+
 std::vector<int> tags(CCNode* parent)
 {
     std::vector<int> found;
@@ -76,16 +96,10 @@ class WorldMatrixTest : public NodeWalkTest, public ::testing::WithParamInterfac
 
 TEST_P(WorldMatrixTest, TheNextWalkShowsTheChange)
 {
-    CCNode* root = CCNode::create();
-    Probe* parent = Probe::make("parent");
-    Probe* child = Probe::make("child");
-    root->addChild(parent);
-    parent->addChild(child);
-    parent->setPosition(30, 20);
-    parent->setRotation(15);
-    child->setContentSize(CCSize(10, 6));
-    child->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    child->setPosition(5, 7);
+    const TurnedPair pair = TurnedPair::make();
+    CCNode* const root = pair.root;
+    Probe* const parent = pair.parent;
+    Probe* const child = pair.child;
     root->visit();
     root->visit(); // a walk over the cached matrices first
 
@@ -282,16 +296,10 @@ TEST_F(NodeWalkTest, AWalkAgainInsideADrawKeepsTheOuterMatrices)
 // made meanwhile.
 TEST_F(NodeWalkTest, AWalkUnderAMatrixWithDepthAndBackAgain)
 {
-    CCNode* root = CCNode::create();
-    Probe* parent = Probe::make("parent");
-    Probe* child = Probe::make("child");
-    root->addChild(parent);
-    parent->addChild(child);
-    parent->setPosition(30, 20);
-    parent->setRotation(15);
-    child->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    child->setContentSize(CCSize(10, 6));
-    child->setPosition(5, 7);
+    const TurnedPair pair = TurnedPair::make();
+    CCNode* const root = pair.root;
+    Probe* const parent = pair.parent;
+    Probe* const child = pair.child;
     root->visit();
 
     Mat4 deep = Mat4::identity();
