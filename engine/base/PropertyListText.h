@@ -43,6 +43,13 @@ public:
     CCSize sizeValue() const;
     CCRect rectValue() const;
 
+    // The value, or `fallback` when the text is empty (a key the file lacks):
+    // a reader keeps its default for what is not written.
+    int intOr(int fallback) const { return empty() ? fallback : intValue(); }
+    float floatOr(float fallback) const { return empty() ? fallback : floatValue(); }
+    bool boolOr(bool fallback) const { return empty() ? fallback : boolValue(); }
+    CCPoint pointOr(const CCPoint& fallback) const { return empty() ? fallback : pointValue(); }
+
 private:
     const char* m_text = "";
     size_t m_length = 0;

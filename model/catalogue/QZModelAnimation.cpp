@@ -46,8 +46,7 @@ void QZModelAnimation::loadAttributes(engine::PropertyListView dictionary)
     if (!dictionary) return;
     m_duration = dictionary.valueForKey("duration").floatValue();
     m_animationSpeed = dictionary.valueForKey("animationSpeed").floatValue();
-    const engine::PropertyListText looped = dictionary.valueForKey("looped");
-    m_looped = looped.length() == 0 ? true : looped.boolValue();
+    m_looped = dictionary.valueForKey("looped").boolOr(true);
 }
 
 CCDictionary* QZModelAnimation::attributesDictionary()

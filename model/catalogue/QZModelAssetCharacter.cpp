@@ -22,8 +22,7 @@ int oldLinkId(engine::PropertyListView dictionary, const char* key)
 {
     const engine::PropertyListView entry = dictionary.dictionaryForKey(key);
     if (!entry) return -1;
-    const engine::PropertyListText value = entry.valueForKey("value");
-    return value.length() == 0 ? -1 : value.intValue();
+    return entry.valueForKey("value").intOr(-1);
 }
 
 QZModelAnimation* iconAnimation(int id)

@@ -64,8 +64,7 @@ void QZPAttribute::update(float /*dt*/) {}
 void QZPAttribute::loadValues(engine::PropertyListView entry)
 {
     if (!entry) return;
-    const engine::PropertyListText visible = entry.valueForKey("visible");
-    m_visible = visible.length() == 0 ? true : visible.boolValue();
+    m_visible = entry.valueForKey("visible").boolOr(true);
 }
 
 void QZPAttribute::loadLinks(PropertyListView /*entry*/) {}

@@ -26,8 +26,7 @@ void QZPAttributeBoolean::loadValues(engine::PropertyListView entry)
 {
     QZPAttribute::loadValues(entry);
     if (!entry) return;
-    const engine::PropertyListText value = entry.valueForKey("value");
-    if (value.length()) m_value = value.boolValue();
+    m_value = entry.valueForKey("value").boolOr(m_value);
     if (entry.objectForKey("animations")) m_curves = curvesFromArray(entry.arrayForKey("animations"));
 }
 

@@ -68,16 +68,11 @@ void QZPAttributeFloat::loadValues(engine::PropertyListView entry)
 {
     QZPAttribute::loadValues(entry);
     if (!entry) return;
-    const engine::PropertyListText value = entry.valueForKey("value");
-    if (value.length()) m_value = value.floatValue();
-    const engine::PropertyListText variable = entry.valueForKey("variableValue");
-    if (variable.length()) m_variableValue = variable.floatValue();
-    const engine::PropertyListText useDefault = entry.valueForKey("useDefault");
-    if (useDefault.length()) m_useDefault = useDefault.boolValue();
-    const engine::PropertyListText isEmpty = entry.valueForKey("isEmpty");
-    m_isEmpty = isEmpty.length() ? isEmpty.boolValue() : false;
-    const engine::PropertyListText useDefaultVariable = entry.valueForKey("useDefaultVarible");
-    if (useDefaultVariable.length()) m_useDefaultVariable = useDefaultVariable.boolValue();
+    m_value = entry.valueForKey("value").floatOr(m_value);
+    m_variableValue = entry.valueForKey("variableValue").floatOr(m_variableValue);
+    m_useDefault = entry.valueForKey("useDefault").boolOr(m_useDefault);
+    m_isEmpty = entry.valueForKey("isEmpty").boolValue();
+    m_useDefaultVariable = entry.valueForKey("useDefaultVarible").boolOr(m_useDefaultVariable);
     if (entry.objectForKey("animations")) m_curves = curvesFromArray(entry.arrayForKey("animations"));
 }
 

@@ -62,16 +62,11 @@ void QZPAttributePoint::loadValues(engine::PropertyListView entry)
 {
     QZPAttribute::loadValues(entry);
     if (!entry) return;
-    const engine::PropertyListText value = entry.valueForKey("value");
-    if (value.length()) m_value = value.pointValue();
-    const engine::PropertyListText variable = entry.valueForKey("variableValue");
-    if (variable.length()) m_variableValue = variable.pointValue();
-    const engine::PropertyListText xEmpty = entry.valueForKey("isXEmpty");
-    m_isXEmpty = xEmpty.length() ? xEmpty.boolValue() : false;
-    const engine::PropertyListText yEmpty = entry.valueForKey("isYEmpty");
-    m_isYEmpty = yEmpty.length() ? yEmpty.boolValue() : false;
-    const engine::PropertyListText useDefault = entry.valueForKey("useDefault");
-    if (useDefault.length()) m_useDefault = useDefault.boolValue();
+    m_value = entry.valueForKey("value").pointOr(m_value);
+    m_variableValue = entry.valueForKey("variableValue").pointOr(m_variableValue);
+    m_isXEmpty = entry.valueForKey("isXEmpty").boolValue();
+    m_isYEmpty = entry.valueForKey("isYEmpty").boolValue();
+    m_useDefault = entry.valueForKey("useDefault").boolOr(m_useDefault);
     if (entry.objectForKey("animationsX")) m_curvesX = curvesFromArray(entry.arrayForKey("animationsX"));
     if (entry.objectForKey("animationsY")) m_curvesY = curvesFromArray(entry.arrayForKey("animationsY"));
 }

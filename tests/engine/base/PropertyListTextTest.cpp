@@ -76,4 +76,21 @@ TEST(PropertyListText, PointsAndRectsKeepTheirForms)
     EXPECT_EQ(PropertyListText("12").pointValue().x, 0.0f); // no brace
 }
 
+// Only an empty text (a key the file lacks) gives the fallback; any written
+// text is read, even one that reads as zero or false.
+TEST(PropertyListText, FallbacksStandOnlyForEmptyText)
+{
+    EXPECT_EQ(PropertyListText().intOr(-1), -1);
+    EXPECT_EQ(PropertyListText("0").intOr(-1), 0);
+    EXPECT_EQ(PropertyListText("x").intOr(-1), 0);
+    EXPECT_EQ(PropertyListText().floatOr(2.5f), 2.5f);
+    EXPECT_EQ(PropertyListText("0.25").floatOr(2.5f), 0.25f);
+    EXPECT_TRUE(PropertyListText().boolOr(true));
+    EXPECT_FALSE(PropertyListText("false").boolOr(true));
+    EXPECT_FALSE(PropertyListText("0").boolOr(true));
+    EXPECT_TRUE(PropertyListText("1").boolOr(false));
+    EXPECT_EQ(PropertyListText().pointOr(engine::CCPoint(3, 4)).y, 4.0f);
+    EXPECT_EQ(PropertyListText("{1,x}").pointOr(engine::CCPoint(3, 4)).x, 0.0f);
+}
+
 } // namespace

@@ -96,10 +96,7 @@ class WorldMatrixTest : public NodeWalkTest, public ::testing::WithParamInterfac
 
 TEST_P(WorldMatrixTest, TheNextWalkShowsTheChange)
 {
-    const TurnedPair pair = TurnedPair::make();
-    CCNode* const root = pair.root;
-    Probe* const parent = pair.parent;
-    Probe* const child = pair.child;
+    const auto [root, parent, child] = TurnedPair::make();
     root->visit();
     root->visit(); // a walk over the cached matrices first
 
@@ -296,10 +293,7 @@ TEST_F(NodeWalkTest, AWalkAgainInsideADrawKeepsTheOuterMatrices)
 // made meanwhile.
 TEST_F(NodeWalkTest, AWalkUnderAMatrixWithDepthAndBackAgain)
 {
-    const TurnedPair pair = TurnedPair::make();
-    CCNode* const root = pair.root;
-    Probe* const parent = pair.parent;
-    Probe* const child = pair.child;
+    const auto [root, parent, child] = TurnedPair::make();
     root->visit();
 
     Mat4 deep = Mat4::identity();
