@@ -5,6 +5,7 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "engine/base/Log.h"
+#include "engine/base/PropertyListReader.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/RegularFile.h"
 #include "engine/base/ValueCast.h"
@@ -243,7 +244,21 @@ Document::~Document() = default;
 
 PropertyListView Document::root() const { return PropertyListView::ofNode(m_parsed->nodes.data()); }
 
+const std::vector<PropertyListNode>& Document::nodes() const { return m_parsed->nodes; }
+
 namespace {
+
+// A value takes a few dozen bytes of text at the least: room for them all at
+// once, so the layout is not copied while it grows.
+void reserveNodes(Document::Parsed& parsed, size_t textSize) { parsed.nodes.reserve(textSize / 32 + 1); }
+
+// Most files are in the common form, read straight into the layout without
+// building pugixml's tree; it leaves the content as it was when it declines.
+bool readDirect(Document::Parsed& parsed)
+{
+    reserveNodes(parsed, parsed.content.size());
+    return readFlat(parsed.content.data(), parsed.content.size(), parsed.nodes);
+}
 
 // Finds the root dict of the parsed text and checks its nesting.
 std::unique_ptr<Document::Parsed> checked(std::unique_ptr<Document::Parsed> parsed,
@@ -256,9 +271,7 @@ std::unique_ptr<Document::Parsed> checked(std::unique_ptr<Document::Parsed> pars
     }
     pugi::xml_node_struct* root = rootDict(parsed->document, error);
     if (!root) return nullptr;
-    // A value takes a few dozen bytes of text at the least: room for them
-    // all at once, so the layout is not copied while it grows.
-    parsed->nodes.reserve(textSize / 32 + 1);
+    reserveNodes(*parsed, textSize);
     Flattener flattener(parsed->nodes);
     flattener.add(pugi::xml_node(root), ElementKind::Dict, 0, nullptr);
     if (flattener.tooDeep()) {
@@ -283,6 +296,7 @@ std::unique_ptr<Document> readDocument(const std::string& path, std::string* err
     try {
         auto parsed = std::make_unique<Document::Parsed>();
         if (!RegularFile::read(path, parsed->content, error)) return nullptr;
+        if (readDirect(*parsed)) return std::make_unique<Document>(std::move(parsed));
         const pugi::xml_parse_result result =
             parsed->document.load_buffer_inplace(parsed->content.data(), parsed->content.size(), kParseOptions);
         const size_t size = parsed->content.size();
@@ -294,10 +308,21 @@ std::unique_ptr<Document> readDocument(const std::string& path, std::string* err
     }
 }
 
-std::unique_ptr<Document> parseDocument(const std::string& xml, std::string* error)
+namespace {
+
+std::unique_ptr<Document> parseWith(const std::string& xml, bool direct, bool tree, std::string* error)
 {
     try {
         auto parsed = std::make_unique<Document::Parsed>();
+        if (direct) {
+            parsed->content = xml;
+            if (readDirect(*parsed)) return std::make_unique<Document>(std::move(parsed));
+            parsed->content.clear();
+        }
+        if (!tree) {
+            setError(error, "not in the common form");
+            return nullptr;
+        }
         const pugi::xml_parse_result result = parsed->document.load_buffer(xml.data(), xml.size(), kParseOptions);
         parsed = checked(std::move(parsed), result, xml.size(), "text", error);
         return parsed ? std::make_unique<Document>(std::move(parsed)) : nullptr;
@@ -305,6 +330,18 @@ std::unique_ptr<Document> parseDocument(const std::string& xml, std::string* err
         setError(error, "out of memory");
         return nullptr;
     }
+}
+
+} // namespace
+
+std::unique_ptr<Document> parseDocument(const std::string& xml, std::string* error)
+{
+    return parseWith(xml, true, true, error);
+}
+
+std::unique_ptr<Document> parseDocument(const std::string& xml, Reader only, std::string* error)
+{
+    return parseWith(xml, only == Reader::Direct, only == Reader::Tree, error);
 }
 
 CCDictionary* readFile(const std::string& path, std::string* error)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/PropertyListView.h"
 #include "engine/base/RefPtr.h"
@@ -33,6 +34,8 @@ public:
 
     // The root dict.
     PropertyListView root() const;
+    // Every value, the root dict first, in reading order.
+    const std::vector<PropertyListNode>& nodes() const;
 
 private:
     std::unique_ptr<Parsed> m_parsed;
@@ -41,6 +44,12 @@ private:
 // Null on the same failures as readFile, with the same `error`.
 std::unique_ptr<Document> readDocument(const std::string& path, std::string* error = nullptr);
 std::unique_ptr<Document> parseDocument(const std::string& xml, std::string* error = nullptr);
+
+// The two readers those try in turn, alone, for tests that hold them to the
+// same result: `Direct` reads the common form of a list straight into its
+// layout and refuses any other text; `Tree` parses any text with pugixml.
+enum class Reader { Direct, Tree };
+std::unique_ptr<Document> parseDocument(const std::string& xml, Reader only, std::string* error = nullptr);
 
 // Null when the file is missing, not a regular file, malformed, nested too
 // deeply or its root is not a dict; `error` then says which.

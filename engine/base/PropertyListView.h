@@ -42,8 +42,12 @@ struct PropertyListNode {
     // Which bit of a key mask stands for the key (0 to 63).
     static unsigned keyBitIndex(std::string_view key)
     {
-        const unsigned first = key.empty() ? 0u : static_cast<unsigned char>(key[0]);
-        return static_cast<unsigned>((key.size() * 7u + first) & 63u);
+        return keyBitIndex(key.size(), static_cast<unsigned char>(key.empty() ? '\0' : key[0]));
+    }
+    // The same from the key's length and first byte (0 for the empty key).
+    static unsigned keyBitIndex(size_t length, unsigned char first)
+    {
+        return static_cast<unsigned>((length * 7u + first) & 63u);
     }
     static unsigned long long keyBit(std::string_view key) { return 1ull << keyBitIndex(key); }
 };
