@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace PropertyList {
 
@@ -35,6 +39,31 @@ constexpr std::array<unsigned char, 256> makeClasses()
 constexpr std::array<unsigned char, 256> kClasses = makeClasses();
 
 inline bool is(char c, unsigned char what) { return (kClasses[static_cast<unsigned char>(c)] & what) != 0; }
+
+// The first byte from `p` on of the class `stop` (kTextStop or kMarkupStop),
+// sixteen bytes at a time where the text has as many left: texts and the
+// spaces between elements are most of a file. `end` holds a NUL, which stops
+// both classes.
+template <unsigned char stop>
+char* find(char* p, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i markup = _mm_set1_epi8('<');
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i entity = _mm_set1_epi8('&');
+    const __m128i lineEnd = _mm_set1_epi8('\r');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i found = _mm_or_si128(_mm_cmpeq_epi8(bytes, markup), _mm_cmpeq_epi8(bytes, nul));
+        if (stop == kTextStop)
+            found = _mm_or_si128(found, _mm_or_si128(_mm_cmpeq_epi8(bytes, entity), _mm_cmpeq_epi8(bytes, lineEnd)));
+        const int mask = _mm_movemask_epi8(found);
+        if (mask) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    while (!is(*p, stop)) ++p;
+    return p;
+}
 
 // Compares byte by byte and stops at the first difference, so it never reads
 // past the NUL that ends the text.
@@ -257,7 +286,10 @@ private:
     // After "</": the open element's name, optional spaces and '>'.
     bool closeTag(const char* name, size_t length)
     {
-        if (static_cast<size_t>(m_end - m_p) < length || std::memcmp(m_p, name, length) != 0) return false;
+        // Names are short: compared here, without a call; a NUL differs
+        // from every name byte, so this stops at the end of the text.
+        for (size_t i = 0; i < length; ++i)
+            if (m_p[i] != name[i]) return false;
         m_p += length;
         skipSpace();
         if (*m_p != '>') return false;
@@ -275,12 +307,8 @@ private:
         size_t saved = 0; // bytes the entities give back
         unsigned char first = static_cast<unsigned char>(*m_p);
         for (;;) {
-            const char c = *m_p;
-            if (!is(c, kTextStop)) {
-                ++m_p;
-                continue;
-            }
-            if (c != '&') break;
+            m_p = find<kTextStop>(m_p, m_end);
+            if (*m_p != '&') break;
             char decoded = 0;
             const size_t length = entityAt(m_p, decoded);
             if (!length) return false;
@@ -303,7 +331,7 @@ private:
     // Passes text between elements (read by nobody) up to the next '<'.
     bool skipToMarkup()
     {
-        while (!is(*m_p, kMarkupStop)) ++m_p;
+        m_p = find<kMarkupStop>(m_p, m_end);
         return *m_p == '<';
     }
 

@@ -107,6 +107,13 @@ TEST(PropertyListReaderTest, TheCommonFormReadsAsThePugixmlPathReadsIt)
         {"declaration without encoding", "<?xml version=\"1.0\" standalone=\"yes\"?>\n<plist><dict/></plist>", true},
         {"bytes beyond ASCII in texts", plist("<key>n\xC3\xA9</key><string>\xE2\x82\xAC \xFF</string>"), true},
         {"empty root, nothing after the end", std::string(kHead) + "<dict/></plist>", true},
+        {"long texts and gaps", plist("<key>a long key of thirty-two bytes</key>                                "
+                                      "<string>a text of more than sixteen bytes &amp; an entity past them</string>"
+                                      "<key>b</key><string>&lt;sixteen bytes&gt;&lt;sixteen bytes&gt;</string>"),
+         true},
+        {"long element names", plist("<key>a</key><an-unknown.element_name>x</an-unknown.element_name>"
+                                     "<key>b</key><string>y</string>"),
+         true},
         {"line ends around elements", std::string(kHead) + "<dict>\r\n<key>a</key>\r\n<string>b</string>\r\n</dict>\r\n</plist>\r\n",
          true},
     };
@@ -134,6 +141,14 @@ TEST(PropertyListReaderTest, EverythingElseIsLeftToThePugixmlPath)
         {"NUL byte", plist(std::string("<key>a</key><string>x\0y</string>", 32)), false},
         {"NUL byte after the end", std::string("<plist><dict/></plist>\0junk", 27), false},
         {"mismatched tags", plist("<key>a</key><string>b</integer>"), false},
+        {"closing name longer", plist("<key>a</key><string>b</stringy>"), false},
+        {"closing name shorter", plist("<key>a</key><string>b</strin>"), false},
+        {"long names mismatched late", plist("<key>a</key><an-unknown-element>x</an-unknown-elemenT>"), false},
+        {"carriage return in a long text", plist("<key>a</key><string>more than sixteen bytes\r\nand then</string>"),
+         false},
+        {"NUL byte in a long gap", plist(std::string("<key>a</key>                    ") + '\0' + "    <string>b</string>"),
+         false},
+        {"unknown entity in a long text", plist("<key>a</key><string>more than sixteen bytes &copy;</string>"), false},
         {"mismatched containers", std::string(kHead) + "<dict><array></dict></array></plist>", false},
         {"unclosed", std::string(kHead) + "<dict><key>a</key><string>b</string>", false},
         {"unclosed text", std::string(kHead) + "<dict><key>a</key><string>b", false},
