@@ -5,6 +5,7 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "engine/base/Log.h"
+#include "engine/base/PropertyListElements.h"
 #include "engine/base/PropertyListReader.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/RegularFile.h"
@@ -29,38 +30,8 @@ void setError(std::string* error, const std::string& text)
     if (error) *error = text;
 }
 
-// What an element of a list is, told by its name: names are compared once,
-// on their first letter, since a project file holds hundreds of thousands.
-enum class ElementKind { Dict, Array, Text, True, False, Key, Other };
-
-bool sameAfterFirst(const char* name, const char* expected)
-{
-    for (++name, ++expected; *expected; ++name, ++expected)
-        if (*name != *expected) return false;
-    return *name == '\0';
-}
-
-// The parse options keep elements, texts and CDATA only (no declarations,
-// instructions or comments), and only elements have a name: "" is no element.
-inline bool isKeyName(const char* name) { return name[0] == 'k' && name[1] == 'e' && name[2] == 'y' && !name[3]; }
-
-ElementKind kindOf(const char* name)
-{
-    auto is = [name](const char* expected, ElementKind kind) {
-        return sameAfterFirst(name, expected) ? kind : ElementKind::Other;
-    };
-    switch (name[0]) {
-    case 'd': return is("dict", ElementKind::Dict);
-    case 'a': return is("array", ElementKind::Array);
-    case 's': return is("string", ElementKind::Text);
-    case 'i': return is("integer", ElementKind::Text);
-    case 'r': return is("real", ElementKind::Text);
-    case 't': return is("true", ElementKind::True);
-    case 'f': return is("false", ElementKind::False);
-    case 'k': return is("key", ElementKind::Key);
-    default: return ElementKind::Other; // date, data and anything unknown
-    }
-}
+// Element names of a parsed tree are NUL-terminated; "" is no element.
+Element elementNamed(const char* name) { return elementOf(name, std::strlen(name)); }
 
 // Lays the values of a parsed file out flat, in reading order: each
 // container's values follow it. `depth` counts the containers open around a
@@ -75,74 +46,53 @@ public:
 
     // Appends the value of the element of that kind; its index, or -1 when
     // it is no value.
-    int add(const pugi::xml_node& element, ElementKind kind, int depth, const char* key)
+    int add(const pugi::xml_node& element, Element kind, int depth, const char* key)
     {
         PropertyListNode node;
-        switch (kind) {
-        case ElementKind::Dict:
-            node.kind = PropertyListNode::Kind::Dictionary;
-            node.keyMask = 0;
-            node.firstChild = 0;
-            break;
-        case ElementKind::Array:
-            node.kind = PropertyListNode::Kind::Array;
-            node.firstChild = 0;
-            break;
-        case ElementKind::Text: node.text = element.child_value(); break;
-        case ElementKind::True: node.text = "1"; break;
-        case ElementKind::False: node.text = "0"; break;
-        default: return -1;
-        }
-        const bool container = kind == ElementKind::Dict || kind == ElementKind::Array;
+        if (!startValue(kind, node)) return -1;
+        const bool container = isContainer(kind);
         if (container && depth >= kMaxNesting) {
             m_tooDeep = true;
             return -1;
         }
-        if (!container) node.textLength = static_cast<unsigned int>(std::strlen(node.text));
+        if (kind == Element::Text) {
+            node.text = element.child_value();
+            node.textLength = static_cast<unsigned int>(std::strlen(node.text));
+        }
         if (key) {
             node.key = key;
             node.keyLength = static_cast<unsigned int>(std::strlen(key));
         }
         const int index = static_cast<int>(m_nodes.size());
         m_nodes.push_back(node);
-        if (kind == ElementKind::Dict) addEntries(element, index, depth + 1);
-        if (kind == ElementKind::Array) addElements(element, index, depth + 1);
+        if (kind == Element::Dict) addEntries(element, index, depth + 1);
+        if (kind == Element::Array) addElements(element, index, depth + 1);
         return index;
     }
 
 private:
-    // Links a container's new value after its last one.
     void link(int container, int& last, int child)
     {
         if (child < 0) return;
-        PropertyListNode& parent = m_nodes[static_cast<size_t>(container)];
-        if (last < 0) {
-            parent.firstChild = child - container;
-        } else {
-            m_nodes[static_cast<size_t>(last)].next = child - last;
-        }
         const PropertyListNode& added = m_nodes[static_cast<size_t>(child)];
-        if (added.key) {
-            const unsigned long long bit = PropertyListNode::keyBit(std::string_view(added.key, added.keyLength));
-            if (parent.keyMask & bit) parent.keysMayRepeat = true;
-            parent.keyMask |= bit;
-        }
-        last = child;
+        const unsigned long long bit =
+            added.key ? PropertyListNode::keyBit(std::string_view(added.key, added.keyLength)) : 0;
+        linkValue(m_nodes, container, last, child, bit);
     }
 
     void addEntries(const pugi::xml_node& dict, int index, int depth)
     {
         int last = -1;
         for (pugi::xml_node child = dict.first_child(); child && !m_tooDeep; child = child.next_sibling()) {
-            if (!isKeyName(child.name())) continue;
+            if (elementNamed(child.name()) != Element::Key) continue;
             pugi::xml_node value = child.next_sibling();
             const char* name = value ? value.name() : "";
             while (value && !name[0]) {
                 value = value.next_sibling();
                 name = value ? value.name() : "";
             }
-            const ElementKind kind = kindOf(name);
-            if (!value || kind == ElementKind::Key) continue; // a key without a value
+            const Element kind = elementNamed(name);
+            if (!value || kind == Element::Key) continue; // a key without a value
             link(index, last, add(value, kind, depth, child.child_value()));
             child = value;
         }
@@ -153,7 +103,7 @@ private:
         int last = -1;
         for (pugi::xml_node child = array.first_child(); child && !m_tooDeep; child = child.next_sibling()) {
             const char* name = child.name();
-            if (name[0]) link(index, last, add(child, kindOf(name), depth, nullptr));
+            if (name[0]) link(index, last, add(child, elementNamed(name), depth, nullptr));
         }
     }
 
@@ -273,7 +223,7 @@ std::unique_ptr<Document::Parsed> checked(std::unique_ptr<Document::Parsed> pars
     if (!root) return nullptr;
     reserveNodes(*parsed, textSize);
     Flattener flattener(parsed->nodes);
-    flattener.add(pugi::xml_node(root), ElementKind::Dict, 0, nullptr);
+    flattener.add(pugi::xml_node(root), Element::Dict, 0, nullptr);
     if (flattener.tooDeep()) {
         debugLog("[PropertyList] %s: nested deeper than %d levels, not read", source, kMaxNesting);
         setError(error, "nested deeper than " + std::to_string(kMaxNesting) + " levels");
@@ -289,6 +239,36 @@ RefPtr<CCDictionary> treeOf(const std::unique_ptr<Document>& document)
     return RefPtr<CCDictionary>(static_cast<CCDictionary*>(tree.get()));
 }
 
+// Reads the text `parsed` holds: straight into the layout when `direct` and
+// the text is in its common form, else (when `tree`) through pugixml, in
+// place, which also words any error.
+std::unique_ptr<Document> documentOf(std::unique_ptr<Document::Parsed> parsed, bool direct, bool tree,
+                                     const char* source, std::string* error)
+{
+    if (direct && readDirect(*parsed)) return std::make_unique<Document>(std::move(parsed));
+    if (!tree) {
+        setError(error, "not in the common form");
+        return nullptr;
+    }
+    const size_t size = parsed->content.size();
+    const pugi::xml_parse_result result =
+        parsed->document.load_buffer_inplace(parsed->content.data(), size, kParseOptions);
+    parsed = checked(std::move(parsed), result, size, source, error);
+    return parsed ? std::make_unique<Document>(std::move(parsed)) : nullptr;
+}
+
+std::unique_ptr<Document> parseWith(const std::string& xml, bool direct, bool tree, std::string* error)
+{
+    try {
+        auto parsed = std::make_unique<Document::Parsed>();
+        parsed->content = xml;
+        return documentOf(std::move(parsed), direct, tree, "text", error);
+    } catch (const std::bad_alloc&) {
+        setError(error, "out of memory");
+        return nullptr;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<Document> readDocument(const std::string& path, std::string* error)
@@ -296,43 +276,12 @@ std::unique_ptr<Document> readDocument(const std::string& path, std::string* err
     try {
         auto parsed = std::make_unique<Document::Parsed>();
         if (!RegularFile::read(path, parsed->content, error)) return nullptr;
-        if (readDirect(*parsed)) return std::make_unique<Document>(std::move(parsed));
-        const pugi::xml_parse_result result =
-            parsed->document.load_buffer_inplace(parsed->content.data(), parsed->content.size(), kParseOptions);
-        const size_t size = parsed->content.size();
-        parsed = checked(std::move(parsed), result, size, path.c_str(), error);
-        return parsed ? std::make_unique<Document>(std::move(parsed)) : nullptr;
+        return documentOf(std::move(parsed), true, true, path.c_str(), error);
     } catch (const std::bad_alloc&) {
         setError(error, "out of memory");
         return nullptr;
     }
 }
-
-namespace {
-
-std::unique_ptr<Document> parseWith(const std::string& xml, bool direct, bool tree, std::string* error)
-{
-    try {
-        auto parsed = std::make_unique<Document::Parsed>();
-        if (direct) {
-            parsed->content = xml;
-            if (readDirect(*parsed)) return std::make_unique<Document>(std::move(parsed));
-            parsed->content.clear();
-        }
-        if (!tree) {
-            setError(error, "not in the common form");
-            return nullptr;
-        }
-        const pugi::xml_parse_result result = parsed->document.load_buffer(xml.data(), xml.size(), kParseOptions);
-        parsed = checked(std::move(parsed), result, xml.size(), "text", error);
-        return parsed ? std::make_unique<Document>(std::move(parsed)) : nullptr;
-    } catch (const std::bad_alloc&) {
-        setError(error, "out of memory");
-        return nullptr;
-    }
-}
-
-} // namespace
 
 std::unique_ptr<Document> parseDocument(const std::string& xml, std::string* error)
 {

@@ -1,6 +1,7 @@
 #include "engine/base/PropertyListReader.h"
 
 #include "engine/base/PropertyList.h"
+#include "engine/base/PropertyListElements.h"
 
 #include <array>
 #include <climits>
@@ -89,26 +90,6 @@ size_t entityAt(const char* p, char& decoded)
         return std::strlen(entity.name);
     }
     return 0;
-}
-
-enum class Element { Dict, Array, Text, True, False, Key, Other };
-
-Element elementOf(const char* name, size_t length)
-{
-    const auto is = [name, length](const char* expected, size_t expectedLength, Element element) {
-        return length == expectedLength && std::memcmp(name, expected, length) == 0 ? element : Element::Other;
-    };
-    switch (name[0]) {
-    case 'd': return is("dict", 4, Element::Dict);
-    case 'a': return is("array", 5, Element::Array);
-    case 's': return is("string", 6, Element::Text);
-    case 'i': return is("integer", 7, Element::Text);
-    case 'r': return is("real", 4, Element::Text);
-    case 't': return is("true", 4, Element::True);
-    case 'f': return is("false", 5, Element::False);
-    case 'k': return is("key", 3, Element::Key);
-    default: return Element::Other; // date, data and anything unknown
-    }
 }
 
 // A text as read: where its raw bytes start (null for the empty text), and
@@ -390,66 +371,29 @@ private:
     bool value(const Tag& tag, Element element, const Text* key)
     {
         PropertyListNode node;
-        Frame::Role role = Frame::Role::Skip;
-        switch (element) {
-        case Element::Dict:
-            node.kind = PropertyListNode::Kind::Dictionary;
-            node.keyMask = 0;
-            node.firstChild = 0;
-            role = Frame::Role::Dict;
-            break;
-        case Element::Array:
-            node.kind = PropertyListNode::Kind::Array;
-            node.firstChild = 0;
-            role = Frame::Role::Array;
-            break;
-        case Element::Text: {
+        if (!startValue(element, node)) return skip(tag);
+        const bool container = isContainer(element);
+        if (container && m_open.size() >= static_cast<size_t>(kMaxNesting)) return false;
+        if (element == Element::Text) {
             Text text;
             if (!this->text(tag, text)) return false;
             if (text.start) {
                 node.text = text.start;
                 node.textLength = text.length;
             }
-            break;
         }
-        case Element::True:
-            node.text = "1";
-            node.textLength = 1;
-            break;
-        case Element::False:
-            node.text = "0";
-            node.textLength = 1;
-            break;
-        default: return skip(tag); // no value
-        }
-        const bool container = role != Frame::Role::Skip;
-        if (container && m_open.size() >= static_cast<size_t>(kMaxNesting)) return false;
+        unsigned long long keyBit = 0;
         if (key) {
             node.key = key->start ? key->start : "";
             node.keyLength = key->length;
+            keyBit = 1ull << PropertyListNode::keyBitIndex(key->length, key->first);
         }
         const int index = static_cast<int>(m_nodes.size());
         m_nodes.push_back(node);
-        if (!m_open.empty()) link(m_open.back(), index, key);
+        if (!m_open.empty()) linkValue(m_nodes, m_open.back().index, m_open.back().last, index, keyBit);
+        const Frame::Role role = element == Element::Dict ? Frame::Role::Dict : Frame::Role::Array;
         if (container) return tag.closed || push(tag, role, index);
         return element == Element::Text || skip(tag); // what true and false hold is not read
-    }
-
-    // Links a container's new value after its last one.
-    void link(Frame& container, int child, const Text* key)
-    {
-        PropertyListNode& parent = m_nodes[static_cast<size_t>(container.index)];
-        if (container.last < 0) {
-            parent.firstChild = child - container.index;
-        } else {
-            m_nodes[static_cast<size_t>(container.last)].next = child - container.last;
-        }
-        if (key) {
-            const unsigned long long bit = 1ull << PropertyListNode::keyBitIndex(key->length, key->first);
-            if (parent.keyMask & bit) parent.keysMayRepeat = true;
-            parent.keyMask |= bit;
-        }
-        container.last = child;
     }
 
     bool inText(const char* p) const
