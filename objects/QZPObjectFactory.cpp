@@ -1,6 +1,8 @@
 // The object factory: the runtime object for a placed model by its exact
 // class name. Instances forward to their referenced model (a loop of
 // instances makes nothing); a placed character becomes the selected one.
+// An object whose asset is being made already (the asset's animations hold
+// an object of it, directly or further down) is not made.
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "model/catalogue/QZModelAsset.h"
@@ -31,8 +33,37 @@ QZPObjectAsset* make(const std::string& className, QZModelObjectAsset* model, bo
     return it->second(model, ownsModel);
 }
 
-// Instances being expanded right now, to stop at the first repeat.
+// Marks a model as being expanded for as long as it lives, to stop at the
+// first repeat; a null model is never a repeat.
+class InProgress {
+public:
+    InProgress(std::set<const QZModel*>& open, const QZModel* model)
+        : m_open(open), m_model(model), m_first(!model || open.insert(model).second)
+    {
+    }
+    ~InProgress()
+    {
+        if (m_model && m_first) m_open.erase(m_model);
+    }
+    InProgress(const InProgress&) = delete;
+    InProgress& operator=(const InProgress&) = delete;
+    bool isRepeat() const { return !m_first; }
+
+private:
+    std::set<const QZModel*>& m_open;
+    const QZModel* m_model;
+    bool m_first;
+};
+
+// Instances being expanded right now.
 std::set<const QZModel*>& instancesInProgress()
+{
+    static std::set<const QZModel*> open;
+    return open;
+}
+
+// Assets whose objects are being made right now (with their animations).
+std::set<const QZModel*>& assetsInProgress()
 {
     static std::set<const QZModel*> open;
     return open;
@@ -40,13 +71,16 @@ std::set<const QZModel*>& instancesInProgress()
 
 QZPObjectAsset* makeInstance(QZModelObjectInstance* instance)
 {
-    std::set<const QZModel*>& open = instancesInProgress();
-    if (!open.insert(instance).second) {
-        debugLog("[QZPObjectAsset] - instance %u refers to itself through its references: nothing made", instance->id());
-        return nullptr;
+    QZPObjectAsset* object = nullptr;
+    {
+        const InProgress expanding(instancesInProgress(), instance);
+        if (expanding.isRepeat()) {
+            debugLog("[QZPObjectAsset] - instance %u refers to itself through its references: nothing made",
+                     instance->id());
+            return nullptr;
+        }
+        object = QZPObjectAsset::createObjectForModel(instance->reference());
     }
-    QZPObjectAsset* object = QZPObjectAsset::createObjectForModel(instance->reference());
-    open.erase(instance);
     if (!object) return nullptr;
     const engine::CCPoint scale = instance->scaleAt(0, 0);
     object->setPosition(instance->positionAt(0, 0));
@@ -110,6 +144,12 @@ QZPObjectAsset* QZPObjectAsset::createObjectForModel(QZModel* model)
     }
     auto* placed = dynamic_cast<QZModelObjectAsset*>(model);
     if (!placed) return nullptr;
+    const InProgress making(assetsInProgress(), placed->asset());
+    if (making.isRepeat()) {
+        debugLog("[QZPObjectAsset] - object %u holds itself through the animations of its asset %u: nothing made",
+                 placed->id(), placed->asset()->id());
+        return nullptr;
+    }
     if (name == "QZModelObjectAssetUnit") return placed->asset() ? make(name, placed, false) : nullptr;
     if (name == "QZModelObjectAssetCharacter") {
         auto* character = dynamic_cast<QZModelObjectAssetCharacter*>(placed);

@@ -23,8 +23,34 @@ def bare_animation(p, name):
     return m
 
 
+def holding(anim, parts):
+    """Makes the animation hold these placed objects."""
+    anim.extra_links = {"children": ["%d" % m.id for m in parts]}
+
+
+def cycles(p, shape):
+    """Placed objects whose assets hold themselves through their animations:
+    an obstacle's idle animation with a unit of it, a power-up's idle
+    animation with that power-up, and two obstacles holding each other's
+    unit."""
+    loop_anim = bare_animation(p, "Loop Idle")
+    loop = c.obstacle_asset(p, "Loop", loop_anim, shape)
+    holding(loop_anim, [c.unit(p, loop, (0, 0))])
+    ring_anim = bare_animation(p, "Ring Idle")
+    ring = c.powerup_asset(p, "Ring", "kPowerupCoin", ring_anim, c.circle_shape(p, 16), coins=1)
+    ring_placed = c.placed_powerup(p, ring, (600, 220))
+    holding(ring_anim, [ring_placed])
+    ping_anim = bare_animation(p, "Ping Idle")
+    pong_anim = bare_animation(p, "Pong Idle")
+    ping = c.obstacle_asset(p, "Ping", ping_anim, shape)
+    pong = c.obstacle_asset(p, "Pong", pong_anim, shape)
+    holding(ping_anim, [c.unit(p, pong, (0, 40))])
+    holding(pong_anim, [c.unit(p, ping, (0, -40))])
+    return [c.unit(p, loop, (400, 150)), ring_placed, c.unit(p, ping, (800, 150))]
+
+
 def field_project(gravity=(0, -50), units=3, moving=False, circle=False, powerups=0, sections=1,
-                  linked=False):
+                  linked=False, cycle=False):
     p = Project(1)
     c.general_settings(p, name="Field")
     anim = bare_animation(p, "Idle")
@@ -42,6 +68,8 @@ def field_project(gravity=(0, -50), units=3, moving=False, circle=False, powerup
         children += placed
         for k in range(powerups):
             children.append(c.placed_powerup(p, coin, (260 + 120 * k, 220)))
+        if cycle and s == 0:
+            children += cycles(p, shape)
         links = [c.linker(p, placed[0], placed[1], speed=2)] if linked and len(placed) > 1 else []
         c.level_section(p, "Section %d" % s, field, children, start=1000.0 * s, init=(s == 0),
                         width=1136.0, linkers=links)
@@ -63,6 +91,7 @@ SEEDS = {
     "round": dict(circle=True, gravity=(0, -80), units=5),
     "sections": dict(sections=3, units=2),
     "linked": dict(linked=True, units=2),
+    "cycle": dict(cycle=True, units=1),
 }
 
 if __name__ == "__main__":
