@@ -1,6 +1,7 @@
 #include "screens/buttons/QZPObjectButtonUnlockCharacter.h"
 
 #include "screens/buttons/MakeButton.h"
+#include "engine/base/CLocale.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/CCSprite.h"
@@ -33,7 +34,8 @@ QZPObjectButtonUnlockCharacter::~QZPObjectButtonUnlockCharacter()
 QZPAnimationObject* QZPObjectButtonUnlockCharacter::makeIcon(QZModel* animation)
 {
     auto* model = dynamic_cast<QZModelAnimation*>(animation);
-    if (!model || model->childCount() == 0) return nullptr;
+    // An icon needs at least one frame to show (30 a second); parts it may lack.
+    if (!model || engine::saturatingInt(model->duration() * 30) < 1) return nullptr;
     QZPAnimationObject* icon = QZPAnimationObject::create(model, nullptr, true);
     if (!icon) return nullptr;
     icon->setVisible(false);

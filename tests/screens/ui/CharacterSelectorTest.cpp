@@ -322,3 +322,33 @@ TEST_F(CharacterSelectorTest, AnUnlockButtonShowsItsCharactersLookAndBuysOrSelec
     EXPECT_EQ(QZPSettingsController::shared()->selectedCharacter(), 1);
     EXPECT_EQ(button->look(), QZPObjectButtonUnlockCharacter::kSelected);
 }
+
+TEST_F(CharacterSelectorTest, AnUnlockButtonShowsAnIconOfAtLeastOneFrameWithOrWithoutParts)
+{
+    const struct {
+        const char* name;
+        bool parts;
+        float seconds;
+        bool shown;
+    } icons[] = {{"one frame", true, 0.034f, true},
+                 {"less than a frame", true, 0.03f, false},
+                 {"no time", true, 0, false},
+                 {"frames without parts", false, 1, true}};
+    for (const auto& icon : icons) {
+        SCOPED_TRACE(icon.name);
+        QZModelAssetCharacter* hero = character("kFree");
+        auto* defaultAnimation = hero->attributeNamed<QZPAttributeAnimation>("Default Animation");
+        if (!icon.parts)
+            defaultAnimation->setAnimation(QZModelController::sharedInstance()->createModel("QZModelAnimation"));
+        auto* made = dynamic_cast<QZModelAnimation*>(defaultAnimation->animation());
+        ASSERT_NE(made, nullptr);
+        ASSERT_EQ(made->childCount() > 0, icon.parts);
+        made->setDuration(icon.seconds);
+        auto* model = create<QZModelObjectButtonCharacterUnlock>("QZModelObjectButtonCharacterUnlock");
+        setEnum(model, "Character", std::to_string(hero->id()));
+        engine::RefPtr<QZPObjectButton> built(createButtonForModel(model, nullptr));
+        auto* button = dynamic_cast<QZPObjectButtonUnlockCharacter*>(built.get());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->regularIcon() != nullptr, icon.shown);
+    }
+}
