@@ -216,6 +216,37 @@ TEST_F(TouchAndTiltControlsTest, AQuickStrokeGivesOneSwipeXFirstAndASlowOneNothi
     engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(swipe);
 }
 
+TEST_F(TouchAndTiltControlsTest, EachStrokeDirectionGivesExactlyOneSwipeOfItsOwnKind)
+{
+    listenToSwipes();
+    auto* model = create<QZModelObjectSwipeControl>("QZModelObjectSwipeControl");
+    model->setPosition(CCPoint(0, 640)); // centred on the view's origin
+    model->setScale(CCPoint(4, 4));
+    QZPObjectSwipeControl* swipe = QZPObjectSwipeControl::create(model);
+    // View coordinates: y grows downward.
+    const struct {
+        const char* name;
+        CCPoint to;
+        int action;
+    } strokes[] = {{"left", {-25, 10}, kInputSwipeLeft},
+                   {"right", {45, 10}, kInputSwipeRight},
+                   {"up", {10, -25}, kInputSwipeUp},
+                   {"down", {10, 45}, kInputSwipeDown}};
+    for (const auto& stroke : strokes) {
+        SCOPED_TRACE(stroke.name);
+        for (auto& heard : swipes) heard.senders.clear();
+        ASSERT_TRUE(swipe->ccTouchBegan(touchAt(10, 10), nullptr));
+        engine::Clock::advance(0.1);
+        swipe->ccTouchMoved(touchAt(stroke.to.x, stroke.to.y), nullptr);
+        for (int action = kInputSwipeLeft; action <= kInputSwipeDown; ++action)
+            EXPECT_EQ(swipesHeard(action), action == stroke.action ? 1 : 0) << "action " << action;
+        ASSERT_EQ(swipesHeard(stroke.action), 1);
+        EXPECT_EQ(swipes[stroke.action - kInputSwipeLeft].senders.front(), swipe);
+        swipe->ccTouchEnded(touch.get(), nullptr);
+    }
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(swipe);
+}
+
 TEST_F(TouchAndTiltControlsTest, TiltMovesLeansOrDoesNothingByTypeAxesAndOrientation)
 {
     settingsWithOrientation(0);
