@@ -235,6 +235,26 @@ TEST_F(CharacterSelectorTest, TheSuggestionPulsesAndEndsOnceItsCharacterIsUnlock
     EXPECT_EQ(coins(), 50);
 }
 
+TEST_F(CharacterSelectorTest, TheSuggestionAsksForCoinsAtLeastThePrice)
+{
+    character("kFree");
+    character("kInGameCurrency", 10);
+    auto* model = selectorModel(200);
+    model->attributeNamed<QZPAttributeAnimation>("Unlock Suggestion")->setSprite(sprites.container(1));
+    const struct {
+        int coins;
+        int suggested;
+    } rows[] = {{9, -1}, {10, 1}, {11, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.coins);
+        setCoins(row.coins);
+        QZPObjectCharacterSelector* selector = build(model);
+        EXPECT_EQ(selector->suggestedIndex(), row.suggested);
+        ASSERT_NE(selector->suggestionButton(), nullptr);
+        EXPECT_EQ(selector->suggestionButton()->isVisible(), row.suggested >= 0);
+    }
+}
+
 TEST_F(CharacterSelectorTest, NoCharactersNoSpreadAndAnEmptyUnlockAnimationAreHarmless)
 {
     QZPSettingsController::shared()->setSelectedCharacter(7);
