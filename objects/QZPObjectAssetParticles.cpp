@@ -1,12 +1,10 @@
 #include "objects/QZPObjectAssetParticles.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/CCParticleSystemQuad.h"
 #include "model/catalogue/QZModelObjectAssetParticles.h"
 #include "model/catalogue/QZModelObjectAssetParticlesEmitter.h"
 #include "model/catalogue/QZModelSpriteContainer.h"
 
-using engine::CCParticleSystemQuad;
 using engine::CCPoint;
 using engine::ccColor4F;
 
@@ -59,7 +57,7 @@ void QZPObjectAssetParticles::createEmitter(QZModelObjectAssetParticlesEmitter* 
     auto* container = dynamic_cast<QZModelSpriteContainer*>(e->texture());
     engine::CCTexture2D* texture = container ? container->texture() : nullptr;
     if (!texture) return;
-    engine::RefPtr<CCParticleSystemQuad> system(new CCParticleSystemQuad());
+    engine::RefPtr<OwnerSteppedParticleSystem> system(new OwnerSteppedParticleSystem());
     system->release(); // the RefPtr holds the one reference
     if (e->totalParticles() <= 0 || !system->initWithTotalParticles(static_cast<unsigned int>(e->totalParticles()))) {
         debugLog("QZPObjectAssetParticles::createEmitter - unable to init emitter");
@@ -105,9 +103,9 @@ void QZPObjectAssetParticles::createEmitter(QZModelObjectAssetParticlesEmitter* 
     applyColours(m_emitters.back(), opacityFactor());
 }
 
-void QZPObjectAssetParticles::attachEmitter(CCParticleSystemQuad* system)
+void QZPObjectAssetParticles::attachEmitter(OwnerSteppedParticleSystem* system)
 {
-    const engine::RefPtr<CCParticleSystemQuad> keep(system);
+    const engine::RefPtr<OwnerSteppedParticleSystem> keep(system);
     if (system->getParent()) system->removeFromParentAndCleanup(false);
     if (layer()) {
         m_zOrderPending = true;
@@ -140,11 +138,11 @@ void QZPObjectAssetParticles::update(float dt)
         }
     }
     QZPObjectAsset::update(dt);
-    // Without a layer (inside a UI animation) the systems are this object's
-    // children and are stepped all the same.
+    // The child walks of the layer (and of this object, whose children the
+    // systems are without a layer) pass the systems by: this is their one step.
     for (const Emitter& emitter : m_emitters) {
         emitter.system->setPosition(systemPosition(emitter.model));
-        emitter.system->update(dt);
+        emitter.system->step(dt);
     }
 }
 
@@ -153,7 +151,7 @@ void QZPObjectAssetParticles::setVisible(bool visible)
     QZPObjectAsset::setVisible(visible);
     for (const Emitter& emitter : m_emitters) {
         emitter.system->setPosition(systemPosition(emitter.model));
-        emitter.system->update(0);
+        emitter.system->step(0);
         // The live particles fly on; only new ones stop.
         emitter.system->setEmissionRate(visible ? emitter.model->emissionRate() : 0.0f);
     }

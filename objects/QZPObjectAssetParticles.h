@@ -2,19 +2,18 @@
 // A particle effect: one engine quad particle system per emitter model, in
 // the order of the model's emitter list. The systems live in the game-field
 // layer (or under the object itself when it has none, as inside a UI
-// animation) and are stepped by the object, so they follow the field's pause.
+// animation) and are stepped by the object alone, once a frame, so they
+// follow the field's pause.
 // Hidden, the systems stop emitting while their live particles finish; the
 // opacity factor premultiplies their colours; an animation object holding
 // the effect restarts and stops it.
 
+#include "objects/OwnerSteppedParticleSystem.h"
 #include "objects/QZPAnimationObjectEmitters.h"
 #include "objects/QZPObjectAsset.h"
 
 #include <vector>
 
-namespace engine {
-class CCParticleSystemQuad;
-}
 class QZModelObjectAssetParticles;
 class QZModelObjectAssetParticlesEmitter;
 
@@ -22,7 +21,7 @@ class QZPObjectAssetParticles : public QZPObjectAsset, public QZPAnimationObject
 public:
     struct Emitter {
         QZModelObjectAssetParticlesEmitter* model;
-        engine::RefPtr<engine::CCParticleSystemQuad> system;
+        engine::RefPtr<OwnerSteppedParticleSystem> system;
     };
 
     static QZPObjectAssetParticles* create(QZModelObjectAsset* model, bool ownsModel = false);
@@ -45,7 +44,7 @@ public:
 
 private:
     void createEmitter(QZModelObjectAssetParticlesEmitter* emitter);
-    void attachEmitter(engine::CCParticleSystemQuad* system);
+    void attachEmitter(OwnerSteppedParticleSystem* system);
     void applyColours(const Emitter& emitter, float factor);
 
     QZModelObjectAssetParticles* m_particlesModel;

@@ -1,6 +1,7 @@
 // The particles object: one system per textured emitter in list order,
 // properties from the emitter, emission following visibility, colours
-// premultiplied by the opacity factor, stepping with and without a layer.
+// premultiplied by the opacity factor, one step a frame with and without a
+// layer.
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/scene/CCParticleSystemQuad.h"
@@ -18,9 +19,11 @@
 #include "model/framework/QZPAttributeSprite.h"
 #include "objects/QZPGameFieldCamera.h"
 #include "objects/QZPObjectAssetParticles.h"
+#include "tests/objects/support/CaseName.h"
 #include "tests/objects/support/ObjectFixture.h"
 
 #include <cstdio>
+#include <vector>
 
 using engine::CCParticleSystemQuad;
 using engine::CCPoint;
@@ -150,7 +153,7 @@ TEST_F(ParticlesTest, OpacityFactorPremultipliesEveryColour)
     EXPECT_EQ(object->opacityFactor(), 0.5f);
 }
 
-TEST_F(ParticlesTest, StepsItsSystemsWithoutALayerAndStopsAndRestartsThem)
+TEST_F(ParticlesTest, StopsAndRestartsItsSystems)
 {
     QZModelObjectAssetParticlesEmitter* e = emitter(true);
     e->attributeNamed<QZPAttributeFloat>("Emission Rate")->setValue(100);
@@ -163,6 +166,62 @@ TEST_F(ParticlesTest, StepsItsSystemsWithoutALayerAndStopsAndRestartsThem)
     object->resetEmitters();
     EXPECT_TRUE(s->isActive());
 }
+
+namespace {
+
+// Where the systems live, and who walks them each frame.
+struct StepCase {
+    const char* name;
+    bool inFieldLayer; // else under the object itself, as inside a menu's animation
+};
+
+class ParticlesStepTest : public ParticlesTest, public ::testing::WithParamInterface<StepCase> {};
+
+} // namespace
+
+TEST_P(ParticlesStepTest, SystemsAreSteppedOnceAFrameLikeABareSystem)
+{
+    // Half a second of a long-lived effect: nothing dies yet, so the count is
+    // what was emitted (a doubled step emits twice as many).
+    QZModelObjectAssetParticlesEmitter* e = emitter(true);
+    e->attributeNamed<QZPAttributeFloat>("Total Particles")->setValue(200);
+    e->attributeNamed<QZPAttributeFloat>("Emission Rate")->setValue(60);
+    e->attributeNamed<QZPAttributeFloat>("Life")->setValue(5);
+    e->attributeNamed<QZPAttributeFloat>("Life")->setVariableValue(0);
+    RefPtr<QZPObjectAssetParticles> object(QZPObjectAssetParticles::create(particles({e})));
+    RefPtr<QZPGameFieldCamera> layer(QZPGameFieldCamera::create());
+    layer->addChild(object.get(), 0);
+    if (GetParam().inFieldLayer) object->setLayer(layer.get());
+
+    RefPtr<CCParticleSystemQuad> bare(CCParticleSystemQuad::createWithTotalParticles(200));
+    bare->setEmitterMode(engine::kCCParticleModeGravity);
+    bare->setDuration(engine::kCCParticleDurationInfinity);
+    bare->setEmissionRate(60);
+    bare->setLife(5);
+    bare->setLifeVar(0);
+
+    constexpr float kFrame = 1.0f / 60;
+    for (int frame = 0; frame < 30; ++frame) {
+        if (GetParam().inFieldLayer) {
+            // As the game field steps its world node: every child, in order.
+            std::vector<RefPtr<engine::CCNode>> walk;
+            for (engine::CCObject* child : *layer->getChildren())
+                walk.emplace_back(static_cast<engine::CCNode*>(child));
+            for (const RefPtr<engine::CCNode>& child : walk) child->update(kFrame);
+        } else {
+            object->update(kFrame);
+        }
+        bare->update(kFrame);
+    }
+    CCParticleSystemQuad* s = object->emitters()[0].system.get();
+    EXPECT_EQ(s->getParent(), GetParam().inFieldLayer ? static_cast<engine::CCNode*>(layer.get()) : object.get());
+    ASSERT_GT(bare->getParticleCount(), 25u);
+    EXPECT_EQ(s->getParticleCount(), bare->getParticleCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ParticlesStepTest,
+                         ::testing::Values(StepCase{"InTheFieldLayer", true}, StepCase{"WithoutALayer", false}),
+                         CaseName());
 
 TEST_F(ParticlesTest, InTheLayerTheSystemsSitOneBelowAnObjectOfZOrderZero)
 {

@@ -139,7 +139,13 @@ TEST_F(ParticlesGoldenTest, ParticlesRiseFromTwoEmitters)
     layer->addChild(particles.get());
     particles->setLayer(layer.get());
     ASSERT_EQ(particles->emitters().size(), 2u);
-    for (int frame = 0; frame < 90; ++frame) particles->update(1.0f / 60);
+    // Stepped as the game field steps its world node: every child of the
+    // layer, the systems among them, gets its update; the systems move once.
+    for (int frame = 0; frame < 90; ++frame) {
+        std::vector<RefPtr<CCNode>> walk;
+        for (CCObject* child : *layer->getChildren()) walk.emplace_back(static_cast<CCNode*>(child));
+        for (const RefPtr<CCNode>& child : walk) child->update(1.0f / 60);
+    }
     expectMatchesGolden("particles", renderFrame(layer.get()));
 }
 
