@@ -92,9 +92,10 @@ QZPObjectAssetPowerup::~QZPObjectAssetPowerup()
         endKind();
         m_effectActive = false;
     }
-    forgetCollector();
+    // The start animation goes back from the collector while it is still known.
     if (m_start) m_start->setFinishCallback(nullptr, nullptr);
     takeBackStartAnimation();
+    forgetCollector();
     tearDown();
 }
 

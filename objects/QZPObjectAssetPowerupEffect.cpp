@@ -154,8 +154,10 @@ void QZPObjectAssetPowerup::endEffect()
         m_start->stop();
         if (m_start->getParent()) m_start->removeFromParentAndCleanup(true);
     }
-    if (!m_coinLabel.running && !m_coinLabel.label) setState(kObjectStateRemoved);
-    if (!m_pointsLabel.running && !m_pointsLabel.label) setState(kObjectStateRemoved);
+    // A label that is absent or has finished its rise holds nothing back; one
+    // still rising removes the power-up when it finishes (update).
+    if (!m_coinLabel.running) setState(kObjectStateRemoved);
+    if (!m_pointsLabel.running) setState(kObjectStateRemoved);
     m_effectActive = false;
 }
 

@@ -9,8 +9,10 @@
 #include "model/framework/QZModelGeneralSettings.h"
 #include "model/framework/QZPAttributeBoolean.h"
 #include "objects/gameplay/GameplaySettingsTarget.h"
+#include "tests/objects/support/CaseName.h"
 #include "tests/support/DigitFont.h"
 
+#include <algorithm>
 #include <cmath>
 
 using engine::CCPoint;
@@ -190,6 +192,43 @@ TEST_F(PowerupTest, EndingOnItsOwnCurrentFieldTurnsTheMagnetOff)
     EXPECT_EQ(field->calls, (std::vector<std::string>{"magnet on", "magnet off"}));
 }
 
+// The start animation worn by the collector, by behaviour.
+struct WornCase {
+    const char* name;
+    const char* behaviour;
+};
+
+class PowerupWornAnimationTest : public PowerupTest, public ::testing::WithParamInterface<WornCase> {};
+
+TEST_P(PowerupWornAnimationTest, APowerupDestroyedWhileItsEffectRunsTakesItsStartAnimationBack)
+{
+    QZModelObjectAssetPowerup* model = powerupModel("kPowerupInvincibility", 10);
+    setAnimation(model->asset(), "Start Animation", animation(1));
+    setKey(model->asset(), "Animation Placement", "kPowerupCharacterConstraint");
+    setKey(model->asset(), "Animation Behaviour", GetParam().behaviour);
+    QZPObjectAssetCharacter* collector = character();
+    engine::RefPtr<QZPAnimationObject> start;
+    {
+        QZPObjectAssetPowerup* powerup = place(model);
+        collect(powerup, collector);
+        ASSERT_EQ(powerup->state(), kObjectStateActive);
+        start.reset(powerup->startAnimation());
+        ASSERT_EQ(start->getParent(), collector); // the collector wears it
+        powerup->removeFromParentAndCleanup(true);
+        objects.erase(std::find_if(objects.begin(), objects.end(),
+                                   [powerup](const auto& o) { return o.get() == powerup; }));
+    }
+    engine::CCPoolManager::sharedPoolManager()->finalize(); // the power-up is destroyed
+    EXPECT_EQ(start->getParent(), nullptr);
+    EXPECT_TRUE(collector->overlayAnimations().empty());
+    EXPECT_NE(collector->currentStateAnimation(), start.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PowerupWornAnimationTest,
+                         ::testing::Values(WornCase{"Overlay", "kOverlayBehaviour"},
+                                           WornCase{"Replace", "kReplaceBehaviour"}),
+                         CaseName());
+
 TEST_F(PowerupTest, WithoutAnIdleAnimationTheRectangleIsTheObjectsOwn)
 {
     QZModelObjectAssetPowerup* model = powerupModel("kPowerupCoin", 0, CCPoint(300, 40), false);
@@ -268,6 +307,39 @@ TEST_F(PowerupLabelTest, WithBothLabelsThePowerupGoesWhenTheirOneSecondRiseIsOve
     EXPECT_EQ(powerup->state(), kObjectStateRemoved);
     EXPECT_FALSE(powerup->coinLabel()->isVisible());
 }
+
+// A duration and the update (0.125 s each, after the collecting one) that
+// removes a power-up with both labels: the first with its effect ended and
+// the labels' one-second rise over, whichever ends last.
+struct BothLabelsCase {
+    const char* name;
+    float duration;
+    int removingUpdate;
+};
+
+class PowerupBothLabelsTest : public PowerupLabelTest, public ::testing::WithParamInterface<BothLabelsCase> {};
+
+TEST_P(PowerupBothLabelsTest, RemovedOnceTheEffectHasEndedAndTheRiseIsOver)
+{
+    QZModelObjectAssetPowerup* model = rewarding(5, 7, GetParam().duration);
+    setKey(model->asset(), "Animation Placement", "kPowerupCharacterConstraint");
+    QZPObjectAssetPowerup* powerup = place(model);
+    ASSERT_NE(powerup->coinLabel(), nullptr);
+    ASSERT_NE(powerup->pointsLabel(), nullptr);
+    collect(powerup, character());
+    for (int i = 1; i < GetParam().removingUpdate; ++i) {
+        powerup->update(0.125f);
+        ASSERT_NE(powerup->state(), kObjectStateRemoved) << "update " << i;
+    }
+    powerup->update(0.125f);
+    EXPECT_EQ(powerup->state(), kObjectStateRemoved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PowerupBothLabelsTest,
+                         ::testing::Values(BothLabelsCase{"LabelsOutlastTheEffect", 0.5f, 9},
+                                           BothLabelsCase{"BothEndTogether", 1.0f, 9},
+                                           BothLabelsCase{"TheEffectOutlastsTheLabels", 2.0f, 16}),
+                         CaseName());
 
 TEST_F(PowerupLabelTest, WithOneLabelThePowerupGoesAsSoonAsItsEffectEnds)
 {
