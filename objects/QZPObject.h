@@ -91,8 +91,9 @@ public:
 
     // The world the body lives in; null without a body.
     QZPPhysicsWorld* physicsWorld() const { return m_world; }
-    // Called by the world when it goes first (after it let go of the
-    // object): the body is gone with it.
+    // Called by the world before it goes (after it let go of the object) and
+    // by the field when it releases the body: the caller destroys the body,
+    // or it goes with the world.
     virtual void forgetBody();
 
 protected:

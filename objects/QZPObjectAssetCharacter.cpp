@@ -129,7 +129,10 @@ void QZPObjectAssetCharacter::createBody(QZPPhysicsWorld& world, bool placed)
 
 void QZPObjectAssetCharacter::forgetBody()
 {
-    m_mouse.forget();
+    // Both callers (the field releasing the body, the world before it goes)
+    // still have a live world: the anchor is destroyed through it, or every
+    // release would leave a static body behind.
+    m_mouse.destroy();
     QZPObjectAsset::forgetBody();
 }
 

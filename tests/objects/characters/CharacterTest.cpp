@@ -216,6 +216,17 @@ TEST_F(CharacterTest, FixedModeAnchorAndJointGoWithTheCharacter)
     EXPECT_EQ(world->world().GetJointCount(), 0);
 }
 
+TEST_F(CharacterTest, FixedModeAnchorGoesWithAWorldThatGoesFirst)
+{
+    QZPObjectAssetCharacter* character = place(withGameplay(characterModel(CCPoint(0, 0)), true, 0.01f));
+    ASSERT_NE(character->mouseJoint().anchorBody(), nullptr);
+    QZPFieldServices::setCurrent(nullptr);
+    world.reset(); // the character lives on
+    EXPECT_EQ(character->body(), nullptr);
+    EXPECT_EQ(character->mouseJoint().anchorBody(), nullptr);
+    EXPECT_EQ(character->mouseJoint().joint(), nullptr);
+}
+
 TEST_F(CharacterTest, DeathFallInFixedModeSkipsTheAnchorWithoutAFixture)
 {
     QZModelObjectAssetCharacter* model = withGameplay(characterModel(CCPoint(0, 100)), true, 0.01f);
