@@ -100,7 +100,9 @@ QZPObjectAssetUnit::~QZPObjectAssetUnit()
 
 RefPtr<QZPAnimationObject> QZPObjectAssetUnit::makeAnimation(QZModel* animation)
 {
-    RefPtr<QZPAnimationObject> made(QZPAnimationObject::create(dynamic_cast<QZModelAnimation*>(animation), this, false));
+    // Spawner parts keep their role (a gun on an enemy fires); a spawned copy
+    // takes it from them again (setTypeFlags).
+    RefPtr<QZPAnimationObject> made(QZPAnimationObject::create(dynamic_cast<QZModelAnimation*>(animation), this, true));
     if (made) made->setOpacityFactor(m_unitModel->opacityAt(0, 0) * opacityFactor());
     return made;
 }

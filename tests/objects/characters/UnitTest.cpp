@@ -211,6 +211,33 @@ TEST_F(UnitTest, PermanentSpawnerSpawnsByItsRateAndNotWhileTheFieldIsPaused)
     EXPECT_EQ(field->spawned.size(), 2u);
 }
 
+TEST_F(UnitTest, ASpawnerPartOfAUnitsAnimationSpawnsButNotInASpawnedCopy)
+{
+    // An enemy whose idle animation carries a gun: a permanent spawner unit.
+    QZModelObjectAssetUnit* gun = withSpawner(unitModel(CCPoint(0, 0), 10, 10), "kPermanentSpawning", 0.5f);
+    QZModelObjectAssetUnit* enemyModel = unitModel(CCPoint(0, 0), 40, 40);
+    static_cast<QZModelAnimation*>(enemyModel->idleAnimation())->addChild(gun);
+    auto gunOf = [](QZPObjectAssetUnit* unit) {
+        return unit->mainAnimation() ? dynamic_cast<QZPObjectAssetUnit*>(unit->mainAnimation()->nodeAtIndex(0))
+                                     : nullptr;
+    };
+
+    QZPObjectAssetUnit* enemy = place(enemyModel);
+    QZPObjectAssetUnit* part = gunOf(enemy);
+    ASSERT_NE(part, nullptr);
+    EXPECT_TRUE(part->isSpawner());
+    for (int i = 0; i < 10; ++i) frame(0.1f); // one second
+    EXPECT_EQ(std::count_if(field->spawned.begin(), field->spawned.end(),
+                            [gun](QZPObjectAsset* copy) { return copy->model() == gun; }),
+              2);
+
+    // A spawned copy of the enemy carries a gun that is no spawner.
+    QZPObjectAssetUnit* copy = place(enemyModel);
+    copy->setTypeFlags(copy->typeFlags() | kObjectTypeSpawned);
+    ASSERT_NE(gunOf(copy), nullptr);
+    EXPECT_FALSE(gunOf(copy)->isSpawner());
+}
+
 TEST_F(UnitTest, AGoneSpawnerIsNoLongerDrivenByTheHub)
 {
     {
