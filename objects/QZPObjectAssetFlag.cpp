@@ -30,6 +30,8 @@ QZPObjectAssetFlag::~QZPObjectAssetFlag()
     if (m_texture) m_texture->release();
 }
 
+void QZPObjectAssetFlag::createBody(QZPPhysicsWorld& /*world*/, bool /*placed*/) {}
+
 engine::CCRect QZPObjectAssetFlag::objectRect() const
 {
     const engine::CCPoint at = positionInLayer();

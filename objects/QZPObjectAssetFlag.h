@@ -22,6 +22,8 @@ public:
     QZPObjectAssetFlag(QZModelObjectAssetFlag* model, bool ownsModel);
     ~QZPObjectAssetFlag() override;
 
+    // A flag has no body.
+    void createBody(QZPPhysicsWorld& world, bool placed) override;
     void update(float dt) override;
     void draw() override;
     engine::CCRect objectRect() const override;

@@ -126,7 +126,7 @@ TEST_F(StripEffectsTest, PointsOnOneSpotGiveNoNaN)
     }
 }
 
-TEST_F(StripEffectsTest, ATrailOfNoLengthStillDraws)
+TEST_F(StripEffectsTest, ATrailOfNoLengthDrawsNothing)
 {
     auto* model = trailModel();
     setFloat(model, "Length", 0);
@@ -137,7 +137,23 @@ TEST_F(StripEffectsTest, ATrailOfNoLengthStillDraws)
     trail->update(1 / 60.0f);
     EXPECT_EQ(trail->history().count, 2);
     trail->draw();
-    EXPECT_TRUE(renderer.calls().empty()); // two points make no triangle
+    EXPECT_TRUE(renderer.calls().empty()); // no spacing, no points between: two points make no triangle
+}
+
+TEST_F(StripEffectsTest, NeitherTrailNorFlagHasABody)
+{
+    auto* flagModel = create<QZModelObjectAssetFlag>("QZModelObjectAssetFlag");
+    ASSERT_NE(flagModel->collisionShape(), nullptr); // an effect's own box
+    ASSERT_FALSE(flagModel->collisionShape()->isEmpty());
+    engine::RefPtr<QZPObjectAsset> trail = QZPObjectAssetTrail::create(trailModel());
+    engine::RefPtr<QZPObjectAsset> flag = QZPObjectAssetFlag::create(flagModel);
+    for (QZPObjectAsset* object : {trail.get(), flag.get()}) {
+        for (bool placed : {true, false}) {
+            object->createBody(*world, placed);
+            EXPECT_EQ(object->body(), nullptr) << object->model()->className() << (placed ? " placed" : " queued");
+        }
+    }
+    EXPECT_EQ(world->world().GetBodyCount(), 0);
 }
 
 TEST_F(StripEffectsTest, TheTrailKeepsItsTextureWhenTheCacheDropsIt)
