@@ -5,6 +5,7 @@
 #include "engine/scene/CCRenderTexture.h"
 #include "model/catalogue/QZModelObjectAssetMirror.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,7 +14,7 @@ constexpr float kDegreesToRadians = 0.01745329238474369f;
 
 bool usableSide(float pixels)
 {
-    return std::isfinite(pixels) && pixels >= 1.0f && pixels <= QZPObjectAssetMirror::kMaxSide;
+    return std::isfinite(pixels) && pixels >= 1.0f;
 }
 
 } // namespace
@@ -35,8 +36,13 @@ QZPObjectAssetMirror::QZPObjectAssetMirror(QZModelObjectAssetMirror* model, bool
     const engine::CCPoint scale = model->scaleAt(0, 0);
     const float width = scale.x * 100.0f;
     const float height = scale.y * 100.0f;
-    if (usableSide(width) && usableSide(height))
-        m_renderTexture = engine::CCRenderTexture::create(static_cast<int>(width), static_cast<int>(height));
+    if (usableSide(width) && usableSide(height)) {
+        const float textureWidth = std::min(width, kMaxSide);
+        const float textureHeight = std::min(height, kMaxSide);
+        m_fit = engine::CCPoint(textureWidth / width, textureHeight / height);
+        m_renderTexture =
+            engine::CCRenderTexture::create(static_cast<int>(textureWidth), static_cast<int>(textureHeight));
+    }
     if (!m_renderTexture) {
         // Without a texture the field must not draw the world again for it.
         debugLog("[QZPObjectAssetMirror] no mirror for a scale of %g x %g", scale.x, scale.y);
@@ -54,6 +60,8 @@ void QZPObjectAssetMirror::beginRender()
     m_rendering = true;
     setVisible(false);
     m_renderTexture->beginWithClear(0, 0, 0, 0);
+    // The reflection is worked out in design points, then fitted to the texture.
+    engine::MatrixStack::scale(m_fit.x, m_fit.y, 1);
     const engine::CCPoint s = m_mirrorModel->scaleAt(0, 0);
     const float rotation = getRotation();
     engine::MatrixStack::translate(50 * s.x, 50 * s.y, 0);
@@ -80,6 +88,7 @@ void QZPObjectAssetMirror::visit()
     if (!isVisible() || !m_renderTexture) return;
     m_renderTexture->setPosition(getPosition());
     m_renderTexture->setRotation(getRotation());
-    m_renderTexture->setScaleY(-1);
+    m_renderTexture->setScaleX(1 / m_fit.x);
+    m_renderTexture->setScaleY(-1 / m_fit.y);
     m_renderTexture->visit();
 }

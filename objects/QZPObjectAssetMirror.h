@@ -2,8 +2,10 @@
 // A mirror: the game field draws the world a second time into the mirror's
 // render texture (beginRender / endRender around that pass), and the mirror
 // shows the texture flipped vertically at its own position and rotation.
-// The texture is (scale x × 100, scale y × 100) pixels; a scale that gives
-// no pixels or more than kMaxSide makes no mirror (a plain effect object).
+// The texture is (scale x × 100, scale y × 100) pixels, each side at most
+// kMaxSide: a larger mirror draws its reflection scaled down into the texture
+// and shows it scaled up again. A scale that gives no pixels, or no finite
+// number of them, makes no mirror (a plain effect object).
 
 #include "engine/base/RefPtr.h"
 #include "objects/QZPObjectAsset.h"
@@ -33,6 +35,7 @@ public:
 
 private:
     engine::RefPtr<engine::CCRenderTexture> m_renderTexture;
+    engine::CCPoint m_fit{1, 1}; // texture pixels per design point: 1 unless a side was clamped
     QZModelObjectAssetMirror* m_mirrorModel;
     bool m_rendering = false;
 };

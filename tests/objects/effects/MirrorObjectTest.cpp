@@ -1,12 +1,15 @@
-// The mirror's render texture: sized from the model's scale, refused outside
-// its bounds (the mirror then stays off the field's mirror list), and the
-// render pass bracket that hides the mirror and redirects drawing.
+// The mirror's render texture: sized from the model's scale, clamped to the
+// texture limit with the reflection fitted into it, refused without pixels
+// (the mirror then stays off the field's mirror list), and the render pass
+// bracket that hides the mirror and redirects drawing.
 #include "engine/render/CCTexture2D.h"
+#include "engine/render/MatrixStack.h"
 #include "engine/render/headless/HeadlessRenderer.h"
 #include "engine/scene/CCRenderTexture.h"
 #include "model/catalogue/QZModelObjectAssetMirror.h"
 #include "model/framework/QZPAttributePoint.h"
 #include "objects/QZPObjectAssetMirror.h"
+#include "tests/objects/support/CaseName.h"
 #include "tests/objects/support/ObjectFixture.h"
 
 #include <cmath>
@@ -35,10 +38,10 @@ TEST_F(MirrorObjectTest, TheTextureIsAHundredPixelsPerUnitOfScale)
     EXPECT_EQ(mirror->renderTexture()->getTexture()->getPixelsHigh(), 200u);
 }
 
-TEST_F(MirrorObjectTest, AScaleWithoutPixelsOrTooManyMakesNoMirror)
+TEST_F(MirrorObjectTest, AScaleWithoutPixelsOrWithoutAFiniteNumberMakesNoMirror)
 {
     const float inf = std::numeric_limits<float>::infinity();
-    const CCPoint scales[] = {{0, 1}, {1, 0}, {-1, 1}, {0.001f, 1}, {21, 1}, {1, 1e9f}, {inf, 1}, {std::nanf(""), 1}};
+    const CCPoint scales[] = {{0, 1}, {1, 0}, {-1, 1}, {0.001f, 1}, {inf, 1}, {1, -inf}, {std::nanf(""), 1}};
     for (const CCPoint& scale : scales) {
         engine::RefPtr<QZPObjectAssetMirror> mirror = makeMirror(scale);
         EXPECT_EQ(mirror->renderTexture(), nullptr) << scale.x << " x " << scale.y;
@@ -49,6 +52,52 @@ TEST_F(MirrorObjectTest, AScaleWithoutPixelsOrTooManyMakesNoMirror)
         EXPECT_TRUE(mirror->isVisible());
     }
 }
+
+// A side beyond the texture limit is clamped; the reflection is drawn scaled
+// down into the texture and shown scaled up to the mirror's full size.
+struct ClampCase {
+    const char* name;
+    CCPoint scale;
+    unsigned int pixelsWide;
+    unsigned int pixelsHigh;
+};
+
+class MirrorClampTest : public MirrorObjectTest, public ::testing::WithParamInterface<ClampCase> {};
+
+TEST_P(MirrorClampTest, ALargeMirrorKeepsItsReflectionInAClampedTexture)
+{
+    const ClampCase& c = GetParam();
+    engine::HeadlessRenderer renderer;
+    engine::Renderer::setCurrent(&renderer);
+    engine::RefPtr<QZPObjectAssetMirror> mirror = makeMirror(c.scale);
+    ASSERT_NE(mirror->renderTexture(), nullptr);
+    EXPECT_EQ(mirror->typeFlags(), kObjectTypeMirror);
+    EXPECT_EQ(mirror->renderTexture()->getTexture()->getPixelsWide(), c.pixelsWide);
+    EXPECT_EQ(mirror->renderTexture()->getTexture()->getPixelsHigh(), c.pixelsHigh);
+    const float fitX = static_cast<float>(c.pixelsWide) / (c.scale.x * 100);
+    const float fitY = static_cast<float>(c.pixelsHigh) / (c.scale.y * 100);
+
+    engine::MatrixStack::push();
+    engine::MatrixStack::loadIdentity();
+    mirror->beginRender();
+    // No rotation: the pass maps design points to texture pixels by the fit.
+    EXPECT_FLOAT_EQ(engine::MatrixStack::top().m[0], fitX);
+    EXPECT_FLOAT_EQ(engine::MatrixStack::top().m[5], fitY);
+    mirror->endRender();
+    engine::MatrixStack::pop();
+
+    mirror->visit();
+    EXPECT_FLOAT_EQ(mirror->renderTexture()->getScaleX(), 1 / fitX);
+    EXPECT_FLOAT_EQ(mirror->renderTexture()->getScaleY(), -1 / fitY);
+    engine::Renderer::setCurrent(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MirrorClampTest,
+                         ::testing::Values(ClampCase{"WithinTheLimit", CCPoint(3, 2), 300, 200},
+                                           ClampCase{"TooWide", CCPoint(21, 1), 2048, 100},
+                                           ClampCase{"TooTall", CCPoint(1, 1e9f), 100, 2048},
+                                           ClampCase{"TooLargeBothWays", CCPoint(40.96f, 30), 2048, 2048}),
+                         CaseName());
 
 TEST_F(MirrorObjectTest, TheRenderPassHidesTheMirrorAndDrawsIntoItsTexture)
 {
