@@ -190,7 +190,9 @@ void QZPScreenScene::resetLevel()
     update(0);
     drainCreationQueue("updaing object creation queue");
     const unsigned int before = m_hub->characterCount();
-    createCharacters(destination);
+    // The section the level started from: starting from the first section
+    // made that one the destination.
+    createCharacters(navigator->destinationSectionId());
     if (restoring && m_hub->characterCount() > before) {
         // Characters of the init sections exist only now: they start at the
         // checkpoint too, where the camera already is.

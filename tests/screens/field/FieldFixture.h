@@ -205,20 +205,22 @@ protected:
 
     void setGravity(float y) { scene->attributeNamed<QZPAttributePoint>("Gravity")->setValue(engine::CCPoint(0, y)); }
 
-    // A section placed only at the start (distance 0), unless `end` opens it up.
-    QZModelLevelSection* section(float width, bool init = false, float end = 1)
+    // A section of `world` (the fixture's scene by default) placed only at the
+    // start (distance 0), unless `end` opens it up. Every section keeps its own
+    // id, as sections read from a game do.
+    QZModelLevelSection* section(float width, bool init = false, float end = 1, QZModelScreenScene* world = nullptr)
     {
+        if (!world) world = scene;
         auto* s = create<QZModelLevelSection>("QZModelLevelSection");
-        s->setParentScreenId(static_cast<int>(scene->id()));
-        s->attributeNamed<QZPAttributeFloat>("Width")->setValue(width);
-        s->attributeNamed<QZPAttributeFloat>("End Distance")->setValue(end);
         if (init) {
             engine::CCDictionary* flags = engine::CCDictionary::create();
+            flags->setObject(engine::CCString::create(std::to_string(s->id())), "id");
             flags->setObject(engine::CCString::create("1"), "initSection");
             s->loadAttributes(flags);
-            s->setParentScreenId(static_cast<int>(scene->id()));
-            s->attributeNamed<QZPAttributeFloat>("Width")->setValue(width);
         }
+        s->setParentScreenId(static_cast<int>(world->id()));
+        s->attributeNamed<QZPAttributeFloat>("Width")->setValue(width);
+        s->attributeNamed<QZPAttributeFloat>("End Distance")->setValue(end);
         return s;
     }
 
