@@ -184,6 +184,12 @@ bool QZPScreenScene::init()
     m_flashLayer->setPosition(CCPoint(window.width / 2, window.height / 2));
     addChild(m_flashLayer);
 
+    // A game starts afresh when the field is entered from a screen that is
+    // not a game field; a move from one field to the next goes on with the
+    // lives left.
+    const QZPScreen* entered = runningScreen();
+    m_freshGame = !(entered && entered->isGameField());
+
     setKeypadEnabled(true);
     m_hub = new QZPInputController(); // becomes the shared hub while the field plays
     QZPFieldServices::setCurrent(this);

@@ -211,7 +211,8 @@ private:
     std::vector<engine::RefPtr<QZPObject>> m_mirrors;
     std::set<std::string> m_hudKeys;
     LivesCounter m_lives;
-    // A new scene or a restart from the start: the lives are filled again
-    // once the characters exist.
+    // A fresh game (a field entered from a screen that is not a game field,
+    // a restart from the start, the field's own Restart): the lives are
+    // filled again once the characters exist.
     bool m_freshGame = true;
 };

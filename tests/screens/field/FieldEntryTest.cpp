@@ -105,3 +105,60 @@ TEST_F(FieldEntry, ASecondWorldPlacesItsOwnHeroOrNone)
         EXPECT_EQ(heroes(second), ownHero ? ids({secondHero}) : ids({}));
     }
 }
+
+TEST_F(FieldEntry, OnlyAFreshGameFillsTheLives)
+{
+    // "Lives" 3 with one left: each move either starts a fresh game or goes on.
+    struct Case {
+        const char* move;
+        bool inField; // the move is made from a field already playing
+        std::function<QZPScreenScene*(QZPScreenScene*)> run;
+        int livesAfter;
+    };
+    const Case cases[] = {
+        {"the first field of the run", false, [this](QZPScreenScene*) { return start(); }, 3},
+        {"from a menu into a field", false, [this](QZPScreenScene*) { return playFromMenu(); }, 3},
+        {"restart from the start", true,
+         [](QZPScreenScene* field) {
+             field->restartFromStart();
+             return field;
+         },
+         3},
+        {"the field's own Restart", true,
+         [](QZPScreenScene* field) {
+             field->restartAction(nullptr);
+             return field;
+         },
+         3},
+        {"a restart after a lost life", true,
+         [](QZPScreenScene* field) {
+             field->requestRestart();
+             step(1);
+             return field;
+         },
+         1},
+        {"from one field to the next", true,
+         [this](QZPScreenScene* field) { return moveToSecondWorld(field); }, 1},
+        {"from one field to the next, restarting it from the start", true,
+         [this](QZPScreenScene* field) { return moveToSecondWorld(field, true); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        TearDown();
+        SetUp();
+        placeCharacter(section(1000), CCPoint(300, 300));
+        placeCharacter(section(1000, true, 1, secondWorld), CCPoint(300, 300));
+        QZModelComponentHealth* health = giveLives(3);
+        QZPScreenScene* field = nullptr;
+        if (c.inField) {
+            field = start();
+            ASSERT_NE(field, nullptr);
+        }
+        health->setLivesLeft(1);
+        field = c.run(field);
+        ASSERT_NE(field, nullptr);
+        ASSERT_FALSE(heroes(field).empty());
+        EXPECT_EQ(field->livesModel(), health);
+        EXPECT_EQ(health->livesLeft(), c.livesAfter);
+    }
+}
