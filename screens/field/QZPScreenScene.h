@@ -210,6 +210,7 @@ private:
     CreationQueue m_creation;
     std::vector<engine::RefPtr<QZPObject>> m_mirrors;
     std::set<std::string> m_hudKeys;
+    std::set<unsigned int> m_refusedSections; // ids of sections without width, logged once
     LivesCounter m_lives;
     // A fresh game (a field entered from a screen that is not a game field,
     // a restart from the start, the field's own Restart): the lives are

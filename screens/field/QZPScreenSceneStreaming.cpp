@@ -76,9 +76,11 @@ void applyTransform(CCNode* node, const engine::CCAffineTransform& t)
 float QZPScreenScene::addLevelSection(QZModelLevelSection* section, float distance)
 {
     if (!section) return 0;
-    // A section without width would be added again at every step.
+    // A section without width would be added again at every step; the
+    // streaming trigger meets it again at every step, so it is told once.
     if (!(section->width() > 0)) {
-        debugLog("add level section: %u refused: its width %f is not above 0", section->id(), section->width());
+        if (m_refusedSections.insert(section->id()).second)
+            debugLog("add level section: %u refused: its width %f is not above 0", section->id(), section->width());
         return 0;
     }
     debugLog("add level section: %u", section->id());

@@ -168,6 +168,34 @@ TEST_F(FieldMends, SectionsWithoutWidthAreRefused)
     EXPECT_EQ(field->queuedCreations(), 1u);
 }
 
+TEST_F(FieldMends, ARefusedSectionIsLoggedOncePerField)
+{
+    placeCharacter(section(1000), CCPoint(300, 300));
+    // Open-ended sections without width: the streaming trigger meets one of
+    // them at every step, and again after a reset.
+    QZModelLevelSection* flat = section(0, false, -1);
+    QZModelLevelSection* sunken = section(-5, false, -1);
+    LogCapture log;
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    step(60);
+    field->resetLevel();
+    step(60);
+    const std::string refused = " refused";
+    EXPECT_EQ(log.count("add level section: " + std::to_string(flat->id()) + refused), 1);
+    EXPECT_EQ(log.count("add level section: " + std::to_string(sunken->id()) + refused), 1);
+    EXPECT_EQ(field->queuedCreations(), 0u);
+
+    // A new field tells it again, once.
+    engine::CCDirector::purgeDirector();
+    engine::CCPoolManager::sharedPoolManager()->finalize();
+    log.clear();
+    field = start();
+    ASSERT_NE(field, nullptr);
+    step(60);
+    EXPECT_EQ(log.count("add level section: " + std::to_string(flat->id()) + refused), 1);
+}
+
 TEST_F(FieldMends, LinkersNeverMakeALoop)
 {
     StandInThing::onMade = [](StandInThing& thing) { thing.setMovesLinearly(true); };
