@@ -104,3 +104,21 @@ TEST_F(FieldPowerups, TheNearestCheckpointAheadOnTheFieldIsActivated)
     EXPECT_NE(farther->state(), kObjectStateActive);
     EXPECT_TRUE(log.contains("Checkpoint powerup activated for object that already created with distance: "));
 }
+
+TEST_F(FieldPowerups, NoPowerupRunsOnBehindTheGameOverScreen)
+{
+    placeCharacter(section(1000, true), engine::CCPoint(200, 200));
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    field->givePowerup(powerupAsset("kPowerupMagnet"), false);
+    const std::vector<QZPObjectAssetPowerup*> given = powerups(field);
+    ASSERT_EQ(given.size(), 1u);
+    ASSERT_TRUE(given[0]->isEffectActive());
+    ASSERT_TRUE(field->isMagnetActive());
+
+    field->setGameOver(true); // no health component: the game is over at once
+    ASSERT_TRUE(field->isGameOver());
+    EXPECT_FALSE(given[0]->isEffectActive());
+    EXPECT_GE(given[0]->state(), kObjectStateDying); // stopped, and gone once its labels are done
+    EXPECT_FALSE(field->isMagnetActive());
+}

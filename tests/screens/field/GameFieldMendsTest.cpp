@@ -296,7 +296,9 @@ TEST_F(FieldMends, CheckpointIsRestoredWithCharactersMadeAfterwards)
     ASSERT_NE(field, nullptr);
     ASSERT_NE(character(field), nullptr);
 
+    // This field keeps its own record ("Level") besides the global one.
     scoreRecordFor("").points.session = 7;
+    scoreRecordFor("Level").points.session = 4;
     field->setCheckpoint(CCPoint(800, 400), static_cast<int>(first->id()));
     const QZPCheckpointRecord* record = currentCheckpointRecord();
     ASSERT_NE(record, nullptr);
@@ -306,7 +308,8 @@ TEST_F(FieldMends, CheckpointIsRestoredWithCharactersMadeAfterwards)
     EXPECT_NEAR(record->cameraPosition.y, 0, 0.01);
 
     scoreRecordFor("").points.session = 20;
-    field->requestRestart();
+    scoreRecordFor("Level").points.session = 13;
+    field->requestRestart(); // as a lost life does
     step(1);
     StandInCharacter* c = character(field);
     ASSERT_NE(c, nullptr);
@@ -315,6 +318,7 @@ TEST_F(FieldMends, CheckpointIsRestoredWithCharactersMadeAfterwards)
     EXPECT_NEAR(c->getPositionY(), 400, 1);
     EXPECT_NEAR(field->worldNode()->getPositionX(), -500, 20);
     EXPECT_EQ(scoreRecordFor("").points.session, 7);
+    EXPECT_EQ(scoreRecordFor("Level").points.session, 4);
     EXPECT_GE(field->travelledDistance(), 1900);
 }
 

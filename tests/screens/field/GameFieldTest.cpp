@@ -216,3 +216,38 @@ TEST_F(FieldFixture, RestartFromStartScores)
     field->restartFromStart();
     EXPECT_EQ(global.points.session, 0);
 }
+
+TEST_F(FieldFixture, RestartOperationsClearTheCheckpointAndPutTheHeroAtItsSpawnPoint)
+{
+    struct Case {
+        const char* operation;
+        std::function<void(QZPScreenScene*)> restart;
+    };
+    const Case cases[] = {
+        {"restart from the start", [](QZPScreenScene* f) { f->restartFromStart(); }},
+        {"the field's own Restart", [](QZPScreenScene* f) { f->restartAction(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        TearDown();
+        SetUp();
+        QZModelLevelSection* first = section(1000);
+        placeCharacter(first, CCPoint(300, 300));
+        QZPScreenScene* field = start();
+        ASSERT_NE(field, nullptr);
+        field->setCheckpoint(CCPoint(800, 400), static_cast<int>(first->id()));
+        ASSERT_EQ(currentCheckpointRecord()->position, CCPoint(800, 400));
+
+        c.restart(field);
+        step(1);
+        const QZPCheckpointRecord* record = currentCheckpointRecord();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->position, CCPoint(0, 0));
+        EXPECT_EQ(record->cameraPosition, CCPoint(0, 0));
+        EXPECT_EQ(record->sectionId, -1);
+        StandInCharacter* hero = character(field);
+        ASSERT_NE(hero, nullptr);
+        EXPECT_NEAR(hero->getPositionX(), 300, 1);
+        EXPECT_NEAR(hero->getPositionY(), 300, 1);
+    }
+}
