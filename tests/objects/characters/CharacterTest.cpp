@@ -61,10 +61,12 @@ TEST_P(JumpRefusalTest, FollowsTheGroundCounterAndForceRules)
         character->setOnGround(true);
         for (int i = 0; i < c.priorJumps; ++i) character->jump();
         ASSERT_EQ(character->jumpCount(), c.priorJumps);
+        character->setOnGround(false); // the jumps lifted it
     }
     character->setOnGround(c.onGround);
+    const int counted = c.onGround ? 0 : c.priorJumps; // a landing starts the count over
     character->jump();
-    EXPECT_EQ(character->jumpCount(), c.priorJumps + (c.accepted ? 1 : 0)) << c.name;
+    EXPECT_EQ(character->jumpCount(), counted + (c.accepted ? 1 : 0)) << c.name;
     EXPECT_EQ((character->flags() & QZPObjectAssetCharacter::kFlagJumpImpulse) != 0, c.accepted || c.priorJumps > 0);
 }
 
@@ -74,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       JumpCase{"first jump from the ground", true, true, 0, 0, 5, true},
                       JumpCase{"air jump after a ground jump, below the counter", true, false, 1, 2, 5, true},
                       JumpCase{"air jump at the counter", true, false, 2, 2, 5, false},
+                      JumpCase{"landing gives the jumps back", true, true, 2, 2, 5, true},
                       JumpCase{"counter 0 allows any number", false, false, 5, 0, 5, true},
                       JumpCase{"no up force", false, true, 0, 0, 0, false}),
     [](const ::testing::TestParamInfo<JumpCase>& info) { return "case" + std::to_string(info.index); });
