@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 using engine::CCPoint;
 
 namespace {
@@ -162,6 +165,81 @@ TEST_F(GameplaySettingsTest, NestedSnapshotRestoresTheOutermostValues)
     EXPECT_FLOAT_EQ(live->currentGameSpeed(), 8);
     EXPECT_EQ(live->snapshot()->count(), 22u);
     EXPECT_EQ(live->snapshot()->valueForKey("gravity")->string(), "{0.000,-30.000}");
+}
+
+TEST_F(GameplaySettingsTest, EveryKeyedFieldIsSavedAndRestored)
+{
+    // Each keyed field: how a value is written to it and read back (a point
+    // as it is, a float as (v, 0), a flag as (1 or 0, 0)), and its saved text
+    // for the value 1.
+    using Live = QZPGameplaySettings;
+    struct Key {
+        const char* key;
+        std::function<void(Live&, float)> set;
+        std::function<CCPoint(const Live&)> get;
+        const char* savedOne;
+    };
+    auto point = [](float v) { return CCPoint(v, v + 1); };
+    const Key keys[] = {
+        {"moveSpeed", [](Live& l, float v) { l.setMoveSpeed(v, v + 1); }, [](const Live& l) { return l.moveSpeed(); },
+         "{1.000,2.000}"},
+        {"gravity", [&](Live& l, float v) { l.setGravity(point(v)); }, [](const Live& l) { return l.gravity(); },
+         "{1.000,2.000}"},
+        {"upForce", [&](Live& l, float v) { l.setUpForce(point(v)); }, [](const Live& l) { return l.upForce(); },
+         "{1.000,2.000}"},
+        {"upForceCounter", [](Live& l, float v) { l.setUpForceCounter(v); },
+         [](const Live& l) { return CCPoint(l.upForceCounter(), 0); }, "1.000000"},
+        {"upForceDuration", [](Live& l, float v) { l.setUpForceDuration(v); },
+         [](const Live& l) { return CCPoint(l.upForceDuration(), 0); }, "1.000000"},
+        {"upForceFromGround", [](Live& l, float v) { l.setUpForceFromGround(v != 0); },
+         [](const Live& l) { return CCPoint(l.upForceFromGround() ? 1 : 0, 0); }, "1"},
+        {"rightLeanForce", [](Live& l, float v) { l.setRightLeanForce(v); },
+         [](const Live& l) { return CCPoint(l.rightLeanForce(), 0); }, "1.000000"},
+        {"leftLeanForce", [](Live& l, float v) { l.setLeftLeanForce(v); },
+         [](const Live& l) { return CCPoint(l.leftLeanForce(), 0); }, "1.000000"},
+        {"gameSpeedMin", [](Live& l, float v) { l.setGameSpeedMin(v); },
+         [](const Live& l) { return CCPoint(l.gameSpeedMin(), 0); }, "1.000000"},
+        {"gameSpeedMax", [](Live& l, float v) { l.setGameSpeedMax(v); },
+         [](const Live& l) { return CCPoint(l.gameSpeedMax(), 0); }, "1.000000"},
+        {"gameSpeedIncrease", [](Live& l, float v) { l.setGameSpeedIncrease(v); },
+         [](const Live& l) { return CCPoint(l.gameSpeedIncrease(), 0); }, "1.000000"},
+        {"friction", [](Live& l, float v) { l.setFriction(v); }, [](const Live& l) { return CCPoint(l.friction(), 0); },
+         "1.000000"},
+        {"simulationTimeScale", [](Live& l, float v) { l.setSimulationTimeScale(v); },
+         [](const Live& l) { return CCPoint(l.simulationTimeScale(), 0); }, "1.000000"},
+        {"velocityScale", [](Live& l, float v) { l.setVelocityScale(v); },
+         [](const Live& l) { return CCPoint(l.velocityScale(), 0); }, "1.000000"},
+        {"rotationScale", [](Live& l, float v) { l.setRotationScale(v); },
+         [](const Live& l) { return CCPoint(l.rotationScale(), 0); }, "1.000000"},
+        {"bounceForce", [&](Live& l, float v) { l.setBounceForce(point(v)); },
+         [](const Live& l) { return l.bounceForce(); }, "{1.000,2.000}"},
+        {"restitution", [](Live& l, float v) { l.setRestitution(v); },
+         [](const Live& l) { return CCPoint(l.restitution(), 0); }, "1.000000"},
+        {"scoreMultiplier", [](Live& l, float v) { l.setScoreMultiplier(v); },
+         [](const Live& l) { return CCPoint(l.scoreMultiplier(), 0); }, "1.000000"},
+        {"characterFriction", [&](Live& l, float v) { l.setCharacterFriction(point(v)); },
+         [](const Live& l) { return l.characterFriction(); }, "{1.000,2.000}"},
+        {"platformFriction", [](Live& l, float v) { l.setPlatformFriction(v); },
+         [](const Live& l) { return CCPoint(l.platformFriction(), 0); }, "1.000000"},
+        {"gameplayAngleDirection", [](Live& l, float v) { l.setGameplayAngleDirection(v); },
+         [](const Live& l) { return CCPoint(l.gameplayAngleDirection(), 0); }, "1.000000"},
+        {"fixedRotation", [](Live& l, float v) { l.setFixedRotation(v != 0); },
+         [](const Live& l) { return CCPoint(l.fixedRotation() ? 1 : 0, 0); }, "1"},
+    };
+    ASSERT_EQ(std::size(keys), 22u);
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.key);
+        reset();
+        QZPGameplaySettings* live = QZPGameplaySettings::instance();
+        k.set(*live, 1);
+        const CCPoint saved = k.get(*live);
+        live->save();
+        EXPECT_EQ(live->snapshot()->valueForKey(k.key)->string(), k.savedOne);
+        k.set(*live, 0);
+        ASSERT_NE(k.get(*live), saved);
+        live->restore();
+        EXPECT_EQ(k.get(*live), saved);
+    }
 }
 
 TEST_F(GameplaySettingsTest, RestoreWithoutSaveAndDepthReset)
