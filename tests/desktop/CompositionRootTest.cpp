@@ -11,6 +11,7 @@
 #include "model/framework/QZPAttributeFloat.h"
 #include "model/framework/QZPAttributePoint.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
+#include "objects/gameplay/QZPSwitchStates.h"
 #include "screens/QZPScreenNavigator.h"
 #include "services/QZPProgressTables.h"
 #include "services/QZPSettingsController.h"
@@ -100,4 +101,33 @@ TEST_F(CompositionRootTest, TheScoreRecordsFollowTheNavigatorsWorld)
     EXPECT_EQ(currentSceneKey(), "World");
     currentScoreRecord().points.session = 3;
     EXPECT_EQ(scoreRecordFor("World").points.session, 3);
+}
+
+TEST_F(CompositionRootTest, EverySceneTheNavigatorBuildsStartsWithoutAGameplaySnapshotOrSwitches)
+{
+    auto graph = std::make_unique<FakeScreenGraph>();
+    graph->addScene("World");
+    QZPScreenNavigator::installShared(
+        std::make_unique<QZPScreenNavigator>(std::move(graph), std::make_unique<FakeScores>()));
+    QZPScreenNavigator::SceneHooks hooks = QZPScreenNavigator::sceneHooks(); // the program's own
+    hooks.gameFieldScene = [] { return testing_support::FakeGameField::scene(); };
+    QZPScreenNavigator::setSceneHooks(hooks);
+
+    // A gameplay power-up still running when its field is left, and a switch pressed there.
+    QZPGameplaySettings* live = QZPGameplaySettings::instance();
+    live->save();
+    ASSERT_EQ(live->snapshotDepth(), 1);
+    gSwitchStates[store()->createModel("QZModelObjectButton")] = true;
+
+    ASSERT_TRUE(QZPScreenNavigator::shared()->setScene("World"));
+    ASSERT_NE(QZPScreenNavigator::shared()->currentScene(), nullptr);
+    EXPECT_EQ(live->snapshotDepth(), 0);
+    EXPECT_TRUE(gSwitchStates.empty());
+
+    // So the next field's first power-up saves its own values and puts them back.
+    live->setGravity(engine::CCPoint(0, -12));
+    live->save();
+    live->setGravity(engine::CCPoint(0, -3));
+    live->restore();
+    EXPECT_EQ(live->gravity(), engine::CCPoint(0, -12));
 }
