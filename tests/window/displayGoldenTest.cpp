@@ -1,7 +1,11 @@
-// The bundled demo's menu and HUD as the OpenGL backend draws them in a real
-// X11 window: the labels show the title, the coin count and the distance.
-// Compared with tests/golden/display/*.png (QZ_UPDATE_GOLDEN=1 rewrites them).
+// The bundled demo's menu and HUD as the OpenGL backend draws them in real
+// X11 windows of several shapes, placed as the demo asks (its height fixed):
+// the labels show the title, the coin count and the distance, the numbers
+// stay beside their icons and inside the window, and the title clear of the
+// buttons. Compared with tests/golden/display/*.png (QZ_UPDATE_GOLDEN=1
+// rewrites them).
 #include "desktop/DisplayObjects.h"
+#include "engine/base/CCAffineTransform.h"
 #include "engine/base/CCPoolManager.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCFileUtils.h"
@@ -19,28 +23,46 @@
 #include "model/framework/QZModelController.h"
 #include "objects/QZPObjectText.h"
 #include "screens/QZPScreen.h"
+#include "screens/ScreenObjectClasses.h"
+#include "screens/ui/QZPObjectCharacterSelector.h"
 #include "services/QZPProgressTables.h"
 #include "tests/window/GoldenImage.h"
 #include "tests/window/GoldenWindowTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
 
 namespace {
 
-// Half the design size: the whole design area shown at scale 0.5.
-constexpr int kWidth = 568;
-constexpr int kHeight = 320;
+// A window shape; the golden's name ends in the suffix.
+struct Shape {
+    const char* name;
+    const char* suffix;
+    int width;
+    int height;
+};
 
-class DisplayGoldenTest : public GoldenWindowTest {
+// 16:9 (the design's own shape, at half size), a 4:3 screen, 21:9 and a
+// tall resized window.
+const Shape kShapes[] = {
+    {"Wide16x9", "", 568, 320}, {"Screen4x3", "-4x3", 640, 480}, {"Wide21x9", "-21x9", 840, 360}, {"Tall", "-tall", 500, 700}};
+
+// The demo loaded into a window of one shape, its screens built on demand.
+class DisplayGolden : public GoldenWindowTest {
 protected:
-    void SetUp() override
+    void open(const Shape& shape)
     {
-        ASSERT_NO_FATAL_FAILURE(openWindow("display golden", kWidth, kHeight, std::string(QZ_SOURCE_DIR) + "/demo", 1136, 640));
+        m_shape = shape;
+        ASSERT_NO_FATAL_FAILURE(openWindow("display golden", shape.width, shape.height,
+                                           std::string(QZ_SOURCE_DIR) + "/demo", 1136, 640));
+        // The demo's screen adjustment: the design height fills the window.
+        view->setDesignResolutionSize(1136, 640, kResolutionFixedHeight);
 
         QZCatalogue::install();
         QZModelController* store = QZModelController::sharedInstance();
@@ -56,6 +78,7 @@ protected:
             CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
                 "data/atlases/atlas_ID" + std::to_string(atlas->id()) + ".plist");
         display_objects::install();
+        installScreenObjectClasses();
         gScoreRecords.clear();
     }
 
@@ -94,6 +117,53 @@ protected:
         return texts;
     }
 
+    // The object of the model of that name, or null.
+    static CCNode* named(QZPScreen* shown, const std::string& name)
+    {
+        for (const auto& entry : shown->objects())
+            if (entry.first->name() == name) return entry.second;
+        return nullptr;
+    }
+
+    // What shows an object: a label's text, else the object's node.
+    static CCNode* shown(CCNode* node)
+    {
+        if (auto* text = dynamic_cast<QZPObjectText*>(node))
+            if (CCNode* label = text->getChildByTag(QZPObjectText::kLabelTag)) return label;
+        return node;
+    }
+
+    // Its box and its position in design coordinates.
+    static CCRect box(CCNode* node)
+    {
+        node = shown(node);
+        return CCRectApplyAffineTransform(node->boundingBox(), node->getParent()->nodeToWorldTransform());
+    }
+    static CCPoint place(CCNode* node)
+    {
+        node = shown(node);
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+
+    static CCRect visible()
+    {
+        CCDirector* director = CCDirector::sharedDirector();
+        return CCRect(director->getVisibleOrigin().x, director->getVisibleOrigin().y, director->getVisibleSize().width,
+                      director->getVisibleSize().height);
+    }
+
+    static bool inside(const CCRect& inner, const CCRect& outer)
+    {
+        return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
+               inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
+    }
+
+    std::string golden(const std::string& name) const { return "display/" + name + m_shape.suffix; }
+    void expectGolden(const std::string& name, CCNode* root)
+    {
+        golden_image::expectMatchesGolden(golden(name), m_shape.width, m_shape.height, render(root));
+    }
+
     std::vector<uint8_t> render(CCNode* root)
     {
         SDLDirectorBackend backend(view);
@@ -102,7 +172,7 @@ protected:
         Renderer::current()->clear(0, 0, 0, 1);
         root->visit();
         Renderer::current()->flush();
-        std::vector<uint8_t> pixels = view->renderer()->readPixels(0, 0, kWidth, kHeight);
+        std::vector<uint8_t> pixels = view->renderer()->readPixels(0, 0, m_shape.width, m_shape.height);
         backend.endFrame();
         return pixels;
     }
@@ -110,19 +180,45 @@ protected:
 
 private:
     std::vector<QZPScreen*> m_screens;
+    Shape m_shape{};
+};
+
+class DisplayGoldenTest : public DisplayGolden, public ::testing::WithParamInterface<Shape> {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(open(GetParam())); }
+};
+
+// The overlays and the selector's states, at the design's own shape.
+class DisplayGolden16x9 : public DisplayGolden {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(open(kShapes[0])); }
 };
 
 } // namespace
 
-TEST_F(DisplayGoldenTest, MenuShowsItsTitleAndTheCoinsCollected)
+TEST_P(DisplayGoldenTest, MenuShowsItsTitleAndTheCoinsCollected)
 {
     scoreRecordFor("").coins.total = 37;
     QZPScreen* menu = screen("QZPScreenMainMenu");
     EXPECT_EQ(labelTexts(menu), (std::vector<std::string>{"SKY DASH", "37"}));
-    golden_image::expectMatchesGolden("display/menu", kWidth, kHeight, render(menu));
+    CCNode* icon = named(menu, "Coin Icon");
+    CCNode* coins = named(menu, "Coins");
+    CCNode* title = named(menu, "Title");
+    ASSERT_TRUE(icon && coins && title);
+    // The coin total beside its icon as on the design, and on screen.
+    EXPECT_NEAR(place(coins).x - place(icon).x, 30, 0.5f);
+    EXPECT_TRUE(inside(box(coins), visible()));
+    EXPECT_TRUE(inside(box(title), visible()));
+    for (const char* name : {"Music", "Effects", "Coin Icon", "Coins"}) {
+        CCNode* other = named(menu, name);
+        ASSERT_NE(other, nullptr) << name;
+        EXPECT_TRUE(inside(box(other), visible())) << name;
+        EXPECT_FALSE(box(title).intersectsRect(box(other))) << "the title touches " << name;
+    }
+    expectGolden("menu", menu);
 }
 
-TEST_F(DisplayGoldenTest, HudShowsTheDistanceAndCoinsOfThePlay)
+TEST_P(DisplayGoldenTest, HudShowsTheDistanceAndCoinsOfThePlay)
 {
     // Without a running field the current world is the global record.
     QZPScoreRecord& record = scoreRecordFor("");
@@ -130,5 +226,53 @@ TEST_F(DisplayGoldenTest, HudShowsTheDistanceAndCoinsOfThePlay)
     record.coins.session = 12;
     QZPScreen* hud = screen("QZPScreenHud");
     EXPECT_EQ(labelTexts(hud), (std::vector<std::string>{"1234", "12"}));
-    golden_image::expectMatchesGolden("display/hud", kWidth, kHeight, render(hud));
+    CCNode* icon = named(hud, "Coin Icon");
+    CCNode* coins = named(hud, "Coins");
+    CCNode* distance = named(hud, "Distance");
+    ASSERT_TRUE(icon && coins && distance);
+    EXPECT_NEAR(place(coins).x - place(icon).x, 28, 0.5f);
+    EXPECT_NEAR(place(distance).x - place(icon).x, -14, 0.5f);
+    EXPECT_TRUE(inside(box(coins), visible()));
+    EXPECT_TRUE(inside(box(distance), visible()));
+    expectGolden("hud", hud);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DisplayGoldenTest, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+// The game-over panel says which number is this run's distance and which the
+// best: each number has its word on its row, left of it.
+TEST_F(DisplayGolden16x9, GameOverNamesThisRunAndTheBest)
+{
+    QZPScoreRecord& record = scoreRecordFor("");
+    record.distance.session = 812;
+    record.distance.best = 1460;
+    QZPScreen* over = screen("QZPScreenGameOver");
+    for (const auto& [word, number] : {std::pair{"This Run", "Score"}, std::pair{"Best Word", "Best"}}) {
+        CCNode* w = named(over, word);
+        CCNode* n = named(over, number);
+        ASSERT_TRUE(w && n) << word;
+        EXPECT_NEAR(place(w).y, place(n).y, 1) << word;
+        EXPECT_LT(box(w).getMaxX(), box(n).getMinX()) << word;
+    }
+    std::vector<std::string> texts = labelTexts(over);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"1460", "812", "BEST", "GAME OVER", "THIS RUN"}));
+    expectGolden("gameover", over);
+}
+
+// The locked Robot in the middle of the selector: its price once, above the
+// badge that unlocks it; the locked BONUS button shows its price too.
+TEST_F(DisplayGolden16x9, ALockedCharacterShowsItsPriceOnce)
+{
+    scoreRecordFor("").coins.total = 37;
+    QZPScreen* menu = screen("QZPScreenMainMenu");
+    auto* selector = dynamic_cast<QZPObjectCharacterSelector*>(named(menu, "Character Selector"));
+    ASSERT_NE(selector, nullptr);
+    selector->selectItem(1);
+    for (int frame = 0; frame < 60; ++frame) menu->update(1.0f / 30);
+    ASSERT_NE(selector->priceLabel(), nullptr);
+    EXPECT_TRUE(selector->priceLabel()->isVisible());
+    EXPECT_STREQ(selector->priceLabel()->getString(), "25");
+    expectGolden("menu-locked", menu);
 }

@@ -170,6 +170,21 @@ class DemoTest(unittest.TestCase):
         menu = int(start[0]["Load"]["connectedModelId"])
         self.assertEqual(keys[menu], demo.MENU_KEY)
 
+    def test_labels_by_a_side_edge_stick_to_it(self):
+        """A label that edge sticking would move sideways (outside the middle
+        0.3 to 0.7 of the design width) keeps its distance to that edge, as
+        the pictures and buttons beside it do."""
+        moved = 0
+        for ident, (attrs, conns) in self.models.items():
+            if attrs["className"] != "QZModelObjectLabel":
+                continue
+            x = float(attrs["Position"]["value"].strip("{}").split(",")[0])
+            if 0.3 * 1136 <= x <= 0.7 * 1136:
+                continue
+            moved += 1
+            self.assertEqual(attrs.get("Stick To Edge", {}).get("value"), "1", attrs["Name"]["value"])
+        self.assertEqual(moved, 3)
+
     def test_navigating_buttons_have_outputs(self):
         """Every button whose action navigates is named by an output of its screen's node."""
         outputs = {}

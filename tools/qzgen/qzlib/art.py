@@ -67,17 +67,17 @@ def robot(body, accent, frame, jumping=False, defeated=False):
     return img
 
 
+def _silhouette(picture):
+    img = Image.new("RGBA", picture.size, (40, 40, 60, 255))
+    img.putalpha(picture.split()[3])
+    return img, ImageDraw.Draw(img)
+
+
 def locked(picture):
     """A dark silhouette of a picture with a padlock on it."""
-    alpha = picture.split()[3]
-    img = Image.new("RGBA", picture.size, (40, 40, 60, 255))
-    img.putalpha(alpha)
-    d = ImageDraw.Draw(img)
+    img, d = _silhouette(picture)
     w, h = picture.size
-    cx, cy = w // 2, h // 2
-    d.arc((cx - 10, cy - 22, cx + 10, cy - 2), 180, 360, fill=(250, 210, 60, 255), width=4)
-    d.rectangle((cx - 14, cy - 12, cx + 14, cy + 12), fill=(250, 210, 60, 255), outline=INK, width=2)
-    d.ellipse((cx - 3, cy - 4, cx + 3, cy + 2), fill=INK)
+    _padlock(d, w // 2, h // 2)
     return img
 
 
@@ -249,10 +249,30 @@ def panel(w, h):
 
 
 def unlock_badge():
+    """Pays the price that the selector shows above it."""
     img, d = canvas(150, 56)
     d.rounded_rectangle((0, 0, 149, 55), 14, fill=(250, 190, 40, 255), outline=INK, width=3)
     d.ellipse((10, 12, 42, 44), fill=(250, 224, 90, 255), outline=(160, 110, 10, 255), width=3)
-    d.text((96, 28), "25", font=_font(30), anchor="mm", fill=WHITE, stroke_width=2, stroke_fill=INK)
+    d.text((96, 28), "UNLOCK", font=_font(17), anchor="mm", fill=WHITE, stroke_width=2, stroke_fill=INK)
+    return img
+
+
+def _padlock(d, cx, cy):
+    d.arc((cx - 10, cy - 22, cx + 10, cy - 2), 180, 360, fill=(250, 210, 60, 255), width=4)
+    d.rectangle((cx - 14, cy - 12, cx + 14, cy + 12), fill=(250, 210, 60, 255), outline=INK, width=2)
+    d.ellipse((cx - 3, cy - 4, cx + 3, cy + 2), fill=INK)
+
+
+def priced(picture, price):
+    """A locked button: its dark silhouette with a padlock, a coin and the
+    price in coins."""
+    img, d = _silhouette(picture)
+    w, h = picture.size
+    cx, cy = w // 2, h // 2
+    _padlock(d, cx - 48, cy + 2)
+    d.ellipse((cx - 20, cy - 13, cx + 6, cy + 13), fill=(250, 224, 90, 255), outline=(160, 110, 10, 255), width=3)
+    d.text((cx + 30, cy), "%d" % price, font=_font(int(h * 0.42)), anchor="mm", fill=WHITE,
+           stroke_width=2, stroke_fill=INK)
     return img
 
 

@@ -220,9 +220,13 @@ def background(p, container, speed, pos, scale=(1, 1), z=-100, name="Background"
 
 
 def label(p, font_model, pos, text=None, action="kCustomVector", world=None, score_type=None,
-          amount=None, alignment=None, scale=None, name="Label", z=10, size=None):
+          amount=None, alignment=None, scale=None, name="Label", z=10, size=None, stick=False):
+    """stick: keeps its distance to the nearer window edge, as pictures and
+    buttons do by default (a label does not unless told)."""
     m = Model(p, "QZModelObjectLabel", name)
     _transform(m, pos, scale, z=z)
+    if stick:
+        m.set("Stick To Edge", boolean(True))
     m.set("Action", enum(action))
     m.set("Font", enum("%d" % font_model.id))
     if text is not None:

@@ -41,6 +41,8 @@ GROUND_Y = 32      # centre of the ground row; its top is at 64
 SECTION_WIDTH = 2304.0
 
 MENU_KEY = "QZPScreenMainMenu"
+BONUS_PRICE = 10
+WORDS_X, SCORE_X = 470, 580   # the game-over panel: a word, then its number
 
 
 class Demo:
@@ -323,11 +325,14 @@ class Demo:
         ], open_frames=0, idle_frames=0)
 
         menu_children = [
-            c.image(p, g["sky"], (568, 320), "Sky", scale=(4.5, 2.05), z=-10),
-            c.image(p, g["far"], (568, 150), "Hills", scale=(1.12, 1.0), z=-9),
-            c.label(p, f, (568, 545), "SKY DASH", scale=(2.0, 2.0), name="Title", size=(330, 52)),
+            # Wide enough for the widest window (1000 x 400 shows 1600 wide).
+            c.image(p, g["sky"], (568, 320), "Sky", scale=(7.0, 2.05), z=-10),
+            c.image(p, g["far"], (568, 150), "Hills", scale=(1.8, 1.0), z=-9),
+            # Under the row of the coins and the sound buttons, narrow enough
+            # for a tall window: clear of them at every window shape.
+            c.label(p, f, (568, 502), "SKY DASH", scale=(1.4, 1.4), name="Title", size=(330, 52)),
             c.character_selector(p, f, (568, 360), unlock_anim=self.a["unlock"], yes=s["Coin"],
-                                 no=s["Hit"], scale=(6.0, 2.4), spacing=70),
+                                 no=s["Hit"], scale=(6.0, 2.4), spacing=55),
             c.button(p, "Play", g["play"], g["play_sel"], (568, 100), click=click,
                      key_code=c.KEY_SPACE),
             c.sound_button(p, "Music", g["music_on"], g["music_off"], (980, 580),
@@ -337,7 +342,7 @@ class Demo:
             c.image(p, g["coin"], (50, 592), "Coin Icon"),
             c.label(p, f, (80, 592), action="kScoreVector", world="kGlobal", score_type="kScoreCoins",
                     amount="kScoreTotal", alignment="kCCTextAlignmentLeft", scale=(0.8, 0.8),
-                    name="Coins"),
+                    name="Coins", stick=True),
         ]
         menu = self.menu = c.screen(p, "Main Menu", MENU_KEY, menu_children, music=s["Music"])
 
@@ -356,14 +361,15 @@ class Demo:
                                             edges=(1, 0, 2, 2), frame=(0.2, 0.05, 0.3, 0.9))
         self.sections = self.build_level(field)
 
+        # The numbers keep their place beside the coin icon at every window shape.
         hud = self.hud = c.screen(p, "HUD", "QZPScreenHud", [
-            c.label(p, f, (30, 600), action="kScoreVector", world="kCurrentWorld",
+            c.label(p, f, (30, 608), action="kScoreVector", world="kCurrentWorld",
                     score_type="kScoreDistance", amount="kScoreCurrent",
-                    alignment="kCCTextAlignmentLeft", scale=(0.9, 0.9), name="Distance"),
-            c.image(p, g["coin"], (44, 545), "Coin Icon"),
-            c.label(p, f, (72, 545), action="kScoreVector", world="kCurrentWorld",
+                    alignment="kCCTextAlignmentLeft", scale=(0.9, 0.9), name="Distance", stick=True),
+            c.image(p, g["coin"], (44, 562), "Coin Icon"),
+            c.label(p, f, (72, 562), action="kScoreVector", world="kCurrentWorld",
                     score_type="kScoreCoins", amount="kScoreCurrent",
-                    alignment="kCCTextAlignmentLeft", scale=(0.8, 0.8), name="Coins"),
+                    alignment="kCCTextAlignmentLeft", scale=(0.8, 0.8), name="Coins", stick=True),
             c.button(p, "Pause", g["pause"], g["pause_sel"], (1080, 585), action="kPauseButton",
                      click=click, key_code=c.KEY_ESCAPE),
             c.event_observer(p, "Game Over", (568, 320)),
@@ -386,15 +392,15 @@ class Demo:
                              ("RESTART", "kRestartButton", ord("R")),
                              ("MENU", "kBackToButton", ord("M"))]), open_frames=8)
 
-        over = c.screen(p, "Game Over", "QZPScreenGameOver", [
+        over = self.over = c.screen(p, "Game Over", "QZPScreenGameOver", [
             c.image(p, g["panel"], (568, 320), "Panel", z=-1),
             c.label(p, f, (568, 480), "GAME OVER", scale=(1.4, 1.4), name="Title", size=(270, 46)),
-            c.label(p, f, (568, 410), action="kScoreVector", world="kCurrentWorld",
+            c.label(p, f, (SCORE_X, 410), action="kScoreVector", world="kCurrentWorld",
                     score_type="kScoreDistance", amount="kScoreCurrent",
-                    alignment="kCCTextAlignmentCenter", name="Score"),
-            c.label(p, f, (568, 360), action="kScoreVector", world="kCurrentWorld",
+                    alignment="kCCTextAlignmentLeft", name="Score"),
+            c.label(p, f, (SCORE_X, 355), action="kScoreVector", world="kCurrentWorld",
                     score_type="kScoreDistance", amount="kScoreBest",
-                    alignment="kCCTextAlignmentCenter", scale=(0.6, 0.6), name="Best"),
+                    alignment="kCCTextAlignmentLeft", scale=(0.8, 0.8), name="Best"),
         ] + [c.button(p, "Restart", g["RESTART"], g["RESTART_sel"], (568, 260),
                       action="kRestartButton", click=click, key_code=ord("R")),
              c.button(p, "Menu", g["MENU"], g["MENU_sel"], (568, 160), action="kBackToButton",
@@ -423,16 +429,21 @@ class Demo:
         def picture(image, name):
             return Container(p, [shop.add(image, name)], name)
 
-        bonus = art.text_button("BONUS", 200, 72, (230, 140, 40, 255))
+        # A column at the right edge above the height of Play, and the magnet
+        # at the left edge: clear of Play and of the unlock badge also in a
+        # tall window.
+        orange = (230, 140, 40, 255)
+        bonus = art.text_button("BONUS", 140, 64, orange)
         lights = (120, 90, 200, 255)
         buttons = [
-            c.powerup_button(p, "Magnet", self.g["magnet"], (110, 110), self.magnet),
-            c.switch_button(p, "Lights", picture(art.text_button("LIGHTS", 200, 64, lights), "Lights"),
-                            picture(art.text_button("LIGHTS", 200, 64, lights, True), "Lights Pressed"),
-                            (1010, 90), click=click),
+            c.powerup_button(p, "Magnet", self.g["magnet"], (70, 110), self.magnet),
+            c.switch_button(p, "Lights", picture(art.text_button("LIGHTS", 140, 56, lights), "Lights"),
+                            picture(art.text_button("LIGHTS", 140, 56, lights, True), "Lights Pressed"),
+                            (1060, 265), click=click),
             c.lock_button(p, "Bonus", picture(bonus, "Bonus"),
-                          picture(art.text_button("BONUS", 200, 72, (230, 140, 40, 255), True), "Bonus Pressed"),
-                          picture(art.locked(bonus), "Bonus Locked"), (1010, 190), 10, click=click),
+                          picture(art.text_button("BONUS", 140, 64, orange, True), "Bonus Pressed"),
+                          picture(art.priced(bonus, BONUS_PRICE), "Bonus Locked"), (1060, 190), BONUS_PRICE,
+                          click=click),
         ]
         shop.pack()
         self.menu.extra_links["children"] += ["%d" % b.id for b in buttons]
@@ -487,6 +498,14 @@ class Demo:
         self.sections.append(c.level_section(p, "Cannon", self.field, section, start=3500,
                                              width=SECTION_WIDTH, cooldown=1))
 
+    def build_score_words(self):
+        """Says which of the game-over panel's numbers is this run's distance
+        and which the best (made last: the models above keep their ids)."""
+        p, f = self.p, self.font
+        words = [c.label(p, f, (WORDS_X, 410), "THIS RUN", scale=(0.7, 0.7), name="This Run", size=(205, 46)),
+                 c.label(p, f, (WORDS_X, 355), "BEST", scale=(0.7, 0.7), name="Best Word", size=(105, 46))]
+        self.over.extra_links["children"] += ["%d" % w.id for w in words]
+
     # ---- output ----
 
     def build(self):
@@ -499,6 +518,7 @@ class Demo:
         self.build_particles()
         moves.build_components(self)
         night.build(self)
+        self.build_score_words()
         c.finish_settings(self.p, self.settings)
         return self
 
