@@ -1,5 +1,5 @@
 // The real player in the bundled demo: a key starts the game from the menu,
-// the game field streams its level, the runner jumps on Space and steps back
+// the game field streams its level, the runner jumps on Space and drops back
 // on Left (keys typed into the window reach the game through OIS), Escape
 // pauses (the pause panel is compared with tests/golden/field/paused.png;
 // QZ_UPDATE_GOLDEN=1 rewrites it) and Escape again goes back into the game,
@@ -175,9 +175,10 @@ TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
     EXPECT_LT(jumping.y, ground.y - 30) << "the runner did not jump";
     const Spot before = onTheGround();
     ASSERT_GT(before.pixels, 100) << "the runner did not come down\n" << player.log();
-    const Spot back = runner(whileHeld(capture, window, "Left", 200));
+    // Left brakes: the runner drops back in the window, slowly.
+    const Spot back = runner(whileHeld(capture, window, "Left", 600));
     ASSERT_GT(back.pixels, 100) << player.log();
-    EXPECT_LT(back.x, before.x - 10) << "the runner did not step back";
+    EXPECT_LT(back.x, before.x - 10) << "the runner did not drop back";
 
     ASSERT_TRUE(askToClose(window));
     EXPECT_EQ(player.waitForExit(60), 0) << player.log();

@@ -1,7 +1,9 @@
 // The demo's characters and their behaviour components at run time: the game
 // is started from the main menu with each character, and the HUD's keys
-// drive the dive (a move component), the hop (an iso-jump component) and the
-// Robot's hover jets (a motor component), read back from the live body.
+// drive the dive (a move component), the hop (an iso-jump component), the
+// brake (a move component on Left) and the Robot's hover jets (a motor
+// component), read back from the live body; Right pushes the run on and the
+// camera keeps jumps inside the window.
 
 #include "model/catalogue/QZModelAsset.h"
 #include "model/catalogue/QZModelObjectAssetUnit.h"
@@ -27,6 +29,8 @@ namespace {
 constexpr int kSpace = 32;
 constexpr int kUp = 0x01000013;
 constexpr int kDown = 0x01000015;
+constexpr int kLeft = 0x01000012;
+constexpr int kRight = 0x01000014;
 constexpr int kRunner = 0;
 constexpr int kRobot = 1;
 constexpr float kFrame = 1.0f / 60;
@@ -50,17 +54,22 @@ protected:
     }
 
     // A key as the desktop sends it: a key bound to an on-screen button
-    // presses that button, Space is the game's jump key.
+    // presses that button, else Space, Left and Right are the game's jump and
+    // move keys.
     static void key(int code, bool down)
     {
         QZPScreen* top = QZPScreen::topScreen();
         if (down ? QZPInputController::pressBoundButtons(code, top) : QZPInputController::releaseBoundButtons(code, top))
             return;
-        ASSERT_EQ(code, kSpace) << "no button took the key";
+        const int action = code == kSpace  ? kCharacterJumpButton
+                           : code == kLeft ? kCharacterMoveLeftButton
+                           : code == kRight ? kCharacterMoveRightButton
+                                            : 0;
+        ASSERT_NE(action, 0) << "nothing took the key";
         if (down)
-            QZPInputController::shared()->actionBegin(kCharacterJumpButton);
+            QZPInputController::shared()->actionBegin(action);
         else
-            QZPInputController::shared()->actionEnd(kCharacterJumpButton);
+            QZPInputController::shared()->actionEnd(action);
     }
     // Down for `frames` frames, then up.
     static void press(int code, int frames)
@@ -71,6 +80,16 @@ protected:
     }
 
     static QZPObjectAsset* live() { return dynamic_cast<QZPObjectAsset*>(character()); }
+
+    // The character's x in the window (design units), and the top of its
+    // body there.
+    static float windowX() { return character()->getParent()->convertToWorldSpace(character()->getPosition()).x; }
+    static float windowTop()
+    {
+        const b2AABB box = fixtureBox(live()->mainFixture());
+        const engine::CCPoint top(character()->getPositionX(), box.upperBound.y * 20);
+        return character()->getParent()->convertToWorldSpace(top).y;
+    }
     static b2Body* body() { return live() ? live()->body() : nullptr; }
 
     template <class T> static T* component()
@@ -112,14 +131,14 @@ protected:
 struct CharacterCase {
     int index;
     const char* name;
-    bool hasMotor;
+    float glide; // the motor's fall speed, 0 for none
 };
 
 class EachCharacter : public DemoComponents, public ::testing::WithParamInterface<CharacterCase> {};
 
 } // namespace
 
-TEST_P(EachCharacter, GetsHealthDiveAndHopAndTheRobotItsMotor)
+TEST_P(EachCharacter, GetsHealthDiveHopAndItsMotor)
 {
     const CharacterCase& c = GetParam();
     ASSERT_TRUE(startGame(c.index));
@@ -129,11 +148,15 @@ TEST_P(EachCharacter, GetsHealthDiveAndHopAndTheRobotItsMotor)
     EXPECT_NE(playing->healthComponent(), nullptr);
     EXPECT_NE(component<QZComponentMove>(), nullptr);
     EXPECT_NE(component<QZComponentIsoJump>(), nullptr);
-    EXPECT_EQ(component<QZComponentMotor>() != nullptr, c.hasMotor);
+    // The motor holds the run (and the Robot's glide).
+    QZComponentMotor* motor = component<QZComponentMotor>();
+    ASSERT_NE(motor, nullptr);
+    EXPECT_GT(motor->linearVelocity().x, 0);
+    EXPECT_EQ(motor->linearVelocity().y, c.glide);
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, EachCharacter,
-                         ::testing::Values(CharacterCase{kRunner, "Runner", false}, CharacterCase{kRobot, "Robot", true}),
+                         ::testing::Values(CharacterCase{kRunner, "Runner", 0}, CharacterCase{kRobot, "Robot", -6}),
                          [](const ::testing::TestParamInfo<CharacterCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DemoComponents, DownDivesWhileHeldAndCutsTheJumpShort)
@@ -150,7 +173,7 @@ TEST_F(DemoComponents, DownDivesWhileHeldAndCutsTheJumpShort)
     step(2);
     EXPECT_TRUE(dive->isActive());
     EXPECT_FLOAT_EQ(body()->GetLinearVelocity().y, -30);
-    EXPECT_FLOAT_EQ(body()->GetLinearVelocity().x, 22) << "the run goes on";
+    EXPECT_GT(body()->GetLinearVelocity().x, 18) << "the run goes on";
     EXPECT_NE(live()->currentStateAnimation(), nullptr) << "the dive pose";
     // Held down, it lands well before a plain jump (about 80 frames after its start) would.
     int frames = 2;
@@ -229,4 +252,95 @@ TEST_F(DemoComponents, TheRobotsHoverJetsHoldItsFallToAGlide)
     }
     EXPECT_NEAR(fastestFall, -6, 0.01f);
     EXPECT_NEAR(character()->getPositionY(), 102, 2) << "back on the ground";
+}
+
+
+// Left brakes the run below the camera's scrolling for a moment (0.75 s a
+// press): the character drops back in the window, measurably but slowly,
+// runs on when the brake ends, and brakes again at the next press.
+TEST_P(EachCharacter, LeftBrakesWithoutDroppingOffTheScreen)
+{
+    ASSERT_TRUE(startGame(GetParam().index));
+    step(60);
+    const float running = body()->GetLinearVelocity().x;
+    const float x = windowX();
+    key(kLeft, true);
+    step(30);
+    ASSERT_NE(character(), nullptr) << "died braking";
+    EXPECT_LT(body()->GetLinearVelocity().x, running - 5);
+    EXPECT_GT(body()->GetLinearVelocity().x, 0) << "a brake, not a run back";
+    step(14);
+    EXPECT_LT(windowX(), x - 20) << "no drop back to see";
+    // Held on, the brake has ended: the run goes on and nothing kills it.
+    step(76);
+    ASSERT_NE(character(), nullptr) << "died within two seconds of holding Left";
+    EXPECT_GT(body()->GetLinearVelocity().x, running - 1);
+    key(kLeft, false);
+    step(1);
+    key(kLeft, true);
+    step(10);
+    EXPECT_LT(body()->GetLinearVelocity().x, running - 5) << "the next press brakes again";
+    key(kLeft, false);
+}
+
+// Right pushes the run on: over a second the character covers a quarter
+// more ground than without it.
+TEST_P(EachCharacter, RightPushesTheRunOn)
+{
+    ASSERT_TRUE(startGame(GetParam().index));
+    step(60);
+    const float start = character()->getPositionX();
+    step(60);
+    const float plain = character()->getPositionX() - start;
+    key(kRight, true);
+    step(60);
+    const float pushed = character()->getPositionX() - start - plain;
+    key(kRight, false);
+    ASSERT_NE(character(), nullptr);
+    EXPECT_GT(pushed, 1.25f * plain) << "plain " << plain;
+}
+
+// Space held for a full jump and pressed again near its top: the Runner's
+// second jump (the Robot's glide keeps it lower) is held under the top of the
+// window by the camera's frame.
+TEST_F(DemoComponents, AHeldDoubleJumpStaysInsideTheWindow)
+{
+    ASSERT_TRUE(startGame(kRunner));
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    const float windowHeight = director->getVisibleOrigin().y + director->getVisibleSize().height;
+    ASSERT_GT(windowHeight, 0);
+    key(kSpace, true);
+    float highest = 0;
+    for (int frame = 0; frame < 150 && character(); ++frame) {
+        if (frame == 20) {
+            key(kSpace, false);
+            key(kSpace, true);
+        }
+        step(1);
+        if (character()) highest = std::max(highest, windowTop());
+    }
+    key(kSpace, false);
+    ASSERT_NE(character(), nullptr);
+    EXPECT_GT(highest, windowHeight - 60) << "the second jump went up to the frame";
+    EXPECT_LE(highest, windowHeight) << "the body left the window";
+}
+
+// The brake rests the ground test only for a moment: a double jump taken with
+// Left held, and landed with it still held, leaves the jumps counted again.
+TEST_F(DemoComponents, JumpsComeBackAfterALongBrake)
+{
+    ASSERT_TRUE(startGame(kRunner));
+    key(kLeft, true);
+    step(5);
+    press(kSpace, 14);
+    step(10);
+    press(kSpace, 14);
+    step(120);
+    ASSERT_NE(character(), nullptr);
+    const float ground = character()->getPositionY();
+    ASSERT_LT(std::fabs(body()->GetLinearVelocity().y), 1) << "still in the air";
+    key(kLeft, false);
+    step(5);
+    press(kSpace, 10);
+    EXPECT_GT(character()->getPositionY(), ground + 50) << "no jump after the brake";
 }

@@ -2,13 +2,14 @@
 // every section but the start and "Night" is left out, and the runner runs
 // from the menu's Play into it. Each effect and trigger kind is built there
 // and does its job while the field steps: the wisp circles on its path with
-// its light, the crawler turns at its markers, the moon opens the secret
-// screen, the portal sends the runner across the gap and the gate lets it
+// its light, the crawler turns at its markers, the moon (under the HUD, for
+// a double jump) opens the secret screen, the portal sends the runner across the gap and the gate lets it
 // through once; and the play-through's autopilot gets through it on one life.
 
 #include "engine/platform/CCDirector.h"
 #include "model/catalogue/QZModelLevelSection.h"
 #include "model/catalogue/QZModelObjectAsset.h"
+#include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZPAttributeFloat.h"
 #include "objects/QZPObjectAsset.h"
@@ -205,8 +206,10 @@ TEST_F(DemoNight, EveryEffectAndTriggerKindIsBuiltAndRuns)
 TEST_F(DemoNight, TheMoonOpensTheSecretScreenUntilResumed)
 {
     ASSERT_TRUE(runInto(40));
+    RefPtr<QZPObjectAsset> secret(named("Secret"));
+    ASSERT_TRUE(secret);
     for (int frame = 0; frame < 10 && QZPScreenNavigator::shared()->currentUiKey() != "QZPScreenSecret"; ++frame) {
-        place(origin() + 330, 600);
+        place(secret->getPositionX(), secret->getPositionY());
         step();
     }
     EXPECT_EQ(QZPScreenNavigator::shared()->currentUiKey(), "QZPScreenSecret");
@@ -218,6 +221,64 @@ TEST_F(DemoNight, TheMoonOpensTheSecretScreenUntilResumed)
     EXPECT_EQ(QZPScreenNavigator::shared()->currentUiKey(), "QZPScreenHud");
     EXPECT_FALSE(field()->isPaused());
 }
+
+// The moon sits under the HUD's rows (the distance, then the coins).
+TEST_F(DemoNight, TheMoonSitsUnderTheHud)
+{
+    ASSERT_TRUE(runInto(40));
+    RefPtr<QZPObjectAsset> moon(named("Moon"));
+    ASSERT_TRUE(moon);
+    float hudBottom = 1e9f;
+    for (QZModel* child : QZModelScreen::findOrCreate("QZPScreenHud")->screenChildren()) {
+        auto* object = dynamic_cast<QZModelObject*>(child);
+        if (object && (object->className() == "QZModelObjectLabel" || object->className() == "QZModelObjectImage") &&
+            object->positionAt(0, 0).y > 320)
+            hudBottom = std::min(hudBottom, object->positionAt(0, 0).y - object->contentSize().height / 2);
+    }
+    EXPECT_LT(moon->objectRect().getMaxY(), hudBottom) << "the moon on the HUD's rows";
+}
+
+// A jump taken on the ground before the moon, Space held, and for a double
+// jump pressed again at the top of the first, until the runner is past the
+// moon: only the double jump reaches it and opens the secret screen.
+struct MoonJump {
+    const char* name;
+    bool twice;
+};
+
+class JumpsUnderTheMoon : public DemoNight, public ::testing::WithParamInterface<MoonJump> {};
+
+TEST_P(JumpsUnderTheMoon, OpenTheSecretOnlyWithADoubleJump)
+{
+    ASSERT_TRUE(runInto(40));
+    RefPtr<QZPObjectAsset> secret(named("Secret"));
+    ASSERT_TRUE(secret);
+    const float moonX = secret->getPositionX();
+    // Standing on the ground (the feet are 38 below the centre).
+    // A held jump rises for about 460 pixels of the run.
+    runner()->setBodyPosition(engine::CCPoint(moonX - 460, kGroundTop + 38));
+    step(2);
+    QZPInputController::shared()->actionBegin(kCharacterJumpButton);
+    float lastY = 0;
+    bool again = GetParam().twice;
+    for (int frame = 0; frame < 120 && runner() && runner()->nodePosition().x < moonX + 100 &&
+                        QZPScreenNavigator::shared()->currentUiKey() != "QZPScreenSecret";
+         ++frame) {
+        const float y = runner()->nodePosition().y;
+        if (again && frame > 5 && y <= lastY) {
+            QZPInputController::shared()->actionEnd(kCharacterJumpButton);
+            QZPInputController::shared()->actionBegin(kCharacterJumpButton);
+            again = false;
+        }
+        lastY = y;
+        step();
+    }
+    QZPInputController::shared()->actionEnd(kCharacterJumpButton);
+    EXPECT_EQ(QZPScreenNavigator::shared()->currentUiKey() == "QZPScreenSecret", GetParam().twice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, JumpsUnderTheMoon, ::testing::Values(MoonJump{"Single", false}, MoonJump{"Double", true}),
+                         [](const ::testing::TestParamInfo<MoonJump>& info) { return std::string(info.param.name); });
 
 TEST_F(DemoNight, ThePortalSendsTheRunnerAcrossTheGapAndTheGateLetsItThrough)
 {

@@ -152,10 +152,11 @@ class Demo:
                                      defeated_sound=s["Hit"], price=price,
                                      components=[settings, health, icon])
 
+        # "Max Speed": how fast Right pushes on (see moves.build_pace).
         self.runner = character("Runner", a["runner_run"], a["runner_jump"], a["runner_down"],
-                                None, (22, 0), (0, 16), 0)
+                                None, (30, 0), (0, 16), 0)
         self.robot = character("Robot", a["robot_run"], a["robot_jump"], a["robot_down"],
-                               a["robot_locked"], (24, 0), (0, 14), 25)
+                               a["robot_locked"], (32, 0), (0, 14), 25)
 
         self.ground = c.obstacle_asset(p, "Ground", a["ground"], c.polygon_shape(p, TILE, 64))
         self.ledge = c.obstacle_asset(p, "Ledge", a["ledge"],
@@ -357,8 +358,10 @@ class Demo:
         # The camera keeps the runner in the left part of the screen, with
         # room to see what comes; falling below the screen or being left
         # behind by the scrolling kills it.
+        # Its top (0.92 of the height) holds a jumping character's head
+        # inside the window.
         field = self.field = c.scene_screen(p, "Field", "QZPScreenField", backgrounds, components=[forced],
-                                            edges=(1, 0, 2, 2), frame=(0.2, 0.05, 0.3, 0.9))
+                                            edges=(1, 0, 2, 2), frame=(0.2, 0.05, 0.3, 0.87))
         self.sections = self.build_level(field)
 
         # The numbers keep their place beside the coin icon at every window shape.
@@ -518,6 +521,7 @@ class Demo:
         self.build_particles()
         moves.build_components(self)
         night.build(self)
+        moves.build_pace(self)
         self.build_score_words()
         c.finish_settings(self.p, self.settings)
         return self

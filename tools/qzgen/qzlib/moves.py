@@ -13,6 +13,13 @@ model of the demo, so those keep their ids):
 
 The HUD's two buttons are component-action buttons; the components pick
 their presses out by the button's name.
+
+The pace (made last of all, see build_pace): a motor holds each character's
+own running speed, to which the game speed adds, a little above the
+scrolling of the camera; Right (a game key) pushes it on up to its "Max
+Speed"; Left presses the HUD's BRAKE button, whose move component holds the
+running speed below the camera's for a moment, so the runner drops back a
+little at each press.
 """
 
 from PIL import Image, ImageDraw
@@ -29,6 +36,18 @@ HOP = "Hop"
 DIVE_SPEED = -30.0      # m/s, straight down
 DIVE_TIME = 0.6         # s, at most
 HOVER_FALL = -6.0       # m/s, the Robot's steady glide
+BRAKE = "Brake"
+# m/s. The camera scrolls 3 m/s for each unit of game speed (4 to 7, see
+# demo.py) and the game speed adds one to the running speed each frame: the
+# runs stay above the camera's 12 to 21 m/s, a brake drops back 2 to 8 m/s
+# under it (30 to 120 pixels a press), and the push (the characters' "Max
+# Speed") is 5 to 8 m/s above the run.
+RUN_SPEED = {"Runner": 18.0, "Robot": 20.0}
+BRAKE_SPEED = 6.0
+# s, at most, a press. While a move runs the character's ground test rests:
+# a brake shorter than any jump cannot take in a landing, so the jumps are
+# counted again after it.
+BRAKE_TIME = 0.75
 HOP_SPEED = 300.0       # px per second of hop time, up
 HOP_GRAVITY = 1500.0    # px/s^2 once the rise is over
 HOP_RISE = 0.1          # s at full speed before gravity pulls
@@ -95,8 +114,25 @@ def _hop(p, anim, shadow, jump_sound):
 
 
 def _hover(p):
-    """A motor on the vertical axis only: x 0 leaves the run alone."""
-    return c.component(p, "QZModelComponentMotor", {"Linear Velocity": pt(0, HOVER_FALL)})
+    """A motor holding the run and, on the vertical axis, the glide (see
+    build_pace)."""
+    return c.component(p, "QZModelComponentMotor", {"Linear Velocity": pt(RUN_SPEED["Robot"], HOVER_FALL)})
+
+
+def _run(p, speed):
+    """The running speed, every frame; y 0 leaves falls and jumps alone."""
+    return c.component(p, "QZModelComponentMotor", {"Linear Velocity": pt(speed, 0)})
+
+
+def _brake(p):
+    """While BRAKE (Left) is held, for at most BRAKE_TIME, the run goes on at
+    the braking speed; the game speed still adds to it."""
+    return c.component(p, "QZModelComponentMove", {
+        "Linear Velocity": dict(pt(BRAKE_SPEED, 0), isYEmpty="1"),
+        "Mathematical Operation": enum("kReplace"),
+        "Event": enum("kButton-%s-0" % BRAKE),
+        "Timeout": flt(BRAKE_TIME),
+    })
 
 
 def _add_components(asset, components):
@@ -141,3 +177,22 @@ def build_components(demo):
                  key_code=c.KEY_DOWN, class_name="QZModelObjectButtonControl"),
     ]
     demo.hud.extra_links["children"] += ["%d" % b.id for b in buttons]
+
+
+def build_pace(demo):
+    """The Runner's running motor (the Robot's is its hover motor), both
+    characters' brake, and the HUD's BRAKE button on Left. Made after every
+    other model, so those keep their ids."""
+    p, g = demo.p, demo.g
+    atlas = Atlas(p, 256, 256, padding=2, name="Pace")
+    demo.atlases.append(atlas)
+    for key, pressed in ((BRAKE, False), (BRAKE + "_sel", True)):
+        g[key] = Container(p, [atlas.add(_button_art(BRAKE.upper(), pressed), key.replace("_sel", " Pressed"))],
+                           key.replace("_sel", " Pressed"), 1.0)
+    atlas.pack()
+    # The brake after the motor: its speed is set after the run's.
+    _add_components(demo.runner, [_run(p, RUN_SPEED["Runner"]), _brake(p)])
+    _add_components(demo.robot, [_brake(p)])
+    button = c.button(p, BRAKE, g[BRAKE], g[BRAKE + "_sel"], (86, 80), action="kInputControllerActionButton",
+                      key_code=c.KEY_LEFT, class_name="QZModelObjectButtonControl")
+    demo.hud.extra_links["children"].append("%d" % button.id)

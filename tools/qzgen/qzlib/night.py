@@ -31,6 +31,7 @@ from .model import Model, boolean, color, enum, flt, pt
 
 INK = art.INK
 GROUND_TOP = 64
+MOON = (330, 508)
 
 
 # ---- pictures ----
@@ -202,10 +203,12 @@ def build(demo):
                       start_rgba=(1, 0.7, 0.2, 1), end_rgba=(1, 0.2, 0.0, 0), name="Embers")
     night.append(c.particles(p, (330, GROUND_TOP + 74), [ember], name="Embers"))
 
-    # The secret: the moon high over the brazier, reached with a double jump.
-    night.append(decoration("moon", (330, 600), z=3))
-    night.append(_effect(p, "QZModelObjectAssetScreenJump", "Secret", (330, 600), {
-        "Pause Current World": boolean(True)}))
+    # The secret: the moon high over the brazier, under the HUD's rows. Its
+    # trigger reaches from above a single jump's top up into the band where
+    # the camera holds a double jump.
+    night.append(decoration("moon", MOON, z=3))
+    night.append(_effect(p, "QZModelObjectAssetScreenJump", "Secret", (MOON[0], MOON[1] + 22), {
+        "Pause Current World": boolean(True)}, scale=(0.6, 0.6)))
 
     # A crawler patrolling between two markers that turn it round.
     turn = {"Linear Velocity Modifier": _point_or_empty(x=-1), "Affected asset": enum("%u" % demo.crawler.id),
