@@ -1,9 +1,14 @@
 // Project loading: a full load of a large synthetic project (thousands of
-// models over numbered files) the way the loading sequence runs it, against
-// the floor: reading the same files and parsing them with pugixml alone
-// (with the reader's own parse options). Sizes grow about four times a step,
-// so a steady ratio shows the load grows linearly.
+// models over numbered files) the way the player runs it, against the floor:
+// reading the same files and parsing them with pugixml alone (with the
+// reader's own parse options). As in the player, the process works in the
+// game folder, the files go by their relative names through the engine's
+// resource folder (so every name is checked to stay inside it), and the C
+// library hands memory back as the program sets it while loading. Sizes grow
+// about four times a step, so a steady ratio shows the load grows linearly.
+#include "desktop/MemorySettings.h"
 #include "engine/base/Base.h"
+#include "engine/platform/CCFileUtils.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/framework/QZModelController.h"
 
@@ -14,6 +19,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,14 +33,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The generated project in a temporary folder, removed when the run ends.
+// The generated project in a temporary folder, removed when the run ends. The
+// game folder lies as deep as a game in a player's home folder would: the
+// check that a file stays inside it may walk every part of a path.
 class LargeProject {
 public:
     explicit LargeProject(int sections)
     {
         std::string pattern = (fs::temp_directory_path() / "qz-load-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return;
-        m_folder = pattern;
+        m_temporary = pattern;
+        m_folder = m_temporary / "home" / "player" / "Games" / "Large Project";
+        std::error_code error;
+        fs::create_directories(m_folder, error);
+        if (error) return;
         const fs::path source = QZ_SOURCE_DIR;
         const std::string command = "/usr/bin/python3 '" + (source / "tools/qzgen/qzgen.py").string() +
                                     "' large --sections " + std::to_string(sections) + " --out '" +
@@ -44,15 +56,18 @@ public:
     ~LargeProject()
     {
         std::error_code ignored;
-        if (!m_folder.empty()) fs::remove_all(m_folder, ignored);
+        if (!m_temporary.empty()) fs::remove_all(m_temporary, ignored);
     }
     LargeProject(const LargeProject&) = delete;
     LargeProject& operator=(const LargeProject&) = delete;
 
     bool ready() const { return m_ready; }
+    // The game folder, the one that holds data/.
+    std::string folder() const { return m_folder.string(); }
     std::string data() const { return (m_folder / "data").string(); }
 
 private:
+    fs::path m_temporary;
     fs::path m_folder;
     bool m_ready = false;
 };
@@ -84,6 +99,41 @@ public:
 private:
     int m_saved;
 };
+
+// The working directory in the game folder while it lives, and the engine's
+// resource folder with it: the player is started there and names its files
+// relative to it.
+class InGameFolder {
+public:
+    explicit InGameFolder(const std::string& folder) : m_saved(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        m_entered = m_saved >= 0 && chdir(folder.c_str()) == 0;
+        engine::CCFileUtils::purgeFileUtils(); // made again from the working directory, as at start
+    }
+    ~InGameFolder()
+    {
+        if (m_saved >= 0) {
+            if (fchdir(m_saved) != 0) std::perror("fchdir");
+            close(m_saved);
+        }
+        engine::CCFileUtils::purgeFileUtils();
+    }
+    InGameFolder(const InGameFolder&) = delete;
+    InGameFolder& operator=(const InGameFolder&) = delete;
+
+    bool entered() const { return m_entered; }
+
+private:
+    int m_saved;
+    bool m_entered = false;
+};
+
+long minorPageFaults()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 const LargeProject& largeProject(int sections)
 {
@@ -144,6 +194,13 @@ void BM_LoadLargeProject(benchmark::State& state)
         state.SkipWithError("the large project could not be generated");
         return;
     }
+    InGameFolder inGameFolder(project.folder());
+    if (!inGameFolder.entered()) {
+        state.SkipWithError("the game folder could not be entered");
+        return;
+    }
+    // The player's settings from its start until its first screen is open.
+    MemorySettings::whileLoading();
     QZCatalogue::install();
     QZModelController* store = QZModelController::sharedInstance();
     size_t models = 0;
@@ -151,9 +208,13 @@ void BM_LoadLargeProject(benchmark::State& state)
     bench::FloorComparison comparison(state);
     bool loaded = true;
     double heldBytes = 0;
+    long loadFaults = 0;
+    long floorFaults = 0;
     for (auto _ : state) {
         const double before = heapBytesInUse();
-        comparison.subject([&] { loaded = loadProject(*store, project.data()); });
+        const long faultsBefore = minorPageFaults();
+        comparison.subject([&] { loaded = loadProject(*store, "data"); });
+        loadFaults += minorPageFaults() - faultsBefore;
         heldBytes = heapBytesInUse() - before;
         if (!loaded) {
             state.SkipWithError("the load did not finish");
@@ -162,9 +223,18 @@ void BM_LoadLargeProject(benchmark::State& state)
         models = modelCount(*store);
         store->clean();
         engine::CCPoolManager::sharedPoolManager()->finalize();
-        comparison.floor([&] { benchmark::DoNotOptimize(parseEveryFile(project.data())); });
+        const long floorBefore = minorPageFaults();
+        comparison.floor([&] { benchmark::DoNotOptimize(parseEveryFile("data")); });
+        floorFaults += minorPageFaults() - floorBefore;
     }
+    // And the player's from then on, for whatever runs next.
+    MemorySettings::afterLoading();
     comparison.report();
+    const double iterations = static_cast<double>(state.iterations());
+    if (iterations > 0) {
+        state.counters["page_faults"] = static_cast<double>(loadFaults) / iterations;
+        state.counters["floor_page_faults"] = static_cast<double>(floorFaults) / iterations;
+    }
     state.counters["models"] = static_cast<double>(models);
     // The footprint of a loaded model: the passes over the models feel it.
     if (models) state.counters["heap_bytes_per_model"] = heldBytes / static_cast<double>(models);
