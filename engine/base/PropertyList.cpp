@@ -273,10 +273,17 @@ std::unique_ptr<Document> parseWith(const std::string& xml, bool direct, bool tr
 
 std::unique_ptr<Document> readDocument(const std::string& path, std::string* error)
 {
+    const RegularFile::Descriptor file(RegularFile::open(path, error));
+    if (file.get() < 0) return nullptr;
+    return readDocument(file.get(), path, error);
+}
+
+std::unique_ptr<Document> readDocument(int fd, const std::string& name, std::string* error)
+{
     try {
         auto parsed = std::make_unique<Document::Parsed>();
-        if (!RegularFile::read(path, parsed->content, error)) return nullptr;
-        return documentOf(std::move(parsed), true, true, path.c_str(), error);
+        if (!RegularFile::read(fd, parsed->content, error)) return nullptr;
+        return documentOf(std::move(parsed), true, true, name.c_str(), error);
     } catch (const std::bad_alloc&) {
         setError(error, "out of memory");
         return nullptr;

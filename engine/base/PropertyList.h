@@ -43,6 +43,9 @@ private:
 
 // Null on the same failures as readFile, with the same `error`.
 std::unique_ptr<Document> readDocument(const std::string& path, std::string* error = nullptr);
+// The same from a regular file already open (RegularFile), read whole; `name`
+// names it in the log.
+std::unique_ptr<Document> readDocument(int fd, const std::string& name, std::string* error = nullptr);
 std::unique_ptr<Document> parseDocument(const std::string& xml, std::string* error = nullptr);
 
 // The two readers those try in turn, alone, for tests that hold them to the

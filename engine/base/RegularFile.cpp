@@ -19,28 +19,28 @@ void setError(std::string* error, const std::string& text)
     if (error) *error = text;
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
-
 } // namespace
+
+Descriptor::~Descriptor()
+{
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = other.release();
+    }
+    return *this;
+}
+
+int Descriptor::release()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
 
 int open(const std::string& path, std::string* error)
 {
@@ -49,9 +49,19 @@ int open(const std::string& path, std::string* error)
         return -1;
     }
     // Non-blocking: opening a FIFO for reading would otherwise wait for a writer.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         setError(error, std::strerror(errno));
+        return -1;
+    }
+    return adopt(fd, error);
+}
+
+int adopt(int opened, std::string* error)
+{
+    Descriptor fd(opened);
+    if (fd.get() < 0) {
+        setError(error, std::strerror(EBADF));
         return -1;
     }
     struct stat info {};
@@ -74,10 +84,15 @@ int open(const std::string& path, std::string* error)
 bool read(const std::string& path, std::string& content, std::string* error, size_t maxBytes)
 {
     content.clear();
-    Descriptor fd(open(path, error));
-    if (fd.get() < 0) return false;
+    const Descriptor fd(open(path, error));
+    return fd.get() >= 0 && read(fd.get(), content, error, maxBytes);
+}
+
+bool read(int fd, std::string& content, std::string* error, size_t maxBytes)
+{
+    content.clear();
     struct stat info {};
-    if (::fstat(fd.get(), &info) == 0 && static_cast<unsigned long long>(info.st_size) > maxBytes) {
+    if (::fstat(fd, &info) == 0 && static_cast<unsigned long long>(info.st_size) > maxBytes) {
         setError(error, "larger than " + std::to_string(maxBytes) + " bytes");
         return false;
     }
@@ -91,7 +106,7 @@ bool read(const std::string& path, std::string& content, std::string* error, siz
         content.resize(std::min(hint + 1, room));
         for (;;) {
             if (used == content.size()) content.resize(std::min(std::max<size_t>(content.size() * 2, 4096), room));
-            const ssize_t n = ::read(fd.get(), &content[used], content.size() - used);
+            const ssize_t n = ::read(fd, &content[used], content.size() - used);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 setError(error, std::strerror(errno));

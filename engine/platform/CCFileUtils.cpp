@@ -1,12 +1,10 @@
 #include "engine/platform/CCFileUtils.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/RegularFile.h"
+#include "engine/platform/ResourceFolder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <sys/stat.h>
 
 namespace engine {
 
@@ -31,16 +29,24 @@ void CCFileUtils::purgeFileUtils()
     g_fileUtils.reset();
 }
 
+struct CCFileUtils::Found {
+    ResourceFolder::Found found;
+    std::string path; // root + normalised name; empty when refused
+};
+
 CCFileUtils::CCFileUtils()
 {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
-    m_root = error ? std::string(".") : current.string();
+    setResourceRoot(error ? std::string(".") : current.string());
 }
+
+CCFileUtils::~CCFileUtils() = default;
 
 void CCFileUtils::setResourceRoot(const std::string& folder)
 {
     m_root = folder.empty() ? std::string(".") : withoutTrailingSlash(folder);
+    m_folder = std::make_unique<ResourceFolder>(m_root);
 }
 
 bool CCFileUtils::normaliseRelativePath(const std::string& filename, std::string& normalised)
@@ -69,58 +75,58 @@ bool CCFileUtils::normaliseRelativePath(const std::string& filename, std::string
     return true;
 }
 
-std::string CCFileUtils::fullPathForFilename(const std::string& filename) const
+CCFileUtils::Found CCFileUtils::find(const std::string& filename, Lookup lookup) const
 {
+    Found result;
     std::string relative;
-    if (!normaliseRelativePath(filename, relative)) return std::string();
-    const std::string path = m_root == "/" ? "/" + relative : m_root + "/" + relative;
-    std::string target;
-    if (!staysInside(path, target)) {
-        debugLog("[CCFileUtils] \"%s\" leads outside the game folder (to %s): refused", filename.c_str(),
-                 target.c_str());
-        return std::string();
+    if (!normaliseRelativePath(filename, relative)) {
+        result.found.kind = ResourceFolder::Kind::Refused;
+        return result;
     }
-    return path;
+    result.found = m_folder->find(relative, lookup == Lookup::Open);
+    if (result.found.kind == ResourceFolder::Kind::Refused) {
+        debugLog("[CCFileUtils] \"%s\" leads outside the game folder (through %s): refused", filename.c_str(),
+                 result.found.link.c_str());
+        return result;
+    }
+    result.path = m_root == "/" ? "/" + relative : m_root + "/" + relative;
+    return result;
 }
 
-bool CCFileUtils::staysInside(const std::string& path, std::string& target) const
+std::string CCFileUtils::fullPathForFilename(const std::string& filename) const
 {
-    // Links are followed to where they really lead; a name that does not
-    // exist yet leads nowhere and is judged when it is opened.
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return true;
-    target = resolved;
-    std::free(resolved);
-    char* rootResolved = ::realpath(m_root.c_str(), nullptr);
-    const std::string root = rootResolved ? std::string(rootResolved) : m_root;
-    std::free(rootResolved);
-    if (root == "/") return true;
-    return target.size() > root.size() && target.compare(0, root.size(), root) == 0 && target[root.size()] == '/';
+    return find(filename, Lookup::Check).path;
 }
 
 bool CCFileUtils::isFileExist(const std::string& filename) const
 {
-    const std::string path = fullPathForFilename(filename);
-    if (path.empty()) return false;
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return find(filename, Lookup::Check).found.kind == ResourceFolder::Kind::Regular;
+}
+
+RegularFile::Descriptor CCFileUtils::openFile(const std::string& filename, bool* exists, std::string* error) const
+{
+    Found result = find(filename, Lookup::Open);
+    const bool unreadable = result.found.kind == ResourceFolder::Kind::Unreadable;
+    if (exists) *exists = result.found.kind == ResourceFolder::Kind::Regular || unreadable;
+    if (error && unreadable) *error = result.found.error;
+    return std::move(result.found.file);
 }
 
 bool CCFileUtils::getFileData(const std::string& filename, std::vector<unsigned char>& data) const
 {
     data.clear();
-    const std::string path = fullPathForFilename(filename);
+    const RegularFile::Descriptor file = openFile(filename);
     std::string content;
-    if (path.empty() || !RegularFile::read(path, content)) return false;
+    if (file.get() < 0 || !RegularFile::read(file.get(), content)) return false;
     data.assign(content.begin(), content.end());
     return true;
 }
 
 std::string CCFileUtils::getStringFromFile(const std::string& filename) const
 {
-    const std::string path = fullPathForFilename(filename);
+    const RegularFile::Descriptor file = openFile(filename);
     std::string content;
-    if (path.empty() || !RegularFile::read(path, content)) return std::string();
+    if (file.get() < 0 || !RegularFile::read(file.get(), content)) return std::string();
     return content;
 }
 

@@ -1,19 +1,27 @@
 #pragma once
 
+#include "engine/base/RegularFile.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 
+class ResourceFolder;
+
 // Finds resources below the resource folder (the working directory at
 // start). Names from project data are relative to it; a name that is
 // absolute, climbs out of it with ".." or leads out of it through a link
 // is refused: it has no full path and does not exist. Only regular files
-// exist and are read.
+// exist and are read. The folder is opened at the first look-up and names
+// are walked from it (see ResourceFolder): what is read is below it even
+// when it moves or a link is swapped meanwhile.
 class CCFileUtils {
 public:
     static CCFileUtils* sharedFileUtils();
     static void purgeFileUtils();
+    ~CCFileUtils();
 
     const std::string& getResourceRoot() const { return m_root; }
     // Tests and the host point it elsewhere.
@@ -27,6 +35,11 @@ public:
     bool getFileData(const std::string& filename, std::vector<unsigned char>& data) const;
     // The whole file as text; empty when refused or unreadable.
     std::string getStringFromFile(const std::string& filename) const;
+    // The regular file open for reading, or none: then `exists` tells a
+    // regular file that could not be opened (`error` says why) from no file
+    // (or a refused name).
+    RegularFile::Descriptor openFile(const std::string& filename, bool* exists = nullptr,
+                                     std::string* error = nullptr) const;
 
     // The name with "." and ".." resolved lexically; false when it is empty,
     // absolute, holds a NUL byte or climbs above the resource folder.
@@ -34,10 +47,13 @@ public:
 
 private:
     CCFileUtils();
-    // Whether the real path of `path` (links followed) lies below the
-    // folder's real path; `target` is that real path.
-    bool staysInside(const std::string& path, std::string& target) const;
+    // What the name is below the folder; refusals are logged.
+    enum class Lookup { Check, Open };
+    struct Found;
+    Found find(const std::string& filename, Lookup lookup) const;
+
     std::string m_root;
+    std::unique_ptr<ResourceFolder> m_folder;
 };
 
 } // namespace engine

@@ -2,23 +2,18 @@
 
 #include "engine/platform/CCFileUtils.h"
 
-#include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
 
 namespace QZModelFiles {
 
-std::string fullPath(const std::string& name)
+engine::RegularFile::Descriptor open(const std::string& name, bool& exists, std::string* error)
 {
-    if (!name.empty() && name.front() == '/') return name;
-    return engine::CCFileUtils::sharedFileUtils()->fullPathForFilename(name);
-}
-
-bool exists(const std::string& name)
-{
-    const std::string path = fullPath(name);
-    if (path.empty()) return false;
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    if (name.empty() || name.front() != '/')
+        return engine::CCFileUtils::sharedFileUtils()->openFile(name, &exists, error);
+    struct stat info {};
+    exists = ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (!exists) return engine::RegularFile::Descriptor();
+    return engine::RegularFile::Descriptor(engine::RegularFile::open(name, error));
 }
 
 } // namespace QZModelFiles

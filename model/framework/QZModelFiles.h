@@ -1,14 +1,17 @@
 #pragma once
 
+#include "engine/base/RegularFile.h"
+
 #include <string>
 
 // Where the loader finds project files: relative names below the engine's
 // resource folder (CCFileUtils), absolute names as the caller gives them.
 namespace QZModelFiles {
 
-// The path to open, or empty when the resource folder refuses the name.
-std::string fullPath(const std::string& name);
-// A regular file at the name.
-bool exists(const std::string& name);
+// The regular file at the name, open for reading, or none: then `exists`
+// tells a regular file that could not be opened (`error` says why) from no
+// file at all (a missing name, one the resource folder refuses, or no
+// regular file).
+engine::RegularFile::Descriptor open(const std::string& name, bool& exists, std::string* error);
 
 } // namespace QZModelFiles

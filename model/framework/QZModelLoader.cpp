@@ -1,5 +1,6 @@
 // The project loader of the model store: one file per step, two passes.
 #include "engine/base/Base.h"
+#include "engine/base/RegularFile.h"
 #include "model/framework/QZModel.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZModelFiles.h"
@@ -8,12 +9,15 @@ using namespace engine;
 
 QZModelController::LoadResult QZModelController::loadData(const std::string& path, int passFlag)
 {
-    if (!QZModelFiles::exists(path)) return kNoSuchFile;
-    debugLog("[QZModelController] load data(%d) for class from file: %s", passFlag, path.c_str());
+    // Opened once: what is checked to be a regular file below the game folder is what is read.
+    bool exists = false;
     std::string reason;
+    const RegularFile::Descriptor file = QZModelFiles::open(path, exists, &reason);
+    if (!exists) return kNoSuchFile;
+    debugLog("[QZModelController] load data(%d) for class from file: %s", passFlag, path.c_str());
     // Read straight from the parsed file, which goes as soon as its models are read.
     const std::unique_ptr<PropertyList::Document> document =
-        PropertyList::readDocument(QZModelFiles::fullPath(path), &reason);
+        file.get() >= 0 ? PropertyList::readDocument(file.get(), path, &reason) : nullptr;
     if (!document) {
         debugLog("[QZModelController] load data - fail");
         debugLog("[QZModelController] cannot read %s: %s", path.c_str(), reason.c_str());

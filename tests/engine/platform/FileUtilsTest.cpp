@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,8 +103,19 @@ protected:
         link("/etc/passwd", "game/data/passwd.plist");
         link("/dev/zero", "game/data/sounds.wav");
         link("../../outside", "game/data/linked");
+        link("../../game/data/a.xml", "game/data/around.xml"); // out of the folder and back in
+        link("images/../../../secret.txt", "game/data/climbing.png");
         link("images/b.png", "game/data/inner.png"); // stays inside: allowed
+        link("images", "game/data/pictures");        // a folder inside: allowed
+        link(real("game") + "/data/images/b.png", "game/data/absolute.png"); // absolute, inside: allowed
         ASSERT_EQ(::mkfifo(folder.file("game/data/pipe.png").c_str(), 0600), 0);
+    }
+    std::string real(const std::string& name) const
+    {
+        char* resolved = ::realpath(folder.file(name).c_str(), nullptr);
+        const std::string path = resolved ? resolved : "";
+        std::free(resolved);
+        return path;
     }
     void link(const std::string& target, const std::string& name)
     {
@@ -115,7 +128,8 @@ protected:
 TEST_F(HostileFolderTest, LinksLeadingOutOfTheGameFolderAreRefused)
 {
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    for (const char* name : {"data/atlas.plist", "data/passwd.plist", "data/sounds.wav", "data/linked/deep.png"}) {
+    for (const char* name : {"data/atlas.plist", "data/passwd.plist", "data/sounds.wav", "data/linked/deep.png",
+                             "data/around.xml", "data/climbing.png"}) {
         testing_support::LogCapture log;
         EXPECT_EQ(files->fullPathForFilename(name), "") << name;
         EXPECT_FALSE(files->isFileExist(name)) << name;
@@ -123,15 +137,60 @@ TEST_F(HostileFolderTest, LinksLeadingOutOfTheGameFolderAreRefused)
         EXPECT_TRUE(log.contains(std::string("[CCFileUtils] \"") + name + "\" leads outside the game folder"))
             << name;
     }
-    EXPECT_TRUE(files->isFileExist("data/inner.png"));
-    EXPECT_EQ(files->getStringFromFile("data/inner.png"), "png");
+    for (const char* name : {"data/inner.png", "data/pictures/b.png", "data/absolute.png"}) {
+        EXPECT_TRUE(files->isFileExist(name)) << name;
+        EXPECT_EQ(files->getStringFromFile(name), "png") << name;
+    }
+}
+
+TEST_F(FileUtilsTest, AMovedGameFolderIsReadWhereItWentNotThroughWhatTookItsName)
+{
+    folder.write("elsewhere/data/a.xml", "outside");
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    EXPECT_EQ(files->getStringFromFile("data/a.xml"), "<a/>");
+    // While the game runs, its folder moves and a link to another folder takes its name.
+    ASSERT_EQ(::rename(folder.file("game").c_str(), folder.file("moved").c_str()), 0);
+    ASSERT_EQ(::symlink(folder.file("elsewhere").c_str(), folder.file("game").c_str()), 0);
+    EXPECT_EQ(files->getStringFromFile("data/a.xml"), "<a/>");
+    std::vector<unsigned char> data;
+    EXPECT_TRUE(files->getFileData("data/a.xml", data));
+    EXPECT_EQ(std::string(data.begin(), data.end()), "<a/>");
+}
+
+TEST_F(FileUtilsTest, ALinkSwappedInAfterAReadIsRefusedAtTheNextRead)
+{
+    folder.write("outside/data/a.xml", "outside");
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    ASSERT_EQ(files->getStringFromFile("data/a.xml"), "<a/>");
+    ASSERT_EQ(::unlink(folder.file("game/data/a.xml").c_str()), 0);
+    ASSERT_EQ(::symlink("../../secret.txt", folder.file("game/data/a.xml").c_str()), 0);
+    EXPECT_EQ(files->getStringFromFile("data/a.xml"), "");
+    EXPECT_EQ(files->fullPathForFilename("data/a.xml"), "");
+    // The same for a folder on the way.
+    ASSERT_EQ(::rename(folder.file("game/data").c_str(), folder.file("game/old").c_str()), 0);
+    ASSERT_EQ(::symlink("../outside/data", folder.file("game/data").c_str()), 0);
+    EXPECT_EQ(files->getStringFromFile("data/a.xml"), "");
+    EXPECT_FALSE(files->isFileExist("data/a.xml"));
 }
 
 TEST_F(HostileFolderTest, AFifoIsNoFileAndIsNotOpened)
 {
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    EXPECT_FALSE(files->isFileExist("data/pipe.png"));
-    std::vector<unsigned char> data;
-    EXPECT_FALSE(files->getFileData("data/pipe.png", data)); // returns at once: nobody writes to it
-    EXPECT_EQ(files->getStringFromFile("data/pipe.png"), "");
+    // A FIFO, folders (also through a link), a file taken for a folder.
+    for (const char* name : {"data/pipe.png", "data/images", "data/pictures", "data/a.xml/b"}) {
+        EXPECT_FALSE(files->isFileExist(name)) << name;
+        std::vector<unsigned char> data;
+        EXPECT_FALSE(files->getFileData(name, data)) << name; // returns at once: nobody writes to the FIFO
+        EXPECT_EQ(files->getStringFromFile(name), "") << name;
+        bool exists = true;
+        EXPECT_LT(files->openFile(name, &exists).get(), 0) << name;
+        EXPECT_FALSE(exists) << name;
+    }
+    bool exists = false;
+    const RegularFile::Descriptor file = files->openFile("data/a.xml", &exists);
+    EXPECT_TRUE(exists);
+    std::string content;
+    ASSERT_GE(file.get(), 0);
+    EXPECT_TRUE(RegularFile::read(file.get(), content));
+    EXPECT_EQ(content, "<a/>");
 }

@@ -11,6 +11,9 @@
 
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace framework_test;
 using engine::CCDictionary;
 
@@ -268,6 +271,33 @@ TEST_F(LoaderTest, RelativeFoldersAreTakenBelowTheResourceFolder)
     }
     files->setResourceRoot(oldRoot);
     EXPECT_NE(store()->modelById(1), nullptr);
+}
+
+TEST_F(LoaderTest, ProjectFilesComeFromTheGameFolderOnly)
+{
+    const std::string game = m_dir.file("game");
+    m_dir.write("game/data/QZModelSound.0.xml", projectFile({model("QZModelSound", "1")}));
+    m_dir.write("elsewhere/data/QZModelSound.0.xml", projectFile({model("QZModelSound", "2")}));
+    ASSERT_EQ(::symlink(m_dir.file("elsewhere/data/QZModelSound.0.xml").c_str(),
+                        (game + "/data/QZModelSound.1.xml").c_str()), 0);
+    ASSERT_EQ(::symlink("../../elsewhere/data/QZModelSound.0.xml", (game + "/data/QZModelSound.2.xml").c_str()), 0);
+    ASSERT_EQ(::mkfifo((game + "/data/QZModelSound.3.xml").c_str(), 0600), 0);
+    engine::CCFileUtils* files = engine::CCFileUtils::sharedFileUtils();
+    const std::string oldRoot = files->getResourceRoot();
+    files->setResourceRoot(game);
+    // Links out of the folder and a FIFO are no project files (and the FIFO is not waited for).
+    for (const char* name : {"data/QZModelSound.1.xml", "data/QZModelSound.2.xml", "data/QZModelSound.3.xml"})
+        EXPECT_EQ(store()->loadData(name, 0), QZModelController::kNoSuchFile) << name;
+    EXPECT_EQ(store()->modelById(2), nullptr);
+    EXPECT_EQ(store()->loadData("data/QZModelSound.0.xml", 0), QZModelController::kLoaded);
+    store()->clean();
+    // While the game runs, its folder moves and a link to another folder takes its name.
+    ASSERT_EQ(::rename(game.c_str(), m_dir.file("moved").c_str()), 0);
+    ASSERT_EQ(::symlink(m_dir.file("elsewhere").c_str(), game.c_str()), 0);
+    EXPECT_EQ(store()->loadData("data/QZModelSound.0.xml", 0), QZModelController::kLoaded);
+    files->setResourceRoot(oldRoot);
+    EXPECT_NE(store()->modelById(1), nullptr);
+    EXPECT_EQ(store()->modelById(2), nullptr);
 }
 
 TEST_F(LoaderTest, FileModelsWinOnlyWhileRegistered)

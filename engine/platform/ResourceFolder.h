@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/base/RegularFile.h"
+
+#include <string>
+
+namespace engine {
+
+// Finds names below one folder without ever leaving it. The folder is opened
+// once, at the first look-up, and every name is walked from that descriptor
+// one part at a time, each part opened without following links relative to
+// the part before; a link is read and its target walked the same way. So
+// nothing is resolved twice, and a link or folder swapped while a name is
+// walked, or the folder itself moved, cannot lead the walk outside: what is
+// opened is always below the opened folder. A link that leads out of it
+// (climbing above it, or to an absolute place not below it) is refused.
+class ResourceFolder {
+public:
+    enum class Kind {
+        Regular,     // a regular file
+        Missing,     // no such name (or a part of it is no folder)
+        NotRegular,  // a folder, FIFO, device or socket: never opened
+        Refused,     // leads out of the folder through a link
+        Unreadable,  // a regular file that could not be opened
+    };
+    struct Found {
+        Kind kind = Kind::Missing;
+        RegularFile::Descriptor file; // open for reading when asked for and Regular
+        std::string link;             // when Refused: the link that leads out and its target
+        std::string error;            // when Unreadable: why
+    };
+
+    explicit ResourceFolder(std::string folder) : m_folder(std::move(folder)) {}
+    ResourceFolder(const ResourceFolder&) = delete;
+    ResourceFolder& operator=(const ResourceFolder&) = delete;
+
+    // `relative`: a name normalised by CCFileUtils::normaliseRelativePath.
+    // With `open`, a regular file is opened for reading (blocking) as well.
+    Found find(const std::string& relative, bool open) const;
+
+private:
+    // The opened folder, or -1 when it cannot be opened (then tried again).
+    int descriptor() const;
+
+    std::string m_folder;
+    mutable RegularFile::Descriptor m_descriptor;
+    // Its real path when it was opened: absolute links are judged against it.
+    mutable std::string m_realPath;
+};
+
+} // namespace engine
