@@ -56,8 +56,9 @@ public:
 
     // Calls of the effect and trigger objects; a field that has none of
     // them keeps the defaults, which do nothing.
-    // Makes a fresh copy of the object at the teleport after the physics step.
-    virtual void queueTeleport(QZPObjectAsset* /*object*/, engine::CCNode* /*teleport*/) {}
+    // Makes a fresh copy of the object at the teleport after the physics step;
+    // false when the copy is refused (no body to copy, or the group is full).
+    virtual bool queueTeleport(QZPObjectAsset* /*object*/, engine::CCNode* /*teleport*/) { return false; }
     // Shows the screen reached by the scene's output of that name.
     virtual void showScreen(const std::string& /*name*/, bool /*paused*/, bool /*restart*/, bool /*keepScores*/) {}
     // A mirror going away: the field stops drawing into it.

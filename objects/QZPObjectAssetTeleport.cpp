@@ -60,6 +60,7 @@ void QZPObjectAssetTeleport::beginContact(QZPObjectAsset* other, b2Contact* /*co
     if (state() == kObjectStateActive || state() == kObjectStateDying) return;
     if (!other || !(other->typeFlags() & kObjectTypeCharacter) || (other->typeFlags() & kObjectTypeSpawned)) return;
     if (other->state() == kObjectStateDying) return;
+    if (arrivedFreshlyInGroup(other)) return;
     letGoOfHeld();
     m_held = other;
     other->addListener(kListenerRemoved, this, [](engine::CCObject* target, QZPObjectAsset*, QZPObjectAsset*) {
@@ -79,20 +80,56 @@ void QZPObjectAssetTeleport::objectRemoved()
 
 void QZPObjectAssetTeleport::update(float /*dt*/)
 {
+    dropDepartedArrivals();
     if (m_held) setState(kObjectStateActive);
 }
 
-int QZPObjectAssetTeleport::sendHeld()
+void QZPObjectAssetTeleport::addArrival(QZPObject* copy)
+{
+    if (copy) m_arrivals.emplace_back(copy);
+}
+
+bool QZPObjectAssetTeleport::isFreshArrival(const QZPObject* object)
+{
+    dropDepartedArrivals();
+    for (const engine::RefPtr<QZPObject>& arrival : m_arrivals)
+        if (arrival.get() == object) return true;
+    return false;
+}
+
+void QZPObjectAssetTeleport::dropDepartedArrivals()
+{
+    const float radius = m_teleportModel->searchRadius();
+    for (auto it = m_arrivals.begin(); it != m_arrivals.end();) {
+        const QZPObject* copy = it->get();
+        const bool inReach = copy->getParent() == getParent() && copy->state() != kObjectStateRemoved &&
+                             getPosition().getDistance(copy->getPosition()) < radius;
+        it = inReach ? it + 1 : m_arrivals.erase(it);
+    }
+}
+
+bool QZPObjectAssetTeleport::arrivedFreshlyInGroup(const QZPObject* object) const
 {
     QZPFieldServices* field = QZPFieldServices::current();
-    if (!field || !m_held) return 0;
+    if (!field) return false;
+    for (QZPObject* member : teleportsInGroup(field->worldNode(), group())) {
+        if (static_cast<QZPObjectAssetTeleport*>(member)->isFreshArrival(object)) return true;
+    }
+    return false;
+}
+
+QZPObjectAssetTeleport::Sent QZPObjectAssetTeleport::sendHeld()
+{
+    Sent sent;
+    QZPFieldServices* field = QZPFieldServices::current();
+    if (!field || !m_held) return sent;
     const float radius = m_teleportModel->searchRadius();
-    int sent = 0;
     for (QZPObject* target : teleportsInGroup(field->worldNode(), group())) {
         if (target == this || getPosition().getDistance(target->getPosition()) >= radius) continue;
-        field->queueTeleport(m_held, target);
+        ++sent.targets;
+        if (!field->queueTeleport(m_held, target)) continue;
         target->setInteractionEnabled(false); // the arriving copy must not trigger it
-        ++sent;
+        ++sent.accepted;
     }
     return sent;
 }
@@ -105,8 +142,11 @@ void QZPObjectAssetTeleport::setState(int state)
         return;
     }
     if (state != kObjectStateActive || !m_held || m_sent) return;
-    if (sendHeld() == 0) return;
+    const Sent sent = sendHeld();
+    if (sent.targets == 0) return; // keeps holding until a portal of the group is in reach
+    // Tried once per capture: copies the field refused are not asked for again.
     m_sent = true;
+    if (sent.accepted == 0) return;
     if (m_teleportModel->deleteInputObject()) {
         QZPObjectAsset* held = m_held;
         letGoOfHeld();

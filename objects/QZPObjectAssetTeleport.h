@@ -5,7 +5,11 @@
 // Afterwards the input character is removed ("Delete Input Object") and the
 // portal goes away ("Single Use"); with both off the portal keeps holding
 // the character and sends it only once until it captures again.
+// A copy the field made at a portal is not captured by that portal's group
+// until it has left the portal's search radius: copies arriving on other
+// entry portals of a dense group would otherwise be sent on without end.
 
+#include "engine/base/RefPtr.h"
 #include "objects/QZPObjectAssetTrigger.h"
 
 #include <vector>
@@ -31,12 +35,25 @@ public:
     QZPObjectAsset* heldObject() const { return m_held; }
     // Called when the held character is removed.
     void objectRemoved();
+    // The field made this copy here: the group leaves it alone for now.
+    void addArrival(QZPObject* copy);
+    // Whether `object` arrived here and is still within the search radius.
+    bool isFreshArrival(const QZPObject* object);
 
 private:
     void letGoOfHeld();
-    int sendHeld();
+    // Queues the held character to every other portal of the group in reach:
+    // how many there are, and how many copies the field took.
+    struct Sent {
+        int targets = 0;
+        int accepted = 0;
+    };
+    Sent sendHeld();
+    bool arrivedFreshlyInGroup(const QZPObject* object) const;
+    void dropDepartedArrivals();
 
     QZModelObjectAssetTeleport* m_teleportModel;
     QZPObjectAsset* m_held = nullptr; // not retained: its removal listener clears it
     bool m_sent = false; // the held character was sent already
+    std::vector<engine::RefPtr<QZPObject>> m_arrivals; // copies made here, still in reach
 };

@@ -96,6 +96,7 @@ QZPScreenScene::~QZPScreenScene()
     // Everything that holds runtime objects lets go first; then every object
     // of the world gives its body back while the world still exists.
     m_teleports.clear();
+    m_teleportCopies.clear();
     m_creation.clear();
     m_mirrors.clear();
     m_backgrounds.clear();

@@ -15,6 +15,7 @@
 #include "screens/QZPScreen.h"
 #include "screens/field/CreationQueue.h"
 #include "screens/field/LivesCounter.h"
+#include "screens/field/TeleportCopies.h"
 
 #include <functional>
 #include <memory>
@@ -149,7 +150,7 @@ public:
     void createCharacters(int sectionId);
     QZPObject* createObjectAt(QZModel* model, engine::CCNode* reference);
     QZPObject* findPowerup(const std::string& powerupType, const QZPObject* except) override;
-    void queueTeleport(QZPObjectAsset* object, engine::CCNode* teleport) override;
+    bool queueTeleport(QZPObjectAsset* object, engine::CCNode* teleport) override;
     std::vector<QZPObject*> teleportsInGroup(float group) const;
     void removeMirror(QZPObject* object) override;
 
@@ -162,6 +163,7 @@ private:
         float linearDamping = 0;
         engine::CCPoint velocity;
         engine::RefPtr<engine::CCNode> teleport;
+        float group = 0; // the target's
     };
 
     QZPScreenScene();
@@ -207,6 +209,7 @@ private:
     float m_flashDuration = 0;
     engine::CCSprite* m_flashLayer = nullptr; // a child of the field
     std::vector<TeleportRequest> m_teleports;
+    TeleportCopies m_teleportCopies;
     CreationQueue m_creation;
     std::vector<engine::RefPtr<QZPObject>> m_mirrors;
     std::set<std::string> m_hudKeys;

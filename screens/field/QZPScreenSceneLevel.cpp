@@ -106,6 +106,7 @@ void QZPScreenScene::resetLevel()
     // 5. The queues and the mirror list let go of the old level's objects;
     // each object is removed (state 5 first, while it is surely alive).
     m_teleports.clear();
+    m_teleportCopies.clear();
     m_creation.clear();
     m_mirrors.clear();
     for (const RefPtr<CCNode>& child : retainedChildren(m_world)) {

@@ -32,6 +32,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 using engine::CCNode;
@@ -355,16 +356,28 @@ QZPObject* QZPScreenScene::findPowerup(const std::string& powerupType, const QZP
     return nullptr;
 }
 
-void QZPScreenScene::queueTeleport(QZPObjectAsset* object, CCNode* teleport)
+bool QZPScreenScene::queueTeleport(QZPObjectAsset* object, CCNode* teleport)
 {
-    if (!object || !object->body()) return;
+    if (!object || !object->body()) return false;
+    auto* portal = dynamic_cast<QZPObjectAssetTeleport*>(teleport);
+    const float group = portal ? portal->group() : 0;
+    const int queued = static_cast<int>(std::count_if(m_teleports.begin(), m_teleports.end(),
+                                                      [group](const TeleportRequest& r) { return r.group == group; }));
+    const int live = m_teleportCopies.liveCount(group);
+    if (live + queued >= TeleportCopies::kLimit) {
+        debugLog("[QZPScreenScene] - teleport group %g: copy of object %u refused, %d copies live or queued",
+                 static_cast<double>(group), object->model() ? object->model()->id() : 0u, live + queued);
+        return false;
+    }
     TeleportRequest request;
+    request.group = group;
     request.object.reset(object);
     request.linearDamping = object->body()->GetLinearDamping();
     const b2Vec2 v = object->body()->GetLinearVelocity();
     request.velocity = CCPoint(v.x, v.y);
     request.teleport.reset(teleport);
     m_teleports.push_back(std::move(request));
+    return true;
 }
 
 void QZPScreenScene::runTeleports()
@@ -383,6 +396,8 @@ void QZPScreenScene::runTeleports()
             }
         }
         made->copyComponentStates(*request.object);
+        m_teleportCopies.add(request.group, made);
+        if (auto* portal = dynamic_cast<QZPObjectAssetTeleport*>(request.teleport.get())) portal->addArrival(made);
     }
 }
 

@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "qzgen"))
 
 from qzlib import classes as c  # noqa: E402
 from qzlib import plist  # noqa: E402
-from qzlib.model import Model  # noqa: E402
+from qzlib.model import Model, boolean, flt  # noqa: E402
 from qzlib.project import Project, _merge  # noqa: E402
 
 
@@ -49,8 +49,17 @@ def cycles(p, shape):
     return [c.unit(p, loop, (400, 150)), ring_placed, c.unit(p, ping, (800, 150))]
 
 
+def portal(p, pos, group=1):
+    """An entry teleport that stays after sending and deletes what it sends."""
+    m = Model(p, "QZModelObjectAssetTeleport", "Portal")
+    c._transform(m, pos)
+    m.set("Group ID", flt(group))
+    m.set("Single Use", boolean(False))
+    return m
+
+
 def field_project(gravity=(0, -50), units=3, moving=False, circle=False, powerups=0, sections=1,
-                  linked=False, cycle=False):
+                  linked=False, cycle=False, portals=0):
     p = Project(1)
     c.general_settings(p, name="Field")
     anim = bare_animation(p, "Idle")
@@ -63,6 +72,8 @@ def field_project(gravity=(0, -50), units=3, moving=False, circle=False, powerup
         children = []
         if s == 0:
             children.append(c.placed_character(p, hero, (200, 300)))
+            # A dense group: every portal on the character's spot.
+            children += [portal(p, (200, 300)) for _ in range(portals)]
         placed = [c.unit(p, block, (150 + 160 * k, 120 + 40 * (k % 2)),
                          velocity=(-1, 0) if moving and k % 2 else None) for k in range(units)]
         children += placed
@@ -92,6 +103,7 @@ SEEDS = {
     "sections": dict(sections=3, units=2),
     "linked": dict(linked=True, units=2),
     "cycle": dict(cycle=True, units=1),
+    "portals": dict(portals=24, units=1),
 }
 
 if __name__ == "__main__":

@@ -244,3 +244,45 @@ TEST_F(TriggerTest, ScreenJumpActsOnTheNextUpdateOnlyForLiveCharacters)
     ASSERT_EQ(field->jumps.size(), 2u);
     EXPECT_FALSE(field->jumps[1].restart);
 }
+
+TEST_F(TriggerTest, ACopyMadeAtATeleportIsLeftAloneByItsGroupUntilItLeavesTheRadius)
+{
+    QZModelObjectAssetTeleport* arrivalModel = teleportModel(2, true, false);
+    arrivalModel->attributeNamed<QZPAttributeFloat>("Search Radius")->setValue(100);
+    RefPtr<QZPObjectAssetTeleport> arrival = addTeleport(arrivalModel, 0);
+    RefPtr<QZPObjectAssetTeleport> neighbour = addTeleport(teleportModel(2, true, false), 0);
+    RefPtr<QZPObjectAssetTeleport> otherGroup = addTeleport(teleportModel(5, true, false), 0);
+    RefPtr<TestAssetObject> copy = character();
+    field->worldNode()->addChild(copy.get());
+    arrival->addArrival(copy.get());
+
+    for (QZPObjectAssetTeleport* t : {arrival.get(), neighbour.get()}) {
+        t->beginContact(copy.get(), nullptr, false);
+        EXPECT_EQ(t->heldObject(), nullptr) << "captured again on arrival";
+    }
+    otherGroup->beginContact(copy.get(), nullptr, false);
+    EXPECT_EQ(otherGroup->heldObject(), copy.get()) << "another group may take it";
+
+    copy->setPosition(CCPoint(99, 0));
+    neighbour->beginContact(copy.get(), nullptr, false);
+    EXPECT_EQ(neighbour->heldObject(), nullptr);
+    copy->setPosition(CCPoint(100, 0)); // out of the arrival's reach
+    neighbour->beginContact(copy.get(), nullptr, false);
+    EXPECT_EQ(neighbour->heldObject(), copy.get());
+    EXPECT_FALSE(arrival->isFreshArrival(copy.get()));
+}
+
+TEST_F(TriggerTest, ACopyTheFieldRefusesLeavesTheCharacterHeldAndIsNotAskedAgain)
+{
+    field->acceptsTeleports = false;
+    RefPtr<QZPObjectAssetTeleport> from = addTeleport(teleportModel(3, true, true), 0);
+    RefPtr<QZPObjectAssetTeleport> to = addTeleport(teleportModel(3, false, false), 200);
+    RefPtr<TestAssetObject> hero = character();
+    from->beginContact(hero.get(), nullptr, false);
+    for (int frame = 0; frame < 3; ++frame) from->update(1.0f / 60);
+    EXPECT_EQ(field->teleports.size(), 1u) << "asked once per capture";
+    EXPECT_EQ(hero->state(), kObjectStateNormal) << "the input stays when no copy was made";
+    EXPECT_EQ(from->heldObject(), hero.get());
+    EXPECT_NE(from->state(), kObjectStateRemoved);
+    EXPECT_TRUE(to->isInteractionEnabled());
+}

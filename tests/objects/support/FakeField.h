@@ -37,7 +37,11 @@ public:
     void requestRestart() override {}
     void flash(float) override {}
     void shake(float) override {}
-    void queueTeleport(QZPObjectAsset* object, engine::CCNode* target) override { teleports.push_back({object, target}); }
+    bool queueTeleport(QZPObjectAsset* object, engine::CCNode* target) override
+    {
+        teleports.push_back({object, target});
+        return acceptsTeleports;
+    }
     void showScreen(const std::string& name, bool paused, bool restart, bool keepScores) override
     {
         jumps.push_back({name, paused, restart, keepScores});
@@ -47,6 +51,7 @@ public:
     QZPPhysicsWorld* m_physics;
     engine::RefPtr<engine::CCNode> node;
     std::vector<Teleport> teleports;
+    bool acceptsTeleports = true; // false: the field refuses every copy
     std::vector<Jump> jumps;
     std::vector<QZPObject*> removedMirrors;
 };
