@@ -95,7 +95,13 @@ CCFileUtils::Found CCFileUtils::find(const std::string& filename, Lookup lookup)
 
 std::string CCFileUtils::fullPathForFilename(const std::string& filename) const
 {
-    return find(filename, Lookup::Check).path;
+    std::string path = find(filename, Lookup::Check).path;
+    // The path goes by the folder's name: it must still lead where the name was checked.
+    if (!path.empty() && !m_folder->nameLeadsToIt()) {
+        debugLog("[CCFileUtils] \"%s\" refused: the game folder \"%s\" has moved", filename.c_str(), m_root.c_str());
+        return std::string();
+    }
+    return path;
 }
 
 bool CCFileUtils::isFileExist(const std::string& filename) const

@@ -27,7 +27,10 @@ public:
     // Tests and the host point it elsewhere.
     void setResourceRoot(const std::string& folder);
 
-    // Root + normalised name, whether or not the file exists; empty when refused.
+    // Root + normalised name, whether or not the file exists; empty when
+    // refused, also when the root's name no longer leads to the folder opened
+    // (it moved). Reading by the descriptor of openFile leaves no gap between
+    // the check and the read; a path does.
     std::string fullPathForFilename(const std::string& filename) const;
     // A regular file under the resource folder.
     bool isFileExist(const std::string& filename) const;

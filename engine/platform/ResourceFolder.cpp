@@ -75,6 +75,16 @@ int ResourceFolder::descriptor() const
     return m_descriptor.get();
 }
 
+bool ResourceFolder::nameLeadsToIt() const
+{
+    const int folder = descriptor();
+    if (folder < 0) return true; // no folder there: nothing was found in it either
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(folder, &opened) == 0 && ::stat(m_folder.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 ResourceFolder::Found ResourceFolder::find(const std::string& relative, bool open) const
 {
     const int root = descriptor();

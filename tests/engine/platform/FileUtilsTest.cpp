@@ -155,6 +155,10 @@ TEST_F(FileUtilsTest, AMovedGameFolderIsReadWhereItWentNotThroughWhatTookItsName
     std::vector<unsigned char> data;
     EXPECT_TRUE(files->getFileData("data/a.xml", data));
     EXPECT_EQ(std::string(data.begin(), data.end()), "<a/>");
+    // A path by the folder's name would lead elsewhere now: none is given.
+    testing_support::LogCapture log;
+    EXPECT_EQ(files->fullPathForFilename("data/a.xml"), "");
+    EXPECT_TRUE(log.contains("[CCFileUtils] \"data/a.xml\" refused: the game folder"));
 }
 
 TEST_F(FileUtilsTest, ALinkSwappedInAfterAReadIsRefusedAtTheNextRead)
