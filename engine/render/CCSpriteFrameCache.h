@@ -22,7 +22,8 @@ public:
     // Reads the atlas at `plist` (resource-relative or absolute); its texture is
     // the metadata's "textureFileName" next to the plist, else the plist's name
     // with ".png". A missing or broken atlas or texture logs and adds nothing.
-    // The texture is decoded when first drawn (its file is checked now).
+    // The texture is decoded when first drawn or sent ahead (its file is
+    // checked now; see CCTextureCache::uploadAhead).
     void addSpriteFramesWithFile(const std::string& plist);
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFileName);
     void addSpriteFramesWithFile(const std::string& plist, CCTexture2D* texture);

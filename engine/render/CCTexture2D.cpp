@@ -211,16 +211,46 @@ const std::vector<uint8_t>& CCTexture2D::pixels() const
 
 bool CCTexture2D::decodeInBands(unsigned int rowsAtOnce, const Band& band) const
 {
-    if (!m_fromFile || !m_pixelsReleased) return false;
+    const std::unique_ptr<BandReader> reader = bandReader();
+    if (!reader || rowsAtOnce == 0) return false;
+    while (!reader->done())
+        if (!reader->next(rowsAtOnce, band)) return false;
+    return true;
+}
+
+std::unique_ptr<CCTexture2D::BandReader> CCTexture2D::bandReader() const
+{
+    if (!m_fromFile || !m_pixelsReleased) return nullptr;
     std::string bytes;
-    if (!ImageFile::read(m_path, kMaxTextureSide, bytes)) return false;
-    const auto result = PngBands::decode(
-        reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), m_pixelsWide, m_pixelsHigh, rowsAtOnce,
-        [&band, this](unsigned int firstRow, unsigned int rowCount, uint8_t* rgba) {
-            premultiplyPixels(rgba, static_cast<size_t>(m_pixelsWide) * rowCount * 4);
-            band(firstRow, rowCount, rgba);
-        });
-    return result == PngBands::Result::Decoded;
+    if (!ImageFile::read(m_path, kMaxTextureSide, bytes)) return nullptr;
+    auto reader = std::make_unique<PngBands::Reader>(std::move(bytes), m_pixelsWide, m_pixelsHigh);
+    return std::make_unique<BandReader>(std::move(reader), m_pixelsWide);
+}
+
+CCTexture2D::BandReader::BandReader(std::unique_ptr<PngBands::Reader> reader, unsigned int width)
+    : m_reader(std::move(reader)), m_width(width)
+{
+}
+
+CCTexture2D::BandReader::~BandReader() = default;
+
+bool CCTexture2D::BandReader::next(unsigned int rows, const Band& band)
+{
+    const auto premultiplied = [&band, this](unsigned int firstRow, unsigned int rowCount, uint8_t* rgba) {
+        premultiplyPixels(rgba, static_cast<size_t>(m_width) * rowCount * 4);
+        band(firstRow, rowCount, rgba);
+    };
+    return m_reader->next(rows, premultiplied) == PngBands::Result::Decoded;
+}
+
+bool CCTexture2D::BandReader::done() const
+{
+    return m_reader->done();
+}
+
+unsigned int CCTexture2D::BandReader::rowsDone() const
+{
+    return m_reader->rowsHandedOut();
 }
 
 unsigned int CCTexture2D::getName()

@@ -12,6 +12,10 @@
 
 namespace engine {
 
+namespace PngBands {
+class Reader;
+}
+
 // Pixel formats for `initWithData`. Code 7 is four bytes per pixel, R G B A in that order.
 enum CCTexture2DPixelFormat {
     kCCTexture2DPixelFormat_A8 = 3,
@@ -67,6 +71,30 @@ public:
     // band decoder does not take, damage): ask for pixels() then.
     using Band = std::function<void(unsigned int firstRow, unsigned int rowCount, const uint8_t* rgba)>;
     bool decodeInBands(unsigned int rowsAtOnce, const Band& band) const;
+
+    // The same decode in bands, going on over as many calls as it takes, so
+    // that a loading screen can spread a picture's work over its frames.
+    class BandReader {
+    public:
+        BandReader(std::unique_ptr<PngBands::Reader> reader, unsigned int width);
+        ~BandReader();
+        BandReader(const BandReader&) = delete;
+        BandReader& operator=(const BandReader&) = delete;
+
+        // The next band, of at most `rows` rows (at least one), to `band`;
+        // false when the picture cannot go on so (a form the band decoder
+        // does not take, damage): ask for pixels() then.
+        bool next(unsigned int rows, const Band& band);
+        bool done() const;
+        unsigned int rowsDone() const;
+
+    private:
+        std::unique_ptr<PngBands::Reader> m_reader;
+        unsigned int m_width;
+    };
+    // Null when the picture cannot be decoded so (pixels in memory, an
+    // unreadable file).
+    std::unique_ptr<BandReader> bandReader() const;
 
     // The current renderer's name for it, uploading first when needed; 0 for
     // a renderer without textures (headless).

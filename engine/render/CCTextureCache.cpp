@@ -74,6 +74,16 @@ CCTexture2D* CCTextureCache::textureForKey(const std::string& key) const
     return it == m_textures.end() ? nullptr : it->second;
 }
 
+bool CCTextureCache::uploadAhead(size_t pixels)
+{
+    Renderer* renderer = Renderer::current();
+    for (const auto& entry : m_textures) {
+        if (pixels == 0) return false;
+        if (!renderer->uploadAhead(entry.second, pixels)) return false;
+    }
+    return true;
+}
+
 void CCTextureCache::removeTexture(CCTexture2D* texture)
 {
     for (auto it = m_textures.begin(); it != m_textures.end();) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -18,14 +19,21 @@ public:
     // The cached texture for `path`, or a new one read from the resource folder;
     // null (and a log line) when the file is missing or unreadable.
     CCTexture2D* addImage(const std::string& path);
-    // The same, but a new texture is decoded only when first drawn (see
-    // CCTexture2D::initWithImageFileDecodedOnUse): for atlases, all loaded at
-    // start though a screen shows only some of them.
+    // The same, but a new texture is decoded only when first drawn or sent
+    // ahead (see CCTexture2D::initWithImageFileDecodedOnUse and uploadAhead):
+    // for atlases, all loaded at start, decoded while the splash shows.
     CCTexture2D* addImageDecodedOnUse(const std::string& path);
     // Caches `texture` under `key` (replacing an older one).
     void addTexture(CCTexture2D* texture, const std::string& key);
     // Null when nothing is cached under `key`.
     CCTexture2D* textureForKey(const std::string& key) const;
+
+    // Makes the current renderer's copies of the cached textures ahead of
+    // their first draws (pictures decoded on use are decoded then), about
+    // `pixels` pixels of pictures a call (whole rows: see
+    // Renderer::uploadAhead), so that a loading screen can spread the work
+    // over its frames. True once every cached texture is complete.
+    bool uploadAhead(size_t pixels);
 
     void removeTexture(CCTexture2D* texture);
     void removeTextureForKey(const std::string& key);

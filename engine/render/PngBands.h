@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace PngBands {
@@ -24,6 +27,40 @@ enum class Result {
 // `data` holds a whole PNG file declaring width x height pixels.
 Result decode(const unsigned char* data, size_t size, unsigned int width, unsigned int height,
               unsigned int rowsAtOnce, const Band& band);
+
+// The same decode, a band per call, for work spread over several frames:
+// the reader keeps its place (and the file, and the decoder's state) between
+// calls.
+class Reader {
+public:
+    // `data` holds a whole PNG file declaring width x height pixels.
+    Reader(std::string data, unsigned int width, unsigned int height);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    // Hands out the next band, of at most `rows` rows (at least one).
+    // Decoded while the picture goes on well (see done()); NotThisForm or
+    // Damaged as for `decode`, and the reader is of no further use.
+    Result next(unsigned int rows, const Band& band);
+    bool done() const { return m_nextRow >= m_height; }
+    unsigned int rowsHandedOut() const { return m_nextRow; }
+
+private:
+    struct Decoder;
+
+    Result open();
+    // The file and the decoder go as soon as they are of no further use.
+    void close();
+
+    std::string m_data;
+    unsigned int m_width;
+    unsigned int m_height;
+    unsigned int m_nextRow = 0;
+    Result m_failure = Result::Decoded;
+    std::unique_ptr<Decoder> m_decoder;
+    std::vector<uint8_t> m_buffer;
+};
 
 } // namespace PngBands
 } // namespace engine

@@ -134,6 +134,16 @@ unsigned int GLRenderer::textureName(CCTexture2D* texture)
     return name;
 }
 
+bool GLRenderer::uploadAhead(CCTexture2D* texture, size_t& budget)
+{
+    if (!texture) return true;
+    bool bound = false;
+    const bool complete = GLResources::uploadAhead(*texture, budget, &bound);
+    // Whatever the next batch draws with is bound again.
+    if (bound) m_boundTexture = 0;
+    return complete;
+}
+
 void GLRenderer::drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* vertices, size_t quadCount)
 {
     if (!prepare(key, true)) return;

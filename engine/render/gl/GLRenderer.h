@@ -20,6 +20,7 @@ public:
     std::vector<uint8_t> readPixels(int x, int y, int width, int height);
 
     unsigned int textureName(CCTexture2D* texture) override;
+    bool uploadAhead(CCTexture2D* texture, size_t& budget) override;
 
 protected:
     void drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* vertices, size_t quadCount) override;

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -32,6 +33,8 @@ struct GLTexture : BackendResource {
     GLuint name = 0;
     GLuint framebuffer = 0;
     bool antiAlias = true;
+    // A picture going up over several calls (uploadAhead); null once it is all there.
+    std::unique_ptr<CCTexture2D::BandReader> pending;
 };
 
 struct GLProgram : BackendResource {
@@ -51,6 +54,67 @@ GLTexture* currentTexture(CCTexture2D& texture)
 {
     auto* gl = dynamic_cast<GLTexture*>(texture.backendResource());
     return gl && gl->generation == GLContext::generation() ? gl : nullptr;
+}
+
+// Storage of the texture's size in the current context, bound, its picture not sent yet.
+std::unique_ptr<GLTexture> makeStorage(CCTexture2D& texture)
+{
+    auto made = std::make_unique<GLTexture>();
+    made->generation = GLContext::generation();
+    glGenTextures(1, &made->name);
+    glBindTexture(GL_TEXTURE_2D, made->name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(texture.getPixelsWide()),
+                 static_cast<GLsizei>(texture.getPixelsHigh()), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const GLint filter = texture.isAntiAliased() ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    made->antiAlias = texture.isAntiAliased();
+    // A picture read from its file again goes up in bands: never whole in memory beside the GPU's copy.
+    made->pending = texture.bandReader();
+    return made;
+}
+
+// Sends the picture of a bound texture: without a budget all that is left;
+// with one, whole rows worth at most `budget` pixels (at least one row), which
+// are taken from it. True once the picture is all there.
+bool sendPicture(CCTexture2D& texture, GLTexture& gl, size_t* budget)
+{
+    const auto width = static_cast<GLsizei>(texture.getPixelsWide());
+    const auto height = static_cast<GLsizei>(texture.getPixelsHigh());
+    const size_t rowPixels = static_cast<size_t>(width);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (gl.pending) {
+        const size_t allowed = budget ? std::max<size_t>(1, *budget / rowPixels) : static_cast<size_t>(height);
+        const unsigned int first = gl.pending->rowsDone();
+        bool going = true;
+        while (going && !gl.pending->done() && gl.pending->rowsDone() - first < allowed) {
+            const size_t left = allowed - (gl.pending->rowsDone() - first);
+            going = gl.pending->next(static_cast<unsigned int>(std::min<size_t>(kBandRows, left)),
+                                     [width](unsigned int row, unsigned int count, const uint8_t* rgba) {
+                                         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(row), width,
+                                                         static_cast<GLsizei>(count), GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+                                     });
+        }
+        if (budget) *budget -= std::min(*budget, (gl.pending->rowsDone() - first) * rowPixels);
+        if (going && !gl.pending->done()) return false;
+        gl.pending.reset();
+        if (going) {
+            texture.pixelsUploaded();
+            return true;
+        }
+        // A picture damaged on the way: the whole-picture decoder has the last word.
+    }
+    const std::vector<uint8_t>& pixels = texture.pixels();
+    const size_t bytes = rowPixels * static_cast<size_t>(height) * 4;
+    // A render target starts transparent black, like a fresh image.
+    const std::vector<uint8_t> blank(pixels.size() == bytes ? 0 : bytes, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels.size() == bytes ? pixels.data() : blank.data());
+    if (budget) *budget -= std::min(*budget, rowPixels * static_cast<size_t>(height));
+    texture.pixelsUploaded();
+    return true;
 }
 
 GLuint compileShader(GLenum kind, const std::string& source)
@@ -131,37 +195,15 @@ unsigned int textureName(CCTexture2D& texture, bool* bound)
     if (GLContext::generation() == 0 || texture.getPixelsWide() == 0) return 0;
     GLTexture* gl = currentTexture(texture);
     if (!gl) {
-        auto made = std::make_unique<GLTexture>();
-        made->generation = GLContext::generation();
-        glGenTextures(1, &made->name);
-        glBindTexture(GL_TEXTURE_2D, made->name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        const auto width = static_cast<GLsizei>(texture.getPixelsWide());
-        const auto height = static_cast<GLsizei>(texture.getPixelsHigh());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        // A picture read from its file again goes up in bands: never whole in memory beside the GPU's copy.
-        const bool inBands = texture.decodeInBands(kBandRows, [width](unsigned int first, unsigned int count,
-                                                                      const uint8_t* rgba) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(first), width, static_cast<GLsizei>(count), GL_RGBA,
-                            GL_UNSIGNED_BYTE, rgba);
-        });
-        if (!inBands) {
-            const std::vector<uint8_t>& pixels = texture.pixels();
-            const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-            // A render target starts transparent black, like a fresh image.
-            const std::vector<uint8_t> blank(pixels.size() == bytes ? 0 : bytes, 0);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                            pixels.size() == bytes ? pixels.data() : blank.data());
-        }
-        const GLint filter = texture.isAntiAliased() ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        made->antiAlias = texture.isAntiAliased();
+        std::unique_ptr<GLTexture> made = makeStorage(texture);
         gl = made.get();
         texture.setBackendResource(std::move(made));
-        texture.pixelsUploaded();
+        sendPicture(texture, *gl, nullptr);
+        if (bound) *bound = true;
+    } else if (gl->pending) {
+        // Begun ahead of its first draw and not finished: the draw needs all of it now.
+        glBindTexture(GL_TEXTURE_2D, gl->name);
+        sendPicture(texture, *gl, nullptr);
         if (bound) *bound = true;
     }
     if (gl->antiAlias != texture.isAntiAliased()) {
@@ -173,6 +215,22 @@ unsigned int textureName(CCTexture2D& texture, bool* bound)
         if (bound) *bound = true;
     }
     return gl->name;
+}
+
+bool uploadAhead(CCTexture2D& texture, size_t& budget, bool* bound)
+{
+    if (GLContext::generation() == 0 || texture.getPixelsWide() == 0) return true;
+    GLTexture* gl = currentTexture(texture);
+    if (gl && !gl->pending) return true;
+    if (!gl) {
+        std::unique_ptr<GLTexture> made = makeStorage(texture);
+        gl = made.get();
+        texture.setBackendResource(std::move(made));
+    } else {
+        glBindTexture(GL_TEXTURE_2D, gl->name);
+    }
+    if (bound) *bound = true;
+    return sendPicture(texture, *gl, &budget);
 }
 
 unsigned int framebufferName(CCTexture2D& texture)

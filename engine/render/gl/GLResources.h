@@ -4,6 +4,8 @@
 // names made lazily in the current context (a new context makes them again),
 // uploads, filters, render-target framebuffers, and uniforms sent only when
 // their values changed since they were last sent to that program.
+#include <cstddef>
+
 namespace engine {
 
 class CCGLProgram;
@@ -14,6 +16,11 @@ namespace GLResources {
 // 0 without a context or for an empty texture. `bound` is set when the
 // texture was bound on the way (upload, filter change).
 unsigned int textureName(CCTexture2D& texture, bool* bound = nullptr);
+// Makes the texture's GL copy ahead of its first draw, a part a call: whole
+// rows of its picture, at least one, worth at most `budget` pixels, which
+// are taken from it. True once the copy is complete (its first draw then
+// sends nothing); `bound` as above.
+bool uploadAhead(CCTexture2D& texture, size_t& budget, bool* bound = nullptr);
 // The framebuffer drawing into a render-target texture; 0 for other textures.
 unsigned int framebufferName(CCTexture2D& texture);
 // Compiled and linked at the first call in a context; 0 (and a log line) on failure.

@@ -293,3 +293,66 @@ TEST(ImageFileTest, ADamagedPictureIsNotTakenAsDecodedInBands)
         EXPECT_TRUE(log.contains("damaged PNG"));
     }
 }
+
+// The same decode spread over calls, as a loading screen spreads it over its
+// frames: each call goes on where the last one stopped, with its own band size.
+TEST(ImageFileTest, APictureDecodedABandACallGoesOnWhereTheLastCallStopped)
+{
+    testing_support::TempDir dir;
+    ASSERT_TRUE(render_test::writePng(dir.file("seven.png"), 3, 7, [](int x, int y) {
+        return render_test::Rgba{uint8_t(40 * x), uint8_t(30 * y), 200, uint8_t(y == 2 ? 128 : 255)};
+    }));
+    CCTexture2D* texture = new CCTexture2D();
+    ASSERT_TRUE(texture->initWithImageFileDecodedOnUse(dir.file("seven.png")));
+    const std::unique_ptr<CCTexture2D::BandReader> reader = texture->bandReader();
+    ASSERT_NE(reader, nullptr);
+    Bands bands;
+    const auto keep = [&bands](unsigned int first, unsigned int count, const uint8_t* rgba) {
+        bands.rows.emplace_back(first, count);
+        bands.bytes.insert(bands.bytes.end(), rgba, rgba + 3 * 4 * count);
+    };
+    for (unsigned int rows : {1u, 3u, 0u, 5u}) {
+        EXPECT_FALSE(reader->done());
+        EXPECT_TRUE(reader->next(rows, keep));
+    }
+    EXPECT_TRUE(reader->done());
+    EXPECT_EQ(reader->rowsDone(), 7u);
+    EXPECT_EQ(bands.rows, (std::vector<std::pair<unsigned int, unsigned int>>{{0, 1}, {1, 3}, {4, 1}, {5, 2}}));
+    EXPECT_EQ(bands.bytes, decodedWhole(dir.file("seven.png")));
+    texture->release();
+
+    // Pixels in memory are not read again.
+    texture = new CCTexture2D();
+    ASSERT_TRUE(texture->initWithImageFile(dir.file("seven.png")));
+    EXPECT_EQ(texture->bandReader(), nullptr);
+    texture->release();
+}
+
+TEST(ImageFileTest, APictureDamagedPartWayStopsItsBandsThere)
+{
+    testing_support::TempDir dir;
+    // Noise: the compressed rows stand in the file in about the order of the picture's rows.
+    ASSERT_TRUE(render_test::writePng(dir.file("rows.png"), 64, 64, [](int x, int y) {
+        const uint32_t n =
+            ((static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u)) * 2654435761u;
+        return render_test::Rgba{uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), 255};
+    }));
+    const std::string whole = fileContent(dir.file("rows.png"));
+    dir.write("cut.png", whole.substr(0, whole.size() * 3 / 4));
+    CCTexture2D* texture = new CCTexture2D();
+    ASSERT_TRUE(texture->initWithImageFileDecodedOnUse(dir.file("cut.png")));
+    const std::unique_ptr<CCTexture2D::BandReader> reader = texture->bandReader();
+    ASSERT_NE(reader, nullptr);
+    testing_support::LogCapture log;
+    unsigned int handedOut = 0;
+    bool going = true;
+    for (int call = 0; call < 64 && going && !reader->done(); ++call)
+        going = reader->next(4, [&handedOut](unsigned int, unsigned int count, const uint8_t*) { handedOut += count; });
+    EXPECT_FALSE(going);
+    EXPECT_FALSE(reader->done());
+    EXPECT_GT(handedOut, 0u);
+    EXPECT_LT(handedOut, 64u);
+    EXPECT_FALSE(reader->next(4, [](unsigned int, unsigned int, const uint8_t*) { FAIL(); })) << "it stays stopped";
+    EXPECT_TRUE(log.contains("damaged PNG"));
+    texture->release();
+}
