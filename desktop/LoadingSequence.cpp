@@ -10,12 +10,18 @@ void LoadingSequence::step()
     // reading the whole project again would only fail again.
     if (m_state != State::Loading) return;
 
+    if (m_uploading) {
+        if (m_steps.uploadPictures()) openFirstScreen();
+        return;
+    }
     m_steps.setAutoRefresh(false, true);
     if (!m_steps.loadStep()) return;
-    finish();
+    finishLoading();
+    // From the next frame on: this one has read the last file and the atlases.
+    m_uploading = true;
 }
 
-void LoadingSequence::finish()
+void LoadingSequence::finishLoading()
 {
     m_steps.setAutoRefresh(true, true);
     debugLog("End loading XML");
@@ -26,6 +32,10 @@ void LoadingSequence::finish()
     m_steps.resetHealthLives();
     debugLog("loading screens");
     m_steps.startSplashMusic();
+}
+
+void LoadingSequence::openFirstScreen()
+{
     if (m_steps.openFirstScreen()) {
         m_state = State::Opened;
         MemorySettings::afterLoading();

@@ -19,6 +19,10 @@ public:
     virtual void resetPurchaseVisits() = 0;
     virtual void resetHealthLives() = 0;
     virtual void startSplashMusic() = 0;
+    // Decodes and uploads a bounded part of the pictures that wait for their
+    // first draw (the atlas sheets), so that the first screen's frames find
+    // them ready while the splash keeps its pace; true once none waits.
+    virtual bool uploadPictures() = 0;
     // The destination section's scene, else the start node's "Load" as a
     // scene, else as a UI screen; false when none works.
     virtual bool openFirstScreen() = 0;

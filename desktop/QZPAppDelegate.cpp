@@ -8,6 +8,7 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/CCSpriteFrameCache.h"
+#include "engine/render/CCTextureCache.h"
 #include "engine/window/CCEGLView.h"
 #include "desktop/WindowGeometry.h"
 #include "services/QZAdController.h"
@@ -162,6 +163,11 @@ void QZPAppDelegate::startSplashMusic()
 {
     if (auto* screen = dynamic_cast<QZPScreen*>(QZPScreenNavigator::shared()->currentUiLayer()))
         screen->playBackgroundMusic();
+}
+
+bool QZPAppDelegate::uploadPictures()
+{
+    return engine::CCTextureCache::sharedTextureCache()->uploadAhead(kUploadPixelsPerFrame);
 }
 
 bool QZPAppDelegate::openFirstScreen()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/platform/CCApplication.h"
 #include "desktop/LoadingSequence.h"
 #include "desktop/LoadingSteps.h"
@@ -24,6 +26,10 @@ public:
 
     // Launches slower than this mark the device as slow.
     static constexpr double kSlowLaunchSeconds = 0.4;
+    // Pixels of pictures decoded and uploaded per loading frame once the
+    // project is in: 128 rows of a 1024-pixel-wide atlas sheet, a few
+    // milliseconds, so that the splash keeps its pace.
+    static constexpr size_t kUploadPixelsPerFrame = 128 * 1024;
 
 private:
     // LoadingSteps
@@ -35,6 +41,7 @@ private:
     void resetPurchaseVisits() override;
     void resetHealthLives() override;
     void startSplashMusic() override;
+    bool uploadPictures() override;
     bool openFirstScreen() override;
     void startFailed(const std::string& message) override;
 

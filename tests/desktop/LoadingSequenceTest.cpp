@@ -31,6 +31,11 @@ public:
     void resetPurchaseVisits() override { calls.push_back("purchases"); }
     void resetHealthLives() override { calls.push_back("lives"); }
     void startSplashMusic() override { calls.push_back("music"); }
+    bool uploadPictures() override
+    {
+        calls.push_back("upload");
+        return ++uploads >= uploadFrames;
+    }
     bool openFirstScreen() override
     {
         calls.push_back("open");
@@ -41,6 +46,8 @@ public:
 
     int files = 3;
     int filesRead = 0;
+    int uploadFrames = 1;
+    int uploads = 0;
     bool autoRefresh = true;
     bool opens = true;
     std::vector<std::string> calls;
@@ -61,11 +68,38 @@ TEST(LoadingSequence, OneFilePerStepThenTheEndOfLoadingOnce)
     steps.calls.clear();
     sequence.step();
     EXPECT_EQ(steps.calls, (Calls{"auto off refresh", "step", "auto on refresh", "progress", "services", "atlases",
-                               "purchases", "lives", "music", "open"}));
+                               "purchases", "lives", "music"}));
+    EXPECT_EQ(sequence.state(), LoadingSequence::State::Loading);
+    steps.calls.clear();
+    sequence.step();
+    EXPECT_EQ(steps.calls, (Calls{"upload", "open"}));
     EXPECT_EQ(sequence.state(), LoadingSequence::State::Opened);
     steps.calls.clear();
     sequence.step();
     EXPECT_TRUE(steps.calls.empty());
+}
+
+// The pictures go up a bounded part per frame after the last file, and the
+// first screen opens only once they all are: its first frames upload nothing.
+TEST(LoadingSequence, PicturesGoUpOverFramesBeforeTheFirstScreenOpens)
+{
+    FakeSteps steps;
+    steps.files = 2;
+    steps.uploadFrames = 4;
+    LoadingSequence sequence(steps);
+    sequence.step();
+    sequence.step();
+    for (int frame = 0; frame < 3; ++frame) {
+        steps.calls.clear();
+        sequence.step();
+        EXPECT_EQ(steps.calls, Calls{"upload"}) << "frame " << frame;
+        EXPECT_EQ(sequence.state(), LoadingSequence::State::Loading);
+    }
+    steps.calls.clear();
+    sequence.step();
+    EXPECT_EQ(steps.calls, (Calls{"upload", "open"}));
+    EXPECT_EQ(sequence.state(), LoadingSequence::State::Opened);
+    EXPECT_EQ(steps.filesRead, 2);
 }
 
 TEST(LoadingSequence, AStartLeadingNowhereLogsOnceAndStopsReloading)
