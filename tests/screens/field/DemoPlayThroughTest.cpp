@@ -126,15 +126,17 @@ struct Seen {
     std::vector<float> endState;       // world and object positions, scores at game over
     int sectionsAdded = 0;
     bool spikesStreamed = false;
+    bool nightStreamed = false;
+    std::vector<int> portalFrames;     // frames at which the portal carried the runner across its gap
     int jumps = 0;
 };
 
 // The main menu's Play (Space), a pause and resume (Escape twice); then the
 // autopilot plays each life well up to its goal and gives up there, so the
 // runner dies at the next gap, hazard or wall: the first life after two and a
-// half sections and ten coins, the second after four sections, the third once
-// past the checkpoint flag (the first two lives jump over that flag, so it is
-// taken on the last).
+// half sections and ten coins, the second after four sections (across the
+// night section's portal), the third once past the checkpoint flag (the
+// first two lives jump over that flag, so it is taken on the last).
 // M on the game-over screen leads back to the menu.
 constexpr float kSection = 2304;
 const std::vector<float> kGiveUpX = {2.5f * kSection, 4 * kSection};
@@ -146,6 +148,10 @@ constexpr int kDeathDelayFrames = 40;
 constexpr int kMenuKey = 'M';
 constexpr int kMenuDelay = 60;     // frames on the game-over screen before M
 constexpr int kFrameLimit = 12000; // far beyond a run; a stuck run stops here
+// The "Night" section's portal sends the runner 660 pixels on, across its gap.
+constexpr float kPortalLeap = 300;
+// A runner that comes out of the exit portal runs on, past the gate.
+constexpr int kAfterPortalFrames = 90;
 
 bool isCheckpoint(const QZPObject& object)
 {
@@ -172,6 +178,7 @@ protected:
         bool wasPaused = false;
         int menuFrame = -1;
         int givenUpFrame = -1;
+        float lastX = 0;
         seen.uiKeys.push_back(menu);
         for (int frame = 0; frame < kFrameLimit; ++frame) {
             for (const Input& input : opening)
@@ -204,6 +211,10 @@ protected:
                 if (!pilot.isGivingUp() || frame - givenUpFrame < kDeathDelayFrames) ++seen.deathsWhilePlaying;
                 if (seen.deaths.size() == 1) seen.coinsBeforeFirstDeath = scoreRecordFor("").coins.session;
             }
+            // Nothing else moves the runner that far in one frame.
+            if (runner && live && nowLive && runner->getPositionX() > lastX + kPortalLeap)
+                seen.portalFrames.push_back(frame);
+            if (runner) lastX = runner->getPositionX();
             live = nowLive;
             if (runner && !pilot.isGivingUp() && !f->isPaused()) {
                 const size_t life = seen.deaths.size();
@@ -236,6 +247,9 @@ protected:
         seen.sectionsAdded = log.count("add level section:");
         if (QZModel* spikes = sectionNamed("Spikes"))
             seen.spikesStreamed = log.contains("add level section: " + std::to_string(spikes->id()));
+        if (QZModel* night = sectionNamed("Night"))
+            seen.nightStreamed = log.contains("add level section: " + std::to_string(night->id()));
+
         return seen;
     }
 };
@@ -256,6 +270,13 @@ TEST_F(ScriptedRun, FromTheMenuThroughTheSectionsToGameOverAndBack)
     // Sections streamed as the runner went, the checkpoint's among them.
     EXPECT_GE(seen.sectionsAdded, 8);
     EXPECT_TRUE(seen.spikesStreamed);
+
+    // The night section came, and its portal carried the runner across the
+    // gap: each time it came out and ran on, the life not lost there.
+    EXPECT_TRUE(seen.nightStreamed);
+    ASSERT_GE(seen.portalFrames.size(), 1u) << "the portal never carried the runner";
+    for (int portal : seen.portalFrames)
+        for (int death : seen.deaths) EXPECT_FALSE(death > portal && death < portal + kAfterPortalFrames) << portal;
 
     // Coins picked up on the way count in the HUD's record.
     EXPECT_GE(seen.coinsBeforeFirstDeath, kFirstLifeCoins);
@@ -309,6 +330,7 @@ TEST_F(ScriptedRun, TwoRunsEndTheSame)
     EXPECT_EQ(first.deaths, second.deaths);
     EXPECT_EQ(first.jumps, second.jumps);
     EXPECT_EQ(first.sectionsAdded, second.sectionsAdded);
+    EXPECT_EQ(first.portalFrames, second.portalFrames);
     EXPECT_EQ(first.gameOverFrame, second.gameOverFrame);
     EXPECT_EQ(first.endState, second.endState);
 }
