@@ -10,6 +10,7 @@
 #include "objects/QZPObjectAsset.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
 #include "objects/physics/QZPBodyUserData.h"
+#include "objects/physics/QZPPhysicsWorld.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -63,8 +64,13 @@ bool QZPObjectAsset::replaceMainFixture(const b2FixtureDef& shapeDefinition)
     def.restitution = old->GetRestitution();
     def.restitutionThreshold = old->GetRestitutionThreshold();
     def.userData.pointer = QZPBodyUserData::encode(this);
-    b->DestroyFixture(old);
-    m_mainFixture = b->CreateFixture(&def);
+    // Through the world when there is one: a swap is no new touch for what the old fixture touched.
+    if (QZPPhysicsWorld* world = physicsWorld()) {
+        m_mainFixture = world->replaceFixture(old, def);
+    } else {
+        b->DestroyFixture(old);
+        m_mainFixture = b->CreateFixture(&def);
+    }
     return true;
 }
 

@@ -15,6 +15,8 @@ QZPPhysicsWorld::QZPPhysicsWorld(const b2Vec2& gravity) : m_world(std::make_uniq
 
 QZPPhysicsWorld::~QZPPhysicsWorld()
 {
+    // The objects held for carried contacts go while the world still stands.
+    m_contactListener.forgetCarried();
     // The bodies go with the world: take them off every object first.
     const std::set<QZPObject*> objects = m_objects;
     m_objects.clear();
@@ -25,8 +27,20 @@ QZPPhysicsWorld::~QZPPhysicsWorld()
 
 void QZPPhysicsWorld::step(float dt, int velocityIterations, int positionIterations)
 {
+    m_contactListener.beforeStep();
     m_world->Step(dt, velocityIterations, positionIterations);
+    m_contactListener.afterStep();
     runPendingChanges();
+}
+
+b2Fixture* QZPPhysicsWorld::replaceFixture(b2Fixture* old, const b2FixtureDef& def)
+{
+    if (!old || m_world->IsLocked()) return nullptr;
+    b2Body* body = old->GetBody();
+    m_contactListener.carryContactsOf(old);
+    body->DestroyFixture(old);
+    m_contactListener.endCarrying();
+    return body->CreateFixture(&def);
 }
 
 bool QZPPhysicsWorld::whenUnlocked(b2Body* body, std::function<void(b2World&)> change)

@@ -35,6 +35,11 @@ public:
 
     // One step, then the changes that waited for it.
     void step(float dt, int velocityIterations, int positionIterations);
+    // Puts a new fixture of the same body in the place of `old` (the world
+    // must be free). The objects `old` touched see no end and no new begin
+    // while the new fixture touches them (see QZPContactListener).
+    b2Fixture* replaceFixture(b2Fixture* old, const b2FixtureDef& def);
+    const QZPContactListener& contactListener() const { return m_contactListener; }
 
     // Runs the change now, or after the step when the world is locked. A
     // change tied to a body is dropped when that body is destroyed first.

@@ -1,6 +1,9 @@
 // The physics world: changes Box2D refuses while it steps wait for the end of
-// the step, and bodies go with whichever of world and object goes first.
+// the step, bodies go with whichever of world and object goes first, and a
+// main fixture replaced by another is no new touch.
 #include "tests/objects/support/ObjectFixture.h"
+#include "model/catalogue/QZFixtureDefinition.h"
+#include "model/catalogue/QZModelPolygon.h"
 #include "objects/physics/QZPBodyUserData.h"
 #include "tests/support/LogCapture.h"
 
@@ -229,3 +232,55 @@ TEST_F(PhysicsWorldDeathTest, CollinearOutlineAbortsInBox2DButGivesNoBodyHere)
         },
         ::testing::ExitedWithCode(0), "its collision shape gives no body");
 }
+
+// The faller swaps its main fixture while resting on the ground (solid or a
+// sensor, as a trigger is): a new shape that still touches brings no end and
+// no second begin; one that no longer touches brings the end after the step.
+struct SwapCase {
+    const char* name;
+    bool sensorGround;
+    float width, height; // the new shape, centred where the old one was
+    int ends;
+};
+
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
+
+class FixtureSwapTest : public PhysicsWorldTest, public ::testing::WithParamInterface<SwapCase> {};
+
+TEST_P(FixtureSwapTest, ASwappedMainFixtureIsNoNewTouch)
+{
+    const SwapCase& c = GetParam();
+    ground->mainFixture()->SetSensor(c.sensorGround);
+    faller->body()->SetGravityScale(0);
+    world->step(1.0f / 60, 6, 6);
+    ASSERT_EQ(ground->begins, 1);
+    ASSERT_EQ(faller->begins, 1);
+
+    const int holder = 0;
+    const QZFixtureDefinition shape = placedUnit(box(c.width, c.height))->collisionShape()->createFixtureDef(1, 1);
+    ASSERT_TRUE(faller->swapMainFixture(shape, &holder));
+    EXPECT_EQ(ground->ends + faller->ends, 0) << "the old fixture's end is no end of the touch";
+    world->step(1.0f / 60, 6, 6);
+    world->step(1.0f / 60, 6, 6);
+    EXPECT_EQ(ground->begins, 1);
+    EXPECT_EQ(faller->begins, 1);
+    EXPECT_EQ(ground->ends, c.ends);
+    EXPECT_EQ(faller->ends, c.ends);
+    EXPECT_EQ(world->contactListener().carriedContacts(), 0u);
+
+    // A touch that goes on after the swap ends as any other.
+    faller->body()->SetTransform(b2Vec2(0, 50), 0);
+    world->step(1.0f / 60, 6, 6);
+    EXPECT_EQ(ground->ends, 1);
+    EXPECT_EQ(faller->ends, 1);
+}
+
+const SwapCase kSwapCases[] = {
+    {"WiderStillTouching", false, 60, 40, 0},
+    {"WiderStillInsideATrigger", true, 60, 40, 0},
+    {"SmallerNoLongerTouching", false, 10, 10, 1},
+    {"SmallerOutOfATrigger", true, 10, 10, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FixtureSwapTest, ::testing::ValuesIn(kSwapCases),
+                         [](const ::testing::TestParamInfo<SwapCase>& info) { return std::string(info.param.name); });

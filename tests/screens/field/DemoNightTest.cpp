@@ -305,6 +305,60 @@ TEST_F(DemoNight, ThePortalSendsTheRunnerAcrossTheGapAndTheGateLetsItThrough)
     EXPECT_TRUE(entrance->state() == kObjectStateRemoved || !entrance->getParent());
 }
 
+// Three ways into the portal beam, each held in a key bound to a HUD button
+// (Left brakes, Up hops): running on, braking into the beam (the brake goes
+// over to the copy and ends inside the gate) and hopping at the exit inside
+// the gate. A move that ends gives the runner its own shape back; the gate
+// must not count that as a second pass and remove the runner, unseen and
+// without a death.
+struct PortalApproach {
+    const char* name;
+    int key;       // 0: none
+    int pressedAt; // frames after the runner is put before the beam
+    int heldFor;
+};
+
+void PrintTo(const PortalApproach& approach, std::ostream* os) { *os << approach.name; }
+
+class PortalApproaches : public DemoNight, public ::testing::WithParamInterface<PortalApproach> {};
+
+TEST_P(PortalApproaches, EachComesOutOfTheExitAndThroughTheGate)
+{
+    const PortalApproach& approach = GetParam();
+    ASSERT_TRUE(runInto(40));
+    const int lives = field()->livesModel()->livesLeft();
+    const float o = origin();
+    RefPtr<QZPObjectAssetGatekeeper> gate(dynamic_cast<QZPObjectAssetGatekeeper*>(named("One Way")));
+    ASSERT_TRUE(gate);
+    runner()->setBodyPosition(engine::CCPoint(o + 1380, kGroundTop + 42));
+    float x = 0;
+    for (int frame = 0; frame < 240 && x < o + 2400; ++frame) {
+        QZPScreen* top = QZPScreen::topScreen();
+        if (approach.key && frame == approach.pressedAt) {
+            ASSERT_TRUE(QZPInputController::pressBoundButtons(approach.key, top));
+        }
+        if (approach.key && frame == approach.pressedAt + approach.heldFor)
+            QZPInputController::releaseBoundButtons(approach.key, top);
+        step();
+        QZPCharacterHandle* c = runner();
+        ASSERT_NE(c, nullptr) << "the runner vanished at " << x - o << " into the section, frame " << frame
+                              << ", gate count " << gate->passedCount();
+        x = c->nodePosition().x;
+    }
+    EXPECT_GT(x, o + 2400) << "the runner did not get past the gate";
+    EXPECT_EQ(field()->livesModel()->livesLeft(), lives);
+    EXPECT_EQ(gate->passedCount(), 1);
+}
+
+constexpr int kLeft = 0x01000012;
+constexpr int kUp = 0x01000013;
+
+INSTANTIATE_TEST_SUITE_P(Demo, PortalApproaches,
+                         ::testing::Values(PortalApproach{"Running", 0, 0, 0},
+                                           PortalApproach{"BrakingIntoTheBeam", kLeft, 0, 40},
+                                           PortalApproach{"HoppingAtTheExit", kUp, 16, 20}),
+                         [](const ::testing::TestParamInfo<PortalApproach>& info) { return std::string(info.param.name); });
+
 
 // The play-through's autopilot runs from the menu through the whole section
 // on its first life: over the pond, past the crawler, into the portal beam,
