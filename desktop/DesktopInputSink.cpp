@@ -19,9 +19,14 @@ bool DesktopInputSink::pressBoundButtons(int editorKey)
     return QZPInputController::pressBoundButtons(editorKey, m_topScreen ? m_topScreen() : nullptr);
 }
 
-bool DesktopInputSink::releaseBoundButtons(int editorKey)
+void DesktopInputSink::releaseBoundButtons(int editorKey)
 {
-    return QZPInputController::releaseBoundButtons(editorKey, m_topScreen ? m_topScreen() : nullptr);
+    QZPInputController::releaseBoundButtons(editorKey);
+}
+
+void DesktopInputSink::cancelBoundButtons(int editorKey)
+{
+    QZPInputController::cancelBoundButtons(editorKey);
 }
 
 bool DesktopInputSink::keyBindings(KeyBindings& out)

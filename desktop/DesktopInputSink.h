@@ -19,7 +19,8 @@ public:
     DesktopInputSink(TopScreen topScreen, GameFieldCurrent gameFieldCurrent);
 
     bool pressBoundButtons(int editorKey) override;
-    bool releaseBoundButtons(int editorKey) override;
+    void releaseBoundButtons(int editorKey) override;
+    void cancelBoundButtons(int editorKey) override;
     bool keyBindings(KeyBindings& out) override;
     void actionBegin(int action) override;
     void actionEnd(int action) override;

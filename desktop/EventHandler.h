@@ -14,8 +14,8 @@ public:
 
     // The keyboard whose key names go to the log (may stay unset).
     void setKeyboard(OIS::Keyboard* keyboard) { m_keyboard = keyboard; }
-    // The window lost the keyboard focus.
-    void keyboardLost() { m_keys.forgetHeldKeys(); }
+    // The window lost the keyboard focus: held keys end what they began.
+    void keyboardLost() { m_keys.endHeldKeys(); }
 
     bool keyPressed(const OIS::KeyEvent& event) override;
     bool keyReleased(const OIS::KeyEvent& event) override;

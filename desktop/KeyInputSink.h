@@ -9,10 +9,13 @@ class KeyInputSink {
 public:
     virtual ~KeyInputSink() = default;
 
-    // Presses (releases) the running screen's buttons bound to the key;
-    // true when at least one button took it.
+    // Presses the running screen's buttons bound to the key; true when at
+    // least one button took it.
     virtual bool pressBoundButtons(int editorKey) = 0;
-    virtual bool releaseBoundButtons(int editorKey) = 0;
+    // Releases (and activates) the buttons that the key's press pressed.
+    virtual void releaseBoundButtons(int editorKey) = 0;
+    // Lets the buttons that the key's press pressed go, without their action.
+    virtual void cancelBoundButtons(int editorKey) = 0;
 
     // The general settings' keys; false when the store has no general settings.
     virtual bool keyBindings(KeyBindings& out) = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <set>
+#include <map>
 
 class KeyInputSink;
 
@@ -9,7 +9,9 @@ class KeyInputSink;
 // bound to it, then to the first matching key of the general settings. On
 // the desktop, Escape that neither takes becomes the back key (on press), so
 // a press is never handled twice. A press of a key that is already down is
-// ignored (auto-repeat, or a duplicate event).
+// ignored (auto-repeat, or a duplicate event). A key's release belongs to its
+// press: it reaches only what took the press (the same buttons, or the end of
+// the same action), never a screen that was built in between.
 class KeyRouter {
 public:
     explicit KeyRouter(KeyInputSink& sink) : m_sink(sink) {}
@@ -22,14 +24,23 @@ public:
 
     bool isDown(int oisKey) const { return m_down.count(oisKey) != 0; }
 
-    // The window lost the keyboard: a key released elsewhere sends no
-    // release here, so no key counts as held any more and the next press of
-    // each is routed again. Sends nothing: a release activates bound buttons.
-    void forgetHeldKeys() { m_down.clear(); }
+    // The window lost the keyboard: a key released elsewhere sends no release
+    // here. Every held key ends what its press began (its game action, or its
+    // buttons without their menu action) and the next press of each is
+    // routed again.
+    void endHeldKeys();
 
     static constexpr int kOisEscape = 0x01;
 
 private:
+    // What a held key's press did, which its release undoes.
+    struct Press {
+        Outcome outcome = Outcome::Nothing;
+        int editorKey = 0;
+        int action = 0;
+    };
+    Press route(int oisKey);
+
     KeyInputSink& m_sink;
-    std::set<int> m_down;
+    std::map<int, Press> m_down;
 };

@@ -48,6 +48,7 @@ public:
     // QZPBoundButton
     void press() override { selected(); }
     void releaseAndActivate() override;
+    void releaseWithoutActivating() override { unselected(); }
     const QZPScreenHandle* owningScreen() const override;
 
 protected:

@@ -49,6 +49,20 @@ std::map<int, std::vector<QZPBoundButton*>>& boundButtons()
     return buttons;
 }
 
+// The buttons that a held key's press pressed, until its release. A button
+// leaves with its bindings, so a dead one is never released.
+std::map<int, std::vector<QZPBoundButton*>>& heldButtons()
+{
+    static std::map<int, std::vector<QZPBoundButton*>> buttons;
+    return buttons;
+}
+
+void forgetHeld(QZPBoundButton* button)
+{
+    for (auto& item : heldButtons())
+        item.second.erase(std::remove(item.second.begin(), item.second.end(), button), item.second.end());
+}
+
 QZPInputController::ScreenSource& screenSource()
 {
     static QZPInputController::ScreenSource source;
@@ -88,6 +102,22 @@ template <class Visit> bool visitBoundButtons(int key, const QZPScreenHandle* sc
         any = true;
     }
     return any;
+}
+
+// Calls `visit` on each button that the key's press holds, then forgets them.
+// The record stays while they are visited: a button that goes away meanwhile
+// leaves it (and is not visited), and one made meanwhile is never in it.
+template <class Visit> bool visitHeldButtons(int key, Visit visit)
+{
+    if (heldButtons().find(key) == heldButtons().end()) return false;
+    for (auto held = heldButtons().find(key); held != heldButtons().end() && !held->second.empty();
+         held = heldButtons().find(key)) {
+        QZPBoundButton* button = held->second.front();
+        held->second.erase(held->second.begin());
+        visit(button);
+    }
+    heldButtons().erase(key);
+    return true;
 }
 
 } // namespace
@@ -509,29 +539,46 @@ void QZPInputController::bindKey(int key, QZPBoundButton* button) { boundButtons
 
 void QZPInputController::unbindKey(int key, QZPBoundButton* button)
 {
-    const auto found = boundButtons().find(key);
-    if (found == boundButtons().end()) return;
-    std::vector<QZPBoundButton*>& list = found->second;
-    list.erase(std::remove(list.begin(), list.end(), button), list.end());
+    for (auto* map : {&boundButtons(), &heldButtons()}) {
+        const auto found = map->find(key);
+        if (found == map->end()) continue;
+        std::vector<QZPBoundButton*>& list = found->second;
+        list.erase(std::remove(list.begin(), list.end(), button), list.end());
+    }
 }
 
 void QZPInputController::unbindButton(QZPBoundButton* button)
 {
     for (auto& item : boundButtons())
         item.second.erase(std::remove(item.second.begin(), item.second.end(), button), item.second.end());
+    forgetHeld(button);
 }
 
 bool QZPInputController::pressBoundButtons(int key, const QZPScreenHandle* screen)
 {
-    return visitBoundButtons(key, screen, [](QZPBoundButton* b) { b->press(); });
+    heldButtons().erase(key);
+    // Held before it is pressed: a button that its own press removes leaves the record.
+    return visitBoundButtons(key, screen, [key](QZPBoundButton* b) {
+        heldButtons()[key].push_back(b);
+        b->press();
+    });
 }
 
-bool QZPInputController::releaseBoundButtons(int key, const QZPScreenHandle* screen)
+bool QZPInputController::releaseBoundButtons(int key)
 {
-    return visitBoundButtons(key, screen, [](QZPBoundButton* b) { b->releaseAndActivate(); });
+    return visitHeldButtons(key, [](QZPBoundButton* b) { b->releaseAndActivate(); });
 }
 
-void QZPInputController::clearBoundButtons() { boundButtons().clear(); }
+bool QZPInputController::cancelBoundButtons(int key)
+{
+    return visitHeldButtons(key, [](QZPBoundButton* b) { b->releaseWithoutActivating(); });
+}
+
+void QZPInputController::clearBoundButtons()
+{
+    boundButtons().clear();
+    heldButtons().clear();
+}
 
 // --- gamepad
 

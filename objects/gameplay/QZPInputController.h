@@ -114,8 +114,17 @@ public:
     static void unbindKey(int key, QZPBoundButton* button);
     // Every binding of the button, whatever the key (a button going away).
     static void unbindButton(QZPBoundButton* button);
+    // Presses the key's buttons on the screen and holds them for the key's
+    // release; true when at least one was pressed.
     static bool pressBoundButtons(int key, const QZPScreenHandle* screen);
-    static bool releaseBoundButtons(int key, const QZPScreenHandle* screen);
+    // A key's release belongs to its press: it releases (and activates) only
+    // the buttons that the key's press pressed and that still exist, never a
+    // button bound since (a screen that the press itself opened). True when
+    // the key's press had pressed buttons.
+    static bool releaseBoundButtons(int key);
+    // Lets the buttons that the key's press holds go without activating them
+    // (the window lost the keyboard); true when the press had pressed buttons.
+    static bool cancelBoundButtons(int key);
     static void clearBoundButtons();
 
     // --- gamepad

@@ -27,6 +27,8 @@ public:
     virtual void press() = 0;
     // Unselected look, then the button's menu action.
     virtual void releaseAndActivate() = 0;
+    // Unselected look (a held button's release callback runs), no menu action.
+    virtual void releaseWithoutActivating() = 0;
     // The nearest screen above the button, or null.
     virtual const QZPScreenHandle* owningScreen() const = 0;
 };

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kSpace = 0x39, kReturn = 0x1C, kEscape = 0x01, kLeft = 0xCB, kA = 0x1E;
+constexpr int kSpace = 0x39, kReturn = 0x1C, kEscape = 0x01, kLeft = 0xCB, kRight = 0xCD, kA = 0x1E;
 
 class FakeSink : public KeyInputSink {
 public:
@@ -20,11 +20,8 @@ public:
         calls.push_back("press " + std::to_string(key));
         return boundKeys.count(key) != 0;
     }
-    bool releaseBoundButtons(int key) override
-    {
-        calls.push_back("release " + std::to_string(key));
-        return boundKeys.count(key) != 0;
-    }
+    void releaseBoundButtons(int key) override { calls.push_back("release " + std::to_string(key)); }
+    void cancelBoundButtons(int key) override { calls.push_back("cancel " + std::to_string(key)); }
     bool keyBindings(KeyBindings& out) override
     {
         if (!hasSettings) return false;
@@ -91,7 +88,7 @@ TEST(KeyRouter, UnboundKeyRaisesTheSettingsAction)
     KeyRouter router(sink);
     EXPECT_EQ(router.keyPressed(kLeft), KeyRouter::Outcome::Action);
     EXPECT_EQ(router.keyReleased(kLeft), KeyRouter::Outcome::Action);
-    EXPECT_EQ(sink.calls, (std::vector<std::string>{"press 16777234", "begin 4", "release 16777234", "end 4"}));
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"press 16777234", "begin 4", "end 4"}));
 }
 
 TEST(KeyRouter, ReturnReachesNothingEvenWithUnsetSlots)
@@ -101,6 +98,51 @@ TEST(KeyRouter, ReturnReachesNothingEvenWithUnsetSlots)
     KeyRouter router(sink);
     EXPECT_EQ(router.keyPressed(kReturn), KeyRouter::Outcome::Nothing);
     EXPECT_EQ(router.keyReleased(kReturn), KeyRouter::Outcome::Nothing);
+    EXPECT_TRUE(sink.calls.empty());
+}
+
+// A key's release belongs to its press. Whatever the press made of the
+// screens (the back key opened another screen, whose button is bound to the
+// key; a button now takes a key that raised an action), the release undoes
+// exactly what the press did.
+TEST(KeyRouter, TheReleaseUndoesWhatThePressDidWhateverCameInBetween)
+{
+    struct Case {
+        const char* what;
+        int key;
+        std::map<std::string, int> codes;
+        bool boundAtPress;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"back, then a screen binding Escape", kEscape, {}, false, {"press 16777216", "back"}},
+        {"an action, then a screen binding the key", kLeft, {{"Move Left Key", 0x01000012}}, false,
+         {"press 16777234", "begin 4", "end 4"}},
+        {"buttons, then a screen without them", kSpace, {{"Jump Key", 0x20}}, true,
+         {"press 32", "release 32"}},
+    };
+    for (const Case& c : cases) {
+        FakeSink sink;
+        sink.codes = c.codes;
+        const int editorKey = c.key == kEscape ? 0x01000000 : c.key == kLeft ? 0x01000012 : 0x20;
+        if (c.boundAtPress) sink.boundKeys = {editorKey};
+        KeyRouter router(sink);
+        router.keyPressed(c.key);
+        // The screen changes between the press and the release.
+        if (c.boundAtPress) sink.boundKeys.clear();
+        else sink.boundKeys = {editorKey};
+        router.keyReleased(c.key);
+        EXPECT_EQ(sink.calls, c.calls) << c.what;
+    }
+}
+
+TEST(KeyRouter, AReleaseWithoutAPressHereReachesNothing)
+{
+    FakeSink sink;
+    sink.boundKeys = {0x20};
+    sink.codes = {{"Jump Key", 0x20}};
+    KeyRouter router(sink);
+    EXPECT_EQ(router.keyReleased(kSpace), KeyRouter::Outcome::Nothing);
     EXPECT_TRUE(sink.calls.empty());
 }
 
@@ -125,7 +167,7 @@ TEST(KeyRouter, RepeatedPressOfAHeldKeyIsIgnored)
     EXPECT_FALSE(router.isDown(kSpace));
     EXPECT_EQ(router.keyPressed(kSpace), KeyRouter::Outcome::Action);
     EXPECT_EQ(sink.calls,
-        (std::vector<std::string>{"press 32", "begin 5", "release 32", "end 5", "press 32", "begin 5"}));
+        (std::vector<std::string>{"press 32", "begin 5", "end 5", "press 32", "begin 5"}));
 }
 
 TEST(KeyRouter, EscapeIsBackOnlyWhenNothingElseTakesIt)
@@ -135,7 +177,7 @@ TEST(KeyRouter, EscapeIsBackOnlyWhenNothingElseTakesIt)
         KeyRouter router(sink);
         EXPECT_EQ(router.keyPressed(kEscape), KeyRouter::Outcome::Back);
         EXPECT_EQ(router.keyReleased(kEscape), KeyRouter::Outcome::Nothing);
-        EXPECT_EQ(sink.calls, (std::vector<std::string>{"press 16777216", "back", "release 16777216"}));
+        EXPECT_EQ(sink.calls, (std::vector<std::string>{"press 16777216", "back"}));
     }
     {
         FakeSink sink;
@@ -154,20 +196,27 @@ TEST(KeyRouter, EscapeIsBackOnlyWhenNothingElseTakesIt)
 }
 
 // A key held when the window loses the focus is released in another window:
-// that release never arrives, and the key's next press must still count.
-TEST(KeyRouter, AfterAFocusLossTheNextPressOfAHeldKeyIsRoutedAgain)
+// that release never arrives. What the press began ends at the focus loss
+// (a held button lets go without its action), and the key's next press
+// counts again.
+TEST(KeyRouter, AFocusLossEndsWhatTheHeldKeysBegan)
 {
     FakeSink sink;
-    sink.codes = {{"Jump Key", 0x20}};
+    sink.codes = {{"Jump Key", 0x20}, {"Move Right Key", 0x01000014}};
     sink.boundKeys = {'A'};
     KeyRouter router(sink);
     router.keyPressed(kSpace);
     router.keyPressed(kA);
+    router.keyPressed(kRight);
+    router.keyPressed(kEscape);
     sink.calls.clear();
 
-    router.forgetHeldKeys();
-    EXPECT_TRUE(sink.calls.empty()) << "forgetting releases nothing: a release would activate the button";
+    router.endHeldKeys();
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"cancel 65", "end 5", "end 3"}))
+        << "in key order; the back key has nothing to end, and no button is activated";
     EXPECT_FALSE(router.isDown(kSpace));
+    sink.calls.clear();
+    EXPECT_EQ(router.keyReleased(kRight), KeyRouter::Outcome::Nothing) << "ended already";
     EXPECT_EQ(router.keyPressed(kSpace), KeyRouter::Outcome::Action);
     EXPECT_EQ(router.keyPressed(kA), KeyRouter::Outcome::Buttons);
     EXPECT_EQ(sink.calls, (std::vector<std::string>{"press 32", "begin 5", "press 65"}));

@@ -118,9 +118,27 @@ TEST_F(ObjectButtonTest, KeyPressesAndReleasesOnlyTheButtonOfTheReceivingScreen)
     EXPECT_TRUE(QZPInputController::pressBoundButtons(0x20, first.get()));
     EXPECT_TRUE(a->isSelected());
     EXPECT_FALSE(b->isSelected());
-    EXPECT_TRUE(QZPInputController::releaseBoundButtons(0x20, first.get()));
+    EXPECT_TRUE(QZPInputController::releaseBoundButtons(0x20));
     EXPECT_FALSE(a->isSelected());
     EXPECT_EQ(counter.hits, 1);
+}
+
+// The window lost the keyboard while the key held the button: it lets go of
+// the button without its menu action.
+TEST_F(ObjectButtonTest, ACancelledKeyLetsTheButtonGoWithoutActivatingIt)
+{
+    engine::RefPtr<QZPScreen> screen(new QZPScreen());
+    screen->release();
+    Counter counter;
+    QZPObjectButton* button = buttonOnScreen(0x20, screen.get());
+    button->setTarget(&counter, menu_selector(Counter::hit));
+    EXPECT_TRUE(QZPInputController::pressBoundButtons(0x20, screen.get()));
+    EXPECT_TRUE(button->isSelected());
+    EXPECT_TRUE(QZPInputController::cancelBoundButtons(0x20));
+    EXPECT_FALSE(button->isSelected());
+    EXPECT_EQ(counter.hits, 0);
+    EXPECT_FALSE(QZPInputController::releaseBoundButtons(0x20)) << "the press is over";
+    EXPECT_EQ(counter.hits, 0);
 }
 
 TEST_F(ObjectButtonTest, KeyZeroAndMinusOneBindNothing)

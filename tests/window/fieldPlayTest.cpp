@@ -4,6 +4,7 @@
 // pauses (the pause panel is compared with tests/golden/field/paused.png;
 // QZ_UPDATE_GOLDEN=1 rewrites it) and Escape again goes back into the game,
 // and closing the window saves the progress and ends the program.
+#include "tests/window/DemoRunner.h"
 #include "tests/window/GoldenImage.h"
 #include "tests/window/WindowCapture.h"
 #include "tests/window/shellPlayer.h"
@@ -22,6 +23,8 @@
 
 using shell_player::PlayerProcess;
 using shell_player::pressKey;
+using shell_player::waitForCount;
+using demo_runner::Spot;
 
 namespace {
 
@@ -56,33 +59,6 @@ CapturedImage crop(const CapturedImage& image, int x, int y, int width, int heig
     return part;
 }
 
-// Where the runner shows: the centre of its red body's pixels, and how many
-// there are (few or none: it is not on the screen).
-struct Spot {
-    double x = 0;
-    double y = 0;
-    int pixels = 0;
-};
-
-Spot runner(const CapturedImage& image)
-{
-    Spot spot;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-            if (std::abs(p[0] - 236) > 24 || std::abs(p[1] - 96) > 24 || std::abs(p[2] - 64) > 24) continue;
-            spot.x += x;
-            spot.y += y;
-            ++spot.pixels;
-        }
-    }
-    if (spot.pixels > 0) {
-        spot.x /= spot.pixels;
-        spot.y /= spot.pixels;
-    }
-    return spot;
-}
-
 // Holds a key (an X keysym name) down for `milliseconds`, captures the
 // window while it is held, then lets it go.
 CapturedImage whileHeld(const WindowCapture& capture, const std::string& window, const std::string& key,
@@ -93,19 +69,6 @@ CapturedImage whileHeld(const WindowCapture& capture, const std::string& window,
     CapturedImage shown = capture.capture(window);
     std::system(("xdotool keyup " + key).c_str());
     return shown;
-}
-
-// Waits until the log holds `text` at least `count` times.
-bool waitForCount(PlayerProcess& player, const std::string& text, int count, int seconds)
-{
-    for (int i = 0; i < seconds * 10; ++i) {
-        const std::string log = player.log();
-        int found = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++found;
-        if (found >= count) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
 }
 
 } // namespace
@@ -162,7 +125,7 @@ TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
         Spot last;
         for (int i = 0; i < 100; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            const Spot now = runner(capture.capture(window));
+            const Spot now = demo_runner::find(capture.capture(window));
             if (now.pixels > 100 && last.pixels > 100 && std::abs(now.y - last.y) < 2) return now;
             last = now;
         }
@@ -170,13 +133,13 @@ TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
     };
     const Spot ground = onTheGround();
     ASSERT_GT(ground.pixels, 100) << "no runner on the ground\n" << player.log();
-    const Spot jumping = runner(whileHeld(capture, window, "space", 400));
+    const Spot jumping = demo_runner::find(whileHeld(capture, window, "space", 400));
     ASSERT_GT(jumping.pixels, 100) << player.log();
     EXPECT_LT(jumping.y, ground.y - 30) << "the runner did not jump";
     const Spot before = onTheGround();
     ASSERT_GT(before.pixels, 100) << "the runner did not come down\n" << player.log();
     // Left brakes: the runner drops back in the window, slowly.
-    const Spot back = runner(whileHeld(capture, window, "Left", 600));
+    const Spot back = demo_runner::find(whileHeld(capture, window, "Left", 600));
     ASSERT_GT(back.pixels, 100) << player.log();
     EXPECT_LT(back.x, before.x - 10) << "the runner did not drop back";
 

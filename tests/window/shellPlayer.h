@@ -147,6 +147,26 @@ private:
     bool m_exited = false;
 };
 
+// How often the text stands in the log.
+inline int countOf(const std::string& log, const std::string& text)
+{
+    int found = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++found;
+    return found;
+}
+
+// Waits until the player's log holds `text` at least `count` times; false
+// when it does not within `seconds` or the player ends first.
+inline bool waitForCount(PlayerProcess& player, const std::string& text, int count, int seconds)
+{
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (countOf(player.log(), text) >= count) return true;
+        if (!player.running()) return countOf(player.log(), text) >= count;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 // Gives the project's one button another action and the F key (editor code 0x46).
 inline void setButtonAction(const std::string& project, const std::string& action)
 {

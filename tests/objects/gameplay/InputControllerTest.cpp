@@ -15,6 +15,7 @@
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -60,10 +61,16 @@ class FakeBoundButton : public QZPBoundButton {
 public:
     explicit FakeBoundButton(const QZPScreenHandle* s) : screen(s) {}
     void press() override { calls.push_back("press"); }
-    void releaseAndActivate() override { calls.push_back("release"); }
+    void releaseAndActivate() override
+    {
+        calls.push_back("release");
+        if (onRelease) onRelease();
+    }
+    void releaseWithoutActivating() override { calls.push_back("let go"); }
     const QZPScreenHandle* owningScreen() const override { return screen; }
     const QZPScreenHandle* screen;
     std::vector<std::string> calls;
+    std::function<void()> onRelease;
 };
 
 class InputControllerTest : public ::testing::Test {
@@ -534,7 +541,7 @@ TEST_F(InputControllerTest, BoundButtonsOfTheGivenScreenOnly)
     QZPInputController::bindKey('A', &twice);
     QZPInputController::bindKey('B', &twice);
     EXPECT_TRUE(QZPInputController::pressBoundButtons('A', &screen));
-    EXPECT_TRUE(QZPInputController::releaseBoundButtons('A', &screen));
+    EXPECT_TRUE(QZPInputController::releaseBoundButtons('A'));
     EXPECT_EQ(mine.calls, (std::vector<std::string>{"press", "release"}));
     EXPECT_TRUE(theirs.calls.empty());
     EXPECT_FALSE(QZPInputController::pressBoundButtons('C', &screen));
@@ -543,6 +550,42 @@ TEST_F(InputControllerTest, BoundButtonsOfTheGivenScreenOnly)
     QZPInputController::unbindButton(&twice);
     EXPECT_FALSE(QZPInputController::pressBoundButtons('A', &screen));
     EXPECT_FALSE(QZPInputController::pressBoundButtons('B', &screen));
+}
+
+// A key's release reaches only the buttons that its press pressed: not a
+// button of a screen opened in between (bound to the same key), not one that
+// went away, and a key whose press pressed nothing releases nothing.
+TEST_F(InputControllerTest, AKeysReleaseReachesOnlyTheButtonsItsPressPressed)
+{
+    FakeScreen next;
+    FakeBoundButton pressed(&screen), goes(&screen), later(&next);
+    QZPInputController::bindKey('A', &pressed);
+    QZPInputController::bindKey('A', &goes);
+    EXPECT_TRUE(QZPInputController::pressBoundButtons('A', &screen));
+    // The first release opens the next screen: its own button of the key
+    // comes, and the other pressed button goes.
+    pressed.onRelease = [&] {
+        QZPInputController::unbindButton(&goes);
+        QZPInputController::bindKey('A', &later);
+    };
+    EXPECT_TRUE(QZPInputController::releaseBoundButtons('A'));
+    EXPECT_EQ(pressed.calls, (std::vector<std::string>{"press", "release"}));
+    EXPECT_EQ(goes.calls, (std::vector<std::string>{"press"}));
+    EXPECT_TRUE(later.calls.empty());
+    EXPECT_FALSE(QZPInputController::releaseBoundButtons('A')) << "the press was released already";
+    EXPECT_FALSE(QZPInputController::releaseBoundButtons('B')) << "never pressed";
+    EXPECT_TRUE(later.calls.empty());
+}
+
+TEST_F(InputControllerTest, ACancelledKeyLetsItsButtonsGoWithoutTheirAction)
+{
+    FakeBoundButton button(&screen);
+    QZPInputController::bindKey('A', &button);
+    EXPECT_FALSE(QZPInputController::cancelBoundButtons('A'));
+    EXPECT_TRUE(QZPInputController::pressBoundButtons('A', &screen));
+    EXPECT_TRUE(QZPInputController::cancelBoundButtons('A'));
+    EXPECT_FALSE(QZPInputController::releaseBoundButtons('A'));
+    EXPECT_EQ(button.calls, (std::vector<std::string>{"press", "let go"}));
 }
 
 TEST_F(InputControllerTest, CharacterButtonsRaiseTheirActions)

@@ -59,7 +59,7 @@ protected:
     static void key(int code, bool down)
     {
         QZPScreen* top = QZPScreen::topScreen();
-        if (down ? QZPInputController::pressBoundButtons(code, top) : QZPInputController::releaseBoundButtons(code, top))
+        if (down ? QZPInputController::pressBoundButtons(code, top) : QZPInputController::releaseBoundButtons(code))
             return;
         const int action = code == kSpace  ? kCharacterJumpButton
                            : code == kLeft ? kCharacterMoveLeftButton

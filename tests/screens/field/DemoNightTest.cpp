@@ -68,7 +68,7 @@ protected:
     static void press(int key)
     {
         QZPScreen* top = QZPScreen::topScreen();
-        if (QZPInputController::pressBoundButtons(key, top)) QZPInputController::releaseBoundButtons(key, top);
+        if (QZPInputController::pressBoundButtons(key, top)) QZPInputController::releaseBoundButtons(key);
     }
 
     static void step(int frames = 1)
@@ -338,7 +338,7 @@ TEST_P(PortalApproaches, EachComesOutOfTheExitAndThroughTheGate)
             ASSERT_TRUE(QZPInputController::pressBoundButtons(approach.key, top));
         }
         if (approach.key && frame == approach.pressedAt + approach.heldFor)
-            QZPInputController::releaseBoundButtons(approach.key, top);
+            QZPInputController::releaseBoundButtons(approach.key);
         step();
         QZPCharacterHandle* c = runner();
         ASSERT_NE(c, nullptr) << "the runner vanished at " << x - o << " into the section, frame " << frame

@@ -85,7 +85,7 @@ protected:
                 engine::CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(engine::kTypeBackClicked);
             return;
         }
-        if (QZPInputController::releaseBoundButtons(input.key, top)) return;
+        if (QZPInputController::releaseBoundButtons(input.key)) return;
         if (const int action = actionFor(input.key)) QZPInputController::shared()->actionEnd(action);
     }
 

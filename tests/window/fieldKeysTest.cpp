@@ -1,0 +1,197 @@
+// The real player in the bundled demo, keys typed into its window through
+// OIS: one key press is handled once. A key's release reaches only what took
+// its press, never a screen that the press itself opened: Escape on the
+// game-over screen (the back key: play again) leaves a running game, not one
+// that the new field's pause button (bound to Escape) pauses on the release;
+// Escape on the field pauses it, and the pause screen's Resume (bound to
+// Escape too) does not take the release. A key held while the window loses
+// the focus ends what it began: Right, released in another window, pushes
+// the runner no longer.
+#include "tests/window/DemoRunner.h"
+#include "tests/window/GoldenImage.h"
+#include "tests/window/WindowCapture.h"
+#include "tests/window/shellPlayer.h"
+
+#include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, Status) would clash with its names.
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+using shell_player::PlayerProcess;
+using shell_player::countOf;
+using shell_player::pressKey;
+using shell_player::waitForCount;
+using demo_runner::Spot;
+
+namespace {
+
+// The demo with one life for every character: its first fall ends the game.
+void oneLife(const std::string& project)
+{
+    const std::string path = project + "/data/QZModelComponentHealth.0.attributes.xml";
+    std::string text = shell_player::readFile(path);
+    const std::string lives = "<key>Lives</key>";
+    for (size_t at = text.find(lives); at != std::string::npos; at = text.find(lives, at + 1)) {
+        const size_t value = text.find("<string>", at) + 8;
+        text.replace(value, text.find("</string>", value) - value, "1.000000");
+    }
+    std::ofstream(path) << text;
+}
+
+// Whether the game moves: the window shows a different picture after a while.
+bool moving(const WindowCapture& capture, const std::string& window)
+{
+    const CapturedImage before = capture.capture(window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const CapturedImage after = capture.capture(window);
+    return !before.empty() && golden_image::outlierShare(before.rgba, after.rgba, 8) > 0.01;
+}
+
+// Another window on the display, small and in a corner, that can take the
+// keyboard focus from the player's.
+class OtherWindow {
+public:
+    OtherWindow() : m_display(XOpenDisplay(nullptr))
+    {
+        if (!m_display) return;
+        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 8, 8, 0, 0, 0);
+        XMapWindow(m_display, m_window);
+        XSync(m_display, False);
+    }
+    ~OtherWindow()
+    {
+        if (!m_display) return;
+        XDestroyWindow(m_display, m_window);
+        XCloseDisplay(m_display);
+    }
+    OtherWindow(const OtherWindow&) = delete;
+    OtherWindow& operator=(const OtherWindow&) = delete;
+
+    bool takeFocus()
+    {
+        if (!m_display) return false;
+        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+        XSync(m_display, False);
+        return true;
+    }
+
+private:
+    Display* m_display;
+    Window m_window = 0;
+};
+
+// The runner once it shows at one place twice in a row (the camera has
+// taken it up); nothing when it does not within a few seconds.
+Spot settled(const WindowCapture& capture, const std::string& window)
+{
+    Spot last;
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const Spot now = demo_runner::find(capture.capture(window));
+        if (now.pixels > 100 && last.pixels > 100 && std::abs(now.x - last.x) < 2 && std::abs(now.y - last.y) < 3)
+            return now;
+        last = now;
+    }
+    return Spot();
+}
+
+bool run(const std::string& command)
+{
+    return std::system(command.c_str()) == 0;
+}
+
+const std::string kHud = "[QZPScreenHud] banner";
+const std::string kPause = "[QZPScreenPause] banner";
+const std::string kGameOver = "[QZPScreenGameOver] banner";
+
+} // namespace
+
+TEST(FieldKeys, EscapeOnTheGameOverScreenPlaysAgainAndEscapeOnTheFieldPausesOnce)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
+    PlayerProcess player("../../demo", oneLife);
+    ASSERT_TRUE(player.waitForLog("loading screens", 120)) << player.log();
+    const std::string window = shell_player::playerWindow();
+    ASSERT_FALSE(window.empty());
+    const WindowCapture capture;
+    ASSERT_TRUE(capture.connected());
+    ASSERT_FALSE(capture.waitForDetailedPicture(window, 60).empty()) << "the menu never settled\n" << player.log();
+
+    // Space is the menu's Play key; the runner runs on until it falls.
+    ASSERT_TRUE(pressKey(window, "space"));
+    ASSERT_TRUE(waitForCount(player, kHud, 1, 60)) << player.log();
+    ASSERT_TRUE(waitForCount(player, kGameOver, 1, 180)) << "the game never ended\n" << player.log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    // Escape is the back key there: the game starts again, and runs.
+    const int huds = countOf(player.log(), kHud);
+    ASSERT_TRUE(pressKey(window, "Escape"));
+    ASSERT_TRUE(waitForCount(player, kHud, huds + 1, 30)) << "no new game\n" << player.log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(countOf(player.log(), kPause), 0) << "the new game was paused\n" << player.log();
+    EXPECT_TRUE(moving(capture, window)) << "the new game stands still\n" << player.log();
+
+    // Escape on the field presses its pause button: paused, and it stays so.
+    ASSERT_TRUE(pressKey(window, "Escape"));
+    ASSERT_TRUE(waitForCount(player, kPause, 1, 30)) << player.log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(countOf(player.log(), kHud), huds + 1) << "the pause screen resumed at once\n" << player.log();
+    EXPECT_EQ(countOf(player.log(), kPause), 1) << player.log();
+
+    ASSERT_TRUE(pressKey(window, "Escape"));
+    EXPECT_TRUE(waitForCount(player, kHud, huds + 2, 30)) << "Escape on the pause screen resumes\n" << player.log();
+}
+
+TEST(FieldKeys, AKeyHeldWhileTheWindowLosesTheFocusNoLongerActs)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
+    PlayerProcess player("../../demo");
+    ASSERT_TRUE(player.waitForLog("loading screens", 120)) << player.log();
+    const std::string window = shell_player::playerWindow();
+    ASSERT_FALSE(window.empty());
+    const WindowCapture capture;
+    ASSERT_TRUE(capture.connected());
+    ASSERT_FALSE(capture.waitForDetailedPicture(window, 60).empty()) << "the menu never settled\n" << player.log();
+    ASSERT_TRUE(pressKey(window, "space"));
+    ASSERT_TRUE(waitForCount(player, kHud, 1, 60)) << player.log();
+
+    // The runner settles where the camera keeps it; Right pushes it on, up to
+    // a little ahead of that place. The game goes on meanwhile: when the
+    // runner meets something (it is held back, or falls), the next try
+    // starts when it runs freely again.
+    OtherWindow other;
+    bool measured = false;
+    for (int attempt = 0; attempt < 4 && !measured && countOf(player.log(), kGameOver) == 0; ++attempt) {
+        const Spot running = settled(capture, window);
+        if (running.pixels <= 100) continue;
+        ASSERT_TRUE(run("xdotool windowfocus --sync " + window + " && xdotool keydown Right"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        const Spot pushed = demo_runner::find(capture.capture(window));
+        if (pushed.pixels <= 100 || pushed.x <= running.x + 6) {
+            ASSERT_TRUE(run("xdotool keyup Right"));
+            continue;
+        }
+
+        // Right comes up in another window.
+        const int releases = countOf(player.log(), "KeyReleased {Right}");
+        ASSERT_TRUE(other.takeFocus());
+        ASSERT_TRUE(run("xdotool keyup Right"));
+        ASSERT_TRUE(run("xdotool windowfocus --sync " + window));
+        ASSERT_EQ(countOf(player.log(), "KeyReleased {Right}"), releases)
+            << "the release reached the player\n" << player.log();
+
+        // Back in the window, the runner is no longer pushed: it runs where it ran.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const Spot later = demo_runner::find(capture.capture(window));
+        if (later.pixels <= 100) continue;
+        EXPECT_LT(later.x, (running.x + pushed.x) / 2) << "the runner is still pushed (it ran at " << running.x
+                                                       << ", pushed at " << pushed.x << ", now at " << later.x << ")";
+        measured = true;
+    }
+    EXPECT_TRUE(measured) << "the runner never ran freely long enough\n" << player.log();
+}
