@@ -24,6 +24,7 @@
 #include "desktop/WindowIcon.h"
 #include "desktop/WindowSizeController.h"
 #include "desktop/X11KeyEvents.h"
+#include "services/QZPAlertDialog.h"
 #include "services/QZPSettingsController.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZModelGeneralSettings.h"
@@ -34,7 +35,9 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace DesktopShell {
 
@@ -48,6 +51,19 @@ public:
     WiredSeams(const WiredSeams&) = delete;
     WiredSeams& operator=(const WiredSeams&) = delete;
 };
+
+// A start that fails says why on the terminal and, for a player who started
+// it from a file manager, in a box (where none can be shown, the terminal
+// alone tells).
+void startFailed(const std::vector<std::string>& lines)
+{
+    std::string message;
+    for (const std::string& line : lines) {
+        debugLog("%s", line.c_str());
+        message += (message.empty() ? "" : "\n") + line;
+    }
+    if (QZPAlertDialog* dialog = QZPAlertDialog::current()) dialog->show(QZPAlertDialog::Kind::Error, message);
+}
 
 } // namespace
 
@@ -63,7 +79,7 @@ int run()
     const StartupCheck::Result check = StartupCheck::loadGeneralSettings(*store);
     auto* settings = dynamic_cast<QZModelGeneralSettings*>(store->firstModelOfClass("QZModelGeneralSettings"));
     if (!check.ok || !settings) {
-        for (const std::string& line : check.lines) debugLog("%s", line.c_str());
+        startFailed(check.lines);
         store->clean();
         return 1;
     }

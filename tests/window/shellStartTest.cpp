@@ -1,6 +1,8 @@
 // The real player in a small project under the X server: the splash loads
 // the project, the first UI screen opens, Escape reaches it through OIS and
-// leaves the program after saving progress.
+// leaves the program after saving progress; a project without general
+// settings is refused in an error box.
+#include "desktop/MessageBox.h"
 #include "tests/window/shellPlayer.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +48,11 @@ TEST(ShellStart, LoadsOpensTheFirstScreenAndLeavesWithEscape)
 
 TEST(ShellStart, ProjectWithoutGeneralSettingsExitsWithAnError)
 {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
     PlayerProcess player("damaged/no_settings");
+    const std::string box = shell_player::waitForMessageBox(MessageBox::kErrorTitle, 60);
+    ASSERT_FALSE(box.empty()) << "no error box\n" << player.log();
+    ASSERT_TRUE(shell_player::pressKey(box, "Return"));
     EXPECT_EQ(player.waitForExit(60), 1) << player.log();
     EXPECT_NE(player.log().find("ERROR! No general settings"), std::string::npos);
 }

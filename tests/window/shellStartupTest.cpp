@@ -1,6 +1,6 @@
 // How the real player starts, or refuses to: the combined file form, the game
 // folder as its argument, --help and unknown options, a folder without data/,
-// and a project whose first screen cannot be opened (an error box on the
+// and a project whose first screen cannot be opened (each an error box on the
 // desktop, then a failure status).
 #include "desktop/CommandLine.h"
 #include "desktop/MessageBox.h"
@@ -54,14 +54,33 @@ TEST(ShellStartup, HelpPrintsTheUsageAndOtherArgumentsAreRefused)
     }
 }
 
-TEST(ShellStartup, AFolderWithoutDataIsNamedInFull)
+TEST(ShellStartup, AFolderWithoutDataIsNamedInFullInABoxAndOnTheTerminal)
 {
-    // Started one folder too high, without the argument.
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
+    // Started one folder too high, without the argument (as from a file
+    // manager): the reason shows in a box as well as on the terminal.
     PlayerProcess player("minimal", {}, {{}, false});
+    const std::string box = shell_player::waitForMessageBox(MessageBox::kErrorTitle, 60);
+    ASSERT_FALSE(box.empty()) << "no error box\n" << player.log();
+    EXPECT_EQ(player.waitForExit(1), -1) << "the player waits for the box to be closed";
+    ASSERT_TRUE(shell_player::pressKey(box, "Return"));
     EXPECT_EQ(player.waitForExit(60), 1) << player.log();
     const std::string above = fs::canonical(fs::path(player.project()).parent_path()).string();
     EXPECT_NE(player.log().find("there is no data/ folder in \"" + above + "\""), std::string::npos)
         << player.log();
+}
+
+TEST(ShellStartup, WithoutADisplayTheReasonIsOnTheTerminalAlone)
+{
+    // The player inherits the environment without DISPLAY: no box can be shown.
+    const char* display = std::getenv("DISPLAY");
+    const std::string kept = display ? display : "";
+    unsetenv("DISPLAY");
+    PlayerProcess player("minimal", {}, {{}, false});
+    if (!kept.empty()) setenv("DISPLAY", kept.c_str(), 1);
+    EXPECT_EQ(player.waitForExit(60), 1) << player.log();
+    EXPECT_NE(player.log().find("there is no data/ folder in"), std::string::npos) << player.log();
+    EXPECT_NE(player.log().find("[MessageBox] cannot show"), std::string::npos) << player.log();
 }
 
 TEST(ShellStartup, AFirstScreenThatCannotOpenIsShownInABoxAndFails)
