@@ -82,6 +82,8 @@ void QZPObjectBackgroundLayer::buildStrip()
         engine::RefPtr<engine::CCSprite> tile = image->createNode(1.0f, true);
         // Without a tile of some width the layer shows nothing; the tiles made so far go.
         if (!tile || tile->getContentSize().width == 0) return;
+        // Tiles meet edge to edge: sampled inside their frame, no edge fades.
+        tile->setSamplesInsideFrame(true);
         tile->setAnchorPoint(CCPoint(0.5f, 0.5f));
         tile->setScaleX(scale.x);
         tile->setScaleY(scale.y);

@@ -186,12 +186,17 @@ void CCSprite::setTextureCoords(const CCRect& rect)
     if (!m_texture || m_texture->getPixelsWide() == 0 || m_texture->getPixelsHigh() == 0) return;
     const float atlasWidth = static_cast<float>(m_texture->getPixelsWide());
     const float atlasHeight = static_cast<float>(m_texture->getPixelsHigh());
+    // Half a texel in from each edge of a frame more than a texel across.
+    const float wide = m_rectRotated ? rect.size.height : rect.size.width;
+    const float high = m_rectRotated ? rect.size.width : rect.size.height;
+    const float insetX = m_samplesInsideFrame && wide > 1 ? 0.5f : 0.0f;
+    const float insetY = m_samplesInsideFrame && high > 1 ? 0.5f : 0.0f;
 
     if (m_rectRotated) {
-        float left = rect.origin.x / atlasWidth;
-        float right = (rect.origin.x + rect.size.height) / atlasWidth;
-        float top = rect.origin.y / atlasHeight;
-        float bottom = (rect.origin.y + rect.size.width) / atlasHeight;
+        float left = (rect.origin.x + insetX) / atlasWidth;
+        float right = (rect.origin.x + rect.size.height - insetX) / atlasWidth;
+        float top = (rect.origin.y + insetY) / atlasHeight;
+        float bottom = (rect.origin.y + rect.size.width - insetY) / atlasHeight;
         if (m_flipX) std::swap(top, bottom);
         if (m_flipY) std::swap(left, right);
         m_quad.bl.texCoords = {left, top};
@@ -199,10 +204,10 @@ void CCSprite::setTextureCoords(const CCRect& rect)
         m_quad.tl.texCoords = {right, top};
         m_quad.tr.texCoords = {right, bottom};
     } else {
-        float left = rect.origin.x / atlasWidth;
-        float right = (rect.origin.x + rect.size.width) / atlasWidth;
-        float top = rect.origin.y / atlasHeight;
-        float bottom = (rect.origin.y + rect.size.height) / atlasHeight;
+        float left = (rect.origin.x + insetX) / atlasWidth;
+        float right = (rect.origin.x + rect.size.width - insetX) / atlasWidth;
+        float top = (rect.origin.y + insetY) / atlasHeight;
+        float bottom = (rect.origin.y + rect.size.height - insetY) / atlasHeight;
         if (m_flipX) std::swap(left, right);
         if (m_flipY) std::swap(top, bottom);
         m_quad.bl.texCoords = {left, bottom};
@@ -210,6 +215,13 @@ void CCSprite::setTextureCoords(const CCRect& rect)
         m_quad.tl.texCoords = {left, top};
         m_quad.tr.texCoords = {right, top};
     }
+}
+
+void CCSprite::setSamplesInsideFrame(bool inside)
+{
+    if (inside == m_samplesInsideFrame) return;
+    m_samplesInsideFrame = inside;
+    setTextureCoords(m_rect);
 }
 
 void CCSprite::setDisplayFrame(CCSpriteFrame* frame)

@@ -64,6 +64,15 @@ public:
     void setFlipY(bool flipY);
     bool isFlipY() const { return m_flipY; }
 
+    // --- sampling at the frame's edges
+    // A sprite laid edge to edge with copies of itself (a repeated background
+    // tile) keeps its texture coordinates half a texel inside its frame:
+    // filtering then never blends in the atlas texels beside the frame, which
+    // would fade the tile's edges and leave a seam between neighbours at any
+    // scale but 1. Off by default: the frame is sampled to its very edge.
+    void setSamplesInsideFrame(bool inside);
+    bool samplesInsideFrame() const { return m_samplesInsideFrame; }
+
     // --- colour and opacity
     void setColor(const ccColor3B& color) override;
     const ccColor3B& getColor() const override { return m_color; }
@@ -99,6 +108,7 @@ private:
     CCPoint m_offsetPosition;
     bool m_flipX = false;
     bool m_flipY = false;
+    bool m_samplesInsideFrame = false;
     ccColor3B m_color = ccWHITE;
     GLubyte m_opacity = 255;
     bool m_opacityModifyRGB = true;

@@ -12,6 +12,7 @@
 #include "engine/render/MatrixStack.h"
 #include "engine/scene/CCLabelBMFont.h"
 #include "engine/window/CCEGLView.h"
+#include "model/framework/QZModel.h"
 #include "model/framework/QZModelController.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,26 @@ protected:
         view->setFrameSize(width, height);
         view->setDesignResolutionSize(designWidth > 0 ? designWidth : width, designHeight > 0 ? designHeight : height,
                                       engine::kResolutionShowAll);
+    }
+
+    // The project in the resource root's "data" folder, loaded whole into the
+    // store with the sprite frames of its atlases, as the loading sequence
+    // does; false when it does not load.
+    static bool loadProject()
+    {
+        QZModelController* store = QZModelController::sharedInstance();
+        store->clean();
+        bool loaded = false;
+        for (int step = 0; step < 10000 && !loaded; ++step) {
+            store->setAutoRefresh(false, true);
+            loaded = store->loadStep("data");
+        }
+        store->setAutoRefresh(true, true);
+        if (!loaded) return false;
+        for (QZModel* atlas : store->modelsOfClass("QZModelAtlas"))
+            engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
+                "data/atlases/atlas_ID" + std::to_string(atlas->id()) + ".plist");
+        return true;
     }
 
     void TearDown() override

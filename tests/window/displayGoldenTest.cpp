@@ -65,18 +65,7 @@ protected:
         view->setDesignResolutionSize(1136, 640, kResolutionFixedHeight);
 
         QZCatalogue::install();
-        QZModelController* store = QZModelController::sharedInstance();
-        store->clean();
-        bool loaded = false;
-        for (int step = 0; step < 10000 && !loaded; ++step) {
-            store->setAutoRefresh(false, true);
-            loaded = store->loadStep("data");
-        }
-        store->setAutoRefresh(true, true);
-        ASSERT_TRUE(loaded);
-        for (QZModel* atlas : store->modelsOfClass("QZModelAtlas"))
-            CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
-                "data/atlases/atlas_ID" + std::to_string(atlas->id()) + ".plist");
+        ASSERT_TRUE(loadProject());
         display_objects::install();
         installScreenObjectClasses();
         gScoreRecords.clear();

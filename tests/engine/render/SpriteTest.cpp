@@ -62,6 +62,24 @@ TEST_F(SpriteTest, RotatedFrameReadsTheTurnedRegion)
     expectCorner(q.tr, 20, 10, 0.5f, 0.4f);
 }
 
+// A tile sampled inside its frame reads half a texel in from every edge, so
+// filtering never reaches the sheet's texels beside it; its geometry stays.
+TEST_F(SpriteTest, ASpriteSampledInsideItsFrameStaysHalfATexelFromItsEdges)
+{
+    CCSprite* sprite = CCSprite::createWithTexture(texture, CCRect(10, 5, 20, 10));
+    sprite->setSamplesInsideFrame(true);
+    expectCorner(sprite->getQuad().bl, 0, 0, 10.5f / 100, 14.5f / 50);
+    expectCorner(sprite->getQuad().tr, 20, 10, 29.5f / 100, 5.5f / 50);
+    // It stays so when the sprite shows another frame (an animated tile).
+    RefPtr<CCSpriteFrame> turned(CCSpriteFrame::createWithTexture(texture, CCRect(40, 0, 20, 10), true, CCPointZero,
+                                                                  CCSize(20, 10)));
+    sprite->setDisplayFrame(turned.get());
+    expectCorner(sprite->getQuad().bl, 0, 0, 40.5f / 100, 0.5f / 50);
+    expectCorner(sprite->getQuad().tr, 20, 10, 49.5f / 100, 19.5f / 50);
+    sprite->setSamplesInsideFrame(false);
+    expectCorner(sprite->getQuad().tr, 20, 10, 0.5f, 0.4f);
+}
+
 TEST_F(SpriteTest, TrimmedFrameSitsAtItsOffsetInsideTheSourceSize)
 {
     // A 10 x 12 trim of a 24 x 20 image, moved by (2, -3) from the centre.

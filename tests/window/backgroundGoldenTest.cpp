@@ -1,0 +1,90 @@
+// The bundled demo's background layers (sky, clouds, far and near hills) as
+// the game field builds them, drawn by the OpenGL backend in a 21:9 window
+// (1000 x 400) under the demo's fixed-height policy: the window shows more
+// than the design width, so the joins between neighbouring tiles show too.
+// Neighbouring tiles must meet: no column of the sky is darker than the
+// columns beside it. Compared with tests/golden/background/*.png
+// (QZ_UPDATE_GOLDEN=1 rewrites them).
+#include "engine/base/RefPtr.h"
+#include "engine/scene/CCNode.h"
+#include "model/catalogue/QZCatalogue.h"
+#include "model/catalogue/QZModelObjectBackground.h"
+#include "model/framework/QZModelController.h"
+#include "objects/QZPObjectBackgroundLayer.h"
+#include "tests/window/DrawnFrame.h"
+#include "tests/window/GoldenImage.h"
+#include "tests/window/GoldenWindowTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 400;
+
+class BackgroundGoldenTest : public GoldenWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(openWindow("background golden", kWidth, kHeight, std::string(QZ_SOURCE_DIR) + "/demo"));
+        view->setDesignResolutionSize(1136, 640, kResolutionFixedHeight);
+
+        QZCatalogue::install();
+        ASSERT_TRUE(loadProject());
+    }
+
+    void TearDown() override
+    {
+        m_root = nullptr;
+        GoldenWindowTest::TearDown();
+    }
+
+    // Every background of the demo, as the game field stacks them.
+    CCNode* backgrounds()
+    {
+        m_root = CCNode::create();
+        for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelObjectBackground")) {
+            auto* background = dynamic_cast<QZModelObjectBackground*>(model);
+            QZPObjectBackgroundLayer* layer = QZPObjectBackgroundLayer::create(background);
+            if (!layer) continue;
+            m_root->addChild(layer, background->zDepth());
+            layer->release();
+        }
+        return m_root.get();
+    }
+
+    // Red + green + blue of a pixel (rows top first).
+    static int brightness(const std::vector<uint8_t>& rgba, int x, int y)
+    {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * kWidth + x) * 4];
+        return p[0] + p[1] + p[2];
+    }
+
+    RefPtr<CCNode> m_root;
+};
+
+} // namespace
+
+TEST_F(BackgroundGoldenTest, NeighbouringTilesMeetInAWideWindow)
+{
+    const std::vector<uint8_t> shown = drawn_frame::draw(view, backgrounds(), kWidth, kHeight);
+    // The top rows show the sky alone (a vertical gradient: every column of a
+    // row alike), above the clouds.
+    std::vector<int> seams;
+    for (int y = 2; y < 40; y += 6) {
+        for (int x = 1; x + 1 < kWidth; ++x) {
+            const int here = brightness(shown, x, y);
+            const int beside = (brightness(shown, x - 1, y) + brightness(shown, x + 1, y)) / 2;
+            if (std::abs(here - beside) > 12) seams.push_back(x);
+        }
+    }
+    EXPECT_TRUE(seams.empty()) << seams.size() << " seam pixels in the sky, the first at column " << seams[0];
+    golden_image::expectMatchesGolden("background/wide-21x9", kWidth, kHeight, shown);
+}
