@@ -186,17 +186,18 @@ void CCSprite::setTextureCoords(const CCRect& rect)
     if (!m_texture || m_texture->getPixelsWide() == 0 || m_texture->getPixelsHigh() == 0) return;
     const float atlasWidth = static_cast<float>(m_texture->getPixelsWide());
     const float atlasHeight = static_cast<float>(m_texture->getPixelsHigh());
-    // Half a texel in from each edge of a frame more than a texel across.
+    // The frame's region on the texture, half a texel in from each edge of
+    // more than a texel when the sprite samples inside its frame.
     const float wide = m_rectRotated ? rect.size.height : rect.size.width;
     const float high = m_rectRotated ? rect.size.width : rect.size.height;
     const float insetX = m_samplesInsideFrame && wide > 1 ? 0.5f : 0.0f;
     const float insetY = m_samplesInsideFrame && high > 1 ? 0.5f : 0.0f;
+    float left = (rect.origin.x + insetX) / atlasWidth;
+    float right = (rect.origin.x + wide - insetX) / atlasWidth;
+    float top = (rect.origin.y + insetY) / atlasHeight;
+    float bottom = (rect.origin.y + high - insetY) / atlasHeight;
 
     if (m_rectRotated) {
-        float left = (rect.origin.x + insetX) / atlasWidth;
-        float right = (rect.origin.x + rect.size.height - insetX) / atlasWidth;
-        float top = (rect.origin.y + insetY) / atlasHeight;
-        float bottom = (rect.origin.y + rect.size.width - insetY) / atlasHeight;
         if (m_flipX) std::swap(top, bottom);
         if (m_flipY) std::swap(left, right);
         m_quad.bl.texCoords = {left, top};
@@ -204,10 +205,6 @@ void CCSprite::setTextureCoords(const CCRect& rect)
         m_quad.tl.texCoords = {right, top};
         m_quad.tr.texCoords = {right, bottom};
     } else {
-        float left = (rect.origin.x + insetX) / atlasWidth;
-        float right = (rect.origin.x + rect.size.width - insetX) / atlasWidth;
-        float top = (rect.origin.y + insetY) / atlasHeight;
-        float bottom = (rect.origin.y + rect.size.height - insetY) / atlasHeight;
         if (m_flipX) std::swap(left, right);
         if (m_flipY) std::swap(top, bottom);
         m_quad.bl.texCoords = {left, bottom};
