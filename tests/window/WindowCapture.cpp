@@ -1,5 +1,7 @@
 #include "tests/window/WindowCapture.h"
 
+#include "tests/window/GoldenImage.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -106,11 +108,16 @@ CapturedImage WindowCapture::waitForSteady(const std::string& windowId, int seco
                                            const std::function<bool(const CapturedImage&)>& accept) const
 {
     constexpr int kPauseMs = 250;
+    // A screen's looping animations (a spinning coin, a character's idle)
+    // never hold still: a picture has settled when they are all that moves,
+    // a small share of its pixels, while a screen opening or a panel sliding
+    // in changes far more between two captures.
+    constexpr double kLoopingShare = 0.01;
     CapturedImage previous;
     for (int i = 0; i < seconds * 1000 / kPauseMs; ++i) {
         CapturedImage current = capture(windowId);
         if (!current.empty() && current.width == previous.width && current.height == previous.height &&
-            current.rgba == previous.rgba && accept(current))
+            golden_image::outlierShare(previous.rgba, current.rgba, 8) <= kLoopingShare && accept(current))
             return current;
         previous = std::move(current);
         std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));

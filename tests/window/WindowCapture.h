@@ -33,8 +33,9 @@ public:
     // or not fully on the screen (the X server refuses to read it then).
     CapturedImage capture(const std::string& windowId) const;
 
-    // Captures until two captures in a row are the same and `accept` takes
-    // them: the window shows a settled picture of the wanted kind. An empty
+    // Captures until two captures in a row are the same but for looping
+    // animations (at most 1 % of the pixels differ) and `accept` takes the
+    // second: the window shows a settled picture of the wanted kind. An empty
     // image when that does not happen within `seconds`.
     CapturedImage waitForSteady(const std::string& windowId, int seconds,
                                 const std::function<bool(const CapturedImage&)>& accept) const;
