@@ -115,12 +115,10 @@ TEST(FieldKeys, EscapeOnTheGameOverScreenPlaysAgainAndEscapeOnTheFieldPausesOnce
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
     PlayerProcess player("../../demo", oneLife);
-    ASSERT_TRUE(player.waitForLog("loading screens", 120)) << player.log();
-    const std::string window = shell_player::playerWindow();
-    ASSERT_FALSE(window.empty());
     const WindowCapture capture;
-    ASSERT_TRUE(capture.connected());
-    ASSERT_FALSE(capture.waitForDetailedPicture(window, 60).empty()) << "the menu never settled\n" << player.log();
+    const shell_player::FirstScreen menu = shell_player::waitForFirstScreen(player, capture);
+    ASSERT_EQ(menu.failure, "") << player.log();
+    const std::string& window = menu.window;
 
     // Space is the menu's Play key; the runner runs on until it falls.
     ASSERT_TRUE(pressKey(window, "space"));
@@ -151,12 +149,10 @@ TEST(FieldKeys, AKeyHeldWhileTheWindowLosesTheFocusNoLongerActs)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
     PlayerProcess player("../../demo");
-    ASSERT_TRUE(player.waitForLog("loading screens", 120)) << player.log();
-    const std::string window = shell_player::playerWindow();
-    ASSERT_FALSE(window.empty());
     const WindowCapture capture;
-    ASSERT_TRUE(capture.connected());
-    ASSERT_FALSE(capture.waitForDetailedPicture(window, 60).empty()) << "the menu never settled\n" << player.log();
+    const shell_player::FirstScreen menu = shell_player::waitForFirstScreen(player, capture);
+    ASSERT_EQ(menu.failure, "") << player.log();
+    const std::string& window = menu.window;
     ASSERT_TRUE(pressKey(window, "space"));
     ASSERT_TRUE(waitForCount(player, kHud, 1, 60)) << player.log();
 

@@ -77,13 +77,11 @@ TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
     PlayerProcess player("../../demo");
-    ASSERT_TRUE(player.waitForLog("loading screens", 120)) << player.log();
-    const std::string window = shell_player::playerWindow();
-    ASSERT_FALSE(window.empty());
     const WindowCapture capture;
-    ASSERT_TRUE(capture.connected());
-    const CapturedImage menu = capture.waitForDetailedPicture(window, 60);
-    ASSERT_FALSE(menu.empty()) << "the menu never settled\n" << player.log();
+    const shell_player::FirstScreen first = shell_player::waitForFirstScreen(player, capture);
+    ASSERT_EQ(first.failure, "") << player.log();
+    const std::string& window = first.window;
+    const CapturedImage& menu = first.picture;
 
     // Space is the menu's Play key: the game field starts with its first section.
     ASSERT_TRUE(pressKey(window, "space"));

@@ -46,15 +46,12 @@ TEST(ShellNavigation, KeysReachTheShownScreenAndFollowTheScreenGraph)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
     PlayerProcess player("twoscreens");
-    ASSERT_TRUE(player.waitForLog("loading screens", 120)) << player.log();
-    const std::string window = shell_player::playerWindow();
-    ASSERT_FALSE(window.empty());
     const WindowCapture capture;
-    ASSERT_TRUE(capture.connected());
-
     // The first screen has a gradient and a lettered button.
-    const CapturedImage first = capture.waitForDetailedPicture(window, 60);
-    ASSERT_FALSE(first.empty()) << "the first screen never settled\n" << player.log();
+    const shell_player::FirstScreen shown = shell_player::waitForFirstScreen(player, capture);
+    ASSERT_EQ(shown.failure, "") << player.log();
+    const std::string& window = shown.window;
+    const CapturedImage& first = shown.picture;
 
     // Q belongs to the second screen's Quit: on the first screen it presses nothing.
     ASSERT_TRUE(pressKey(window, "q"));

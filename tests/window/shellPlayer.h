@@ -3,6 +3,7 @@
 // The real player started in a copy of a fixture project, for the window
 // tests of the shell: its log, its exit status and its saved progress.
 #include "tests/support/TempDir.h"
+#include "tests/window/WindowCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,29 @@ inline std::string playerWindow()
 inline bool pressKey(const std::string& window, const std::string& key)
 {
     return std::system(("xdotool windowfocus --sync " + window + " && xdotool key " + key).c_str()) == 0;
+}
+
+// The player's window and the picture of its first screen, once loading is
+// over and that screen has settled; `failure` says what never happened.
+struct FirstScreen {
+    std::string window;
+    CapturedImage picture;
+    std::string failure;
+};
+
+inline FirstScreen waitForFirstScreen(PlayerProcess& player, const WindowCapture& capture)
+{
+    FirstScreen shown;
+    if (!player.waitForLog("loading screens", 120)) {
+        shown.failure = "the loading never ended";
+    } else if ((shown.window = playerWindow()).empty()) {
+        shown.failure = "the player shows no window";
+    } else if (!capture.connected()) {
+        shown.failure = "the X server cannot be read";
+    } else if ((shown.picture = capture.waitForDetailedPicture(shown.window, 60)).empty()) {
+        shown.failure = "the first screen never settled";
+    }
+    return shown;
 }
 
 } // namespace shell_player

@@ -16,19 +16,15 @@ TEST(ShellScreenshot, FirstScreenShowsItsBackdropAndButton)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
     PlayerProcess player("twoscreens");
-    ASSERT_TRUE(player.waitForLog("loading screens", 120)) << player.log();
-    const std::string window = shell_player::playerWindow();
-    ASSERT_FALSE(window.empty());
     const WindowCapture capture;
-    ASSERT_TRUE(capture.connected());
-
     // The first screen has a gradient and a lettered button.
-    const CapturedImage image = capture.waitForDetailedPicture(window, 60);
-    ASSERT_FALSE(image.empty()) << "the window never settled on the first screen\n" << player.log();
+    const shell_player::FirstScreen shown = shell_player::waitForFirstScreen(player, capture);
+    ASSERT_EQ(shown.failure, "") << player.log();
+    const CapturedImage& image = shown.picture;
     EXPECT_EQ(image.width, 1152);
     EXPECT_EQ(image.height, 648);
     golden_image::expectMatchesGolden("shell/first-screen", image.width, image.height, image.rgba);
 
-    ASSERT_TRUE(shell_player::pressKey(window, "Escape"));
+    ASSERT_TRUE(shell_player::pressKey(shown.window, "Escape"));
     EXPECT_EQ(player.waitForExit(60), 0) << player.log();
 }
