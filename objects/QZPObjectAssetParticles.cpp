@@ -138,9 +138,11 @@ void QZPObjectAssetParticles::update(float dt)
         }
     }
     QZPObjectAsset::update(dt);
-    // The child walks of the layer (and of this object, whose children the
-    // systems are without a layer) pass the systems by: this is their one step.
+    // While the object holds its systems, the child walks of the layer (and
+    // of this object, whose children the systems are without a layer) pass
+    // them by: this is their one step. Systems let go are the walks' own.
     for (const Emitter& emitter : m_emitters) {
+        if (!emitter.system->ownerSteps()) continue;
         emitter.system->setPosition(systemPosition(emitter.model));
         emitter.system->step(dt);
     }
@@ -152,8 +154,34 @@ void QZPObjectAssetParticles::setVisible(bool visible)
     for (const Emitter& emitter : m_emitters) {
         emitter.system->setPosition(systemPosition(emitter.model));
         emitter.system->step(0);
+    }
+    holdOrLetGo();
+}
+
+void QZPObjectAssetParticles::onEnter()
+{
+    QZPObjectAsset::onEnter();
+    m_takenOff = false;
+    holdOrLetGo();
+}
+
+void QZPObjectAssetParticles::onExit()
+{
+    QZPObjectAsset::onExit();
+    // The systems stay in the layer, where they are still drawn; whoever
+    // took this object off (an animation stopped and removed) no longer
+    // updates it.
+    m_takenOff = true;
+    holdOrLetGo();
+}
+
+void QZPObjectAssetParticles::holdOrLetGo()
+{
+    const bool shown = isVisible() && !m_takenOff;
+    for (const Emitter& emitter : m_emitters) {
         // The live particles fly on; only new ones stop.
-        emitter.system->setEmissionRate(visible ? emitter.model->emissionRate() : 0.0f);
+        emitter.system->setEmissionRate(shown ? emitter.model->emissionRate() : 0.0f);
+        emitter.system->setOwnerSteps(shown);
     }
 }
 

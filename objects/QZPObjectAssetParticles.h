@@ -2,11 +2,12 @@
 // A particle effect: one engine quad particle system per emitter model, in
 // the order of the model's emitter list. The systems live in the game-field
 // layer (or under the object itself when it has none, as inside a UI
-// animation) and are stepped by the object alone, once a frame, so they
-// follow the field's pause.
-// Hidden, the systems stop emitting while their live particles finish; the
-// opacity factor premultiplies their colours; an animation object holding
-// the effect restarts and stops it.
+// animation) and are stepped once a frame, so they follow the field's pause:
+// by the object while it shows the effect, by the walk of the node they sit
+// in once it is hidden or taken off the running scene (an animation hidden,
+// or stopped and taken off): they stop emitting then, and their live
+// particles finish. The opacity factor premultiplies their colours; an
+// animation object holding the effect restarts and stops it.
 
 #include "objects/OwnerSteppedParticleSystem.h"
 #include "objects/QZPAnimationObjectEmitters.h"
@@ -31,6 +32,8 @@ public:
     void createBody(QZPPhysicsWorld& world, bool placed) override;
     void update(float dt) override;
     void setVisible(bool visible) override;
+    void onEnter() override;
+    void onExit() override;
     void setLayer(engine::CCNode* layer) override;
     bool isOnScreen() const override { return true; }
     void setOpacityFactor(float factor) override;
@@ -46,8 +49,12 @@ private:
     void createEmitter(QZModelObjectAssetParticlesEmitter* emitter);
     void attachEmitter(OwnerSteppedParticleSystem* system);
     void applyColours(const Emitter& emitter, float factor);
+    // Shown on the running scene, the object steps its systems and they
+    // emit; otherwise they emit nothing more and the walks step them.
+    void holdOrLetGo();
 
     QZModelObjectAssetParticles* m_particlesModel;
     std::vector<Emitter> m_emitters; // in the model's list order
     bool m_zOrderPending = false;
+    bool m_takenOff = false; // left the running scene and not back yet
 };

@@ -1,7 +1,8 @@
 // The particles object: one system per textured emitter in list order,
 // properties from the emitter, emission following visibility, colours
 // premultiplied by the opacity factor, one step a frame with and without a
-// layer.
+// layer, and live particles that finish once the animation showing the
+// effect is hidden or taken off.
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/scene/CCParticleSystemQuad.h"
@@ -19,10 +20,13 @@
 #include "model/framework/QZPAttributeSprite.h"
 #include "objects/QZPGameFieldCamera.h"
 #include "objects/QZPObjectAssetParticles.h"
+#include "tests/objects/characters/PlayFixture.h"
 #include "tests/objects/support/CaseName.h"
 #include "tests/objects/support/ObjectFixture.h"
 
 #include <cstdio>
+#include <functional>
+#include <ostream>
 #include <vector>
 
 using engine::CCParticleSystemQuad;
@@ -30,6 +34,42 @@ using engine::CCPoint;
 using engine::RefPtr;
 
 namespace {
+
+template <class T> T* make(const char* className)
+{
+    return dynamic_cast<T*>(QZModelController::sharedInstance()->createModel(className));
+}
+
+// An effects sprite container whose image is in the texture cache.
+QZModel* texturedContainer()
+{
+    auto* container = make<QZModelSpriteContainer>("QZModelSpriteContainer");
+    auto* sprite = make<QZModelSprite>("QZModelSprite");
+    container->addSprite(sprite);
+    container->setUseEffects(true);
+    RefPtr<engine::CCTexture2D> texture(new engine::CCTexture2D());
+    texture->release();
+    const uint8_t white[4] = {255, 255, 255, 255};
+    texture->initWithStraightRGBA(white, 1, 1);
+    char name[64];
+    std::snprintf(name, sizeof name, "effects/QZModelSprite_ID%u.png", sprite->id());
+    engine::CCTextureCache::sharedTextureCache()->addTexture(texture.get(), QZModelLoadCursor::dataPath(name));
+    return container;
+}
+
+QZModelObjectAssetParticlesEmitter* emitterModel(bool textured)
+{
+    auto* e = make<QZModelObjectAssetParticlesEmitter>("QZModelObjectAssetParticlesEmitter");
+    if (textured) e->attributeNamed<QZPAttributeSprite>("Texture")->setContainer(texturedContainer());
+    return e;
+}
+
+QZModelObjectAssetParticles* particlesModel(const std::vector<QZModelObjectAssetParticlesEmitter*>& emitters)
+{
+    auto* model = make<QZModelObjectAssetParticles>("QZModelObjectAssetParticles");
+    for (auto* e : emitters) model->emittersAttribute()->addEmitter(e);
+    return model;
+}
 
 class ParticlesTest : public ObjectFixture {
 protected:
@@ -39,35 +79,10 @@ protected:
         ObjectFixture::TearDown();
     }
 
-    // An effects sprite container whose image is in the texture cache.
-    QZModel* texturedContainer()
-    {
-        auto* container = create<QZModelSpriteContainer>("QZModelSpriteContainer");
-        auto* sprite = create<QZModelSprite>("QZModelSprite");
-        container->addSprite(sprite);
-        container->setUseEffects(true);
-        RefPtr<engine::CCTexture2D> texture(new engine::CCTexture2D());
-        texture->release();
-        const uint8_t white[4] = {255, 255, 255, 255};
-        texture->initWithStraightRGBA(white, 1, 1);
-        char name[64];
-        std::snprintf(name, sizeof name, "effects/QZModelSprite_ID%u.png", sprite->id());
-        engine::CCTextureCache::sharedTextureCache()->addTexture(texture.get(), QZModelLoadCursor::dataPath(name));
-        return container;
-    }
-
-    QZModelObjectAssetParticlesEmitter* emitter(bool textured)
-    {
-        auto* e = create<QZModelObjectAssetParticlesEmitter>("QZModelObjectAssetParticlesEmitter");
-        if (textured) e->attributeNamed<QZPAttributeSprite>("Texture")->setContainer(texturedContainer());
-        return e;
-    }
-
+    QZModelObjectAssetParticlesEmitter* emitter(bool textured) { return emitterModel(textured); }
     QZModelObjectAssetParticles* particles(const std::vector<QZModelObjectAssetParticlesEmitter*>& emitters)
     {
-        auto* model = create<QZModelObjectAssetParticles>("QZModelObjectAssetParticles");
-        for (auto* e : emitters) model->emittersAttribute()->addEmitter(e);
-        return model;
+        return particlesModel(emitters);
     }
 };
 
@@ -133,8 +148,10 @@ TEST_F(ParticlesTest, HidingStopsEmissionAndShowingRestoresIt)
     CCParticleSystemQuad* s = object->emitters()[0].system.get();
     object->setVisible(false);
     EXPECT_EQ(s->getEmissionRate(), 0.0f);
+    EXPECT_FALSE(object->emitters()[0].system->ownerSteps()); // the walks finish its particles
     object->setVisible(true);
     EXPECT_EQ(s->getEmissionRate(), 30.0f);
+    EXPECT_TRUE(object->emitters()[0].system->ownerSteps());
 }
 
 TEST_F(ParticlesTest, OpacityFactorPremultipliesEveryColour)
@@ -238,3 +255,150 @@ TEST_F(ParticlesTest, InTheLayerTheSystemsSitOneBelowAnObjectOfZOrderZero)
     EXPECT_EQ(s->getZOrder(), -1);
     EXPECT_EQ(s->getPosition(), CCPoint(110, 50));
 }
+
+namespace {
+
+// The game objects that show an effect in an animation, on a running field
+// (the director runs the field's scene): one way each lets the effect go.
+class ParticlesLetGoTest : public play_testing::PlayFixture {
+protected:
+    void SetUp() override
+    {
+        PlayFixture::SetUp();
+        field->layer()->onEnter();
+    }
+    void TearDown() override
+    {
+        m_animation.reset();
+        engine::CCTextureCache::sharedTextureCache()->removeAllTextures();
+        PlayFixture::TearDown();
+    }
+
+public:
+    // Each game shows the effect and answers it; `letGo` is what hides it or
+    // takes it off.
+    QZPObjectAssetParticles* hiddenAnimation()
+    {
+        m_animation.reset(QZPAnimationObject::create(dustAnimation(5), nullptr, false));
+        field->layer()->addChild(m_animation.get());
+        m_animation->start();
+        m_letGo = [this] { m_animation->setVisible(false); };
+        return effectOf(m_animation.get());
+    }
+    QZPObjectAssetParticles* animationStoppedAndTakenOff()
+    {
+        m_animation.reset(QZPAnimationObject::create(dustAnimation(5), nullptr, false));
+        field->layer()->addChild(m_animation.get());
+        m_animation->start();
+        m_letGo = [this] {
+            m_animation->stop();
+            m_animation->removeFromParentAndCleanup(true);
+        };
+        return effectOf(m_animation.get());
+    }
+    QZPObjectAssetParticles* collectedPowerup()
+    {
+        QZModelObjectAssetPowerup* model = powerupModel("kPowerupMagnet", 10, CCPoint(100, 100), false);
+        setAnimation(model->asset(), "Idle Animation", dustAnimation(5));
+        setKey(model->asset(), "Animation Behaviour", "kReplaceBehaviour");
+        QZPObjectAssetPowerup* powerup = place(model);
+        QZPObjectAssetCharacter* collector = place(characterModel(CCPoint(100, 300)));
+        // Collected in the walk's next update, as after a contact.
+        m_letGo = [powerup, collector] { powerup->beginContact(collector, nullptr, true); };
+        return effectOf(powerup->idleAnimation());
+    }
+    QZPObjectAssetParticles* defeatedUnit()
+    {
+        QZModelObjectAssetUnit* model = unitModel(CCPoint(100, 100), 30, 30);
+        auto* obstacle = dynamic_cast<QZModelAssetObstacle*>(model->asset());
+        obstacle->setIdleAnimation(dustAnimation(5));
+        setAnimation(obstacle, "Defeated Animation", animation(5));
+        QZPObjectAssetUnit* unit = place(model);
+        m_letGo = [unit] { unit->setState(kObjectStateDying); };
+        return effectOf(unit->mainAnimation());
+    }
+    QZPObjectAssetParticles* jumpingCharacter()
+    {
+        QZModelObjectAssetCharacter* model = characterModel(CCPoint(100, 100));
+        setAnimation(model->asset(), "Default Animation", dustAnimation(5));
+        setAnimation(model->asset(), "Jump Animation", animation(5));
+        QZPObjectAssetCharacter* character = place(model);
+        m_letGo = [character] { character->setState(kObjectStateJumping); };
+        return effectOf(character->idleAnimation());
+    }
+
+    void letGo() { m_letGo(); }
+
+    // The field's walk for that long.
+    void walk(float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) frame();
+    }
+
+    static unsigned liveParticles(const QZPObjectAssetParticles* effect)
+    {
+        unsigned count = 0;
+        for (const auto& emitter : effect->emitters()) count += emitter.system->getParticleCount();
+        return count;
+    }
+
+private:
+    // An animation `seconds` long showing dust whose particles live half a
+    // second, 40 of them a second.
+    static QZModelAnimation* dustAnimation(float seconds)
+    {
+        QZModelObjectAssetParticlesEmitter* e = emitterModel(true);
+        e->attributeNamed<QZPAttributeFloat>("Total Particles")->setValue(100);
+        e->attributeNamed<QZPAttributeFloat>("Emission Rate")->setValue(40);
+        e->attributeNamed<QZPAttributeFloat>("Life")->setValue(0.5f);
+        e->attributeNamed<QZPAttributeFloat>("Life")->setVariableValue(0);
+        QZModelAnimation* made = animation(seconds);
+        made->addChild(particlesModel({e}));
+        return made;
+    }
+    static QZPObjectAssetParticles* effectOf(QZPAnimationObject* animation)
+    {
+        return animation ? dynamic_cast<QZPObjectAssetParticles*>(animation->nodeAtIndex(0)) : nullptr;
+    }
+
+    RefPtr<QZPAnimationObject> m_animation;
+    std::function<void()> m_letGo;
+};
+
+struct LetGoCase {
+    const char* name;
+    QZPObjectAssetParticles* (ParticlesLetGoTest::*game)();
+};
+void PrintTo(const LetGoCase& game, std::ostream* out) { *out << game.name; }
+
+class ParticlesLetGoCases : public ParticlesLetGoTest, public ::testing::WithParamInterface<LetGoCase> {};
+
+} // namespace
+
+TEST_P(ParticlesLetGoCases, TheLiveParticlesFinishAndNoneStayStill)
+{
+    const RefPtr<QZPObjectAssetParticles> effect((this->*GetParam().game)());
+    ASSERT_NE(effect.get(), nullptr);
+    ASSERT_EQ(effect->emitters().size(), 1u);
+    walk(0.5f);
+    const unsigned shown = liveParticles(effect.get());
+    ASSERT_GT(shown, 15u);
+
+    letGo();
+    // A quarter of a second on, the younger half still flies: the particles
+    // finish at their own pace rather than vanish (or age twice as fast).
+    walk(0.25f);
+    EXPECT_GT(liveParticles(effect.get()), 0u);
+    EXPECT_LT(liveParticles(effect.get()), shown);
+    walk(0.75f);
+    EXPECT_EQ(liveParticles(effect.get()), 0u) << "of " << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, ParticlesLetGoCases,
+                         ::testing::Values(LetGoCase{"HiddenAnimation", &ParticlesLetGoTest::hiddenAnimation},
+                                           LetGoCase{"AnimationStoppedAndTakenOff",
+                                                     &ParticlesLetGoTest::animationStoppedAndTakenOff},
+                                           LetGoCase{"CollectedPowerupsIdle", &ParticlesLetGoTest::collectedPowerup},
+                                           LetGoCase{"DefeatedUnitsMain", &ParticlesLetGoTest::defeatedUnit},
+                                           LetGoCase{"JumpingCharactersIdle", &ParticlesLetGoTest::jumpingCharacter}),
+                         CaseName());
