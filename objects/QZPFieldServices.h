@@ -6,6 +6,7 @@
 
 #include "engine/base/CCGeometry.h"
 
+#include <set>
 #include <string>
 
 namespace engine {
@@ -63,4 +64,12 @@ public:
     virtual void showScreen(const std::string& /*name*/, bool /*paused*/, bool /*restart*/, bool /*keepScores*/) {}
     // A mirror going away: the field stops drawing into it.
     virtual void removeMirror(QZPObject* /*mirror*/) {}
+
+    // True the first time this field hears of an object of that asset being
+    // refused: spawners and streaming ask for such objects again and again,
+    // and the factory's log line says it once per asset and field.
+    bool firstRefusalOfAsset(unsigned assetId) { return m_refusedAssets.insert(assetId).second; }
+
+private:
+    std::set<unsigned> m_refusedAssets;
 };

@@ -2,7 +2,8 @@
 // class name. Instances forward to their referenced model (a loop of
 // instances makes nothing); a placed character becomes the selected one.
 // An object whose asset is being made already (the asset's animations hold
-// an object of it, directly or further down) is not made.
+// an object of it, directly or further down) is not made; the current field
+// hears of it once per asset.
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "model/catalogue/QZModelAsset.h"
@@ -10,6 +11,7 @@
 #include "model/catalogue/QZModelObjectAssetPowerup.h"
 #include "model/catalogue/QZModelObjectInstance.h"
 #include "model/framework/QZModelController.h"
+#include "objects/QZPFieldServices.h"
 #include "objects/QZPObjectAsset.h"
 #include "objects/gameplay/QZPCharacterHandle.h"
 #include "objects/gameplay/QZPInputController.h"
@@ -146,8 +148,10 @@ QZPObjectAsset* QZPObjectAsset::createObjectForModel(QZModel* model)
     if (!placed) return nullptr;
     const InProgress making(assetsInProgress(), placed->asset());
     if (making.isRepeat()) {
-        debugLog("[QZPObjectAsset] - object %u holds itself through the animations of its asset %u: nothing made",
-                 placed->id(), placed->asset()->id());
+        QZPFieldServices* field = QZPFieldServices::current();
+        if (!field || field->firstRefusalOfAsset(placed->asset()->id()))
+            debugLog("[QZPObjectAsset] - object %u holds itself through the animations of its asset %u: nothing made",
+                     placed->id(), placed->asset()->id());
         return nullptr;
     }
     if (name == "QZModelObjectAssetUnit") return placed->asset() ? make(name, placed, false) : nullptr;

@@ -1,7 +1,7 @@
 // Animations that hold objects of their own asset, directly or through
 // another asset: the repeat is not made (with a log line) instead of
 // recursing until the stack runs out; nesting that does not repeat an asset
-// is made in full.
+// is made in full; a field logs each refused asset once.
 #include "tests/objects/characters/PlayFixture.h"
 #include "tests/objects/support/CaseName.h"
 #include "tests/support/LogCapture.h"
@@ -172,4 +172,30 @@ TEST_F(AssetCycleTest, AnObjectMadeOutsideTheFactoryStopsOneLevelDown)
     ASSERT_NE(unit, nullptr);
     EXPECT_TRUE(log.contains("holds itself through the animations of its asset"));
     EXPECT_EQ(partsMade(), 2); // the placed unit's own body and the one part
+}
+
+TEST_F(AssetCycleTest, ARefusedAssetIsLoggedOncePerField)
+{
+    // Spawners and streaming make the same objects again and again.
+    const char* const refusal = "holds itself through the animations of its asset";
+    QZModelObjectAsset* obstacle = obstacleHoldingItsOwnUnit();
+    QZModelObjectAsset* powerup = powerupHoldingItself();
+    testing_support::LogCapture log;
+    auto makeMany = [](QZModelObjectAsset* top) {
+        for (int i = 0; i < 20; ++i) {
+            engine::RefPtr<QZPObjectAsset> made(QZPObjectAsset::createObjectForModel(top));
+            ASSERT_NE(made.get(), nullptr);
+        }
+    };
+    makeMany(obstacle);
+    EXPECT_EQ(log.count(refusal), 1);
+    makeMany(powerup);
+    EXPECT_EQ(log.count(refusal), 2);
+
+    play_testing::FakeField next(*world);
+    QZPFieldServices::setCurrent(&next);
+    makeMany(obstacle);
+    makeMany(powerup);
+    QZPFieldServices::setCurrent(field.get());
+    EXPECT_EQ(log.count(refusal), 4);
 }
