@@ -139,6 +139,11 @@ void QZPScreenScene::resetLevel()
         }
     }
     if (!started) startFromFirstSection();
+    // The section the level started from, whose world's hero is placed:
+    // starting from the first section made that one the destination. A world
+    // without sections starts from none, though the navigator may still name
+    // the last world's section.
+    const int startSection = started || !m_sections.empty() ? navigator->destinationSectionId() : 0;
     // 9. checkpoint
     const QZPCheckpointRecord* checkpoint = currentCheckpointRecord();
     const bool restoring = checkpoint && checkpoint->position != CCPoint(0, 0);
@@ -191,9 +196,7 @@ void QZPScreenScene::resetLevel()
     update(0);
     drainCreationQueue("updaing object creation queue");
     const unsigned int before = m_hub->characterCount();
-    // The section the level started from: starting from the first section
-    // made that one the destination.
-    createCharacters(navigator->destinationSectionId());
+    createCharacters(startSection);
     if (restoring && m_hub->characterCount() > before) {
         // Characters of the init sections exist only now: they start at the
         // checkpoint too, where the camera already is.

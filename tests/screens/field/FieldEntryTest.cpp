@@ -86,15 +86,20 @@ TEST_F(FieldEntry, TheFirstEntryPlacesTheHeroOfAnInitSectionThatIsNotFirst)
 
 TEST_F(FieldEntry, ASecondWorldPlacesItsOwnHeroOrNone)
 {
-    for (const bool ownHero : {true, false}) {
-        SCOPED_TRACE(ownHero ? "with its own hero" : "without a hero");
+    enum class Second { OwnHero, NoHero, NoSections };
+    for (const Second kind : {Second::OwnHero, Second::NoHero, Second::NoSections}) {
+        const bool ownHero = kind == Second::OwnHero;
+        SCOPED_TRACE(ownHero ? "with its own hero" : kind == Second::NoHero ? "without a hero" : "without sections");
         TearDown();
         SetUp();
         // The first world's hero stands in its first section, which the field starts from.
         QZModelObjectAssetCharacter* firstHero = placeCharacter(section(1000, true), CCPoint(300, 300));
-        section(1000, false, 1, secondWorld);
-        QZModelLevelSection* secondInit = section(1000, true, 1, secondWorld);
-        QZModelObjectAssetCharacter* secondHero = ownHero ? placeCharacter(secondInit, CCPoint(500, 200)) : nullptr;
+        QZModelObjectAssetCharacter* secondHero = nullptr;
+        if (kind != Second::NoSections) {
+            section(1000, false, 1, secondWorld);
+            QZModelLevelSection* secondInit = section(1000, true, 1, secondWorld);
+            if (ownHero) secondHero = placeCharacter(secondInit, CCPoint(500, 200));
+        }
 
         QZPScreenScene* first = start();
         ASSERT_NE(first, nullptr);
