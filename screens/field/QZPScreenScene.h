@@ -216,7 +216,9 @@ private:
     std::set<unsigned int> m_refusedSections; // ids of sections without width, logged once
     LivesCounter m_lives;
     // A fresh game (a field entered from a screen that is not a game field,
-    // a restart from the start, the field's own Restart): the lives are
-    // filled again once the characters exist.
+    // or the running field restarting itself from the start or with its own
+    // Restart): the lives are filled again once the characters exist. A field
+    // entered from another field goes on with the lives left, even when the
+    // move restarts it from the start.
     bool m_freshGame = true;
 };

@@ -285,9 +285,12 @@ void QZPScreenScene::restartFromStart()
         zeroSessions(current);
         global.saveSnapshot();
     }
-    m_freshGame = true;
     popUiAndResume();
     if (runningScreen() == this) {
+        // The field restarts itself: a fresh game. A field not yet running was
+        // just entered, and where from (init) decides whether its game is fresh:
+        // a button or jump from another field goes on with the lives left.
+        m_freshGame = true;
         m_gameOver = false;
         resetLevel();
         showAds();

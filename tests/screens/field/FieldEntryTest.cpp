@@ -4,6 +4,14 @@
 
 #include "tests/screens/field/FieldFixture.h"
 
+#include "model/catalogue/QZModelObjectAssetScreenJump.h"
+#include "model/catalogue/QZModelObjectButton.h"
+#include "model/catalogue/QZModelScreen.h"
+#include "model/framework/QZPAttributeEnum.h"
+#include "model/framework/QZPAttributeString.h"
+#include "objects/QZPObjectAssetScreenJump.h"
+#include "screens/QZPObjectButton.h"
+
 #include <functional>
 #include <initializer_list>
 
@@ -24,7 +32,15 @@ protected:
         m_graph->addUi("Menu");
         m_graph->link("QZPScreenStart", "Menu", "Menu");
         m_graph->link("Menu", "Play", "Level");
+        // The field's HUD leads to the second world too, as a "next level" button does.
+        m_graph->link("Hud", "Next", "Level2");
         secondWorld = QZModelScreenScene::findOrCreate("Level2");
+        QZPObjectAsset::registerKind("QZModelObjectAssetScreenJump", &QZPObjectAssetScreenJump::create);
+    }
+    void TearDown() override
+    {
+        QZPObjectAsset::unregisterKind("QZModelObjectAssetScreenJump");
+        FieldFixture::TearDown();
     }
 
     // The field the director runs now.
@@ -68,6 +84,30 @@ protected:
         engine::CCDirector::sharedDirector()->replaceScene(navigator->currentScene());
         step(1);
         return runningField();
+    }
+
+    // A button of that action, named like the output it follows, on the UI screen with that key.
+    QZModelObjectButton* buttonOn(const std::string& screenKey, const std::string& action, const std::string& name)
+    {
+        auto* button = create<QZModelObjectButton>("QZModelObjectButton");
+        button->actionAttribute()->setValue(action);
+        button->nameAttribute()->setValue(name);
+        QZModelScreen::findOrCreate(screenKey)->addScreenChild(button);
+        return button;
+    }
+
+    // Presses the button of that model on the field's overlay, then runs a frame.
+    static bool pressOnOverlay(QZPScreenScene* field, const QZModelObjectButton* model)
+    {
+        auto* overlay = dynamic_cast<QZPScreen*>(field->overlay());
+        if (!overlay) return false;
+        for (QZPObjectButton* button : overlay->buttons()) {
+            if (button->model() != model) continue;
+            button->activate();
+            step(1);
+            return true;
+        }
+        return false;
     }
 
     QZModelScreenScene* secondWorld = nullptr;
@@ -114,12 +154,18 @@ TEST_F(FieldEntry, ASecondWorldPlacesItsOwnHeroOrNone)
 TEST_F(FieldEntry, OnlyAFreshGameFillsTheLives)
 {
     // "Lives" 3 with one left: each move either starts a fresh game or goes on.
+    // A fresh game starts from a screen that is not a game field, or is a field
+    // restarting itself; a move from one field into another keeps the lives,
+    // whichever button or jump makes it and whether it restarts the new field.
     struct Case {
         const char* move;
         bool inField; // the move is made from a field already playing
         std::function<QZPScreenScene*(QZPScreenScene*)> run;
         int livesAfter;
     };
+    const CCPoint kJumpAt(700, 300);
+    const QZModelObjectButton* nextButton = nullptr;
+    const QZModelObjectButton* playAgainButton = nullptr;
     const Case cases[] = {
         {"the first field of the run", false, [this](QZPScreenScene*) { return start(); }, 3},
         {"from a menu into a field", false, [this](QZPScreenScene*) { return playFromMenu(); }, 3},
@@ -135,6 +181,14 @@ TEST_F(FieldEntry, OnlyAFreshGameFillsTheLives)
              return field;
          },
          3},
+        {"the game-over screen's play again", true,
+         [&playAgainButton](QZPScreenScene* field) -> QZPScreenScene* {
+             field->setGameOver(true); // the last life is gone
+             if (!field->isGameOver() || !QZPScreenNavigator::shared()->pushUi("Over", false)) return nullptr;
+             field->refreshOverlay();
+             return pressOnOverlay(field, playAgainButton) ? runningField() : nullptr;
+         },
+         3},
         {"a restart after a lost life", true,
          [](QZPScreenScene* field) {
              field->requestRestart();
@@ -144,16 +198,42 @@ TEST_F(FieldEntry, OnlyAFreshGameFillsTheLives)
          1},
         {"from one field to the next", true,
          [this](QZPScreenScene* field) { return moveToSecondWorld(field); }, 1},
-        {"from one field to the next, restarting it from the start", true,
-         [this](QZPScreenScene* field) { return moveToSecondWorld(field, true); }, 3},
+        {"from one field to the next with the restart flag", true,
+         [this](QZPScreenScene* field) { return moveToSecondWorld(field, true); }, 1},
+        {"a HUD button into another field", true,
+         [&nextButton](QZPScreenScene* field) -> QZPScreenScene* {
+             if (!pressOnOverlay(field, nextButton)) return nullptr;
+             QZPScreenScene* to = runningField();
+             return to != field ? to : nullptr;
+         },
+         1},
+        {"a screen jump into another field", true,
+         [this, kJumpAt](QZPScreenScene* field) -> QZPScreenScene* {
+             StandInCharacter* hero = character(field);
+             if (!hero) return nullptr;
+             hero->setBodyPosition(kJumpAt); // the hero runs into it
+             for (int frame = 0; frame < 10 && runningField() == field; ++frame) step(1);
+             QZPScreenScene* to = runningField();
+             return to != field ? to : nullptr;
+         },
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.move);
         TearDown();
         SetUp();
-        placeCharacter(section(1000), CCPoint(300, 300));
+        QZModelLevelSection* first = section(1000);
+        placeCharacter(first, CCPoint(300, 300));
         placeCharacter(section(1000, true, 1, secondWorld), CCPoint(300, 300));
         QZModelComponentHealth* health = giveLives(3);
+        nextButton = buttonOn("Hud", "kNoAction", "Next");
+        playAgainButton = buttonOn("Over", "kRestartButton", "Again");
+        // Away from the hero, leading through the field's "Next" output; a
+        // plain jump restarts the field it opens.
+        auto* jump = create<QZModelObjectAssetScreenJump>("QZModelObjectAssetScreenJump");
+        jump->nameAttribute()->setValue("Next");
+        jump->setPosition(kJumpAt);
+        first->addChildObject(jump);
         QZPScreenScene* field = nullptr;
         if (c.inField) {
             field = start();
