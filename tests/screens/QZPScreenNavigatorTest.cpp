@@ -2,6 +2,7 @@
 
 #include "engine/base/CCPoolManager.h"
 #include "engine/scene/CCScene.h"
+#include "objects/gameplay/QZPSwitchStates.h"
 #include "tests/screens/FakeScreenGraph.h"
 #include "tests/support/FakeGameField.h"
 #include "tests/support/LogCapture.h"
@@ -207,6 +208,12 @@ TEST_F(NavigatorTest, AMoveWhoseSceneCannotBeBuiltChangesNothingAndSaysWhy)
         hooks.sceneRebuilt = [this] { ++rebuilt; };
         QZPScreenNavigator::setSceneHooks(hooks);
         testing_support::LogCapture log;
+        // Switches pressed on the menu, by their models' identities (never read).
+        const int on = 0;
+        const int off = 0;
+        gSwitchStates = {{reinterpret_cast<const QZModel*>(&on), true},
+                         {reinterpret_cast<const QZModel*>(&off), false}};
+        const QZPSwitchStateTable switches = gSwitchStates;
 
         EXPECT_FALSE(m.move(*navigator)) << m.name;
         EXPECT_EQ(navigator->sceneKey(), "") << m.name;
@@ -217,7 +224,9 @@ TEST_F(NavigatorTest, AMoveWhoseSceneCannotBeBuiltChangesNothingAndSaysWhy)
         EXPECT_EQ(rebuilt, builtBefore) << m.name;
         EXPECT_EQ(scores->calls, m.scoreCalls) << m.name;
         EXPECT_TRUE(log.contains(m.logLine)) << m.name;
+        EXPECT_EQ(gSwitchStates, switches) << m.name << ": the menu's switches stay as they were";
     }
+    gSwitchStates.clear();
 }
 
 TEST_F(NavigatorTest, BackToAScreenThatCannotBeBuiltStaysOnTheShownOne)

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using engine::CCPoint;
 
@@ -54,12 +55,18 @@ TEST_F(MirrorObjectTest, AScaleWithoutPixelsOrWithoutAFiniteNumberMakesNoMirror)
 }
 
 // A side beyond the texture limit is clamped; the reflection is drawn scaled
-// down into the texture and shown scaled up to the mirror's full size.
+// down into the texture and shown scaled up to the mirror's full size. The
+// fit scales the pass's placement translations too: for the mirror at
+// (1000, 0) on a layer at the origin, without rotation, the pass moves the
+// world by fit x (50 s.x - 1000) across and fit x (-50 s.y) = -pixelsHigh / 2 up.
 struct ClampCase {
     const char* name;
     CCPoint scale;
     unsigned int pixelsWide;
     unsigned int pixelsHigh;
+    // Left out where the mirror's height makes the tilt term of the
+    // placement (100 s.y times the float cosine of 90 degrees) outweigh it.
+    std::optional<float> translationX;
 };
 
 class MirrorClampTest : public MirrorObjectTest, public ::testing::WithParamInterface<ClampCase> {};
@@ -77,12 +84,17 @@ TEST_P(MirrorClampTest, ALargeMirrorKeepsItsReflectionInAClampedTexture)
     const float fitX = static_cast<float>(c.pixelsWide) / (c.scale.x * 100);
     const float fitY = static_cast<float>(c.pixelsHigh) / (c.scale.y * 100);
 
+    mirror->setPosition(CCPoint(1000, 0));
     engine::MatrixStack::push();
     engine::MatrixStack::loadIdentity();
     mirror->beginRender();
     // No rotation: the pass maps design points to texture pixels by the fit.
     EXPECT_FLOAT_EQ(engine::MatrixStack::top().m[0], fitX);
     EXPECT_FLOAT_EQ(engine::MatrixStack::top().m[5], fitY);
+    if (c.translationX) {
+        EXPECT_NEAR(engine::MatrixStack::top().m[12], *c.translationX, 1e-3f);
+    }
+    EXPECT_NEAR(engine::MatrixStack::top().m[13], -0.5f * static_cast<float>(c.pixelsHigh), 1e-3f);
     mirror->endRender();
     engine::MatrixStack::pop();
 
@@ -93,10 +105,11 @@ TEST_P(MirrorClampTest, ALargeMirrorKeepsItsReflectionInAClampedTexture)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MirrorClampTest,
-                         ::testing::Values(ClampCase{"WithinTheLimit", CCPoint(3, 2), 300, 200},
-                                           ClampCase{"TooWide", CCPoint(21, 1), 2048, 100},
-                                           ClampCase{"TooTall", CCPoint(1, 1e9f), 100, 2048},
-                                           ClampCase{"TooLargeBothWays", CCPoint(40.96f, 30), 2048, 2048}),
+                         ::testing::Values(ClampCase{"WithinTheLimit", CCPoint(3, 2), 300, 200, 150.0f - 1000},
+                                           ClampCase{"TooWide", CCPoint(21, 1), 2048, 100, 2048.0f / 2100 * 50},
+                                           ClampCase{"TooTall", CCPoint(1, 1e9f), 100, 2048, std::nullopt},
+                                           ClampCase{"TooLargeBothWays", CCPoint(40.96f, 30), 2048, 2048,
+                                                     0.5f * (2048 - 1000)}),
                          CaseName());
 
 TEST_F(MirrorObjectTest, TheRenderPassHidesTheMirrorAndDrawsIntoItsTexture)
