@@ -2,8 +2,10 @@
 // X11 windows of several shapes, placed as the demo asks (its height fixed):
 // the labels show the title, the coin count and the distance, the numbers
 // stay beside their icons and inside the window, and the title clear of the
-// buttons. Compared with tests/golden/display/*.png (QZ_UPDATE_GOLDEN=1
-// rewrites them).
+// buttons; the HUD's buttons leave the ground ahead of the runner in view;
+// every panel and button of the menu, the HUD, the pause and the game-over
+// screens is whole inside the window and apart from the others. Compared
+// with tests/golden/display/*.png (QZ_UPDATE_GOLDEN=1 rewrites them).
 #include "desktop/DisplayObjects.h"
 #include "engine/base/CCAffineTransform.h"
 #include "engine/base/CCPoolManager.h"
@@ -19,6 +21,7 @@
 #include "engine/window/CCEGLView.h"
 #include "engine/window/SDLDirectorBackend.h"
 #include "model/catalogue/QZCatalogue.h"
+#include "model/catalogue/QZModelScreenScene.h"
 #include "model/framework/QZModel.h"
 #include "model/framework/QZModelController.h"
 #include "objects/QZPObjectText.h"
@@ -48,10 +51,13 @@ struct Shape {
     int height;
 };
 
-// 16:9 (the design's own shape, at half size), a 4:3 screen, 21:9 and a
-// tall resized window.
-const Shape kShapes[] = {
-    {"Wide16x9", "", 568, 320}, {"Screen4x3", "-4x3", 640, 480}, {"Wide21x9", "-21x9", 840, 360}, {"Tall", "-tall", 500, 700}};
+// 16:9 (the design's own shape, at half size, and a small window), a 4:3
+// screen, 21:9 and a tall resized window.
+const Shape kShapes[] = {{"Wide16x9", "", 568, 320},
+                         {"Small16x9", "-640x360", 640, 360},
+                         {"Screen4x3", "-4x3", 640, 480},
+                         {"Wide21x9", "-21x9", 840, 360},
+                         {"Tall", "-tall", 600, 900}};
 
 // The demo loaded into a window of one shape, its screens built on demand.
 class DisplayGolden : public GoldenWindowTest {
@@ -147,6 +153,56 @@ protected:
                inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
     }
 
+    static std::string describe(const CCRect& r)
+    {
+        return "(" + std::to_string(static_cast<int>(r.getMinX())) + ".." + std::to_string(static_cast<int>(r.getMaxX())) +
+               " x " + std::to_string(static_cast<int>(r.getMinY())) + ".." +
+               std::to_string(static_cast<int>(r.getMaxY())) + " in " + describeVisible() + ")";
+    }
+    static std::string describeVisible()
+    {
+        const CCRect v = visible();
+        return std::to_string(static_cast<int>(v.getMinX())) + ".." + std::to_string(static_cast<int>(v.getMaxX()));
+    }
+
+    // The boxes of a screen's buttons (the selector's unlock badge among
+    // them when it shows) and of its panel, by the name of their model.
+    static std::vector<std::pair<std::string, CCRect>> buttonBoxes(QZPScreen* shown)
+    {
+        std::vector<std::pair<std::string, CCRect>> boxes;
+        for (const auto& entry : shown->objects()) {
+            const std::string cls = entry.first->className();
+            if (cls.find("Button") != std::string::npos) boxes.emplace_back(entry.first->name(), box(entry.second));
+            if (auto* selector = dynamic_cast<QZPObjectCharacterSelector*>(entry.second))
+                if (CCNode* badge = selector->unlockButton(); badge && badge->isVisible())
+                    boxes.emplace_back("Unlock badge", box(badge));
+        }
+        return boxes;
+    }
+
+    // Every button and the panel whole inside the window, the buttons apart
+    // from each other and, on a panel, inside it.
+    static void expectWholeAndApart(QZPScreen* shown, const char* screenName)
+    {
+        SCOPED_TRACE(screenName);
+        const auto boxes = buttonBoxes(shown);
+        ASSERT_FALSE(boxes.empty());
+        for (const auto& [name, b] : boxes) EXPECT_TRUE(inside(b, visible())) << name << " is cut off: " << describe(b);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].second.intersectsRect(boxes[j].second))
+                    << boxes[i].first << " " << describe(boxes[i].second) << " touches " << boxes[j].first << " "
+                    << describe(boxes[j].second);
+        if (CCNode* panel = named(shown, "Panel")) {
+            // An image object draws its picture as a child.
+            ASSERT_GT(panel->getChildrenCount(), 0u);
+            const CCRect drawn = box(static_cast<CCNode*>(panel->getChildren()->objectAtIndex(0)));
+            EXPECT_TRUE(inside(drawn, visible())) << "the panel is cut off: " << describe(drawn);
+            for (const auto& [name, b] : boxes)
+                EXPECT_TRUE(inside(b, drawn)) << name << " " << describe(b) << " leaves the panel " << describe(drawn);
+        }
+    }
+
     std::string golden(const std::string& name) const { return "display/" + name + m_shape.suffix; }
     void expectGolden(const std::string& name, CCNode* root)
     {
@@ -204,7 +260,24 @@ TEST_P(DisplayGoldenTest, MenuShowsItsTitleAndTheCoinsCollected)
         EXPECT_TRUE(inside(box(other), visible())) << name;
         EXPECT_FALSE(box(title).intersectsRect(box(other))) << "the title touches " << name;
     }
+    expectWholeAndApart(menu, "menu");
     expectGolden("menu", menu);
+}
+
+// The pause and game-over panels, and the menu with the locked Robot in the
+// middle (its unlock badge showing) and BONUS RUN locked.
+TEST_P(DisplayGoldenTest, PanelsAndButtonsAreWholeAndApart)
+{
+    expectWholeAndApart(screen("QZPScreenPause"), "pause");
+    expectWholeAndApart(screen("QZPScreenGameOver"), "game over");
+    QZPScreen* menu = screen("QZPScreenMainMenu");
+    auto* selector = dynamic_cast<QZPObjectCharacterSelector*>(named(menu, "Character Selector"));
+    ASSERT_NE(selector, nullptr);
+    selector->selectItem(1);
+    for (int frame = 0; frame < 60; ++frame) menu->update(1.0f / 30);
+    ASSERT_NE(selector->unlockButton(), nullptr);
+    EXPECT_TRUE(selector->unlockButton()->isVisible());
+    expectWholeAndApart(menu, "menu with the Robot locked");
 }
 
 TEST_P(DisplayGoldenTest, HudShowsTheDistanceAndCoinsOfThePlay)
@@ -223,15 +296,33 @@ TEST_P(DisplayGoldenTest, HudShowsTheDistanceAndCoinsOfThePlay)
     EXPECT_NEAR(place(distance).x - place(icon).x, -14, 0.5f);
     EXPECT_TRUE(inside(box(coins), visible()));
     EXPECT_TRUE(inside(box(distance), visible()));
+
+    // The ground ahead of the runner: from the left of the camera's frame
+    // (the runner is never left of it) to the right edge, from the bottom of
+    // the window to well above the runner's head on the ground. The HUD's
+    // buttons cover at most a twentieth of it.
+    auto* fieldModel = dynamic_cast<QZModelScreenScene*>(QZModelController::sharedInstance()->firstModelOfClass("QZModelScreenScene"));
+    ASSERT_NE(fieldModel, nullptr);
+    const CCRect v = visible();
+    const float left = v.getMinX() + fieldModel->objectFrameRect().origin.x * v.size.width;
+    const CCRect strip(left, v.getMinY(), v.getMaxX() - left, 260);
+    float covered = 0;
+    for (const auto& [name, b] : buttonBoxes(hud)) {
+        const float w = std::min(b.getMaxX(), strip.getMaxX()) - std::max(b.getMinX(), strip.getMinX());
+        const float h = std::min(b.getMaxY(), strip.getMaxY()) - std::max(b.getMinY(), strip.getMinY());
+        if (w > 0 && h > 0) covered += w * h;
+    }
+    EXPECT_LE(covered / (strip.size.width * strip.size.height), 0.05f);
+    expectWholeAndApart(hud, "HUD");
     expectGolden("hud", hud);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DisplayGoldenTest, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
-// The game-over panel says which number is this run's distance and which the
-// best: each number has its word on its row, left of it.
-TEST_F(DisplayGolden16x9, GameOverNamesThisRunAndTheBest)
+// The game-over panel says which number is the last life's distance and
+// which the best: each number has its word on its row, left of it.
+TEST_F(DisplayGolden16x9, GameOverNamesTheLastLifeAndTheBest)
 {
     QZPScoreRecord& record = scoreRecordFor("");
     record.distance.session = 812;
@@ -246,7 +337,7 @@ TEST_F(DisplayGolden16x9, GameOverNamesThisRunAndTheBest)
     }
     std::vector<std::string> texts = labelTexts(over);
     std::sort(texts.begin(), texts.end());
-    EXPECT_EQ(texts, (std::vector<std::string>{"1460", "812", "BEST", "GAME OVER", "THIS RUN"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"1460", "812", "BEST", "GAME OVER", "LAST LIFE"}));
     expectGolden("gameover", over);
 }
 

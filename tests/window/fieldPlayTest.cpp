@@ -97,9 +97,10 @@ TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
         return golden_image::outlierShare(menu.rgba, shown.rgba, 8) >= 0.1;
     });
     ASSERT_FALSE(paused.empty()) << "the paused field never settled\n" << player.log();
-    // The pause screen's RESUME button: its panel lets the game show through,
-    // and the game stands wherever the frames before the key press left it.
-    const CapturedImage button = crop(paused, 448, 276, 256, 64);
+    // The pause screen's RESUME button, inside its panel: only the button is
+    // compared, since the panel lets the game show through and the game
+    // stands wherever the frames before the key press left it.
+    const CapturedImage button = crop(paused, 448, 246, 256, 64);
     golden_image::expectMatchesGolden("field/paused", button.width, button.height, button.rgba);
     ASSERT_TRUE(pressKey(window, "Escape"));
     EXPECT_TRUE(waitForCount(player, "[QZPScreenHud] banner", 2, 30)) << player.log();

@@ -7,7 +7,9 @@
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/scene/CCScene.h"
+#include "model/catalogue/QZModelAsset.h"
 #include "model/catalogue/QZModelComponentHealth.h"
+#include "model/catalogue/QZModelObjectAssetUnit.h"
 #include "model/framework/QZModelController.h"
 #include "objects/QZPFieldGeometry.h"
 #include "objects/QZPObjectKinds.h"
@@ -102,15 +104,27 @@ protected:
         return current ? dynamic_cast<QZPScreenScene*>(current->fieldNode()) : nullptr;
     }
 
-    // The field's live character, or null.
-    static QZPObject* character()
+    // The field's live character (with `dyingToo`, also one that is dying),
+    // or null.
+    static QZPObject* character(bool dyingToo = false)
     {
         QZPScreenScene* f = field();
         if (!f) return nullptr;
+        const int past = dyingToo ? kObjectStateRemoved : kObjectStateDying;
         for (engine::CCNode* node : NodeChildren::list(f->worldNode())) {
             auto* object = dynamic_cast<QZPObject*>(node);
-            if (object && object->typeFlags() == kObjectTypeCharacter && object->state() < kObjectStateDying)
-                return object;
+            if (object && object->typeFlags() == kObjectTypeCharacter && object->state() < past) return object;
+        }
+        return nullptr;
+    }
+
+    // A placed unit of the level whose asset has that name, or null.
+    static QZModelObjectAssetUnit* placedUnit(const std::string& assetName)
+    {
+        for (QZModel* m : QZModelController::sharedInstance()->modelsOfClass("QZModelObjectAssetUnit")) {
+            auto* unit = dynamic_cast<QZModelObjectAssetUnit*>(m);
+            auto* asset = unit ? dynamic_cast<QZModelAsset*>(unit->asset()) : nullptr;
+            if (asset && asset->name() == assetName) return unit;
         }
         return nullptr;
     }

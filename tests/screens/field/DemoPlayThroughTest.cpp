@@ -142,9 +142,10 @@ constexpr float kSection = 2304;
 const std::vector<float> kGiveUpX = {2.5f * kSection, 4 * kSection};
 constexpr float kPastCheckpoint = 600;
 constexpr int kFirstLifeCoins = 10;
-// A hit kills after the health's death delay (0.5 s): a death sooner after
-// giving up was a hit while still playing.
-constexpr int kDeathDelayFrames = 40;
+// A hit kills at once (the health has no death delay): the life ends a
+// frame or two after the touch, so a death that soon after giving up was a
+// hit while still playing.
+constexpr int kDeathDelayFrames = 3;
 constexpr int kMenuKey = 'M';
 constexpr int kMenuDelay = 60;     // frames on the game-over screen before M
 constexpr int kFrameLimit = 12000; // far beyond a run; a stuck run stops here

@@ -67,6 +67,27 @@ def robot(body, accent, frame, jumping=False, defeated=False):
     return img
 
 
+def defeat_frames(down, count=12):
+    """A defeated character's frames: knocked down under a white burst that
+    shrinks (the hit), then still, then blinking out."""
+    w, h = 96, 96
+    frames = []
+    for i in range(count):
+        img, d = canvas(w, h)
+        if i < 4:
+            r = 46 - 8 * i
+            points = []
+            for k in range(16):
+                angle = k * math.pi / 8
+                rr = r if k % 2 == 0 else r * 0.55
+                points.append((w / 2 + rr * math.cos(angle), 62 + rr * 0.6 * math.sin(angle)))
+            d.polygon(points, fill=(255, 255, 255, 230), outline=(255, 220, 80, 255))
+        if i < 8 or i % 2 == 0:
+            img.alpha_composite(down, ((w - down.width) // 2, h - down.height - 6))
+        frames.append(img)
+    return frames
+
+
 def _silhouette(picture):
     img = Image.new("RGBA", picture.size, (40, 40, 60, 255))
     img.putalpha(picture.split()[3])
@@ -219,6 +240,33 @@ def text_button(text, w, h, fill, pressed=False):
     return img
 
 
+def shop_button(title, w, h, fill, pressed=False, price=None):
+    """A menu button that names what it does on its top line; its bottom
+    line shows a coin, or, while it is locked (price given), a padlock, a
+    coin and the price."""
+    if price is None:
+        img, d = canvas(w, h)
+        shade = tuple(max(0, c - 50) for c in fill[:3]) + (255,)
+        top = 6 if pressed else 0
+        d.rounded_rectangle((0, 6, w - 1, h - 1), 14, fill=shade)
+        d.rounded_rectangle((0, top, w - 1, h - 7 + top), 14, fill=fill, outline=INK, width=3)
+    else:
+        img, d = _silhouette(text_button("", w, h, fill))
+        top = 0
+    d.text((w / 2, 18 + top), title, font=_font(17), anchor="mm", fill=WHITE, stroke_width=2, stroke_fill=INK)
+    cy = 44 + top
+    if price is None:
+        d.ellipse((w / 2 - 11, cy - 11, w / 2 + 11, cy + 11), fill=(250, 224, 90, 255),
+                  outline=(160, 110, 10, 255), width=3)
+    else:
+        _padlock(d, w / 2 - 34, cy + 4)
+        d.ellipse((w / 2 - 14, cy - 10, w / 2 + 6, cy + 10), fill=(250, 224, 90, 255),
+                  outline=(160, 110, 10, 255), width=3)
+        d.text((w / 2 + 26, cy), "%d" % price, font=_font(22), anchor="mm", fill=WHITE,
+               stroke_width=2, stroke_fill=INK)
+    return img
+
+
 def icon_button(kind, pressed=False, off=False, size=72):
     img, d = canvas(size, size)
     fill = (80, 150, 230, 255) if not pressed else (60, 120, 200, 255)
@@ -250,10 +298,11 @@ def panel(w, h):
 
 def unlock_badge():
     """Pays the price that the selector shows above it."""
-    img, d = canvas(150, 56)
-    d.rounded_rectangle((0, 0, 149, 55), 14, fill=(250, 190, 40, 255), outline=INK, width=3)
-    d.ellipse((10, 12, 42, 44), fill=(250, 224, 90, 255), outline=(160, 110, 10, 255), width=3)
-    d.text((96, 28), "UNLOCK", font=_font(17), anchor="mm", fill=WHITE, stroke_width=2, stroke_fill=INK)
+    # Narrow enough to stay clear of the menu's shop column in a tall window.
+    img, d = canvas(136, 56)
+    d.rounded_rectangle((0, 0, 135, 55), 14, fill=(250, 190, 40, 255), outline=INK, width=3)
+    d.ellipse((9, 12, 41, 44), fill=(250, 224, 90, 255), outline=(160, 110, 10, 255), width=3)
+    d.text((88, 28), "UNLOCK", font=_font(17), anchor="mm", fill=WHITE, stroke_width=2, stroke_fill=INK)
     return img
 
 

@@ -245,9 +245,9 @@ def label(p, font_model, pos, text=None, action="kCustomVector", world=None, sco
 
 
 def button(p, name, normal, selected, pos, action="kNoAction", click=None, key_code=None,
-           back_to=None, scale=None, z=20, class_name="QZModelObjectButton"):
+           back_to=None, scale=None, z=20, class_name="QZModelObjectButton", opacity=None):
     m = Model(p, class_name, name)
-    _transform(m, pos, scale, z=z)
+    _transform(m, pos, scale, opacity=opacity, z=z)
     if normal is not None:
         m.link("Image", ref(normal))
     if selected is not None:
@@ -361,7 +361,8 @@ def scene_screen(p, name, screen_key, children, gravity=(0, -50), camera_smooth=
 
 
 def level_section(p, name, scene, children, start=0.0, end=-1.0, width=2272.0, init=False,
-                  cooldown=0, linkers=()):
+                  cooldown=0, linkers=(), muted=False):
+    """muted: never picked by distance; only a destination starts it."""
     m = Model(p, "QZModelLevelSection", name)
     if start:
         m.set("Start Distance", flt(start))
@@ -370,7 +371,7 @@ def level_section(p, name, scene, children, start=0.0, end=-1.0, width=2272.0, i
     m.set("Width", flt(width))
     if cooldown:
         m.set("Play Cooldown", flt(cooldown))
-    m.extra_values = {"muted": "0", "solo": "0", "initSection": "%d" % (1 if init else 0),
+    m.extra_values = {"muted": "%d" % (1 if muted else 0), "solo": "0", "initSection": "%d" % (1 if init else 0),
                       "parentScreenId": "%d" % scene.id}
     m.extra_links = {"children": ["%d" % c.id for c in children],
                      "childLinkers": ["%d" % l.id for l in linkers]}

@@ -14,6 +14,9 @@ strike bolt and a bomb that destroys the enemies, with smoke at the cannon's
 muzzle and sparkles over its coins; F makes the character shoot. Both
 characters dive and hop, and the Robot floats down on hover jets (behaviour
 components, see moves.py); the HUD shows HOP and DIVE buttons.
+A fatal touch knocks the character down at once, where it happened (no death
+delay; a 0.4 s defeat with a flash of the screen). A muted "Bonus" section,
+full of coins, is where the BONUS RUN button (once paid for) starts the field.
 A "Night" section (qzlib/night.py) holds the effects and triggers: a waving
 banner, a pond whose water reflects, a wisp circling on a path with a light
 whose shadows a ledge throws, a brazier streaming a ribbon of flame, a
@@ -96,7 +99,8 @@ class Demo:
         for kind in ("music", "effects"):
             g[kind + "_on"] = picture([art.icon_button(kind)], kind.title() + " On")
             g[kind + "_off"] = picture([art.icon_button(kind, off=True)], kind.title() + " Off")
-        g["panel"] = picture([art.panel(560, 440)], "Panel")
+        # Narrow enough for a tall window (600 x 900 shows 427 of the 1136 wide).
+        g["panel"] = picture([art.panel(400, 440)], "Panel")
         g["unlock"] = picture([art.unlock_badge()], "Unlock")
 
         scenery = Atlas(p, 1024, 1024, padding=2, name="Scenery")
@@ -140,8 +144,9 @@ class Demo:
                 "Jump From Ground": boolean(True),
                 "Fixed Rotation": boolean(True),
             })
-            health = c.component(p, "QZModelComponentHealth",
-                                 {"Lives": flt(3), "Death Delay": flt(0.5)},
+            # No death delay: a fatal touch shows the defeat at the next frame,
+            # where the touch happened (see build_defeat).
+            health = c.component(p, "QZModelComponentHealth", {"Lives": flt(3)},
                                  {"Taking Damage Sound": sound_ref(s["Hit"])})
             icon_links = {"Regular Icon": ref(run)}
             if locked_icon is not None:
@@ -380,7 +385,7 @@ class Demo:
 
         def overlay_buttons(first):
             buttons = []
-            y = 330
+            y = 360  # the lowest one stays inside the panel
             for text, action, code in first:
                 kwargs = {"back_to": MENU_KEY} if action == "kBackToButton" else {}
                 buttons.append(c.button(p, text.title(), g[text], g[text + "_sel"], (568, y),
@@ -397,7 +402,7 @@ class Demo:
 
         over = self.over = c.screen(p, "Game Over", "QZPScreenGameOver", [
             c.image(p, g["panel"], (568, 320), "Panel", z=-1),
-            c.label(p, f, (568, 480), "GAME OVER", scale=(1.4, 1.4), name="Title", size=(270, 46)),
+            c.label(p, f, (568, 480), "GAME OVER", scale=(1.15, 1.15), name="Title", size=(270, 46)),
             c.label(p, f, (SCORE_X, 410), action="kScoreVector", world="kCurrentWorld",
                     score_type="kScoreDistance", amount="kScoreCurrent",
                     alignment="kCCTextAlignmentLeft", name="Score"),
@@ -432,22 +437,23 @@ class Demo:
         def picture(image, name):
             return Container(p, [shop.add(image, name)], name)
 
-        # A column at the right edge above the height of Play, and the magnet
-        # at the left edge: clear of Play and of the unlock badge also in a
-        # tall window.
+        # A column at the right edge above the height of Play, narrow enough
+        # to clear the unlock badge in a tall window; the magnet at the left
+        # edge above Play. BONUS names the run it starts (a section of its
+        # own, see build_bonus) in each of its looks.
         orange = (230, 140, 40, 255)
-        bonus = art.text_button("BONUS", 140, 64, orange)
         lights = (120, 90, 200, 255)
         buttons = [
-            c.powerup_button(p, "Magnet", self.g["magnet"], (70, 110), self.magnet),
-            c.switch_button(p, "Lights", picture(art.text_button("LIGHTS", 140, 56, lights), "Lights"),
-                            picture(art.text_button("LIGHTS", 140, 56, lights, True), "Lights Pressed"),
-                            (1060, 265), click=click),
-            c.lock_button(p, "Bonus", picture(bonus, "Bonus"),
-                          picture(art.text_button("BONUS", 140, 64, orange, True), "Bonus Pressed"),
-                          picture(art.priced(bonus, BONUS_PRICE), "Bonus Locked"), (1060, 190), BONUS_PRICE,
-                          click=click),
+            c.powerup_button(p, "Magnet", self.g["magnet"], (70, 200), self.magnet),
+            c.switch_button(p, "Lights", picture(art.text_button("LIGHTS", 130, 56, lights), "Lights"),
+                            picture(art.text_button("LIGHTS", 130, 56, lights, True), "Lights Pressed"),
+                            (1064, 275), click=click),
+            c.lock_button(p, "Bonus", picture(art.shop_button("BONUS RUN", 130, 72, orange), "Bonus"),
+                          picture(art.shop_button("BONUS RUN", 130, 72, orange, True), "Bonus Pressed"),
+                          picture(art.shop_button("BONUS RUN", 130, 72, orange, price=BONUS_PRICE), "Bonus Locked"),
+                          (1064, 190), BONUS_PRICE, click=click),
         ]
+        self.bonus_button = buttons[2]
         shop.pack()
         self.menu.extra_links["children"] += ["%d" % b.id for b in buttons]
         self.menu_node.connect("Bonus", self.scene_node)
@@ -502,12 +508,53 @@ class Demo:
                                              width=SECTION_WIDTH, cooldown=1))
 
     def build_score_words(self):
-        """Says which of the game-over panel's numbers is this run's distance
-        and which the best (made last: the models above keep their ids)."""
+        """Says which of the game-over panel's numbers is the last life's
+        distance (the field counts each life's distance from its start, or
+        from the checkpoint it started at) and which the best (made last:
+        the models above keep their ids)."""
         p, f = self.p, self.font
-        words = [c.label(p, f, (WORDS_X, 410), "THIS RUN", scale=(0.7, 0.7), name="This Run", size=(205, 46)),
+        words = [c.label(p, f, (WORDS_X, 410), "LAST LIFE", scale=(0.7, 0.7), name="This Run", size=(218, 46)),
                  c.label(p, f, (WORDS_X, 355), "BEST", scale=(0.7, 0.7), name="Best Word", size=(105, 46))]
         self.over.extra_links["children"] += ["%d" % w.id for w in words]
+
+    def build_defeat(self):
+        """What a fatal touch shows, the frame after it, where it happened:
+        the character knocked down under a white burst, then blinking out
+        (0.4 s), with a short white flash of the screen. The health has no
+        death delay, so the character is dying (no more jumps) at once.
+        Made last: the models above keep their ids."""
+        p, g, a = self.p, self.g, self.a
+        atlas = Atlas(p, 1024, 512, padding=2, name="Defeat")
+        self.atlases.append(atlas)
+        red, blue = (236, 96, 64, 255), (70, 120, 230, 255)
+        downs = {"runner": art.runner(red, (255, 230, 120, 255), 0, defeated=True),
+                 "robot": art.robot(blue, (120, 240, 255, 255), 0, defeated=True)}
+        for key, down in downs.items():
+            frames = [atlas.add(image, key.title() + " Hit %d" % i) for i, image in enumerate(art.defeat_frames(down))]
+            g[key + "_hit"] = Container(p, frames, key.title() + " Hit", 1.0)
+        atlas.pack()
+        for key, character in (("runner", self.runner), ("robot", self.robot)):
+            a[key + "_hit"] = self.anim(key + "_hit", looped=False)
+            character.link("Defeated Animation", ref(a[key + "_hit"]))
+            character.set("Camera Flash", flt(0.2))
+
+    def build_bonus(self):
+        """The bonus run: BONUS (once paid for) starts the field from a
+        section of its own, full of coins and free of hazards, after which
+        the level goes on as usual; the section is muted, so no game picks
+        it by distance. Made last: the models above keep their ids."""
+        p = self.p
+        end = SECTION_WIDTH - TILE / 2
+        bonus = self.ground_row(64, end)
+        bonus += self.coins([(x, 100) for x in range(480, 860, 60)])
+        bonus += self.coin_arc(900, 1200, 120, 140, n=7)
+        bonus.append(self.ledge_at(1400, 220))
+        bonus += self.coins([(1340, 270), (1400, 270), (1460, 270)])
+        bonus += self.coin_arc(1560, 1860, 120, 140, n=7)
+        bonus += self.coins([(x, 100) for x in range(1920, 2240, 60)])
+        section = c.level_section(p, "Bonus", self.field, bonus, width=SECTION_WIDTH, muted=True)
+        self.bonus_button.set("Destination", enum("kSceneDestination"))
+        self.bonus_button.set("Scene", enum("%d" % section.id))
 
     # ---- output ----
 
@@ -523,6 +570,8 @@ class Demo:
         night.build(self)
         moves.build_pace(self)
         self.build_score_words()
+        self.build_defeat()
+        self.build_bonus()
         c.finish_settings(self.p, self.settings)
         return self
 

@@ -83,7 +83,26 @@ def _diving(picture):
 
 
 def _button_art(text, pressed=False):
-    return art.text_button(text, 150, 72, (40, 170, 160, 255), pressed)
+    # Small enough for the strip left of the camera's frame (a fifth of the
+    # window's width, 85 of 1136 in a tall window): nothing comes from
+    # there, so the ground ahead of the runner stays in view.
+    img, d = art.canvas(80, 52)
+    fill = (40, 170, 160, 255)
+    shade = tuple(max(0, c - 50) for c in fill[:3]) + (255,)
+    top = 5 if pressed else 0
+    d.rounded_rectangle((0, 5, 79, 51), 12, fill=shade)
+    d.rounded_rectangle((0, top, 79, 46 + top), 12, fill=fill, outline=art.INK, width=3)
+    d.text((40, 23 + top), text, font=art._font(17), anchor="mm", fill=art.WHITE, stroke_width=2,
+           stroke_fill=art.INK)
+    return img
+
+
+# The HUD's move buttons: a column at the left edge, behind the runner
+# (the camera's frame keeps it right of a fifth of the window), slightly
+# see-through.
+BUTTON_X = 44
+BUTTON_Y = {HOP: 176, BRAKE: 114, DIVE: 52}
+BUTTON_OPACITY = 0.85
 
 
 def _dive(p, anim, whoosh):
@@ -171,10 +190,10 @@ def build_components(demo):
                                  _hop(p, a["robot_jump"], a["shadow"], s["Jump"])])
 
     buttons = [
-        c.button(p, HOP, g[HOP], g[HOP + "_sel"], (1050, 170), action="kInputControllerActionButton",
-                 key_code=c.KEY_UP, class_name="QZModelObjectButtonControl"),
-        c.button(p, DIVE, g[DIVE], g[DIVE + "_sel"], (1050, 80), action="kInputControllerActionButton",
-                 key_code=c.KEY_DOWN, class_name="QZModelObjectButtonControl"),
+        c.button(p, HOP, g[HOP], g[HOP + "_sel"], (BUTTON_X, BUTTON_Y[HOP]), action="kInputControllerActionButton",
+                 key_code=c.KEY_UP, class_name="QZModelObjectButtonControl", opacity=BUTTON_OPACITY),
+        c.button(p, DIVE, g[DIVE], g[DIVE + "_sel"], (BUTTON_X, BUTTON_Y[DIVE]), action="kInputControllerActionButton",
+                 key_code=c.KEY_DOWN, class_name="QZModelObjectButtonControl", opacity=BUTTON_OPACITY),
     ]
     demo.hud.extra_links["children"] += ["%d" % b.id for b in buttons]
 
@@ -193,6 +212,7 @@ def build_pace(demo):
     # The brake after the motor: its speed is set after the run's.
     _add_components(demo.runner, [_run(p, RUN_SPEED["Runner"]), _brake(p)])
     _add_components(demo.robot, [_brake(p)])
-    button = c.button(p, BRAKE, g[BRAKE], g[BRAKE + "_sel"], (86, 80), action="kInputControllerActionButton",
-                      key_code=c.KEY_LEFT, class_name="QZModelObjectButtonControl")
+    button = c.button(p, BRAKE, g[BRAKE], g[BRAKE + "_sel"], (BUTTON_X, BUTTON_Y[BRAKE]),
+                      action="kInputControllerActionButton", key_code=c.KEY_LEFT,
+                      class_name="QZModelObjectButtonControl", opacity=BUTTON_OPACITY)
     demo.hud.extra_links["children"].append("%d" % button.id)

@@ -1,0 +1,95 @@
+// The demo's BONUS RUN as a player meets it: once paid for, it starts a run
+// of its own, the field beginning with the "Bonus" section (which no game
+// picks by distance), the runner in it picking up its coins; Play then
+// starts the usual game from the first section again.
+
+#include "engine/scene/CCMenuItem.h"
+#include "services/QZPProgressTables.h"
+#include "tests/screens/field/DemoGameTest.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using testing_support::LogCapture;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class DemoBonus : public DemoGameTest {
+protected:
+    static void step(int frames)
+    {
+        for (int i = 0; i < frames; ++i) engine::CCDirector::sharedDirector()->stepFrame(kFrame);
+    }
+
+    static QZModel* section(const std::string& name)
+    {
+        for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelLevelSection"))
+            if (model->name() == name) return model;
+        return nullptr;
+    }
+
+    // Presses the menu's button of that name as a click does.
+    static bool pressMenuButton(const std::string& name)
+    {
+        auto* menu = dynamic_cast<QZPScreen*>(QZPScreenNavigator::shared()->currentUiLayer());
+        if (!menu) return false;
+        for (const auto& entry : menu->objects())
+            if (entry.first->name() == name)
+                if (auto* item = dynamic_cast<engine::CCMenuItem*>(entry.second)) {
+                    item->selected();
+                    item->unselected();
+                    item->activate();
+                    return true;
+                }
+        return false;
+    }
+
+    // The id of the first section the field added since the log began.
+    static std::string firstSectionAdded(const LogCapture& log)
+    {
+        const std::string mark = "add level section: ";
+        for (const std::string& line : log.lines())
+            if (const size_t at = line.find(mark); at != std::string::npos) return line.substr(at + mark.size());
+        return "none";
+    }
+};
+
+} // namespace
+
+TEST_F(DemoBonus, BonusRunStartsFromItsOwnSectionAndPlayFromTheFirst)
+{
+    QZModel* bonus = section("Bonus");
+    QZModel* start = section("Start");
+    ASSERT_TRUE(bonus && start);
+    ASSERT_TRUE(openMenu(0));
+    gLockStates["Bonus"] = false; // paid for
+    step(30);
+    {
+        LogCapture log;
+        ASSERT_TRUE(pressMenuButton("Bonus"));
+        step(120);
+        ASSERT_NE(field(), nullptr) << "BONUS RUN started no game";
+        EXPECT_EQ(firstSectionAdded(log), std::to_string(bonus->id()));
+        ASSERT_NE(character(), nullptr);
+        EXPECT_GE(currentScoreRecord().coins.session, 3) << "the bonus section's coins were not there to pick up";
+    }
+    // Back to the menu (Escape, then M on the pause screen), then Play.
+    QZPInputController::pressBoundButtons(0x01000000, QZPScreen::topScreen());
+    step(3);
+    QZPInputController::releaseBoundButtons(0x01000000);
+    step(30);
+    QZPInputController::pressBoundButtons('M', QZPScreen::topScreen());
+    step(3);
+    QZPInputController::releaseBoundButtons('M');
+    step(60);
+    ASSERT_EQ(field(), nullptr);
+    LogCapture log;
+    ASSERT_TRUE(pressMenuButton("Play"));
+    step(60);
+    ASSERT_NE(field(), nullptr);
+    EXPECT_EQ(firstSectionAdded(log), std::to_string(start->id()));
+}
