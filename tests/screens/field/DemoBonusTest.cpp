@@ -62,10 +62,10 @@ protected:
 
 TEST_F(DemoBonus, BonusRunStartsFromItsOwnSectionAndPlayFromTheFirst)
 {
+    ASSERT_TRUE(openMenu(0));
     QZModel* bonus = section("Bonus");
     QZModel* start = section("Start");
     ASSERT_TRUE(bonus && start);
-    ASSERT_TRUE(openMenu(0));
     gLockStates["Bonus"] = false; // paid for
     step(30);
     {
