@@ -4,26 +4,35 @@
 #include "desktop/KeyCodeTable.h"
 #include "desktop/KeyInputSink.h"
 
+#include <algorithm>
+#include <utility>
+
 KeyRouter::Outcome KeyRouter::keyPressed(int oisKey)
 {
-    if (m_down.count(oisKey) != 0) return Outcome::Ignored;
-    const Press press = route(oisKey);
-    m_down[oisKey] = press;
+    if (isDown(oisKey)) return Outcome::Ignored;
+    const int editorKey = KeyCodeTable::editorKeyFor(oisKey);
+    if (m_pressed.count(editorKey) != 0) {
+        // Another key holds the same key of the game: this one joins its press.
+        m_down[oisKey] = editorKey;
+        return Outcome::Ignored;
+    }
+    const Press press = route(oisKey, editorKey);
+    m_down[oisKey] = editorKey;
+    if (editorKey != KeyCodeTable::kNoKey) m_pressed[editorKey] = press;
     return press.outcome;
 }
 
-KeyRouter::Press KeyRouter::route(int oisKey)
+KeyRouter::Press KeyRouter::route(int oisKey, int editorKey)
 {
     Press press;
-    press.editorKey = KeyCodeTable::editorKeyFor(oisKey);
-    if (press.editorKey != KeyCodeTable::kNoKey) {
-        if (m_sink.pressBoundButtons(press.editorKey)) {
+    if (editorKey != KeyCodeTable::kNoKey) {
+        if (m_sink.pressBoundButtons(editorKey)) {
             press.outcome = Outcome::Buttons;
             return press;
         }
         KeyBindings bindings;
         if (m_sink.keyBindings(bindings)) {
-            if (const int action = bindings.actionFor(press.editorKey)) {
+            if (const int action = bindings.actionFor(editorKey)) {
                 m_sink.actionBegin(action);
                 press.outcome = Outcome::Action;
                 press.action = action;
@@ -43,26 +52,43 @@ KeyRouter::Outcome KeyRouter::keyReleased(int oisKey)
     const auto found = m_down.find(oisKey);
     // Pressed before the window had the keyboard: its press reached nothing here.
     if (found == m_down.end()) return Outcome::Nothing;
-    const Press press = found->second;
+    const int editorKey = found->second;
     m_down.erase(found);
-    switch (press.outcome) {
-    case Outcome::Buttons:
-        m_sink.releaseBoundButtons(press.editorKey);
-        return Outcome::Buttons;
-    case Outcome::Action:
-        m_sink.actionEnd(press.action);
-        return Outcome::Action;
-    default:
-        return Outcome::Nothing;
+    const auto pressed = m_pressed.find(editorKey);
+    if (pressed == m_pressed.end()) return Outcome::Nothing;
+    if (editorKeyStillHeld(editorKey)) return Outcome::Ignored;
+    const Press press = pressed->second;
+    m_pressed.erase(pressed);
+    undo(editorKey, press, true);
+    return press.outcome == Outcome::Buttons || press.outcome == Outcome::Action ? press.outcome : Outcome::Nothing;
+}
+
+bool KeyRouter::editorKeyStillHeld(int editorKey) const
+{
+    return std::any_of(m_down.begin(), m_down.end(), [editorKey](const auto& held) { return held.second == editorKey; });
+}
+
+void KeyRouter::undo(int editorKey, const Press& press, bool activate)
+{
+    if (press.outcome == Outcome::Buttons) {
+        if (activate) m_sink.releaseBoundButtons(editorKey);
+        else m_sink.cancelBoundButtons(editorKey);
     }
+    if (press.outcome == Outcome::Action) m_sink.actionEnd(press.action);
 }
 
 void KeyRouter::endHeldKeys()
 {
-    const std::map<int, Press> held = std::move(m_down);
+    const std::map<int, int> down = std::move(m_down);
+    std::map<int, Press> pressed = std::move(m_pressed);
     m_down.clear();
-    for (const auto& [oisKey, press] : held) {
-        if (press.outcome == Outcome::Buttons) m_sink.cancelBoundButtons(press.editorKey);
-        if (press.outcome == Outcome::Action) m_sink.actionEnd(press.action);
+    m_pressed.clear();
+    // In the order of the keys held; an editor key ends at the first key that holds it.
+    for (const auto& [oisKey, editorKey] : down) {
+        const auto found = pressed.find(editorKey);
+        if (found == pressed.end()) continue;
+        const Press press = found->second;
+        pressed.erase(found);
+        undo(editorKey, press, false);
     }
 }

@@ -12,11 +12,19 @@ class KeyInputSink;
 // ignored (auto-repeat, or a duplicate event). A key's release belongs to its
 // press: it reaches only what took the press (the same buttons, or the end of
 // the same action), never a screen that was built in between.
+//
+// The game knows editor keys, not keyboard keys: the keys that the table
+// gives one editor code (main and keypad minus, main and keypad slash) are
+// one key of the game. The first of them to go down presses it, the others
+// join that press, and only the last to go up releases it, so a button held
+// by both is pressed and activated once and an action ends once.
 class KeyRouter {
 public:
     explicit KeyRouter(KeyInputSink& sink) : m_sink(sink) {}
 
-    // Answers what the press did, for the log and for tests.
+    // Answers what the press did, for the log and for tests; Ignored also
+    // when another key already holds the same editor key, and for a release
+    // that leaves it held by another.
     enum class Outcome { Ignored, Buttons, Action, Back, Nothing };
 
     Outcome keyPressed(int oisKey);
@@ -26,21 +34,25 @@ public:
 
     // The window lost the keyboard: a key released elsewhere sends no release
     // here. Every held key ends what its press began (its game action, or its
-    // buttons without their menu action) and the next press of each is
-    // routed again.
+    // buttons without their menu action), once for keys that share an editor
+    // key, and the next press of each is routed again.
     void endHeldKeys();
 
     static constexpr int kOisEscape = 0x01;
 
 private:
-    // What a held key's press did, which its release undoes.
+    // What an editor key's press did, which the release of its last held key undoes.
     struct Press {
         Outcome outcome = Outcome::Nothing;
-        int editorKey = 0;
         int action = 0;
     };
-    Press route(int oisKey);
+    Press route(int oisKey, int editorKey);
+    bool editorKeyStillHeld(int editorKey) const;
+    void undo(int editorKey, const Press& press, bool activate);
 
     KeyInputSink& m_sink;
-    std::map<int, Press> m_down;
+    // Every held key, to its editor code (KeyCodeTable::kNoKey when it has none).
+    std::map<int, int> m_down;
+    // Every held editor key, to what its press did.
+    std::map<int, Press> m_pressed;
 };

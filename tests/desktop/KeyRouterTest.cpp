@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr int kSpace = 0x39, kReturn = 0x1C, kEscape = 0x01, kLeft = 0xCB, kRight = 0xCD, kA = 0x1E;
+// Two keys each that the key table gives one editor code: '-' (45) and '/' (47).
+constexpr int kMinus = 0x0C, kPadMinus = 0x4A, kSlash = 0x35, kPadSlash = 0xB5;
 
 class FakeSink : public KeyInputSink {
 public:
@@ -42,6 +45,13 @@ public:
 };
 
 } // namespace
+
+// Outcomes by name in failure messages.
+void PrintTo(KeyRouter::Outcome outcome, std::ostream* out)
+{
+    const char* const names[] = {"Ignored", "Buttons", "Action", "Back", "Nothing"};
+    *out << names[static_cast<int>(outcome)];
+}
 
 TEST(KeyBindings, FirstSlotInOrderWins)
 {
@@ -220,4 +230,90 @@ TEST(KeyRouter, AFocusLossEndsWhatTheHeldKeysBegan)
     EXPECT_EQ(router.keyPressed(kSpace), KeyRouter::Outcome::Action);
     EXPECT_EQ(router.keyPressed(kA), KeyRouter::Outcome::Buttons);
     EXPECT_EQ(sink.calls, (std::vector<std::string>{"press 32", "begin 5", "press 65"}));
+}
+
+// Main and keypad minus (or slash) are one key of the game. Whichever of them
+// goes down first presses it, and only the last to go up releases it: a
+// button under both is pressed once and activated once, when no key holds it
+// any more; an action ends once, then; a focus loss ends it once, without
+// activating a button, and the keys' late releases reach nothing.
+TEST(KeyRouter, KeysOfOneEditorCodeArePressedAndReleasedAsOneKey)
+{
+    using Out = KeyRouter::Outcome;
+    enum Event { Press, Release, FocusLoss };
+    struct Step {
+        Event event;
+        int key;
+        Out outcome;
+        std::vector<std::string> calls; // what this step reaches
+    };
+    struct Case {
+        const char* what;
+        std::set<int> boundKeys;
+        std::map<std::string, int> codes;
+        std::vector<Step> steps;
+    };
+    const std::map<std::string, int> minusMovesLeft = {{"Move Left Key", 0x2D}};
+    const Case cases[] = {
+        {"a button under both minus keys, released in press order", {0x2D}, {},
+         {{Press, kMinus, Out::Buttons, {"press 45"}},
+          {Press, kPadMinus, Out::Ignored, {}},
+          {Release, kMinus, Out::Ignored, {}},
+          {Release, kPadMinus, Out::Buttons, {"release 45"}}}},
+        {"a button under both minus keys, the first pressed released last", {0x2D}, {},
+         {{Press, kPadMinus, Out::Buttons, {"press 45"}},
+          {Press, kMinus, Out::Ignored, {}},
+          {Release, kMinus, Out::Ignored, {}},
+          {Release, kPadMinus, Out::Buttons, {"release 45"}}}},
+        {"a button under both slash keys", {0x2F}, {},
+         {{Press, kPadSlash, Out::Buttons, {"press 47"}},
+          {Press, kSlash, Out::Ignored, {}},
+          {Release, kPadSlash, Out::Ignored, {}},
+          {Release, kSlash, Out::Buttons, {"release 47"}}}},
+        {"an action under both minus keys", {}, minusMovesLeft,
+         {{Press, kMinus, Out::Action, {"press 45", "begin 4"}},
+          {Press, kPadMinus, Out::Ignored, {}},
+          {Release, kMinus, Out::Ignored, {}},
+          {Release, kPadMinus, Out::Action, {"end 4"}}}},
+        {"one key after the other went up is a press of its own", {0x2D}, {},
+         {{Press, kMinus, Out::Buttons, {"press 45"}},
+          {Release, kMinus, Out::Buttons, {"release 45"}},
+          {Press, kPadMinus, Out::Buttons, {"press 45"}},
+          {Release, kPadMinus, Out::Buttons, {"release 45"}}}},
+        {"a focus loss while both minus keys hold a button", {0x2D}, {},
+         {{Press, kMinus, Out::Buttons, {"press 45"}},
+          {Press, kPadMinus, Out::Ignored, {}},
+          {FocusLoss, 0, Out::Nothing, {"cancel 45"}},
+          {Release, kPadMinus, Out::Nothing, {}},
+          {Release, kMinus, Out::Nothing, {}},
+          {Press, kPadMinus, Out::Buttons, {"press 45"}}}},
+        {"a focus loss while both minus keys hold an action", {}, minusMovesLeft,
+         {{Press, kMinus, Out::Action, {"press 45", "begin 4"}},
+          {Press, kPadMinus, Out::Ignored, {}},
+          {FocusLoss, 0, Out::Nothing, {"end 4"}},
+          {Release, kMinus, Out::Nothing, {}},
+          {Release, kPadMinus, Out::Nothing, {}},
+          {Press, kMinus, Out::Action, {"press 45", "begin 4"}}}},
+        {"both minus keys reaching nothing", {}, {},
+         {{Press, kMinus, Out::Nothing, {"press 45"}},
+          {Press, kPadMinus, Out::Ignored, {}},
+          {Release, kPadMinus, Out::Ignored, {}},
+          {Release, kMinus, Out::Nothing, {}}}},
+    };
+    for (const Case& c : cases) {
+        FakeSink sink;
+        sink.boundKeys = c.boundKeys;
+        sink.codes = c.codes;
+        KeyRouter router(sink);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            sink.calls.clear();
+            Out outcome = Out::Nothing;
+            if (step.event == Press) outcome = router.keyPressed(step.key);
+            if (step.event == Release) outcome = router.keyReleased(step.key);
+            if (step.event == FocusLoss) router.endHeldKeys();
+            EXPECT_EQ(outcome, step.outcome) << c.what << ", step " << i;
+            EXPECT_EQ(sink.calls, step.calls) << c.what << ", step " << i;
+        }
+    }
 }
