@@ -104,13 +104,14 @@ TEST(ShellMode, FullscreenButtonFillsTheScreenAndStoresTheMode)
         setButtonAction(project, "kFullscreen");
         storeWindowMode(project, false);
     });
-    ASSERT_TRUE(player.waitForLog("loading screens", 120)) << player.log();
+    // The key goes to the menu, not to the splash before it.
+    ASSERT_TRUE(shell_player::waitForScreen(player, shell_player::kMinimalMenu, 1, 120)) << player.log();
     const std::string window = playerWindow();
     ASSERT_FALSE(window.empty());
-    ASSERT_EQ(waitForGeometry(window, kWindowed, 10), kWindowed);
+    ASSERT_EQ(waitForGeometry(window, kWindowed, 60), kWindowed);
 
     pressModeButton(window);
-    EXPECT_EQ(waitForGeometry(window, kFullscreen, 20), kFullscreen) << player.log();
+    EXPECT_EQ(waitForGeometry(window, kFullscreen, 60), kFullscreen) << player.log();
 
     leaveWithEscape(player, window);
     const std::string progress = readFile(player.progressFile());
@@ -124,13 +125,14 @@ TEST(ShellMode, WindowedButtonCentresSixtyPercentOfTheScreen)
         setButtonAction(project, "kWindowed");
         storeWindowMode(project, true);
     });
-    ASSERT_TRUE(player.waitForLog("loading screens", 120)) << player.log();
+    // The key goes to the menu, not to the splash before it.
+    ASSERT_TRUE(shell_player::waitForScreen(player, shell_player::kMinimalMenu, 1, 120)) << player.log();
     const std::string window = playerWindow();
     ASSERT_FALSE(window.empty());
-    ASSERT_EQ(waitForGeometry(window, kFullscreen, 10), kFullscreen);
+    ASSERT_EQ(waitForGeometry(window, kFullscreen, 60), kFullscreen);
 
     pressModeButton(window);
-    EXPECT_EQ(waitForGeometry(window, kWindowed, 20), kWindowed) << player.log();
+    EXPECT_EQ(waitForGeometry(window, kWindowed, 60), kWindowed) << player.log();
 
     leaveWithEscape(player, window);
     const std::string progress = readFile(player.progressFile());

@@ -168,6 +168,25 @@ inline bool waitForCount(PlayerProcess& player, const std::string& text, int cou
     return false;
 }
 
+// The line a screen writes to the log as it becomes the running scene's (its
+// ads line, written also when it shows none). From that frame on, keys and
+// clicks reach its buttons; "loading screens" comes a few frames earlier,
+// while the splash still runs.
+inline std::string screenShownLine(const std::string& screenKey)
+{
+    return "[" + screenKey + "] banner: ";
+}
+
+// Waits until the screen with this key has been shown `times` times; false
+// when that does not happen within `seconds` or the player ends first.
+inline bool waitForScreen(PlayerProcess& player, const std::string& screenKey, int times, int seconds)
+{
+    return waitForCount(player, screenShownLine(screenKey), times, seconds);
+}
+
+// The key of the minimal project's one screen, the first after its splash.
+inline const std::string kMinimalMenu = "QZPScreenMenu";
+
 // Gives the project's one button another action and the F key (editor code 0x46).
 inline void setButtonAction(const std::string& project, const std::string& action)
 {
@@ -191,13 +210,14 @@ inline std::string windowNamed(const std::string& title)
 }
 
 // The X11 id of a message box with this title, empty when none is shown
-// (xdotool's search does not see SDL's message boxes; xwininfo does).
+// (xdotool's search does not see SDL's message boxes; xwininfo does). A box
+// counts once it is mapped: before, it has its name but cannot take the focus.
 inline std::string messageBox(const std::string& title)
 {
     const std::string info = commandOutput("xwininfo -name '" + title + "' 2>/dev/null");
     const std::string key = "Window id: ";
     const std::size_t at = info.find(key);
-    if (at == std::string::npos) return {};
+    if (at == std::string::npos || info.find("Map State: IsViewable") == std::string::npos) return {};
     const std::size_t start = at + key.size();
     return info.substr(start, info.find(' ', start) - start);
 }
@@ -211,6 +231,17 @@ inline std::string waitForMessageBox(const std::string& title, int seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return {};
+}
+
+// Waits until no message box with this title is shown; false when one still
+// is after `seconds`.
+inline bool waitForMessageBoxGone(const std::string& title, int seconds)
+{
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (messageBox(title).empty()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return messageBox(title).empty();
 }
 
 // The X11 id of the player's window ("Player"), empty when there is none.

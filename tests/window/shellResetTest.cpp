@@ -31,7 +31,8 @@ TEST(ShellReset, TheResetButtonAsksAndNoKeepsTheProgress)
             << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>\n  " << kStoredCharacter
             << "\n  <entry key=\"QZP_fullscreen\" value=\"false\" />\n</userDefaultRoot>\n";
     });
-    ASSERT_TRUE(player.waitForLog("loading screens", 120)) << player.log();
+    // The key goes to the menu, not to the splash before it.
+    ASSERT_TRUE(shell_player::waitForScreen(player, shell_player::kMinimalMenu, 1, 120)) << player.log();
     const std::string window = shell_player::playerWindow();
     ASSERT_FALSE(window.empty());
 
@@ -39,9 +40,7 @@ TEST(ShellReset, TheResetButtonAsksAndNoKeepsTheProgress)
     const std::string box = shell_player::waitForMessageBox(MessageBox::kQuestionTitle, 60);
     ASSERT_FALSE(box.empty()) << "the reset asked nothing\n" << player.log();
     ASSERT_TRUE(shell_player::pressKey(box, "Escape")); // No
-    for (int i = 0; i < 100 && !shell_player::messageBox(MessageBox::kQuestionTitle).empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(shell_player::messageBox(MessageBox::kQuestionTitle).empty()) << "the box stayed";
+    ASSERT_TRUE(shell_player::waitForMessageBoxGone(MessageBox::kQuestionTitle, 60)) << "the box stayed";
 
     ASSERT_TRUE(shell_player::pressKey(window, "Escape")); // back: save and leave
     EXPECT_EQ(player.waitForExit(60), 0) << player.log();

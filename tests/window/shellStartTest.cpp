@@ -19,8 +19,10 @@ TEST(ShellStart, LoadsOpensTheFirstScreenAndLeavesWithEscape)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
     PlayerProcess player("minimal");
-    ASSERT_TRUE(player.waitForLog("loading screens", 120)) << player.log();
+    // Escape goes to the first screen, not to the splash before it.
+    ASSERT_TRUE(shell_player::waitForScreen(player, shell_player::kMinimalMenu, 1, 120)) << player.log();
     const std::string log = player.log();
+    EXPECT_NE(log.find("loading screens"), std::string::npos);
     EXPECT_NE(log.find("[QZPAppDelegate] game loading: start"), std::string::npos);
     EXPECT_NE(log.find("End loading XML"), std::string::npos);
     EXPECT_EQ(log.find("ERROR! Failed to find ScreenScene attached to Start scene"), std::string::npos);
