@@ -3,6 +3,8 @@
 #include "model/catalogue/QZModelObjectAssetTeleport.h"
 #include "objects/QZPFieldServices.h"
 
+#include <algorithm>
+
 using engine::CCNode;
 
 QZPObjectAssetTeleport* QZPObjectAssetTeleport::create(QZModelObjectAsset* model, bool ownsModel)
@@ -54,8 +56,11 @@ void QZPObjectAssetTeleport::letGoOfHeld()
     m_sent = false;
 }
 
-void QZPObjectAssetTeleport::beginContact(QZPObjectAsset* other, b2Contact* /*contact*/, bool /*fromListener*/)
+void QZPObjectAssetTeleport::beginContact(QZPObjectAsset* other, b2Contact* /*contact*/, bool fromListener)
 {
+    // Counted before anything is refused: a disabled target still knows
+    // whether the copy it let out touches it.
+    if (fromListener) countTouch(other, 1);
     if (!isInteractionEnabled() || m_teleportModel->exitOnly()) return;
     if (state() == kObjectStateActive || state() == kObjectStateDying) return;
     if (!other || !(other->typeFlags() & kObjectTypeCharacter) || (other->typeFlags() & kObjectTypeSpawned)) return;
@@ -67,6 +72,12 @@ void QZPObjectAssetTeleport::beginContact(QZPObjectAsset* other, b2Contact* /*co
         static_cast<QZPObjectAssetTeleport*>(target)->objectRemoved();
     });
     setPendingState(kObjectStateActive);
+}
+
+void QZPObjectAssetTeleport::endContact(QZPObjectAsset* other, b2Contact* contact)
+{
+    QZPObjectAssetTrigger::endContact(other, contact);
+    countTouch(other, -1);
 }
 
 void QZPObjectAssetTeleport::objectRemoved()
@@ -86,26 +97,39 @@ void QZPObjectAssetTeleport::update(float /*dt*/)
 
 void QZPObjectAssetTeleport::addArrival(QZPObject* copy)
 {
-    if (copy) m_arrivals.emplace_back(copy);
+    if (copy) m_arrivals.push_back({engine::RefPtr<QZPObject>(copy)});
 }
 
-bool QZPObjectAssetTeleport::isFreshArrival(const QZPObject* object)
+bool QZPObjectAssetTeleport::isFreshArrival(const QZPObject* object) const
 {
-    dropDepartedArrivals();
-    for (const engine::RefPtr<QZPObject>& arrival : m_arrivals)
-        if (arrival.get() == object) return true;
+    for (const Arrival& arrival : m_arrivals)
+        if (arrival.copy.get() == object) return !arrival.left;
     return false;
+}
+
+void QZPObjectAssetTeleport::countTouch(const QZPObject* object, int change)
+{
+    for (Arrival& arrival : m_arrivals) {
+        if (arrival.copy.get() != object) continue;
+        arrival.touches = std::max(0, arrival.touches + change);
+        if (change < 0 && arrival.touches == 0) arrival.left = true;
+        return;
+    }
 }
 
 void QZPObjectAssetTeleport::dropDepartedArrivals()
 {
-    const float radius = m_teleportModel->searchRadius();
-    for (auto it = m_arrivals.begin(); it != m_arrivals.end();) {
-        const QZPObject* copy = it->get();
-        const bool inReach = copy->getParent() == getParent() && copy->state() != kObjectStateRemoved &&
-                             getPosition().getDistance(copy->getPosition()) < radius;
-        it = inReach ? it + 1 : m_arrivals.erase(it);
-    }
+    // The field makes a copy after a step and this update follows the next
+    // one, whose contacts began every touch of it: a copy that touches
+    // nothing here by now never did.
+    m_arrivals.erase(std::remove_if(m_arrivals.begin(), m_arrivals.end(),
+                                    [this](const Arrival& arrival) {
+                                        const QZPObject* copy = arrival.copy.get();
+                                        return arrival.left || arrival.touches == 0 ||
+                                               copy->getParent() != getParent() ||
+                                               copy->state() == kObjectStateRemoved;
+                                    }),
+                     m_arrivals.end());
 }
 
 bool QZPObjectAssetTeleport::arrivedFreshlyInGroup(const QZPObject* object) const

@@ -245,30 +245,52 @@ TEST_F(TriggerTest, ScreenJumpActsOnTheNextUpdateOnlyForLiveCharacters)
     EXPECT_FALSE(field->jumps[1].restart);
 }
 
-TEST_F(TriggerTest, ACopyMadeAtATeleportIsLeftAloneByItsGroupUntilItLeavesTheRadius)
+// The contacts come as the contact listener gives them (from the listener,
+// one per fixture pair), the update as the field's pass after the step.
+TEST_F(TriggerTest, ACopyMadeAtATeleportIsLeftAloneByItsGroupWhileItTouchesTheTeleport)
 {
-    QZModelObjectAssetTeleport* arrivalModel = teleportModel(2, true, false);
-    arrivalModel->attributeNamed<QZPAttributeFloat>("Search Radius")->setValue(100);
-    RefPtr<QZPObjectAssetTeleport> arrival = addTeleport(arrivalModel, 0);
+    RefPtr<QZPObjectAssetTeleport> arrival = addTeleport(teleportModel(2, true, false), 0);
     RefPtr<QZPObjectAssetTeleport> neighbour = addTeleport(teleportModel(2, true, false), 0);
     RefPtr<QZPObjectAssetTeleport> otherGroup = addTeleport(teleportModel(5, true, false), 0);
     RefPtr<TestAssetObject> copy = character();
     field->worldNode()->addChild(copy.get());
     arrival->addArrival(copy.get());
 
-    for (QZPObjectAssetTeleport* t : {arrival.get(), neighbour.get()}) {
-        t->beginContact(copy.get(), nullptr, false);
-        EXPECT_EQ(t->heldObject(), nullptr) << "captured again on arrival";
-    }
-    otherGroup->beginContact(copy.get(), nullptr, false);
+    // Its first step: the neighbour's touch may begin before the arrival's.
+    neighbour->beginContact(copy.get(), nullptr, true);
+    EXPECT_EQ(neighbour->heldObject(), nullptr) << "captured before its arrival touch began";
+    arrival->beginContact(copy.get(), nullptr, true);
+    arrival->beginContact(copy.get(), nullptr, true); // a second fixture's contact
+    EXPECT_EQ(arrival->heldObject(), nullptr) << "captured again on arrival";
+    otherGroup->beginContact(copy.get(), nullptr, true);
     EXPECT_EQ(otherGroup->heldObject(), copy.get()) << "another group may take it";
+    arrival->update(1.0f / 60);
 
-    copy->setPosition(CCPoint(99, 0));
-    neighbour->beginContact(copy.get(), nullptr, false);
-    EXPECT_EQ(neighbour->heldObject(), nullptr);
-    copy->setPosition(CCPoint(100, 0)); // out of the arrival's reach
-    neighbour->beginContact(copy.get(), nullptr, false);
-    EXPECT_EQ(neighbour->heldObject(), copy.get());
+    // Far or near, it is fresh while any contact with its arrival lasts.
+    copy->setPosition(CCPoint(1000, 0));
+    neighbour->endContact(copy.get(), nullptr);
+    neighbour->beginContact(copy.get(), nullptr, true);
+    EXPECT_EQ(neighbour->heldObject(), nullptr) << "still touching its arrival";
+    arrival->endContact(copy.get(), nullptr);
+    arrival->update(1.0f / 60);
+    EXPECT_TRUE(arrival->isFreshArrival(copy.get())) << "one contact goes on";
+    arrival->endContact(copy.get(), nullptr);
+    EXPECT_FALSE(arrival->isFreshArrival(copy.get()));
+    neighbour->endContact(copy.get(), nullptr);
+    neighbour->beginContact(copy.get(), nullptr, true);
+    EXPECT_EQ(neighbour->heldObject(), copy.get()) << "a new entry once it has left";
+}
+
+TEST_F(TriggerTest, ACopyThatNeverTouchedItsTeleportIsNoArrivalAfterItsFirstStep)
+{
+    RefPtr<QZPObjectAssetTeleport> arrival = addTeleport(teleportModel(2, true, false), 0);
+    RefPtr<TestAssetObject> copy = character();
+    field->worldNode()->addChild(copy.get());
+    arrival->addArrival(copy.get());
+    EXPECT_TRUE(arrival->isFreshArrival(copy.get())) << "before its first step";
+    // A touch reported by a ground ray is no contact of the physics.
+    arrival->beginContact(copy.get(), nullptr, false);
+    arrival->update(1.0f / 60);
     EXPECT_FALSE(arrival->isFreshArrival(copy.get()));
 }
 
