@@ -365,8 +365,9 @@ bool QZPScreenScene::queueTeleport(QZPObjectAsset* object, CCNode* teleport)
                                                       [group](const TeleportRequest& r) { return r.group == group; }));
     const int live = m_teleportCopies.liveCount(group);
     if (live + queued >= TeleportCopies::kLimit) {
-        debugLog("[QZPScreenScene] - teleport group %g: copy of object %u refused, %d copies live or queued",
-                 static_cast<double>(group), object->model() ? object->model()->id() : 0u, live + queued);
+        if (m_teleportCopies.firstRefusal(group))
+            debugLog("[QZPScreenScene] - teleport group %g: copy of object %u refused, %d copies live or queued",
+                     static_cast<double>(group), object->model() ? object->model()->id() : 0u, live + queued);
         return false;
     }
     TeleportRequest request;

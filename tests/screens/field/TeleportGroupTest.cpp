@@ -1,6 +1,6 @@
 // Teleport groups in a real field: a dense group of entry portals on one
 // spot sends a character on without multiplying it, a group's live copies
-// are bounded and refusals logged, a copy is left alone while it
+// are bounded and its refusals told once, a copy is left alone while it
 // touches the portal it came out of, and a loop back into an entry portal
 // takes the runner every time round.
 
@@ -136,6 +136,51 @@ TEST_F(TeleportGroup, AGroupsLiveCopiesAreBoundedAndRefusalsLogged)
     step(1);
     EXPECT_TRUE(field->queueTeleport(hero, one));
     EXPECT_FALSE(field->queueTeleport(hero, one));
+}
+
+// Every copy a full group refuses is a new object: the group tells its
+// first refusal and no more.
+TEST_F(TeleportGroup, ARefusalIsLoggedOncePerGroup)
+{
+    QZModelLevelSection* first = section(2000, true);
+    placeCharacter(first, CCPoint(300, 300));
+    placeCharacter(first, CCPoint(600, 300));
+    placeEntry(first, CCPoint(900, 300), 1);
+    placeEntry(first, CCPoint(1200, 300), 2);
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    const std::vector<StandInCharacter*> characters = live(field);
+    ASSERT_EQ(characters.size(), 2u);
+    const std::vector<QZPObjectAssetTeleport*> both = portals(field);
+    ASSERT_EQ(both.size(), 2u);
+
+    LogCapture log;
+    for (QZPObjectAssetTeleport* portal : both) {
+        for (int i = 0; i < TeleportCopies::kLimit; ++i) ASSERT_TRUE(field->queueTeleport(characters[0], portal));
+        for (int i = 0; i < 3; ++i)
+            for (StandInCharacter* c : characters) EXPECT_FALSE(field->queueTeleport(c, portal));
+    }
+    step(3);
+    for (QZPObjectAssetTeleport* portal : both)
+        for (StandInCharacter* c : characters) EXPECT_FALSE(field->queueTeleport(c, portal));
+    EXPECT_EQ(log.count("teleport group 1: copy of object " + std::to_string(characters[0]->model()->id()) +
+                        " refused, 32 copies live or queued"),
+              1);
+    EXPECT_EQ(log.count("teleport group 2: copy of object"), 1);
+    EXPECT_EQ(log.count("refused"), 2);
+}
+
+TEST_F(TeleportGroup, ADenseGroupLogsItsRefusalsOnce)
+{
+    QZModelLevelSection* first = section(2000, true);
+    placeCharacter(first, CCPoint(300, 300));
+    for (int i = 0; i < 50; ++i) placeEntry(first, CCPoint(300, 300));
+    LogCapture log;
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    step(600);
+    EXPECT_EQ(log.count("teleport group 1: copy of object"), 1);
+    EXPECT_LE(StandInCharacter::alive, TeleportCopies::kLimit);
 }
 
 // Three portals of one group at x 300, 390 and 410 with a radius of 100:
