@@ -10,6 +10,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,7 +42,7 @@ bool startsWith(const std::string& text, const std::string& prefix)
 }
 
 // One "<entry .../>" parsed on its own; false when it is not a complete entry with a key.
-bool readEntry(const std::string& text, std::string& key, std::string& value)
+bool readEntry(std::string_view text, std::string& key, std::string& value)
 {
     pugi::xml_document document;
     if (!document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) return false;
@@ -89,19 +90,21 @@ Values salvage(const std::string& text)
 {
     // Each entry is one element with its text in attributes, where "<" is
     // always escaped: a whole entry runs from "<entry" to the last "/>"
-    // before the next "<" (only blanks lie between entries).
+    // before the next "<" (only blanks lie between entries). The end is
+    // looked for within the entry's own stretch alone, so each byte is seen
+    // a bounded number of times however many entries are broken.
     Values values;
-    size_t start = text.find(kEntryStart);
-    while (start != std::string::npos) {
-        const size_t next = text.find('<', start + 1);
-        const size_t limit = next == std::string::npos ? text.size() : next;
-        const size_t close = limit >= 2 ? text.rfind("/>", limit - 2) : std::string::npos;
+    const std::string_view all(text);
+    size_t start = all.find(kEntryStart);
+    while (start != std::string_view::npos) {
+        const size_t next = all.find('<', start + 1);
+        const std::string_view stretch = all.substr(start, next == std::string_view::npos ? next : next - start);
+        const size_t close = stretch.rfind("/>");
         std::string key;
         std::string value;
-        if (close != std::string::npos && close > start &&
-            readEntry(text.substr(start, close + 2 - start), key, value))
-            values[key] = value;
-        start = next == std::string::npos ? next : text.find(kEntryStart, next);
+        if (close != std::string_view::npos && readEntry(stretch.substr(0, close + 2), key, value))
+            values[key] = std::move(value);
+        start = next == std::string_view::npos ? next : all.find(kEntryStart, next);
     }
     return values;
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -151,6 +153,60 @@ TEST_F(UserDefaultRecoveryTest, SalvageTakesOnlyWholeEntries)
                              "  <entry key=\"d\" value=\"cut/>";
     const UserDefaultFile::Values values = UserDefaultFile::salvage(text);
     EXPECT_EQ(values, (UserDefaultFile::Values{{"a", "1/>2"}, {"c", "3"}}));
+}
+
+// A damaged store: whole entries, then `broken` entries that never close
+// (no "/>" anywhere among them), then whole entries again.
+std::string storeWithBrokenEntries(int broken)
+{
+    std::string text = "<?xml version=\"1.0\"?>\n<userDefaultRoot>\n"
+                       "  <entry key=\"first\" value=\"1/&gt;2 &lt;&amp;&quot;\" />\n"
+                       "  <entry key=\"QZP_Scores\" value=\"&lt;qzp_score_global&gt;:1 2 3\" />\n";
+    for (int i = 0; i < broken; ++i) text += "  <entry key=\"broken" + std::to_string(i) + "\" value=\"cut\n";
+    text += "  <entry key=\"last\" value=\"z\" />\n"
+            "  <entry key=\"first\" value=\"again\" />\n";
+    return text;
+}
+
+// The processor time this thread has used: other work on the machine does not count.
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Salvage looks at each damaged entry once: the time a byte takes does not
+// grow with the file (a scan back to the start for every entry made a file of
+// 80,000 broken entries take half a minute). Times are compared between
+// sizes of one run, the best of five each in processor time, with a generous
+// margin.
+TEST_F(UserDefaultRecoveryTest, SalvageTimeGrowsLinearlyWithTheDamagedFile)
+{
+    const UserDefaultFile::Values expected = {
+        {"first", "again"}, {"QZP_Scores", "<qzp_score_global>:1 2 3"}, {"last", "z"}};
+    struct Row {
+        int broken;
+        double secondsPerByte = 0;
+    };
+    std::vector<Row> rows = {{500}, {1000}, {2000}, {4000}};
+    for (Row& row : rows) {
+        const std::string text = storeWithBrokenEntries(row.broken);
+        double best = 1e9;
+        for (int run = 0; run < 5; ++run) {
+            const double start = threadSeconds();
+            const UserDefaultFile::Values values = UserDefaultFile::salvage(text);
+            best = std::min(best, threadSeconds() - start);
+            ASSERT_EQ(values, expected) << row.broken;
+        }
+        row.secondsPerByte = best / static_cast<double>(text.size());
+    }
+    // Growing by eight, a scan back to the start makes a byte about eight times as
+    // dear; a linear salvage keeps it well within four.
+    for (const Row& row : rows)
+        EXPECT_LT(row.secondsPerByte, 4 * rows.front().secondsPerByte)
+            << row.broken << " broken entries: " << row.secondsPerByte * 1e9 << " ns a byte against "
+            << rows.front().secondsPerByte * 1e9 << " for " << rows.front().broken;
 }
 
 TEST_F(UserDefaultRecoveryTest, TemporaryFilesOfAnUnfinishedSaveAreRemovedAtLoad)
