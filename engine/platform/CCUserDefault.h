@@ -17,9 +17,11 @@ namespace engine {
 //
 // Progress survives damage: each flush keeps the file it replaces as
 // "UserDefault.xml.bak" when that file was whole. A file that cannot be
-// parsed is renamed aside ("UserDefault.xml.damaged-<UTC time>"), and the
-// store starts from the backup with every entry that could still be read
-// from the damaged file laid over it. A missing file is also replaced by
+// parsed, or is far larger than any game's progress
+// (UserDefaultFile::kMaxFileBytes), is renamed aside
+// ("UserDefault.xml.damaged-<UTC time>"), and the store starts from the
+// backup with every entry that could still be read from the damaged file
+// (from its first kMaxFileBytes) laid over it. A missing file is also replaced by
 // its backup. Temporary files left by a writer that died are removed at load.
 class CCUserDefault {
 public:

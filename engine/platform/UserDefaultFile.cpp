@@ -54,6 +54,31 @@ bool readEntry(std::string_view text, std::string& key, std::string& value)
     return true;
 }
 
+// The file's first kMaxFileBytes; `cut` when more follow. False (with
+// `error`) when it cannot be opened as a regular file or read.
+bool readHead(const std::string& path, std::string& text, bool& cut, std::string& error)
+{
+    const RegularFile::Descriptor file(RegularFile::open(path, &error));
+    if (file.get() < 0) return false;
+    struct stat info {};
+    cut = ::fstat(file.get(), &info) == 0 && static_cast<unsigned long long>(info.st_size) > kMaxFileBytes;
+    if (!cut) return RegularFile::read(file.get(), text, &error, kMaxFileBytes);
+    text.resize(kMaxFileBytes);
+    size_t used = 0;
+    while (used < text.size()) {
+        const ssize_t n = ::read(file.get(), &text[used], text.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        if (n == 0) break;
+        used += static_cast<size_t>(n);
+    }
+    text.resize(used);
+    return true;
+}
+
 } // namespace
 
 Content read(const std::string& path)
@@ -61,9 +86,16 @@ Content read(const std::string& path)
     Content content;
     std::string text;
     std::string error;
-    if (!RegularFile::read(path, text, &error)) {
+    bool cut = false;
+    if (!readHead(path, text, cut, error)) {
         content.state = exists(path) ? State::Unreadable : State::Missing;
         content.reason = error;
+        return content;
+    }
+    if (cut) {
+        content.state = State::Damaged;
+        content.reason = "larger than " + std::to_string(kMaxFileBytes) + " bytes, far beyond any game's progress";
+        content.values = salvage(text);
         return content;
     }
     pugi::xml_document document;

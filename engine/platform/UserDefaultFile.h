@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -12,10 +13,19 @@ namespace UserDefaultFile {
 
 using Values = std::map<std::string, std::string>;
 
+// The most of a file that is read as a store: far beyond any game's
+// progress. A game at the progress store's own limits (10,000 entries of each
+// numbered kind, 10,000 worlds and lock keys with names of 100 characters,
+// every number at its longest) writes about 9 MB; real games write a few
+// kilobytes. A larger file is damaged, and only this much of it is read and
+// salvaged, so that reading it and saving what was read stay within a bounded
+// memory.
+constexpr size_t kMaxFileBytes = size_t(16) << 20;
+
 enum class State {
     Missing,    // no file
     Whole,      // parsed completely
-    Damaged,    // not a whole store: `values` holds the entries that could be read
+    Damaged,    // not a whole store, or larger than kMaxFileBytes: `values` holds the entries that could be read
     Unreadable, // exists but cannot be read (permissions, not a regular file)
 };
 

@@ -1,8 +1,11 @@
 #include "engine/base/CCPoolManager.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCScheduler.h"
+#include "engine/base/CLocale.h"
 #include "engine/platform/CCUserDefault.h"
+#include "engine/platform/UserDefaultFile.h"
 #include "services/QZPProgressTables.h"
+#include "services/QZPProgressTexts.h"
 #include "services/QZPSettingsController.h"
 #include "services/QZPWallClock.h"
 #include "tests/services/support/FakeProjectFacts.h"
@@ -14,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
 #include <fstream>
 
 using engine::CCUserDefault;
@@ -257,6 +262,51 @@ TEST_F(SettingsControllerTest, EverythingRoundTripsThroughTheUserStore)
     EXPECT_FALSE(store->isEffectsMuted());
     EXPECT_EQ(store->refillSecondsLeft(31), 180);
     EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("JW_Version"), "1.0.0");
+}
+
+// The most progress a game can keep: each numbered kind at the store's own
+// limit, 10,000 worlds and lock keys named with 100 characters, every number
+// at its longest. It saves well within the bound on what a progress file may
+// hold, so it reads back whole: the bound loses nothing a game saved.
+TEST_F(SettingsControllerTest, AGameAtTheStoresLimitsSavesWellWithinTheFileBound)
+{
+    QZPSettingsController* store = freshLoadedStore();
+    CCUserDefault* user = CCUserDefault::sharedUserDefault();
+    const int most = QZPSettingsController::kMaxStoredEntries;
+    constexpr float kLongest = -1.17549435e-38f; // "-1.17549e-38"
+    for (int i = 0; i < most; ++i) {
+        const unsigned int id = 4294967295u - static_cast<unsigned int>(i);
+        store->setInventoryAmountOfId(id, INT_MIN);
+        store->startRefill(id, INT_MAX, INT_MAX);
+        if (i > 0) store->unlockCharacter(id); // index 0 is there already
+        std::string name = "World " + std::to_string(1000000000 + i);
+        name.resize(100, 'w');
+        QZPScoreRecord& score = scoreRecordFor(name);
+        for (QZPScoreValue<int>* value : {&score.points, &score.coins})
+            value->session = value->best = value->total = INT_MIN;
+        score.distance.session = score.distance.best = score.distance.total = kLongest;
+        score.saveSnapshot();
+        QZPCheckpointRecord& checkpoint = checkpointRecordFor(name);
+        checkpoint.position = checkpoint.cameraPosition = engine::CCPoint(kLongest, kLongest);
+        checkpoint.distance = kLongest;
+        checkpoint.sectionId = INT_MIN;
+        gLockStates[name] = true;
+        user->setIntegerForKey("ScreenPlayed-" + name, INT_MIN);
+    }
+    store->save();
+
+    const std::string path = CCUserDefault::getXMLFilePath();
+    const auto bytes = std::filesystem::file_size(path);
+    EXPECT_LT(bytes, engine::UserDefaultFile::kMaxFileBytes * 2 / 3) << bytes << " bytes";
+    const engine::UserDefaultFile::Content read = engine::UserDefaultFile::read(path);
+    ASSERT_EQ(read.state, engine::UserDefaultFile::State::Whole) << read.reason;
+    user = reopenedStore();
+    for (const char* count : {"QZP_RefillPowerup_count", "QZP_Inventory_count", "QZP_Characters_count"})
+        EXPECT_EQ(user->getIntegerForKey(count), most) << count;
+    EXPECT_EQ(user->getStringForKey(engine::formatC("QZP_Inventory_%d", most - 1)), "4294967295:-2147483648");
+    EXPECT_EQ(user->getStringForKey("QZP_Scores"), scoresToString());
+    EXPECT_EQ(user->getStringForKey("PQZ_Checkpoints"), checkpointsToString());
+    EXPECT_EQ(user->getStringForKey("QZP_LockStates"), lockStatesToString());
 }
 
 TEST_F(SettingsControllerTest, LoadWithoutSaveKeepsScoresOfThePlay)

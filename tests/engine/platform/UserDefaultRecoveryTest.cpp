@@ -132,6 +132,38 @@ TEST_F(UserDefaultRecoveryTest, TheBackupStandsInForAnUnreadableOrMissingFile)
     }
 }
 
+// A file far beyond any game's progress is damaged: kept aside, the store
+// starts from the backup with the entries of the file's first
+// kMaxFileBytes; what lies beyond is not read.
+TEST_F(UserDefaultRecoveryTest, AFileFarBeyondAnyGamesProgressIsKeptAsideAndItsHeadSalvaged)
+{
+    save(2, "old");
+    save(2, "newer"); // the backup now holds "old"
+    const std::string pad(1 << 20, 'p');
+    std::string huge = "<?xml version=\"1.0\"?>\n<userDefaultRoot>\n  <entry key=\"key0\" value=\"head\" />\n";
+    int pads = 0;
+    while (huge.size() <= UserDefaultFile::kMaxFileBytes + pad.size())
+        huge += "  <entry key=\"pad" + std::to_string(pads++) + "\" value=\"" + pad + "\" />\n";
+    huge += "  <entry key=\"key1\" value=\"tail\" />\n</userDefaultRoot>\n";
+    ASSERT_TRUE(AtomicFile::write(path, huge));
+
+    testing_support::LogCapture log;
+    CCUserDefault* store = reopen();
+    EXPECT_EQ(store->getStringForKey("key0"), "head");
+    EXPECT_TRUE(store->getStringForKey("pad0") == pad);
+    EXPECT_EQ(store->getStringForKey("key1"), "old1"); // beyond the bound: the backup's
+    EXPECT_TRUE(store->getStringForKey("pad" + std::to_string(pads - 1)).empty());
+    const std::vector<std::string> aside = filesStartingWith(storeFolder, "UserDefault.xml.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::file_size(storeFolder + "/" + aside[0]), huge.size());
+    EXPECT_TRUE(log.contains("larger than " + std::to_string(UserDefaultFile::kMaxFileBytes) + " bytes"));
+    EXPECT_TRUE(log.contains("starting from the backup"));
+    // What is saved next is within the bound again.
+    ASSERT_TRUE(store->flush());
+    EXPECT_LE(fs::file_size(path), UserDefaultFile::kMaxFileBytes);
+    EXPECT_EQ(UserDefaultFile::read(path).state, UserDefaultFile::State::Whole);
+}
+
 TEST_F(UserDefaultRecoveryTest, AfterRecoveryTheNextSaveDoesNotReplaceTheBackup)
 {
     save(2, "old");
