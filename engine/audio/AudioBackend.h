@@ -19,9 +19,15 @@ public:
     virtual const char* name() const = 0;
     void setFinishHook(FinishHook hook) { m_finishHook = std::move(hook); }
 
-    // Effects. `playEffect` gives false (after logging the path) when the
-    // file cannot be played; stopping an id reports no finish.
-    virtual bool playEffect(int audioId, const std::string& path, bool loop, float volume) = 0;
+    // What became of an effect asked to play.
+    enum class EffectStart {
+        Playing,
+        Failed,    // the file cannot be loaded or played (its path was logged): so it stays
+        NoChannel, // every voice is busy: asked again later, it may find one
+    };
+
+    // Effects. Stopping an id reports no finish.
+    virtual EffectStart playEffect(int audioId, const std::string& path, bool loop, float volume) = 0;
     virtual void stopEffect(int audioId) = 0;
     virtual void pauseEffect(int audioId) = 0;
     virtual void resumeEffect(int audioId) = 0;

@@ -9,6 +9,7 @@
 #include <climits>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace engine {
@@ -27,6 +28,16 @@ struct Effect {
 std::map<int, Effect>& effects()
 {
     static std::map<int, Effect> instance;
+    return instance;
+}
+
+// Names whose sound could not be loaded (missing, damaged or refused). Asked
+// again (an idle sound asks every frame), they fail at once: nothing is
+// opened, decoded or logged again until the name is uncached, as a sound's
+// model does when the model store lets it go, or the device closes.
+std::set<std::string>& failedNames()
+{
+    static std::set<std::string> instance;
     return instance;
 }
 
@@ -52,17 +63,24 @@ void dropPending(int audioId)
 
 int AudioEngine::play2d(const std::string& path, bool loop, float volume)
 {
+    if (failedNames().count(path)) return INVALID_AUDIO_ID;
     const std::string fullPath = AudioDevice::resolve(path, "AudioEngine");
-    if (fullPath.empty()) return INVALID_AUDIO_ID;
+    if (fullPath.empty()) {
+        failedNames().insert(path);
+        return INVALID_AUDIO_ID;
+    }
     AudioBackend& backend = AudioDevice::backend();
     AudioFramePump::ensureScheduled();
     const int audioId = g_nextAudioId;
     g_nextAudioId = g_nextAudioId == INT_MAX ? 0 : g_nextAudioId + 1; // ids stay non-negative
     volume = std::clamp(volume, 0.0f, 1.0f);
     effects()[audioId] = Effect{path, fullPath, loop, volume, {}};
-    if (!backend.playEffect(audioId, fullPath, loop, volume)) {
+    const AudioBackend::EffectStart start = backend.playEffect(audioId, fullPath, loop, volume);
+    if (start != AudioBackend::EffectStart::Playing) {
         effects().erase(audioId);
         dropPending(audioId);
+        // Without a free voice the caller may ask again; a file that failed would fail again.
+        if (start == AudioBackend::EffectStart::Failed) failedNames().insert(path);
         return INVALID_AUDIO_ID;
     }
     return audioId;
@@ -140,12 +158,16 @@ void AudioEngine::setFinishCallback(int audioId, FinishCallback callback)
 
 bool AudioEngine::preload(const std::string& path)
 {
+    if (failedNames().count(path)) return false;
     const std::string fullPath = AudioDevice::resolve(path, "AudioEngine");
-    return !fullPath.empty() && AudioDevice::backend().preloadEffect(fullPath);
+    const bool loaded = !fullPath.empty() && AudioDevice::backend().preloadEffect(fullPath);
+    if (!loaded) failedNames().insert(path);
+    return loaded;
 }
 
 void AudioEngine::uncache(const std::string& path)
 {
+    failedNames().erase(path);
     if (!AudioDevice::isOpen()) return;
     std::vector<int> ids;
     for (const auto& entry : effects())
@@ -157,6 +179,7 @@ void AudioEngine::uncache(const std::string& path)
 
 void AudioEngine::uncacheAll()
 {
+    failedNames().clear();
     if (!AudioDevice::isOpen()) return;
     stopAll();
     AudioDevice::backend().uncacheAllEffects();
@@ -173,7 +196,8 @@ void AudioEngine::dispatchFinishCallbacks()
         // A callback may stop or uncache later ids of this batch: look each up afresh.
         Effect* effect = find(id);
         if (!effect) continue;
-        if (effect->loop && AudioDevice::backend().playEffect(id, effect->fullPath, true, effect->volume))
+        if (effect->loop && AudioDevice::backend().playEffect(id, effect->fullPath, true, effect->volume) ==
+                                AudioBackend::EffectStart::Playing)
             continue; // looping was switched on during the last pass
         FinishCallback callback = std::move(effect->callback);
         const std::string path = effect->path;
@@ -185,6 +209,7 @@ void AudioEngine::dispatchFinishCallbacks()
 
 void AudioEngine::end()
 {
+    failedNames().clear();
     if (AudioDevice::isOpen()) stopAll();
     AudioDevice::close();
     AudioFramePump::unschedule();
@@ -199,6 +224,7 @@ void AudioEngine::queueFinished(int audioId)
 void AudioEngine::forgetAll()
 {
     effects().clear();
+    failedNames().clear(); // another device may read what this one could not
     std::lock_guard<std::mutex> lock(g_finishedMutex);
     g_finished.clear();
 }

@@ -14,7 +14,9 @@ public:
     using FinishCallback = std::function<void(int audioId, const std::string& path)>;
 
     // The id of the new effect, or -1 when the file cannot be played (its
-    // path is logged). Paths name files below the resource folder.
+    // path is logged once: the name then fails at once until it is uncached)
+    // or every voice is busy (asked again, it may find one). Paths name files
+    // below the resource folder.
     static int play2d(const std::string& path, bool loop = false, float volume = 1.0f);
     static void stop(int audioId);
     static void stopAll();
@@ -35,7 +37,8 @@ public:
     static void setFinishCallback(int audioId, FinishCallback callback);
 
     static bool preload(const std::string& path);
-    // Stops every effect of the file and drops its data.
+    // Stops every effect of the file and drops its data; a file that could
+    // not be loaded is tried again at its next play.
     static void uncache(const std::string& path);
     static void uncacheAll();
 

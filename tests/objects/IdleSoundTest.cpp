@@ -1,13 +1,22 @@
 // The idle sound: looping while the object is near the screen centre, its
 // volume falling with the distance, silent and stopped beyond half a window
 // plus 300 pixels, fading out when no character is left.
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/platform/CCDirector.h"
+#include "engine/platform/CCFileUtils.h"
 #include "engine/scene/CCNode.h"
 #include "model/catalogue/QZModelSound.h"
 #include "model/framework/QZPAttributeSound.h"
 #include "tests/objects/support/FakeCharacter.h"
 #include "tests/objects/support/FakeSoundBackend.h"
 #include "tests/objects/support/ObjectFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SilentWav.h"
+#include "tests/support/TempDir.h"
+
+#include <cstdlib>
+#include <vector>
 
 using engine::CCPoint;
 using engine::RefPtr;
@@ -132,4 +141,119 @@ TEST_F(IdleSoundTest, APlayingIdleSoundIsStoppedAfterTheStoreWentFirst)
     engine::CCPoolManager::sharedPoolManager()->finalize();
     ASSERT_FALSE(backend.stopped.empty());
     for (int stopped : backend.stopped) EXPECT_EQ(stopped, id);
+}
+
+namespace {
+
+// Units on screen whose idle sound plays through the engine's players, on
+// SDL's dummy device (no sound hardware needed).
+class IdleSoundOnTheDeviceTest : public ObjectFixture {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        engine::SimpleAudioEngine::end(); // a device another test left open is closed: the mixer opens
+        ObjectFixture::SetUp();
+        engine::CCFileUtils::sharedFileUtils()->setResourceRoot(dir.path());
+        hub = new QZPInputController();
+        layer = engine::CCNode::create();
+    }
+    void TearDown() override
+    {
+        units.clear();
+        layer.reset();
+        hub->release();
+        engine::SimpleAudioEngine::end();
+        ObjectFixture::TearDown();
+        engine::CCFileUtils::purgeFileUtils();
+    }
+
+    // A new idle sound, with `content` as its file (none when empty), for the units added next.
+    QZModelSound* newIdleSound(const std::string& content)
+    {
+        auto* sound = create<QZModelSound>("QZModelSound");
+        sound->setFileFormat("wav");
+        if (!content.empty()) dir.write(sound->path(), content);
+        obstacle = create<QZModelAssetObstacle>("QZModelAssetObstacle");
+        for (const CCPoint& p : box(20, 20)) obstacle->collisionShape()->addPoint(p);
+        obstacle->attributeNamed<QZPAttributeSound>("Idle Sound")->setValue(sound);
+        return sound;
+    }
+    // Units at the screen centre, where their idle sound is loudest.
+    void addUnits(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto* model = create<QZModelObjectAssetUnit>("QZModelObjectAssetUnit");
+            model->setAsset(obstacle);
+            RefPtr<TestAssetObject> unit(TestAssetObject::create(model));
+            unit->setLayer(layer.get());
+            layer->addChild(unit.get());
+            unit->setPosition(engine::CCDirector::sharedDirector()->getWinSize().width / 2, 200);
+            units.push_back(unit);
+        }
+    }
+    void frames(int count)
+    {
+        for (int f = 0; f < count; ++f)
+            for (const auto& unit : units) unit->updateIdleSound(1.0f / 60);
+    }
+    int sounding() const
+    {
+        int n = 0;
+        for (const auto& unit : units) n += unit->idleSoundId() != -1 ? 1 : 0;
+        return n;
+    }
+
+    testing_support::TempDir dir;
+    QZPInputController* hub = nullptr;
+    RefPtr<engine::CCNode> layer;
+    QZModelAssetObstacle* obstacle = nullptr;
+    std::vector<RefPtr<TestAssetObject>> units;
+};
+
+} // namespace
+
+// Twenty units on screen ask for their idle sound every frame: a
+// sound that cannot load is opened and logged once, not for every unit and frame.
+TEST_F(IdleSoundOnTheDeviceTest, AnIdleSoundThatCannotLoadIsLoggedOnce)
+{
+    ASSERT_STREQ(engine::AudioDevice::backend().name(), "sdlmixer");
+    for (const std::string content : {"", "RIFF this is not a sound"}) {
+        units.clear();
+        const QZModelSound* sound = newIdleSound(content);
+        addUnits(20);
+        testing_support::LogCapture log;
+        frames(60);
+        EXPECT_EQ(sounding(), 0) << content;
+        EXPECT_EQ(log.count(sound->path()), 1) << content;
+    }
+}
+
+// More units than the mixer's 256 channels: those without one wait, without a
+// line each frame, and take a channel as soon as a unit leaves the screen.
+TEST_F(IdleSoundOnTheDeviceTest, UnitsBeyondTheChannelsWaitForOne)
+{
+    ASSERT_STREQ(engine::AudioDevice::backend().name(), "sdlmixer");
+    newIdleSound(testing_support::silentWav(20));
+    addUnits(300);
+    testing_support::LogCapture log;
+    frames(60);
+    EXPECT_EQ(sounding(), 256);
+    EXPECT_EQ(log.count("no free channel"), 1);
+
+    int moved = 0;
+    for (const auto& unit : units) {
+        if (unit->idleSoundId() == -1 || moved == 10) continue;
+        unit->setPosition(-100000, 200); // far off screen: its sound stops
+        ++moved;
+    }
+    frames(1);
+    EXPECT_EQ(sounding(), 256);
+    for (const auto& unit : units) {
+        if (unit->getPosition().x < 0) {
+            EXPECT_EQ(unit->idleSoundId(), -1);
+        }
+    }
+    frames(60);
+    EXPECT_LE(log.count("no free channel"), 2);
 }

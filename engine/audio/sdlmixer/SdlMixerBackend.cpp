@@ -20,6 +20,8 @@ std::atomic<SdlMixerBackend*> g_active{nullptr};
 
 constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 256;
+// Lines about busy channels while the device is open.
+constexpr int kMaxShortageLines = 100;
 
 int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
@@ -139,11 +141,12 @@ Mix_Music* SdlMixerBackend::musicFor(const std::string& path)
 int SdlMixerBackend::reserveChannel(int audioId)
 {
     std::lock_guard<std::mutex> lock(m_channelMutex);
-    for (size_t c = 0; c < m_channelOwner.size(); ++c) {
-        if (m_channelOwner[c] < 0) {
-            m_channelOwner[c] = audioId;
-            return static_cast<int>(c);
-        }
+    const auto free = std::find(m_channelOwner.begin(), m_channelOwner.end(), -1);
+    if (free != m_channelOwner.end()) {
+        *free = audioId;
+        // A shortage is over once a channel is left free after this one.
+        if (std::find(free + 1, m_channelOwner.end(), -1) != m_channelOwner.end()) m_short = false;
+        return static_cast<int>(free - m_channelOwner.begin());
     }
     const int count = static_cast<int>(m_channelOwner.size());
     if (count >= kMaxChannels) return -1;
@@ -151,7 +154,22 @@ int SdlMixerBackend::reserveChannel(int audioId)
     m_channelOwner.resize(static_cast<size_t>(grown), -1);
     if (grown <= count) return -1;
     m_channelOwner[static_cast<size_t>(count)] = audioId;
+    m_short = false;
     return count;
+}
+
+// With every channel busy an effect waits: its caller asks again (a looping
+// idle sound every frame until it gets one). A line each time would be
+// thousands a second, so a shortage is told when it begins, and at most
+// kMaxShortageLines times while the device is open.
+void SdlMixerBackend::reportShortage(const std::string& path)
+{
+    if (m_short) return;
+    m_short = true;
+    if (m_shortageLines >= kMaxShortageLines) return;
+    ++m_shortageLines;
+    debugLog("[AudioEngine] - no free channel for \"%s\": all %d are playing; effects wait for one%s", path.c_str(),
+             kMaxChannels, m_shortageLines == kMaxShortageLines ? " (further shortages are not logged)" : "");
 }
 
 void SdlMixerBackend::releaseChannel(int channel)
@@ -173,26 +191,26 @@ Uint32 SdlMixerBackend::passLength(const Mix_Chunk* chunk) const
     return static_cast<Uint32>(frames * 1000 / static_cast<Uint64>(std::max(1, m_frequency)));
 }
 
-bool SdlMixerBackend::playEffect(int audioId, const std::string& path, bool loop, float volume)
+AudioBackend::EffectStart SdlMixerBackend::playEffect(int audioId, const std::string& path, bool loop, float volume)
 {
     Mix_Chunk* chunk = chunkFor(path);
-    if (!chunk) return false;
+    if (!chunk) return EffectStart::Failed;
     // A looping effect switched on again after its last pass keeps its id.
     if (const Voice* old = voice(audioId)) releaseChannel(old->channel);
     m_voices.erase(audioId);
     const int channel = reserveChannel(audioId);
     if (channel < 0) {
-        debugLog("[AudioEngine] - no free channel for \"%s\"", path.c_str());
-        return false;
+        reportShortage(path);
+        return EffectStart::NoChannel;
     }
     Mix_Volume(channel, mixerVolume(volume));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         releaseChannel(channel);
         debugLog("[AudioEngine] - cannot play \"%s\": %s", path.c_str(), Mix_GetError());
-        return false;
+        return EffectStart::Failed;
     }
     m_voices[audioId] = Voice{channel, SDL_GetTicks(), 0, passLength(chunk)};
-    return true;
+    return EffectStart::Playing;
 }
 
 void SdlMixerBackend::stopEffect(int audioId)

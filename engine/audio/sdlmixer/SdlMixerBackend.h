@@ -23,7 +23,7 @@ public:
 
     const char* name() const override { return "sdlmixer"; }
 
-    bool playEffect(int audioId, const std::string& path, bool loop, float volume) override;
+    EffectStart playEffect(int audioId, const std::string& path, bool loop, float volume) override;
     void stopEffect(int audioId) override;
     void pauseEffect(int audioId) override;
     void resumeEffect(int audioId) override;
@@ -56,6 +56,7 @@ private:
     Mix_Chunk* chunkFor(const std::string& path);
     Mix_Music* musicFor(const std::string& path);
     int reserveChannel(int audioId);
+    void reportShortage(const std::string& path);
     void releaseChannel(int channel);
     const Voice* voice(int audioId) const;
     Uint32 passLength(const Mix_Chunk* chunk) const;
@@ -68,6 +69,11 @@ private:
     // Channel to the audio id that plays on it (-1: free); shared with the audio thread.
     mutable std::mutex m_channelMutex;
     std::vector<int> m_channelOwner;
+
+    // Every channel was busy at the last reservation that failed, and none
+    // has been free since (main thread only).
+    bool m_short = false;
+    int m_shortageLines = 0;
 
     int m_frequency = 44100;
     int m_bytesPerFrame = 4;

@@ -21,11 +21,11 @@ bool SilentBackend::readable(const std::string& path, const char* player)
     return false;
 }
 
-bool SilentBackend::playEffect(int audioId, const std::string& path, bool loop, float)
+AudioBackend::EffectStart SilentBackend::playEffect(int audioId, const std::string& path, bool loop, float)
 {
-    if (!readable(path, "AudioEngine")) return false;
+    if (!readable(path, "AudioEngine")) return EffectStart::Failed;
     if (!loop) reportFinished(audioId);
-    return true;
+    return EffectStart::Playing;
 }
 
 void SilentBackend::setEffectLoop(int audioId, bool loop)

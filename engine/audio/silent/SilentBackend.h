@@ -15,7 +15,7 @@ class SilentBackend : public AudioBackend {
 public:
     const char* name() const override { return "silent"; }
 
-    bool playEffect(int audioId, const std::string& path, bool loop, float volume) override;
+    EffectStart playEffect(int audioId, const std::string& path, bool loop, float volume) override;
     void stopEffect(int) override {}
     void pauseEffect(int) override {}
     void resumeEffect(int) override {}

@@ -163,6 +163,69 @@ TEST_F(AudioDeviceTest, MissingAndBrokenFilesLogTheirPathAndPlayNothing)
     EXPECT_TRUE(log.contains("nothing.ogg"));
 }
 
+// Twenty units on screen asking every frame for an idle sound that cannot
+// load: it is opened and logged once, with either device, and tried again
+// once uncached (the model store let its sound go and loads it again). The
+// silent device decodes nothing, so only a missing file fails there.
+TEST_F(AudioDeviceTest, ASoundThatCannotLoadIsLoggedOnceForAllUnitsAndFrames)
+{
+    m_dir.write("broken.wav", "RIFF this is not a sound");
+    for (bool silent : {false, true}) {
+        if (silent) AudioDevice::install(std::make_unique<SilentBackend>());
+        for (const char* name : {"gone.wav", "broken.wav"}) {
+            if (silent && name == std::string("broken.wav")) continue;
+            testing_support::LogCapture log;
+            for (int frame = 0; frame < 60; ++frame)
+                for (int unit = 0; unit < 20; ++unit) EXPECT_EQ(-1, AudioEngine::play2d(name, true));
+            EXPECT_EQ(log.count(name), 1) << name << (silent ? " silent" : " sdlmixer");
+            AudioEngine::uncache(name);
+            EXPECT_EQ(-1, AudioEngine::play2d(name, true));
+            EXPECT_EQ(log.count(name), 2) << name << (silent ? " silent" : " sdlmixer");
+        }
+        m_dir.write("gone.wav", audio_test::silentWav(20));
+        EXPECT_EQ(-1, AudioEngine::play2d("gone.wav", true)); // still remembered
+        AudioEngine::uncache("gone.wav");
+        EXPECT_GE(AudioEngine::play2d("gone.wav", true), 0);
+        AudioEngine::stopAll();
+        ::unlink(m_dir.file("gone.wav").c_str());
+    }
+}
+
+// More looping effects than the mixer has channels: those without one wait,
+// asking every frame, without a line each time; they play once a channel is
+// free. However often channels run short, at most 100 lines tell of it.
+TEST_F(AudioDeviceTest, EffectsBeyondTheChannelsWaitWithoutALineAFrame)
+{
+    m_dir.write("hum.wav", audio_test::silentWav(20));
+    ASSERT_STREQ("sdlmixer", AudioDevice::backend().name());
+    testing_support::LogCapture log;
+    std::vector<int> playing;
+    for (int unit = 0; unit < 300; ++unit) {
+        const int id = AudioEngine::play2d("hum.wav", true, 0.1f);
+        if (id >= 0) playing.push_back(id);
+    }
+    ASSERT_EQ(playing.size(), 256u);
+    for (int frame = 0; frame < 60; ++frame)
+        for (int unit = 0; unit < 44; ++unit) EXPECT_EQ(-1, AudioEngine::play2d("hum.wav", true, 0.1f));
+    EXPECT_EQ(log.count("no free channel"), 1);
+
+    // Two channels free each round: two waiting effects take them, the third waits again.
+    for (int round = 0; round < 300; ++round) {
+        for (int i = 0; i < 2; ++i) {
+            AudioEngine::stop(playing.back());
+            playing.pop_back();
+        }
+        for (int i = 0; i < 2; ++i) {
+            const int id = AudioEngine::play2d("hum.wav", true, 0.1f);
+            ASSERT_GE(id, 0) << round;
+            playing.push_back(id);
+        }
+        EXPECT_EQ(-1, AudioEngine::play2d("hum.wav", true, 0.1f));
+    }
+    EXPECT_EQ(log.count("no free channel"), 100);
+    EXPECT_EQ(log.count("further shortages are not logged"), 1);
+}
+
 TEST_F(AudioDeviceTest, AMissingSoundIsNamedWithTheSystemsReason)
 {
     testing_support::LogCapture log;

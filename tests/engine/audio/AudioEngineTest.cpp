@@ -1,5 +1,6 @@
 #include "AudioTestSupport.h"
 
+#include "tests/support/LogCapture.h"
 
 #include <thread>
 
@@ -132,6 +133,48 @@ TEST_F(AudioTest, AFileThatCannotPlayGivesMinusOne)
     EXPECT_EQ(0, fakePlays());
     AudioEngine::setFinishCallback(-1, [](int, const std::string&) { FAIL(); });
     frame();
+}
+
+// An idle sound asks for its effect every frame until it has one: a file that
+// failed is not asked of the device again (nor its name checked again) until
+// it is uncached, as its model does when the model store lets it go.
+TEST_F(AudioTest, ASoundThatFailedIsNotTriedAgainUntilUncached)
+{
+    FakeBackend* fake = installFake();
+    struct Case {
+        const char* name;
+        int devicePlays;   // what reached the device at the first try
+        size_t firstLines; // what was logged then (the fake device logs nothing)
+    };
+    for (const Case& c : {Case{"missing.wav", 1, 0}, Case{"../outside.wav", 0, 1}}) {
+        fake->plays = 0;
+        testing_support::LogCapture log;
+        EXPECT_EQ(AudioEngine::INVALID_AUDIO_ID, AudioEngine::play2d(c.name, true));
+        const size_t firstLines = log.lines().size();
+        EXPECT_EQ(firstLines, c.firstLines) << c.name;
+        for (int frame = 0; frame < 600; ++frame) EXPECT_EQ(AudioEngine::INVALID_AUDIO_ID, AudioEngine::play2d(c.name, true));
+        EXPECT_FALSE(AudioEngine::preload(c.name)) << c.name;
+        EXPECT_EQ(fake->plays, c.devicePlays) << c.name;
+        EXPECT_EQ(log.lines().size(), firstLines) << c.name;
+        AudioEngine::uncache(c.name);
+        EXPECT_EQ(AudioEngine::INVALID_AUDIO_ID, AudioEngine::play2d(c.name, true));
+        EXPECT_EQ(fake->plays, 2 * c.devicePlays) << c.name;
+        EXPECT_EQ(log.lines().size(), 2 * firstLines) << c.name;
+    }
+}
+
+// Without a free voice an effect waits: asked again it is tried again, and
+// plays once a voice is free.
+TEST_F(AudioTest, AnEffectWithoutAVoiceIsTriedAgain)
+{
+    FakeBackend* fake = installFake();
+    fake->channels = 1;
+    const int first = AudioEngine::play2d("hum.wav", true);
+    ASSERT_GE(first, 0);
+    for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(AudioEngine::INVALID_AUDIO_ID, AudioEngine::play2d("buzz.wav", true));
+    EXPECT_EQ(fake->plays, 11);
+    AudioEngine::stop(first);
+    EXPECT_GE(AudioEngine::play2d("buzz.wav", true), 0);
 }
 
 TEST_F(AudioTest, MusicPlaysPausesResumesAndStops)

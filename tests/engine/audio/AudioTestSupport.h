@@ -7,15 +7,17 @@
 #include "engine/base/Base.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCFileUtils.h"
+#include "tests/support/SilentWav.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace audio_test {
+
+using testing_support::silentWav;
 
 // Drives the background music through its life after playBackgroundMusic:
 // pause, resume and stop each show in isBackgroundMusicPlaying.
@@ -30,35 +32,6 @@ inline void expectMusicPausesResumesAndStops(engine::SimpleAudioEngine* music)
     EXPECT_FALSE(music->isBackgroundMusicPlaying());
 }
 
-// A mono 16-bit PCM WAV of `milliseconds` of silence.
-inline std::string silentWav(int milliseconds, int rate = 22050)
-{
-    const uint32_t samples = static_cast<uint32_t>(rate) * static_cast<uint32_t>(milliseconds) / 1000;
-    const uint32_t dataBytes = samples * 2;
-    std::string wav;
-    auto u32 = [&wav](uint32_t v) {
-        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    auto u16 = [&wav](uint16_t v) {
-        wav.push_back(static_cast<char>(v & 0xFF));
-        wav.push_back(static_cast<char>(v >> 8));
-    };
-    wav += "RIFF";
-    u32(36 + dataBytes);
-    wav += "WAVEfmt ";
-    u32(16);
-    u16(1); // PCM
-    u16(1); // mono
-    u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate) * 2);
-    u16(2);
-    u16(16);
-    wav += "data";
-    u32(dataBytes);
-    wav.append(dataBytes, '\0');
-    return wav;
-}
-
 // Records what the players ask of the device; the test decides when an effect ends.
 class FakeBackend : public engine::AudioBackend {
 public:
@@ -70,12 +43,13 @@ public:
     };
 
     const char* name() const override { return "fake"; }
-    bool playEffect(int id, const std::string& path, bool loop, float volume) override
+    EffectStart playEffect(int id, const std::string& path, bool loop, float volume) override
     {
         ++plays;
-        if (path.find("missing") != std::string::npos) return false;
+        if (path.find("missing") != std::string::npos) return EffectStart::Failed;
+        if (static_cast<int>(voices.size()) >= channels) return EffectStart::NoChannel;
         voices[id] = Voice{path, loop, volume, false};
-        return true;
+        return EffectStart::Playing;
     }
     void stopEffect(int id) override { voices.erase(id); }
     void pauseEffect(int id) override { voices[id].paused = true; }
@@ -111,6 +85,7 @@ public:
     std::string music;
     bool musicPlaying = false;
     int plays = 0;
+    int channels = 1000; // voices at once
 };
 
 class AudioTest : public ::testing::Test {
