@@ -7,6 +7,7 @@
 #include "engine/platform/CCUserDefault.h"
 
 #include "FloorComparison.h"
+#include "TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -16,7 +17,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,11 +28,9 @@ namespace fs = std::filesystem;
 // The file in a temporary folder, removed when the run ends.
 class HugeProgressFile {
 public:
-    explicit HugeProgressFile(size_t bytes)
+    explicit HugeProgressFile(size_t bytes) : m_folder("qz-progress-bench")
     {
-        std::string pattern = (fs::temp_directory_path() / "qz-progress-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        m_folder = pattern;
+        if (m_folder.path().empty()) return;
         std::ofstream out(original(), std::ios::binary);
         out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>\n";
         const std::string value(64, '7');
@@ -46,20 +44,15 @@ public:
         out << "</userDefaultRoot>\n";
         m_ready = static_cast<bool>(out);
     }
-    ~HugeProgressFile()
-    {
-        std::error_code ignored;
-        if (!m_folder.empty()) fs::remove_all(m_folder, ignored);
-    }
     HugeProgressFile(const HugeProgressFile&) = delete;
     HugeProgressFile& operator=(const HugeProgressFile&) = delete;
 
     bool ready() const { return m_ready; }
-    std::string original() const { return (m_folder / "original.xml").string(); }
+    std::string original() const { return (m_folder.path() / "original.xml").string(); }
     // The store's own folder, emptied and given a fresh copy of the file.
     std::string freshStore() const
     {
-        const fs::path store = m_folder / "store";
+        const fs::path store = m_folder.path() / "store";
         std::error_code ignored;
         fs::remove_all(store, ignored);
         fs::create_directories(store, ignored);
@@ -68,7 +61,7 @@ public:
     }
 
 private:
-    fs::path m_folder;
+    bench::TemporaryFolder m_folder;
     bool m_ready = false;
 };
 

@@ -6,13 +6,18 @@
 // resource folder (so every name is checked to stay inside it), and the C
 // library hands memory back as the program sets it while loading. Sizes grow
 // about four times a step, so a steady ratio shows the load grows linearly.
+// Each run checks that every project file was read by its name below the game
+// folder, through the folder's walk, so that the benchmark times what the
+// player does (CTest runs the smallest size once for that check).
 #include "desktop/MemorySettings.h"
 #include "engine/base/Base.h"
+#include "engine/base/Log.h"
 #include "engine/platform/CCFileUtils.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/framework/QZModelController.h"
 
 #include "FloorComparison.h"
+#include "TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -27,6 +32,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -38,12 +44,10 @@ namespace fs = std::filesystem;
 // check that a file stays inside it may walk every part of a path.
 class LargeProject {
 public:
-    explicit LargeProject(int sections)
+    explicit LargeProject(int sections) : m_temporary("qz-load-bench")
     {
-        std::string pattern = (fs::temp_directory_path() / "qz-load-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        m_temporary = pattern;
-        m_folder = m_temporary / "home" / "player" / "Games" / "Large Project";
+        if (m_temporary.path().empty()) return;
+        m_folder = m_temporary.path() / "home" / "player" / "Games" / "Large Project";
         std::error_code error;
         fs::create_directories(m_folder, error);
         if (error) return;
@@ -52,11 +56,6 @@ public:
                                     "' large --sections " + std::to_string(sections) + " --out '" +
                                     m_folder.string() + "' > /dev/null";
         m_ready = std::system(command.c_str()) == 0 && fs::exists(data() + "/QZModelGeneralSettings.0.attributes.xml");
-    }
-    ~LargeProject()
-    {
-        std::error_code ignored;
-        if (!m_temporary.empty()) fs::remove_all(m_temporary, ignored);
     }
     LargeProject(const LargeProject&) = delete;
     LargeProject& operator=(const LargeProject&) = delete;
@@ -67,7 +66,7 @@ public:
     std::string data() const { return (m_folder / "data").string(); }
 
 private:
-    fs::path m_temporary;
+    bench::TemporaryFolder m_temporary;
     fs::path m_folder;
     bool m_ready = false;
 };
@@ -126,6 +125,46 @@ public:
 private:
     int m_saved;
     bool m_entered = false;
+};
+
+// The names the loader read its files by, from its log line for each file,
+// while it lives.
+class FilesRead {
+public:
+    FilesRead()
+    {
+        engine::setLogSink([this](const std::string& line) { take(line); });
+    }
+    ~FilesRead() { engine::setLogSink({}); }
+    FilesRead(const FilesRead&) = delete;
+    FilesRead& operator=(const FilesRead&) = delete;
+
+    void clear() { m_names.clear(); }
+    // Empty when every project file in `data` (a name relative to the game
+    // folder) was read by its name below the game folder, which the resource
+    // folder walks; else a file that was not.
+    std::string missedTheWalk(const std::string& data) const
+    {
+        for (const std::string& name : m_names)
+            if (!name.empty() && name.front() == '/') return name + " (by its full path)";
+        for (const auto& entry : fs::directory_iterator(data)) {
+            const std::string name = data + "/" + entry.path().filename().string();
+            if (entry.path().extension() == ".xml" && !m_names.count(name)) return name + " (never read by that name)";
+        }
+        return std::string();
+    }
+
+private:
+    void take(const std::string& line)
+    {
+        static const std::string loaded = "[QZModelController] load data(";
+        static const std::string from = " from file: ";
+        if (line.compare(0, loaded.size(), loaded) != 0) return;
+        const size_t at = line.find(from);
+        if (at != std::string::npos) m_names.insert(line.substr(at + from.size()));
+    }
+
+    std::set<std::string> m_names;
 };
 
 long minorPageFaults()
@@ -205,12 +244,14 @@ void BM_LoadLargeProject(benchmark::State& state)
     QZModelController* store = QZModelController::sharedInstance();
     size_t models = 0;
     QuietStandardError quiet;
+    FilesRead filesRead;
     bench::FloorComparison comparison(state);
     bool loaded = true;
     double heldBytes = 0;
     long loadFaults = 0;
     long floorFaults = 0;
     for (auto _ : state) {
+        filesRead.clear();
         const double before = heapBytesInUse();
         const long faultsBefore = minorPageFaults();
         comparison.subject([&] { loaded = loadProject(*store, "data"); });
@@ -218,6 +259,11 @@ void BM_LoadLargeProject(benchmark::State& state)
         heldBytes = heapBytesInUse() - before;
         if (!loaded) {
             state.SkipWithError("the load did not finish");
+            break;
+        }
+        const std::string missed = filesRead.missedTheWalk("data");
+        if (!missed.empty()) {
+            state.SkipWithError(("not read through the game folder's walk: " + missed).c_str());
             break;
         }
         models = modelCount(*store);
