@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/base/Log.h"
+#include "engine/render/DecodeMemory.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/PngBands.h"
 #include "engine/render/Renderer.h"
@@ -82,6 +83,7 @@ bool CCTexture2D::initWithImageFileDecodedOnUse(const std::string& path)
     if (!ImageFile::readSize(path, kMaxTextureSide, width, height)) return false;
     releaseBackend();
     std::vector<uint8_t>().swap(m_pixels);
+    m_pixelsHold.reset();
     m_pixelsWide = width;
     m_pixelsHigh = height;
     m_contentSize = CCSize(static_cast<float>(width), static_cast<float>(height));
@@ -95,8 +97,11 @@ bool CCTexture2D::readImageFile(const std::string& path)
 {
     std::string bytes;
     if (!ImageFile::read(path, kMaxTextureSide, bytes)) return false;
+    DecodeMemory::Hold file(bytes.size());
     SDL_Surface* image = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    DecodeMemory::Hold decoded(image ? static_cast<size_t>(image->h) * static_cast<size_t>(image->pitch) : 0);
     std::string().swap(bytes);
+    file.reset();
     if (!image) {
         debugLog("[CCTexture2D] cannot decode image \"%s\": %s", path.c_str(), IMG_GetError());
         return false;
@@ -105,7 +110,9 @@ bool CCTexture2D::readImageFile(const std::string& path)
     // megabytes): the decoder's, converted in its place when needed, and ours.
     if (image->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(image)) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+        DecodeMemory::Hold convertedBytes(converted ? static_cast<size_t>(converted->h) * converted->pitch : 0);
         SDL_FreeSurface(image);
+        decoded = std::move(convertedBytes);
         if (!converted) return false;
         image = converted;
     }
@@ -113,8 +120,12 @@ bool CCTexture2D::readImageFile(const std::string& path)
     const auto height = static_cast<unsigned int>(image->h);
     std::vector<uint8_t> rgba;
     const bool copied = packedRows(image, rgba, path);
+    DecodeMemory::Hold picture(rgba.size());
     SDL_FreeSurface(image);
-    return copied && adoptStraightRGBA(std::move(rgba), width, height);
+    decoded.reset();
+    if (!copied || !adoptStraightRGBA(std::move(rgba), width, height)) return false;
+    m_pixelsHold = std::move(picture);
+    return true;
 }
 
 bool CCTexture2D::initWithStraightRGBA(const uint8_t* rgba, unsigned int width, unsigned int height)
@@ -130,6 +141,7 @@ bool CCTexture2D::adoptStraightRGBA(std::vector<uint8_t>&& rgba, unsigned int wi
     m_fromFile = false;
     m_pixelsReleased = false;
     m_pixels = std::move(rgba);
+    m_pixelsHold.reset();
     premultiplyPixels(m_pixels.data(), m_pixels.size());
     m_pixelsWide = width;
     m_pixelsHigh = height;
@@ -201,10 +213,13 @@ const std::vector<uint8_t>& CCTexture2D::pixels() const
     if (m_pixelsReleased) {
         m_pixelsReleased = false;
         CCTexture2D reread;
-        if (reread.readImageFile(m_path) && reread.m_pixelsWide == m_pixelsWide && reread.m_pixelsHigh == m_pixelsHigh)
+        if (reread.readImageFile(m_path) && reread.m_pixelsWide == m_pixelsWide &&
+            reread.m_pixelsHigh == m_pixelsHigh) {
             m_pixels.swap(reread.m_pixels);
-        else
+            m_pixelsHold = std::move(reread.m_pixelsHold);
+        } else {
             debugLog("[CCTexture2D] cannot read the pixels of \"%s\"", m_path.c_str());
+        }
     }
     return m_pixels;
 }
@@ -267,6 +282,7 @@ void CCTexture2D::pixelsUploaded()
 {
     if (!m_fromFile || m_pixelsReleased) return;
     std::vector<uint8_t>().swap(m_pixels);
+    m_pixelsHold.reset();
     m_pixelsReleased = true;
 }
 

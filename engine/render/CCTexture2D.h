@@ -9,6 +9,7 @@
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCObject.h"
 #include "engine/render/BackendResource.h"
+#include "engine/render/DecodeMemory.h"
 
 namespace engine {
 
@@ -116,6 +117,7 @@ private:
     bool adoptStraightRGBA(std::vector<uint8_t>&& rgba, unsigned int width, unsigned int height);
 
     mutable std::vector<uint8_t> m_pixels;
+    mutable DecodeMemory::Hold m_pixelsHold; // m_pixels, while they come from decoding the file
     unsigned int m_pixelsWide = 0;
     unsigned int m_pixelsHigh = 0;
     CCSize m_contentSize;

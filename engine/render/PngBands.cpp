@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/render/DecodeMemory.h"
 
 namespace engine {
 namespace PngBands {
@@ -35,6 +39,25 @@ void onError(png_structp png, png_const_charp message)
 }
 
 void onWarning(png_structp, png_const_charp) {}
+
+// libpng's own allocations, counted as the decoder's: each block keeps its size in front.
+constexpr size_t kBlockHeader = alignof(std::max_align_t);
+
+png_voidp allocate(png_structp, png_alloc_size_t size)
+{
+    auto* block = static_cast<unsigned char*>(std::malloc(kBlockHeader + size));
+    if (!block) return nullptr;
+    new (block) DecodeMemory::Hold(kBlockHeader + size);
+    return block + kBlockHeader;
+}
+
+void release(png_structp, png_voidp pointer)
+{
+    if (!pointer) return;
+    auto* block = static_cast<unsigned char*>(pointer) - kBlockHeader;
+    reinterpret_cast<DecodeMemory::Hold*>(block)->~Hold();
+    std::free(block);
+}
 
 // Only plain C state lives in these frames: libpng leaves them by longjmp on damage.
 bool readHeader(png_structp png, png_infop info, Source* source, unsigned int width, unsigned int height)
@@ -73,7 +96,7 @@ struct Reader::Decoder {
 };
 
 Reader::Reader(std::string data, unsigned int width, unsigned int height)
-    : m_data(std::move(data)), m_width(width), m_height(height)
+    : m_data(std::move(data)), m_dataHold(m_data.size()), m_width(width), m_height(height)
 {
 }
 
@@ -85,7 +108,8 @@ Result Reader::open()
     if (m_data.size() < 8 || png_sig_cmp(bytes, 0, 8) != 0 || m_width == 0 || m_height == 0)
         return Result::NotThisForm;
     auto decoder = std::make_unique<Decoder>();
-    decoder->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    decoder->png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning, nullptr, allocate,
+                                            release);
     if (!decoder->png) return Result::NotThisForm;
     decoder->info = png_create_info_struct(decoder->png);
     if (!decoder->info) return Result::NotThisForm;
@@ -107,7 +131,10 @@ Result Reader::next(unsigned int rows, const Band& band)
     }
     const unsigned int count = std::clamp(rows, 1u, m_height - m_nextRow);
     const size_t rowBytes = static_cast<size_t>(m_width) * 4;
-    if (m_buffer.size() < rowBytes * count) m_buffer.resize(rowBytes * count);
+    if (m_buffer.size() < rowBytes * count) {
+        m_buffer.resize(rowBytes * count);
+        m_bufferHold.reset(m_buffer.size());
+    }
     if (!readRows(m_decoder->png, count, rowBytes, m_buffer.data())) {
         m_failure = m_nextRow == 0 ? Result::NotThisForm : Result::Damaged;
         close();
@@ -124,6 +151,8 @@ void Reader::close()
     m_decoder.reset();
     std::string().swap(m_data);
     std::vector<uint8_t>().swap(m_buffer);
+    m_dataHold.reset();
+    m_bufferHold.reset();
 }
 
 Result decode(const unsigned char* data, size_t size, unsigned int width, unsigned int height,

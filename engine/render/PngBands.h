@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/DecodeMemory.h"
+
 namespace engine {
 namespace PngBands {
 
@@ -54,12 +56,14 @@ private:
     void close();
 
     std::string m_data;
+    DecodeMemory::Hold m_dataHold;
     unsigned int m_width;
     unsigned int m_height;
     unsigned int m_nextRow = 0;
     Result m_failure = Result::Decoded;
     std::unique_ptr<Decoder> m_decoder;
     std::vector<uint8_t> m_buffer;
+    DecodeMemory::Hold m_bufferHold;
 };
 
 } // namespace PngBands
