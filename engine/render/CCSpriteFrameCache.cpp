@@ -190,11 +190,15 @@ void CCSpriteFrameCache::addSpriteFrame(CCSpriteFrame* frame, const std::string&
 CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const std::string& name) const
 {
     auto it = m_frames.find(name);
-    if (it != m_frames.end()) return it->second;
-    auto alias = m_aliases.find(name);
-    if (alias == m_aliases.end()) return nullptr;
-    it = m_frames.find(alias->second);
-    return it == m_frames.end() ? nullptr : it->second;
+    if (it == m_frames.end()) {
+        auto alias = m_aliases.find(name);
+        if (alias == m_aliases.end()) return nullptr;
+        it = m_frames.find(alias->second);
+        if (it == m_frames.end()) return nullptr;
+    }
+    // A sheet found undecodable when it went to the GPU is as good as missing.
+    const CCTexture2D* sheet = it->second->getTexture();
+    return sheet && sheet->decodeFailed() ? nullptr : it->second;
 }
 
 void CCSpriteFrameCache::removeSpriteFrameByName(const std::string& name)

@@ -23,7 +23,7 @@ public:
     // the metadata's "textureFileName" next to the plist, else the plist's name
     // with ".png". A missing or broken atlas or texture logs and adds nothing.
     // The texture is decoded when first drawn or sent ahead (its file is
-    // checked now; see CCTextureCache::uploadAhead).
+    // checked now; see CCTextureCache::uploadAheadUntil).
     void addSpriteFramesWithFile(const std::string& plist);
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFileName);
     void addSpriteFramesWithFile(const std::string& plist, CCTexture2D* texture);
@@ -31,7 +31,8 @@ public:
     int addSpriteFramesWithDictionary(const CCDictionary* dictionary, CCTexture2D* texture);
 
     void addSpriteFrame(CCSpriteFrame* frame, const std::string& name);
-    // Null when no frame (or alias) has that name.
+    // Null when no frame (or alias) has that name, or its sheet could not be
+    // decoded (CCTexture2D::decodeFailed).
     CCSpriteFrame* spriteFrameByName(const std::string& name) const;
 
     void removeSpriteFrameByName(const std::string& name);

@@ -18,6 +18,8 @@ namespace {
 
 // Image dimensions beyond this are refused (a corrupt header must not make us allocate gigabytes).
 constexpr unsigned int kMaxTextureSide = 16384;
+// Rows a PNG decoded whole goes by: a band of them is all it holds beside the picture.
+constexpr unsigned int kRowsAtOnce = 16;
 
 inline uint8_t premultiply(uint8_t c, uint8_t a)
 {
@@ -70,7 +72,12 @@ bool CCTexture2D::initWithImageFile(const std::string& path)
 {
     m_path = path;
     m_fromFile = false;
-    if (!readImageFile(path)) return false;
+    m_decodeFailed = false;
+    std::string why;
+    if (!readImageFile(path, why)) {
+        if (!why.empty()) debugLog("[CCTexture2D] cannot decode image \"%s\": %s", path.c_str(), why.c_str());
+        return false;
+    }
     m_fromFile = true;
     return true;
 }
@@ -89,21 +96,64 @@ bool CCTexture2D::initWithImageFileDecodedOnUse(const std::string& path)
     m_contentSize = CCSize(static_cast<float>(width), static_cast<float>(height));
     m_renderTarget = false;
     m_fromFile = true;
+    m_decodeFailed = false;
     m_pixelsReleased = true; // as after an upload: the file is read when the pixels are asked for
     return true;
 }
 
-bool CCTexture2D::readImageFile(const std::string& path)
+bool CCTexture2D::readImageFile(const std::string& path, std::string& why)
 {
     std::string bytes;
-    if (!ImageFile::read(path, kMaxTextureSide, bytes)) return false;
+    if (!ImageFile::read(path, kMaxTextureSide, bytes)) return false; // logged there
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (PngBands::isPng(data, bytes.size())) {
+        unsigned int width = 0;
+        unsigned int height = 0;
+        ImageFile::declaredSize(data, bytes.size(), width, height);
+        DecodeMemory::Hold picture;
+        std::vector<uint8_t> rgba;
+        if (!decodePng(std::move(bytes), width, height, rgba, picture, why)) return false;
+        if (!adoptStraightRGBA(std::move(rgba), width, height)) return false;
+        m_pixelsHold = std::move(picture);
+        return true;
+    }
+    return readOtherImage(std::move(bytes), path, why);
+}
+
+bool CCTexture2D::decodePng(std::string bytes, unsigned int width, unsigned int height, std::vector<uint8_t>& rgba,
+                            DecodeMemory::Hold& held, std::string& why)
+{
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    PngBands::Reader reader(std::move(bytes), width, height);
+    // The picture is made once its first band came out whole: a header that
+    // declares more than the data holds fails before.
+    const auto keep = [&](unsigned int first, unsigned int count, const uint8_t* band) {
+        if (rgba.empty()) {
+            rgba.resize(rowBytes * height);
+            held.reset(rgba.size());
+        }
+        std::memcpy(&rgba[first * rowBytes], band, count * rowBytes);
+    };
+    while (!reader.done()) {
+        if (reader.next(kRowsAtOnce, keep) != PngBands::Result::Decoded) {
+            why = "damaged PNG: " + reader.failure();
+            std::vector<uint8_t>().swap(rgba);
+            held.reset();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CCTexture2D::readOtherImage(std::string bytes, const std::string& path, std::string& why)
+{
     DecodeMemory::Hold file(bytes.size());
     SDL_Surface* image = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     DecodeMemory::Hold decoded(image ? static_cast<size_t>(image->h) * static_cast<size_t>(image->pitch) : 0);
     std::string().swap(bytes);
     file.reset();
     if (!image) {
-        debugLog("[CCTexture2D] cannot decode image \"%s\": %s", path.c_str(), IMG_GetError());
+        why = IMG_GetError();
         return false;
     }
     // At most two decoded copies of a picture live at once (a large atlas is
@@ -113,7 +163,10 @@ bool CCTexture2D::readImageFile(const std::string& path)
         DecodeMemory::Hold convertedBytes(converted ? static_cast<size_t>(converted->h) * converted->pitch : 0);
         SDL_FreeSurface(image);
         decoded = std::move(convertedBytes);
-        if (!converted) return false;
+        if (!converted) {
+            why = SDL_GetError();
+            return false;
+        }
         image = converted;
     }
     const auto width = static_cast<unsigned int>(image->w);
@@ -139,6 +192,7 @@ bool CCTexture2D::adoptStraightRGBA(std::vector<uint8_t>&& rgba, unsigned int wi
     if (!sidesWithinLimit(width, height) || rgba.size() != static_cast<size_t>(width) * height * 4) return false;
     releaseBackend();
     m_fromFile = false;
+    m_decodeFailed = false;
     m_pixelsReleased = false;
     m_pixels = std::move(rgba);
     m_pixelsHold.reset();
@@ -190,6 +244,7 @@ bool CCTexture2D::initAsRenderTarget(unsigned int pixelsWide, unsigned int pixel
     releaseBackend();
     m_pixels.clear();
     m_fromFile = false;
+    m_decodeFailed = false;
     m_pixelsReleased = false;
     m_pixelsWide = pixelsWide;
     m_pixelsHigh = pixelsHigh;
@@ -210,18 +265,29 @@ void CCTexture2D::setAliasTexParameters()
 
 const std::vector<uint8_t>& CCTexture2D::pixels() const
 {
-    if (m_pixelsReleased) {
+    if (m_pixelsReleased && !m_decodeFailed) {
         m_pixelsReleased = false;
         CCTexture2D reread;
-        if (reread.readImageFile(m_path) && reread.m_pixelsWide == m_pixelsWide &&
+        std::string why;
+        if (reread.readImageFile(m_path, why) && reread.m_pixelsWide == m_pixelsWide &&
             reread.m_pixelsHigh == m_pixelsHigh) {
             m_pixels.swap(reread.m_pixels);
             m_pixelsHold = std::move(reread.m_pixelsHold);
         } else {
-            debugLog("[CCTexture2D] cannot read the pixels of \"%s\"", m_path.c_str());
+            dropPicture(why.empty() ? std::string("its file changed or cannot be read") : why);
         }
     }
     return m_pixels;
+}
+
+void CCTexture2D::dropPicture(const std::string& why) const
+{
+    if (m_decodeFailed) return;
+    m_decodeFailed = true;
+    m_pixelsReleased = false;
+    std::vector<uint8_t>().swap(m_pixels);
+    m_pixelsHold.reset();
+    debugLog("[CCTexture2D] cannot read the pixels of \"%s\": %s; it is not drawn", m_path.c_str(), why.c_str());
 }
 
 bool CCTexture2D::decodeInBands(unsigned int rowsAtOnce, const Band& band) const
@@ -235,15 +301,20 @@ bool CCTexture2D::decodeInBands(unsigned int rowsAtOnce, const Band& band) const
 
 std::unique_ptr<CCTexture2D::BandReader> CCTexture2D::bandReader() const
 {
-    if (!m_fromFile || !m_pixelsReleased) return nullptr;
+    if (!m_fromFile || !m_pixelsReleased || m_decodeFailed) return nullptr;
     std::string bytes;
-    if (!ImageFile::read(m_path, kMaxTextureSide, bytes)) return nullptr;
+    if (!ImageFile::read(m_path, kMaxTextureSide, bytes)) {
+        dropPicture("its file cannot be read");
+        return nullptr;
+    }
+    // Other formats are decoded whole (pixels()).
+    if (!PngBands::isPng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) return nullptr;
     auto reader = std::make_unique<PngBands::Reader>(std::move(bytes), m_pixelsWide, m_pixelsHigh);
-    return std::make_unique<BandReader>(std::move(reader), m_pixelsWide);
+    return std::make_unique<BandReader>(std::move(reader), *this);
 }
 
-CCTexture2D::BandReader::BandReader(std::unique_ptr<PngBands::Reader> reader, unsigned int width)
-    : m_reader(std::move(reader)), m_width(width)
+CCTexture2D::BandReader::BandReader(std::unique_ptr<PngBands::Reader> reader, const CCTexture2D& picture)
+    : m_reader(std::move(reader)), m_picture(picture)
 {
 }
 
@@ -251,11 +322,14 @@ CCTexture2D::BandReader::~BandReader() = default;
 
 bool CCTexture2D::BandReader::next(unsigned int rows, const Band& band)
 {
-    const auto premultiplied = [&band, this](unsigned int firstRow, unsigned int rowCount, uint8_t* rgba) {
-        premultiplyPixels(rgba, static_cast<size_t>(m_width) * rowCount * 4);
+    const size_t width = m_picture.getPixelsWide();
+    const auto premultiplied = [&band, width](unsigned int firstRow, unsigned int rowCount, uint8_t* rgba) {
+        premultiplyPixels(rgba, width * rowCount * 4);
         band(firstRow, rowCount, rgba);
     };
-    return m_reader->next(rows, premultiplied) == PngBands::Result::Decoded;
+    if (m_reader->next(rows, premultiplied) == PngBands::Result::Decoded) return true;
+    m_picture.dropPicture("damaged PNG: " + m_reader->failure());
+    return false;
 }
 
 bool CCTexture2D::BandReader::done() const
@@ -266,6 +340,11 @@ bool CCTexture2D::BandReader::done() const
 unsigned int CCTexture2D::BandReader::rowsDone() const
 {
     return m_reader->rowsHandedOut();
+}
+
+size_t CCTexture2D::BandReader::work() const
+{
+    return m_reader->work();
 }
 
 unsigned int CCTexture2D::getName()

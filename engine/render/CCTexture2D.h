@@ -41,7 +41,7 @@ public:
     // The same file, checked now as above up to its header (a regular file
     // declaring a size within the limit) and decoded when its pixels are
     // first asked for: a picture nothing draws yet takes no memory. A file
-    // that then cannot be decoded gives no pixels, after a log line.
+    // that then cannot be decoded is dropped (see decodeFailed).
     bool initWithImageFileDecodedOnUse(const std::string& path);
     // Raw pixels of `format`, pixelsWide x pixelsHigh; contentSize is the used area.
     bool initWithData(const void* data, CCTexture2DPixelFormat format, unsigned int pixelsWide,
@@ -63,13 +63,19 @@ public:
     void setAliasTexParameters();
     bool isAntiAliased() const { return m_antiAlias; }
 
-    // Premultiplied RGBA bytes, rows from the top; empty for a render target.
+    // Premultiplied RGBA bytes, rows from the top; empty for a render target
+    // and for a picture that cannot be decoded.
     const std::vector<uint8_t>& pixels() const;
+    // A picture decoded on use whose file could not be decoded after all
+    // (damage, a header that declares more than the data holds): it is
+    // dropped after one log line, never decoded again, and draws nothing;
+    // the sprite frame cache hides its frames, as for a missing sheet.
+    bool decodeFailed() const { return m_decodeFailed; }
     // For an image read from a file whose pixels are not in memory: decodes
     // it again a band of `rowsAtOnce` rows at a time, handing each band's
     // premultiplied rows to `band`, so that the picture never sits in memory
-    // whole. False when it cannot be done so (pixels in memory, a form the
-    // band decoder does not take, damage): ask for pixels() then.
+    // whole. False when it cannot be done so: pixels in memory, a file that is
+    // no PNG (ask for pixels() then), or damage (the picture is dropped).
     using Band = std::function<void(unsigned int firstRow, unsigned int rowCount, const uint8_t* rgba)>;
     bool decodeInBands(unsigned int rowsAtOnce, const Band& band) const;
 
@@ -77,24 +83,27 @@ public:
     // that a loading screen can spread a picture's work over its frames.
     class BandReader {
     public:
-        BandReader(std::unique_ptr<PngBands::Reader> reader, unsigned int width);
+        BandReader(std::unique_ptr<PngBands::Reader> reader, const CCTexture2D& picture);
         ~BandReader();
         BandReader(const BandReader&) = delete;
         BandReader& operator=(const BandReader&) = delete;
 
-        // The next band, of at most `rows` rows (at least one), to `band`;
-        // false when the picture cannot go on so (a form the band decoder
-        // does not take, damage): ask for pixels() then.
+        // Decodes about `rows` rows' worth of the picture (at least one) and
+        // hands the rows completed, at most `rows`, to `band` (an interlaced
+        // picture may hand out none for a while: see work()); false on
+        // damage, which drops the picture.
         bool next(unsigned int rows, const Band& band);
         bool done() const;
         unsigned int rowsDone() const;
+        // The work done so far, in rows of the picture: what a budget counts.
+        size_t work() const;
 
     private:
         std::unique_ptr<PngBands::Reader> m_reader;
-        unsigned int m_width;
+        const CCTexture2D& m_picture; // outlives its reader
     };
-    // Null when the picture cannot be decoded so (pixels in memory, an
-    // unreadable file).
+    // Null when the picture cannot be decoded so: pixels in memory, a file
+    // that is no PNG, or one that cannot be read (the picture is dropped).
     std::unique_ptr<BandReader> bandReader() const;
 
     // The current renderer's name for it, uploading first when needed; 0 for
@@ -112,7 +121,13 @@ public:
 
 private:
     void releaseBackend() { m_backend.reset(); }
-    bool readImageFile(const std::string& path);
+    // False with `why` set when the file was read and could not be decoded
+    // (empty when it could not be read: logged then).
+    bool readImageFile(const std::string& path, std::string& why);
+    bool readOtherImage(std::string bytes, const std::string& path, std::string& why);
+    static bool decodePng(std::string bytes, unsigned int width, unsigned int height, std::vector<uint8_t>& rgba,
+                          DecodeMemory::Hold& held, std::string& why);
+    void dropPicture(const std::string& why) const;
     // Takes straight RGBA pixels over without copying them.
     bool adoptStraightRGBA(std::vector<uint8_t>&& rgba, unsigned int width, unsigned int height);
 
@@ -125,6 +140,7 @@ private:
     bool m_antiAlias = true;
     bool m_fromFile = false; // the pixels can be read again from m_path
     mutable bool m_pixelsReleased = false;
+    mutable bool m_decodeFailed = false;
     std::string m_path;
     std::unique_ptr<BackendResource> m_backend;
 };

@@ -10,13 +10,14 @@
 #include <new>
 #include <utility>
 
-#include "engine/base/Log.h"
-#include "engine/render/DecodeMemory.h"
-
 namespace engine {
 namespace PngBands {
 
 namespace {
+
+// Slices of an interlaced picture: each sweep of the file keeps one.
+constexpr unsigned int kSweeps = 8;
+constexpr int kLastPass = 6;
 
 struct Source {
     const unsigned char* data;
@@ -32,9 +33,10 @@ void readFrom(png_structp png, png_bytep out, png_size_t length)
     source->at += length;
 }
 
+// libpng's message is kept for the caller's one log line about the picture.
 void onError(png_structp png, png_const_charp message)
 {
-    debugLog("[CCTexture2D] damaged PNG: %s", message);
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
     png_longjmp(png, 1);
 }
 
@@ -60,9 +62,12 @@ void release(png_structp, png_voidp pointer)
 }
 
 // Only plain C state lives in these frames: libpng leaves them by longjmp on damage.
-bool readHeader(png_structp png, png_infop info, Source* source, unsigned int width, unsigned int height)
+
+// Reads the header and asks for 8-bit straight RGBA rows, whatever the form;
+// the number of passes, 0 when the header does not hold.
+int readHeader(png_structp png, png_infop info, Source* source, unsigned int width, unsigned int height)
 {
-    if (setjmp(png_jmpbuf(png))) return false;
+    if (setjmp(png_jmpbuf(png))) return 0;
     png_set_read_fn(png, source, readFrom);
     png_read_info(png, info);
     png_uint_32 w = 0;
@@ -71,12 +76,18 @@ bool readHeader(png_structp png, png_infop info, Source* source, unsigned int wi
     int colour = 0;
     int interlace = 0;
     png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
-    if (w != width || h != height || depth != 8 || interlace != PNG_INTERLACE_NONE ||
-        (colour != PNG_COLOR_TYPE_RGB && colour != PNG_COLOR_TYPE_RGBA) || png_get_valid(png, info, PNG_INFO_tRNS))
-        return false;
-    if (colour == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    if (w != width || h != height) png_error(png, "size differs from the size checked");
+    const bool transparentColour = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (transparentColour) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_strip_16(png);
+    if ((colour & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+    if ((colour & PNG_COLOR_MASK_ALPHA) == 0 && !transparentColour) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    return true;
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "rows of an unknown form");
+    return passes;
 }
 
 bool readRows(png_structp png, unsigned int count, size_t rowBytes, uint8_t* buffer)
@@ -88,12 +99,46 @@ bool readRows(png_structp png, unsigned int count, size_t rowBytes, uint8_t* buf
 
 } // namespace
 
+bool isPng(const unsigned char* data, size_t size)
+{
+    return size >= 8 && png_sig_cmp(data, 0, 8) == 0;
+}
+
 struct Reader::Decoder {
     ~Decoder() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
     png_structp png = nullptr;
     png_infop info = nullptr;
     Source source{nullptr, 0, 0};
+    std::string error;
+    bool interlaced = false;
+    // Interlaced: the next of the passes x height calls that read the picture,
+    // and a row for the rows outside the slice kept.
+    size_t call = 0;
+    std::vector<uint8_t> scratch;
+    DecodeMemory::Hold scratchHold;
+
+    // Reads the calls up to, not including, `end`, or until `pixels` of the
+    // picture were read; false on damage.
+    bool readCalls(size_t end, size_t pixels, unsigned int width, unsigned int height, unsigned int sliceFirst,
+                   unsigned int sliceRows, uint8_t* slice, size_t& pixelsRead);
 };
+
+bool Reader::Decoder::readCalls(size_t end, size_t pixels, unsigned int width, unsigned int height,
+                                unsigned int sliceFirst, unsigned int sliceRows, uint8_t* slice, size_t& pixelsRead)
+{
+    if (setjmp(png_jmpbuf(png))) return false;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    while (call < end && pixelsRead < pixels) {
+        const int pass = static_cast<int>(call / height);
+        const auto y = static_cast<unsigned int>(call % height);
+        uint8_t* target = y >= sliceFirst && y - sliceFirst < sliceRows ? slice + (y - sliceFirst) * rowBytes
+                                                                        : scratch.data();
+        png_read_row(png, target, nullptr);
+        if (PNG_ROW_IN_INTERLACE_PASS(y, pass)) pixelsRead += PNG_PASS_COLS(width, pass);
+        ++call;
+    }
+    return true;
+}
 
 Reader::Reader(std::string data, unsigned int width, unsigned int height)
     : m_data(std::move(data)), m_dataHold(m_data.size()), m_width(width), m_height(height)
@@ -102,46 +147,89 @@ Reader::Reader(std::string data, unsigned int width, unsigned int height)
 
 Reader::~Reader() = default;
 
+Result Reader::fail(Result result, std::string why)
+{
+    m_result = result;
+    m_failure = std::move(why);
+    close();
+    return m_result;
+}
+
 Result Reader::open()
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(m_data.data());
-    if (m_data.size() < 8 || png_sig_cmp(bytes, 0, 8) != 0 || m_width == 0 || m_height == 0)
-        return Result::NotThisForm;
+    if (!isPng(bytes, m_data.size()) || m_width == 0 || m_height == 0)
+        return fail(Result::NotThisForm, "not a PNG file");
     auto decoder = std::make_unique<Decoder>();
-    decoder->png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning, nullptr, allocate,
-                                            release);
-    if (!decoder->png) return Result::NotThisForm;
-    decoder->info = png_create_info_struct(decoder->png);
-    if (!decoder->info) return Result::NotThisForm;
+    decoder->png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &decoder->error, onError, onWarning, nullptr,
+                                            allocate, release);
+    decoder->info = decoder->png ? png_create_info_struct(decoder->png) : nullptr;
+    if (!decoder->info) return fail(Result::Damaged, "no memory for the decoder");
     decoder->source = Source{bytes, m_data.size(), 0};
-    if (!readHeader(decoder->png, decoder->info, &decoder->source, m_width, m_height)) return Result::NotThisForm;
+    const int passes = readHeader(decoder->png, decoder->info, &decoder->source, m_width, m_height);
+    if (passes == 0) return fail(Result::Damaged, decoder->error);
+    m_interlaced = passes > 1;
+    if (m_interlaced) {
+        decoder->scratch.resize(static_cast<size_t>(m_width) * 4);
+        decoder->scratchHold.reset(decoder->scratch.size());
+    }
     m_decoder = std::move(decoder);
     return Result::Decoded;
 }
 
 Result Reader::next(unsigned int rows, const Band& band)
 {
-    if (m_failure != Result::Decoded || done()) return m_failure;
-    if (!m_decoder) {
-        m_failure = open();
-        if (m_failure != Result::Decoded) {
-            close();
-            return m_failure;
-        }
-    }
+    if (m_result != Result::Decoded || done()) return m_result;
+    if (!m_decoder && !m_sliceReady && open() != Result::Decoded) return m_result;
     const unsigned int count = std::clamp(rows, 1u, m_height - m_nextRow);
+    if (m_interlaced) return sweep(static_cast<size_t>(count) * m_width, band);
+
     const size_t rowBytes = static_cast<size_t>(m_width) * 4;
     if (m_buffer.size() < rowBytes * count) {
         m_buffer.resize(rowBytes * count);
         m_bufferHold.reset(m_buffer.size());
     }
-    if (!readRows(m_decoder->png, count, rowBytes, m_buffer.data())) {
-        m_failure = m_nextRow == 0 ? Result::NotThisForm : Result::Damaged;
-        close();
-        return m_failure;
-    }
+    if (!readRows(m_decoder->png, count, rowBytes, m_buffer.data())) return fail(Result::Damaged, m_decoder->error);
+    m_workPixels += static_cast<size_t>(count) * m_width;
     band(m_nextRow, count, m_buffer.data());
     m_nextRow += count;
+    if (done()) close();
+    return Result::Decoded;
+}
+
+Result Reader::sweep(size_t workLeft, const Band& band)
+{
+    const size_t rowBytes = static_cast<size_t>(m_width) * 4;
+    if (m_sliceRows == 0) {
+        m_sliceFirst = m_nextRow;
+        m_sliceRows = std::min((m_height + kSweeps - 1) / kSweeps, m_height - m_nextRow);
+        m_buffer.assign(rowBytes * m_sliceRows, 0);
+        m_bufferHold.reset(m_buffer.size());
+    }
+    if (!m_sliceReady) {
+        // The slice is complete after the last pass's call for its last row.
+        const size_t end = static_cast<size_t>(kLastPass) * m_height + m_sliceFirst + m_sliceRows;
+        size_t pixelsRead = 0;
+        if (!m_decoder->readCalls(end, workLeft, m_width, m_height, m_sliceFirst, m_sliceRows, m_buffer.data(),
+                                  pixelsRead))
+            return fail(Result::Damaged, m_decoder->error);
+        m_workPixels += pixelsRead;
+        if (m_decoder->call < end) return Result::Decoded;
+        m_decoder.reset(); // the next sweep reads the file from its start
+        m_sliceReady = true;
+        workLeft -= std::min(workLeft, pixelsRead);
+    }
+    // Rows of the complete slice go out, at least one, at most the rows asked for.
+    const unsigned int handed = m_nextRow - m_sliceFirst;
+    const auto count = static_cast<unsigned int>(
+        std::clamp<size_t>(workLeft / m_width, 1, static_cast<size_t>(m_sliceRows - handed)));
+    m_workPixels += static_cast<size_t>(count) * m_width;
+    band(m_nextRow, count, m_buffer.data() + handed * rowBytes);
+    m_nextRow += count;
+    if (m_nextRow - m_sliceFirst == m_sliceRows) {
+        m_sliceRows = 0;
+        m_sliceReady = false;
+    }
     if (done()) close();
     return Result::Decoded;
 }
@@ -158,9 +246,8 @@ void Reader::close()
 Result decode(const unsigned char* data, size_t size, unsigned int width, unsigned int height,
               unsigned int rowsAtOnce, const Band& band)
 {
-    if (rowsAtOnce == 0) return Result::NotThisForm;
+    if (rowsAtOnce == 0 || width == 0 || height == 0) return Result::NotThisForm;
     Reader reader(std::string(reinterpret_cast<const char*>(data), size), width, height);
-    if (width == 0 || height == 0) return Result::NotThisForm;
     while (!reader.done()) {
         const Result result = reader.next(rowsAtOnce, band);
         if (result != Result::Decoded) return result;

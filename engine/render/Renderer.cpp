@@ -104,6 +104,7 @@ void Renderer::drawQuads(CCTexture2D* texture, CCGLProgram* program, const ccBle
                          const ccV3F_C4B_T2F_Quad* quads, size_t count)
 {
     if (!quads || count == 0) return;
+    if (texture && texture->decodeFailed()) return; // its picture is dropped: nothing in its place
     if (!program) program = CCShaderCache::sharedShaderCache()->spriteProgram();
 
     const bool sameKey = m_hasPendingKey && m_pendingKey.texture == texture && m_pendingKey.program == program &&

@@ -89,10 +89,10 @@ public:
 
     // Makes the backend's copy of a texture ahead of its first draw, a part a
     // call, so that a loading screen can spread the work over its frames:
-    // whole rows of its picture, at least one, worth at most `budget` pixels,
-    // which are taken from it. True once the copy is complete: the texture's
-    // first draw then decodes and uploads nothing. A backend without textures
-    // has nothing to make.
+    // about `budget` pixels of its picture's decoding (whole rows, at least
+    // one), which are taken from it. True once the copy is complete (the
+    // texture's first draw then decodes and uploads nothing) or its picture
+    // was found undecodable. A backend without textures has nothing to make.
     virtual bool uploadAhead(CCTexture2D* /*texture*/, size_t& /*budget*/) { return true; }
 
 protected:

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/render/CCSpriteFrameCache.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/CCSprite.h"
+#include "tests/engine/render/PngForms.h"
 #include "tests/engine/render/RenderTestImages.h"
 #include "tests/support/TempDir.h"
 #include "tests/window/DrawnFrame.h"
@@ -111,4 +113,38 @@ TEST_F(RenderUploadAhead, ACopyBegunAndNotFinishedIsFinishedByTheFirstDraw)
         EXPECT_TRUE(Renderer::current()->uploadAhead(texture, budget)) << "the draw left it complete";
         EXPECT_EQ(budget, kEightRows);
     }
+}
+
+// A sheet whose header declares 8192 x 8192 pixels over 64 x 64 of data goes
+// up as far as its first rows: no storage of its declared size is made and
+// nothing (no blank picture) is sent in its place. It is dropped: it keeps no
+// copy, a sprite of it draws nothing, and its frames are absent.
+TEST_F(RenderUploadAhead, ASheetWhoseHeaderLiesIsDroppedAtItsFirstRows)
+{
+    dir.write("lying.png", render_test::lyingPng(8192, 8192));
+    dir.write("lying.plist", "<plist><dict><key>frames</key><dict><key>x</key><dict><key>frame</key>"
+                             "<string>{{0,0},{64,40}}</string></dict></dict><key>metadata</key><dict>"
+                             "<key>format</key><integer>2</integer><key>textureFileName</key>"
+                             "<string>lying.png</string></dict></dict></plist>");
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("lying.plist");
+    CCTexture2D* sheet = CCTextureCache::sharedTextureCache()->textureForKey("lying.png");
+    ASSERT_NE(sheet, nullptr);
+    CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("x");
+    ASSERT_NE(frame, nullptr) << "its frames stand until it is found undecodable";
+    CCSprite* sprite = CCSprite::createWithSpriteFrame(frame);
+    sprite->retain();
+
+    size_t budget = kEightRows;
+    EXPECT_TRUE(Renderer::current()->uploadAhead(sheet, budget)) << "nothing more to do with it";
+    EXPECT_EQ(sheet->backendResource(), nullptr) << "no GL copy kept";
+    EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("x"), nullptr);
+
+    sprite->setPosition(CCPoint(kWidth / 2.0f, kHeight / 2.0f));
+    const std::vector<uint8_t> shown = drawn_frame::draw(view, sprite, kWidth, kHeight, {0.0f, 1.0f, 0.0f});
+    sprite->release();
+    ASSERT_EQ(shown.size(), size_t(kWidth) * kHeight * 4);
+    for (size_t i = 0; i < shown.size(); i += 4)
+        ASSERT_EQ(std::vector<uint8_t>(shown.begin() + i, shown.begin() + i + 3), (std::vector<uint8_t>{0, 255, 0}))
+            << "pixel " << i / 4 << ": the sprite drew something";
+    EXPECT_EQ(sheet->backendResource(), nullptr);
 }

@@ -82,6 +82,8 @@ bool GLRenderer::prepare(const BatchKey& key, bool /*projectionOnly*/)
     const GLuint program = key.program ? GLResources::programName(*key.program) : 0;
     if (!program) return false;
     const GLuint texture = textureName(key.texture);
+    // A picture that cannot be decoded draws nothing (no white in its place).
+    if (!texture && key.texture && key.texture->decodeFailed()) return false;
     bindTexture(texture ? texture : whiteTexture());
     if (!m_stateKnown) {
         glBindBuffer(GL_ARRAY_BUFFER, 0); // vertices come from memory, indices from the buffer made once

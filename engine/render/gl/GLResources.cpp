@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct GLTexture : BackendResource {
     GLuint name = 0;
     GLuint framebuffer = 0;
     bool antiAlias = true;
+    bool storage = false; // made once the picture began to come (none for a picture that cannot be decoded)
     // A picture going up over several calls (uploadAhead); null once it is all there.
     std::unique_ptr<CCTexture2D::BandReader> pending;
 };
@@ -56,8 +58,9 @@ GLTexture* currentTexture(CCTexture2D& texture)
     return gl && gl->generation == GLContext::generation() ? gl : nullptr;
 }
 
-// Storage of the texture's size in the current context, bound, its picture not sent yet.
-std::unique_ptr<GLTexture> makeStorage(CCTexture2D& texture)
+// The texture's name in the current context, bound, with its filters; its
+// storage is made with the first of its picture that decodes well.
+std::unique_ptr<GLTexture> makeTexture(CCTexture2D& texture)
 {
     auto made = std::make_unique<GLTexture>();
     made->generation = GLContext::generation();
@@ -65,8 +68,6 @@ std::unique_ptr<GLTexture> makeStorage(CCTexture2D& texture)
     glBindTexture(GL_TEXTURE_2D, made->name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(texture.getPixelsWide()),
-                 static_cast<GLsizei>(texture.getPixelsHigh()), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     const GLint filter = texture.isAntiAliased() ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -76,9 +77,19 @@ std::unique_ptr<GLTexture> makeStorage(CCTexture2D& texture)
     return made;
 }
 
+// Storage of the texture's size for a bound texture, filled with `pixels`
+// (null: left to bands sent after).
+void makeStorage(CCTexture2D& texture, GLTexture& gl, const void* pixels)
+{
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(texture.getPixelsWide()),
+                 static_cast<GLsizei>(texture.getPixelsHigh()), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    gl.storage = true;
+}
+
 // Sends the picture of a bound texture: without a budget all that is left;
-// with one, whole rows worth at most `budget` pixels (at least one row), which
-// are taken from it. True once the picture is all there.
+// with one, about `budget` pixels of decoding (whole rows, at least one),
+// which are taken from it. True once the picture is all there, or the
+// texture was dropped (its picture cannot be decoded).
 bool sendPicture(CCTexture2D& texture, GLTexture& gl, size_t* budget)
 {
     const auto width = static_cast<GLsizei>(texture.getPixelsWide());
@@ -86,35 +97,57 @@ bool sendPicture(CCTexture2D& texture, GLTexture& gl, size_t* budget)
     const size_t rowPixels = static_cast<size_t>(width);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (gl.pending) {
-        const size_t allowed = budget ? std::max<size_t>(1, *budget / rowPixels) : static_cast<size_t>(height);
-        const unsigned int first = gl.pending->rowsDone();
+        const size_t allowed = budget ? std::max<size_t>(1, *budget / rowPixels) : std::numeric_limits<size_t>::max();
+        const size_t first = gl.pending->work();
         bool going = true;
-        while (going && !gl.pending->done() && gl.pending->rowsDone() - first < allowed) {
-            const size_t left = allowed - (gl.pending->rowsDone() - first);
+        while (going && !gl.pending->done() && gl.pending->work() - first < allowed) {
+            const size_t left = allowed - (gl.pending->work() - first);
             going = gl.pending->next(static_cast<unsigned int>(std::min<size_t>(kBandRows, left)),
-                                     [width](unsigned int row, unsigned int count, const uint8_t* rgba) {
+                                     [&texture, &gl, width](unsigned int row, unsigned int count, const uint8_t* rgba) {
+                                         if (!gl.storage) makeStorage(texture, gl, nullptr);
                                          glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(row), width,
                                                          static_cast<GLsizei>(count), GL_RGBA, GL_UNSIGNED_BYTE, rgba);
                                      });
         }
-        if (budget) *budget -= std::min(*budget, (gl.pending->rowsDone() - first) * rowPixels);
+        if (budget) *budget -= std::min(*budget, (gl.pending->work() - first) * rowPixels);
         if (going && !gl.pending->done()) return false;
         gl.pending.reset();
-        if (going) {
-            texture.pixelsUploaded();
-            return true;
-        }
-        // A picture damaged on the way: the whole-picture decoder has the last word.
+        if (going) texture.pixelsUploaded();
+        return true;
+    }
+    if (texture.isRenderTarget()) {
+        // A render target starts transparent black, like a fresh image.
+        const std::vector<uint8_t> blank(rowPixels * static_cast<size_t>(height) * 4, 0);
+        makeStorage(texture, gl, blank.data());
+        return true;
     }
     const std::vector<uint8_t>& pixels = texture.pixels();
-    const size_t bytes = rowPixels * static_cast<size_t>(height) * 4;
-    // A render target starts transparent black, like a fresh image.
-    const std::vector<uint8_t> blank(pixels.size() == bytes ? 0 : bytes, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    pixels.size() == bytes ? pixels.data() : blank.data());
+    if (texture.decodeFailed()) return true;
+    makeStorage(texture, gl, pixels.data());
     if (budget) *budget -= std::min(*budget, rowPixels * static_cast<size_t>(height));
     texture.pixelsUploaded();
     return true;
+}
+
+// Makes the texture's GL copy where it has none and sends its picture (see
+// sendPicture); `gl` is set to the copy. A texture whose picture cannot be
+// decoded is left without one. True once the copy is complete.
+bool sendAll(CCTexture2D& texture, GLTexture*& gl, size_t* budget)
+{
+    if (!gl) {
+        std::unique_ptr<GLTexture> made = makeTexture(texture);
+        gl = made.get();
+        texture.setBackendResource(std::move(made));
+    } else {
+        glBindTexture(GL_TEXTURE_2D, gl->name);
+    }
+    const bool complete = sendPicture(texture, *gl, budget);
+    if (texture.decodeFailed()) {
+        texture.setBackendResource(nullptr); // its name and any storage go
+        gl = nullptr;
+        return false;
+    }
+    return complete;
 }
 
 GLuint compileShader(GLenum kind, const std::string& source)
@@ -192,19 +225,12 @@ namespace GLResources {
 
 unsigned int textureName(CCTexture2D& texture, bool* bound)
 {
-    if (GLContext::generation() == 0 || texture.getPixelsWide() == 0) return 0;
+    if (GLContext::generation() == 0 || texture.getPixelsWide() == 0 || texture.decodeFailed()) return 0;
     GLTexture* gl = currentTexture(texture);
-    if (!gl) {
-        std::unique_ptr<GLTexture> made = makeStorage(texture);
-        gl = made.get();
-        texture.setBackendResource(std::move(made));
-        sendPicture(texture, *gl, nullptr);
-        if (bound) *bound = true;
-    } else if (gl->pending) {
+    if (!gl || gl->pending) {
         // Begun ahead of its first draw and not finished: the draw needs all of it now.
-        glBindTexture(GL_TEXTURE_2D, gl->name);
-        sendPicture(texture, *gl, nullptr);
         if (bound) *bound = true;
+        if (!sendAll(texture, gl, nullptr)) return 0;
     }
     if (gl->antiAlias != texture.isAntiAliased()) {
         glBindTexture(GL_TEXTURE_2D, gl->name);
@@ -219,18 +245,11 @@ unsigned int textureName(CCTexture2D& texture, bool* bound)
 
 bool uploadAhead(CCTexture2D& texture, size_t& budget, bool* bound)
 {
-    if (GLContext::generation() == 0 || texture.getPixelsWide() == 0) return true;
+    if (GLContext::generation() == 0 || texture.getPixelsWide() == 0 || texture.decodeFailed()) return true;
     GLTexture* gl = currentTexture(texture);
     if (gl && !gl->pending) return true;
-    if (!gl) {
-        std::unique_ptr<GLTexture> made = makeStorage(texture);
-        gl = made.get();
-        texture.setBackendResource(std::move(made));
-    } else {
-        glBindTexture(GL_TEXTURE_2D, gl->name);
-    }
     if (bound) *bound = true;
-    return sendPicture(texture, *gl, &budget);
+    return sendAll(texture, gl, &budget) || texture.decodeFailed();
 }
 
 unsigned int framebufferName(CCTexture2D& texture)

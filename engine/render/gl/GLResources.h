@@ -13,13 +13,15 @@ class CCTexture2D;
 
 namespace GLResources {
 
-// 0 without a context or for an empty texture. `bound` is set when the
-// texture was bound on the way (upload, filter change).
+// 0 without a context, for an empty texture and for one whose picture cannot
+// be decoded (it has no GL copy). `bound` is set when a texture was bound on
+// the way (upload, filter change).
 unsigned int textureName(CCTexture2D& texture, bool* bound = nullptr);
-// Makes the texture's GL copy ahead of its first draw, a part a call: whole
-// rows of its picture, at least one, worth at most `budget` pixels, which
+// Makes the texture's GL copy ahead of its first draw, a part a call: about
+// `budget` pixels of its picture's decoding (whole rows, at least one), which
 // are taken from it. True once the copy is complete (its first draw then
-// sends nothing); `bound` as above.
+// sends nothing) or the picture was found undecodable (no copy is kept);
+// `bound` as above.
 bool uploadAhead(CCTexture2D& texture, size_t& budget, bool* bound = nullptr);
 // The framebuffer drawing into a render-target texture; 0 for other textures.
 unsigned int framebufferName(CCTexture2D& texture);

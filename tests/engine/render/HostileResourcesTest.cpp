@@ -4,7 +4,9 @@
 
 #include "engine/render/CCSpriteFrameCache.h"
 #include "engine/render/CCTextureCache.h"
+#include "tests/engine/render/PngForms.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/engine/render/SentToBackend.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -61,6 +63,38 @@ TEST_F(HostileResourcesTest, AtlasesOutsideOrNotRegularAddNoFrames)
         EXPECT_TRUE(log.contains(std::string("cannot read atlas \"") + name + "\"")) << name;
     }
     EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->count(), 0u);
+}
+
+// A sheet of about 200 bytes whose header declares far more pixels than its
+// data holds: on its way to the backend nothing of the declared size is made,
+// nothing is sent in its place (no blank picture), and the sheet is dropped:
+// its frames are absent, as for a missing sheet, after one log line, and
+// nothing tries to decode it again.
+TEST_F(HostileResourcesTest, ASheetWhoseHeaderLiesIsDroppedWithoutItsDeclaredSizeBeingMade)
+{
+    for (unsigned int side : {16384u, 8192u}) {
+        SCOPED_TRACE(side);
+        const std::string png = render_test::lyingPng(side, side);
+        ASSERT_LT(png.size(), 300u);
+        dir.write("atlases/lying.png", png);
+        dir.write("atlases/lying.plist", "<plist><dict><key>frames</key><dict><key>x</key><dict><key>frame</key>"
+                                         "<string>{{0,0},{4,4}}</string></dict></dict><key>metadata</key><dict>"
+                                         "<key>format</key><integer>2</integer><key>textureFileName</key>"
+                                         "<string>lying.png</string></dict></dict></plist>");
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("atlases/lying.plist");
+        CCTexture2D* sheet = CCTextureCache::sharedTextureCache()->textureForKey("atlases/lying.png");
+        ASSERT_NE(sheet, nullptr) << "its header alone is read at load";
+        testing_support::LogCapture log;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            std::vector<uint8_t> sent;
+            EXPECT_LT(render_test::sentLikeABackend(*sheet, sent), size_t(4) << 20) << "attempt " << attempt;
+            EXPECT_TRUE(sent.empty()) << "attempt " << attempt;
+        }
+        EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("x"), nullptr);
+        EXPECT_EQ(log.count("lying.png"), 1) << "logged once";
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCTextureCache::purgeSharedTextureCache();
+    }
 }
 
 } // namespace

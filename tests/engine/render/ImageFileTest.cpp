@@ -1,6 +1,8 @@
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/ImageFile.h"
+#include "tests/engine/render/PngForms.h"
 #include "tests/engine/render/RenderTestImages.h"
+#include "tests/engine/render/SentToBackend.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -11,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 using namespace engine;
@@ -230,6 +233,13 @@ bool decodeInBands(const std::string& path, unsigned int rowsAtOnce, Bands& out)
     return decoded;
 }
 
+std::vector<uint8_t> premultiplied(std::vector<uint8_t> rgba)
+{
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * rgba[i + 3] + 127) / 255);
+    return rgba;
+}
+
 std::vector<uint8_t> decodedWhole(const std::string& path)
 {
     CCTexture2D* texture = new CCTexture2D();
@@ -254,26 +264,52 @@ TEST(ImageFileTest, APictureDecodedInBandsGivesTheWholeDecodersPixelsBandByBand)
     EXPECT_EQ(bands.bytes[2 * 3 * 4 + 2], 100) << "premultiplied, as the whole picture";
 }
 
-TEST(ImageFileTest, OnlyEightBitRgbAndRgbaPicturesAreDecodedInBands)
+TEST(ImageFileTest, EveryPngFormIsDecodedInBandsToItsPixels)
 {
     testing_support::TempDir dir;
-    struct Case {
-        Uint32 format;
-        bool inBands;
-    };
-    for (const Case& c : {Case{SDL_PIXELFORMAT_RGBA32, true}, Case{SDL_PIXELFORMAT_RGB24, true},
-                          Case{SDL_PIXELFORMAT_INDEX8, false}}) {
-        SCOPED_TRACE(SDL_GetPixelFormatName(c.format));
-        ASSERT_TRUE(writeTwoPixels(dir.file("two.png"), c.format)) << SDL_GetError();
+    for (const render_test::PngForm& form : render_test::everyPngForm()) {
+        SCOPED_TRACE(form.name);
+        std::vector<uint8_t> straight;
+        ASSERT_TRUE(render_test::writePngForm(dir.file("form.png"), 37, 29, form, straight));
         Bands bands;
-        EXPECT_EQ(decodeInBands(dir.file("two.png"), 16, bands), c.inBands);
-        EXPECT_EQ(bands.bytes, c.inBands ? decodedWhole(dir.file("two.png")) : std::vector<uint8_t>{});
+        EXPECT_TRUE(decodeInBands(dir.file("form.png"), 5, bands));
+        EXPECT_EQ(bands.bytes, premultiplied(straight));
+        EXPECT_EQ(decodedWhole(dir.file("form.png")), premultiplied(straight)) << "decoded whole";
     }
     // Pixels already in memory are not decoded again.
     CCTexture2D* texture = new CCTexture2D();
-    ASSERT_TRUE(texture->initWithImageFile(dir.file("two.png")));
+    ASSERT_TRUE(texture->initWithImageFile(dir.file("form.png")));
     EXPECT_FALSE(texture->decodeInBands(16, [](unsigned int, unsigned int, const uint8_t*) { FAIL(); }));
     texture->release();
+}
+
+// The memory a picture costs on its way to a backend: whatever its form, at
+// most a quarter of the picture above what the same picture costs as 8-bit
+// RGBA, the form decoded in bands (the backend's own copy, the same for all,
+// counted in). Counted through the decoders' own account of what they hold.
+TEST(ImageFileTest, EveryPngFormCostsWithinAQuarterMoreThanEightBitRgba)
+{
+    testing_support::TempDir dir;
+    constexpr unsigned int kSide = 256;
+    constexpr size_t kPicture = size_t(kSide) * kSide * 4;
+    const auto peakOf = [&dir](const render_test::PngForm& form) {
+        std::vector<uint8_t> straight;
+        EXPECT_TRUE(render_test::writePngForm(dir.file("sheet.png"), kSide, kSide, form, straight));
+        CCTexture2D* texture = new CCTexture2D();
+        EXPECT_TRUE(texture->initWithImageFileDecodedOnUse(dir.file("sheet.png")));
+        std::vector<uint8_t> sent;
+        const size_t peak = render_test::sentLikeABackend(*texture, sent);
+        texture->release();
+        EXPECT_EQ(sent, premultiplied(straight));
+        return peak;
+    };
+    const size_t rgba = peakOf(render_test::everyPngForm().front());
+    EXPECT_LT(rgba, kPicture / 4) << "the 8-bit RGBA picture goes in bands";
+    for (const render_test::PngForm& form : render_test::everyPngForm()) {
+        SCOPED_TRACE(form.name);
+        const size_t peak = peakOf(form);
+        EXPECT_LE(4 * (peak + kPicture), 5 * (rgba + kPicture)) << peak << " bytes held at most, against " << rgba;
+    }
 }
 
 TEST(ImageFileTest, ADamagedPictureIsNotTakenAsDecodedInBands)
