@@ -10,15 +10,21 @@ void LoadingSequence::step()
     // reading the whole project again would only fail again.
     if (m_state != State::Loading) return;
 
-    if (m_uploading) {
-        if (m_steps.uploadPictures()) openFirstScreen();
+    switch (m_stage) {
+    case Stage::Reading:
+        m_steps.setAutoRefresh(false, true);
+        if (!m_steps.loadStep()) return;
+        finishLoading();
+        // The next frame builds the first screen: this one has read the last file and the atlases.
+        m_stage = Stage::Building;
+        return;
+    case Stage::Building:
+        buildFirstScreen();
+        return;
+    case Stage::Uploading:
+        if (m_steps.uploadPictures()) showFirstScreen();
         return;
     }
-    m_steps.setAutoRefresh(false, true);
-    if (!m_steps.loadStep()) return;
-    finishLoading();
-    // From the next frame on: this one has read the last file and the atlases.
-    m_uploading = true;
 }
 
 void LoadingSequence::finishLoading()
@@ -34,15 +40,22 @@ void LoadingSequence::finishLoading()
     m_steps.startSplashMusic();
 }
 
-void LoadingSequence::openFirstScreen()
+void LoadingSequence::buildFirstScreen()
 {
-    if (m_steps.openFirstScreen()) {
-        m_state = State::Opened;
-        MemorySettings::afterLoading();
+    if (m_steps.buildFirstScreen()) {
+        // Its pictures go up from the next frame on: this one has built it.
+        m_stage = Stage::Uploading;
         return;
     }
     debugLog("ERROR! Failed to find ScreenScene attached to Start scene");
     m_state = State::Failed;
     m_steps.startFailed("The game cannot start: its start screen leads to no screen that can be opened "
                         "(the project's screen files may be damaged).");
+}
+
+void LoadingSequence::showFirstScreen()
+{
+    m_steps.showFirstScreen();
+    m_state = State::Opened;
+    MemorySettings::afterLoading();
 }

@@ -3,11 +3,11 @@
 class LoadingSteps;
 
 // The loading sequence that the splash runs once per frame: one project
-// file per call; when all are in, the end-of-loading work; then, a bounded
-// part per call, the pictures the screens draw go to the GPU; then the
-// first screen. A project whose first screen cannot be opened logs the
-// error once and reports the failure (the player is told and the run ends);
-// the project is not read again.
+// file per call; when all are in, the end-of-loading work; on the next call
+// the first screen is built, unseen; then, most of a frame's time per call,
+// the pictures it draws go to the GPU; then it shows. A project whose first
+// screen cannot be built logs the error once and reports the failure (the
+// player is told and the run ends); the project is not read again.
 class LoadingSequence {
 public:
     enum class State { Loading, Opened, Failed };
@@ -19,10 +19,13 @@ public:
     State state() const { return m_state; }
 
 private:
+    enum class Stage { Reading, Building, Uploading };
+
     void finishLoading();
-    void openFirstScreen();
+    void buildFirstScreen();
+    void showFirstScreen();
 
     LoadingSteps& m_steps;
     State m_state = State::Loading;
-    bool m_uploading = false; // the project is in; its pictures are going up
+    Stage m_stage = Stage::Reading;
 };

@@ -19,13 +19,18 @@ public:
     virtual void resetPurchaseVisits() = 0;
     virtual void resetHealthLives() = 0;
     virtual void startSplashMusic() = 0;
-    // Decodes and uploads a bounded part of the pictures that wait for their
-    // first draw (the atlas sheets), so that the first screen's frames find
-    // them ready while the splash keeps its pace; true once none waits.
+    // Builds the first screen without showing it: the destination section's
+    // scene, else the start node's "Load" as a scene, else as a UI screen;
+    // false when none works.
+    virtual bool buildFirstScreen() = 0;
+    // Decodes and uploads the pictures the built first screen draws (its
+    // atlas sheets) until most of this frame's time is spent, so that its
+    // first frames find them ready while the splash keeps its pace; true
+    // once all of them are there.
     virtual bool uploadPictures() = 0;
-    // The destination section's scene, else the start node's "Load" as a
-    // scene, else as a UI screen; false when none works.
-    virtual bool openFirstScreen() = 0;
+    // Shows the built first screen; the pictures it does not draw go up
+    // after it, a small part of each frame.
+    virtual void showFirstScreen() = 0;
     // The first screen could not be opened: tell the player and end the run
     // with a failure status.
     virtual void startFailed(const std::string& message) = 0;

@@ -9,6 +9,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/render/CCSpriteFrameCache.h"
 #include "engine/render/CCTextureCache.h"
+#include "engine/scene/NodeTextures.h"
 #include "engine/window/CCEGLView.h"
 #include "desktop/WindowGeometry.h"
 #include "services/QZAdController.h"
@@ -165,17 +166,12 @@ void QZPAppDelegate::startSplashMusic()
         screen->playBackgroundMusic();
 }
 
-bool QZPAppDelegate::uploadPictures()
-{
-    return engine::CCTextureCache::sharedTextureCache()->uploadAhead(kUploadPixelsPerFrame);
-}
-
-bool QZPAppDelegate::openFirstScreen()
+bool QZPAppDelegate::buildFirstScreen()
 {
     QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
-    engine::CCDirector* director = engine::CCDirector::sharedDirector();
     QZModelController* store = QZModelController::sharedInstance();
 
+    bool built = false;
     if (const int section = navigator->destinationSectionId()) {
         QZModel* sectionModel = store->modelById(static_cast<unsigned int>(section));
         const int parent = ScreenModelAccess::sectionParentOf(sectionModel);
@@ -184,23 +180,30 @@ bool QZPAppDelegate::openFirstScreen()
         // A section without a known scene starts from the start node instead.
         if (!key.empty()) {
             if (!navigator->setScene(key)) return false;
-            director->replaceScene(navigator->currentScene());
-            return true;
+            built = true;
         }
     }
-    if (navigator->changeScene("Load", true, false)) {
-        if (engine::CCScene* scene = navigator->currentScene()) {
-            director->replaceScene(scene);
-            return true;
-        }
-    }
-    if (navigator->pushUi("Load", false)) {
-        if (engine::CCScene* scene = navigator->currentScene()) {
-            director->replaceScene(scene);
-            return true;
-        }
-    }
-    return false;
+    if (!built) built = navigator->changeScene("Load", true, false) && navigator->currentScene();
+    if (!built) built = navigator->pushUi("Load", false) && navigator->currentScene();
+    if (!built || !navigator->currentScene()) return false;
+    m_firstScreen = navigator->currentScene();
+    m_firstScreenPictures = engine::texturesOfTree(m_firstScreen.get());
+    return true;
+}
+
+bool QZPAppDelegate::uploadPictures()
+{
+    const double deadline = engine::Clock::seconds() + kUploadSecondsPerFrame;
+    return engine::CCTextureCache::uploadAheadUntil(deadline, m_firstScreenPictures);
+}
+
+void QZPAppDelegate::showFirstScreen()
+{
+    engine::CCDirector::sharedDirector()->replaceScene(m_firstScreen.get());
+    m_firstScreen.reset();
+    m_firstScreenPictures.clear();
+    if (!m_remainingPictures) m_remainingPictures = engine::RefPtr<RemainingPictures>::adopt(new RemainingPictures());
+    m_remainingPictures->start();
 }
 
 void QZPAppDelegate::startFailed(const std::string& message)

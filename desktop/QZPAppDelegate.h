@@ -1,10 +1,17 @@
 #pragma once
 
-#include <cstddef>
+#include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/platform/CCApplication.h"
+#include "engine/scene/CCScene.h"
 #include "desktop/LoadingSequence.h"
 #include "desktop/LoadingSteps.h"
+#include "desktop/RemainingPictures.h"
+
+namespace engine {
+class CCTexture2D;
+}
 
 // The engine's application: the launch sets the design resolution from the
 // general settings and runs the loading splash; the splash then calls
@@ -26,10 +33,10 @@ public:
 
     // Launches slower than this mark the device as slow.
     static constexpr double kSlowLaunchSeconds = 0.4;
-    // Pixels of pictures decoded and uploaded per loading frame once the
-    // project is in: 128 rows of a 1024-pixel-wide atlas sheet, a few
-    // milliseconds, so that the splash keeps its pace.
-    static constexpr size_t kUploadPixelsPerFrame = 128 * 1024;
+    // Seconds of a loading frame spent decoding and uploading the first
+    // screen's pictures: most of a frame at 60 frames a second, leaving the
+    // splash the time to draw itself.
+    static constexpr double kUploadSecondsPerFrame = 0.012;
 
 private:
     // LoadingSteps
@@ -41,10 +48,15 @@ private:
     void resetPurchaseVisits() override;
     void resetHealthLives() override;
     void startSplashMusic() override;
+    bool buildFirstScreen() override;
     bool uploadPictures() override;
-    bool openFirstScreen() override;
+    void showFirstScreen() override;
     void startFailed(const std::string& message) override;
 
     LoadingSequence m_loading;
+    // The first screen, built and not shown yet, and the pictures it draws.
+    engine::RefPtr<engine::CCScene> m_firstScreen;
+    std::vector<engine::CCTexture2D*> m_firstScreenPictures; // held by its nodes
+    engine::RefPtr<RemainingPictures> m_remainingPictures;
     int m_exitStatus = 0;
 };

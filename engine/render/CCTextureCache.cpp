@@ -1,6 +1,7 @@
 #include "engine/render/CCTextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/Clock.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ResourcePath.h"
 
@@ -74,12 +75,23 @@ CCTexture2D* CCTextureCache::textureForKey(const std::string& key) const
     return it == m_textures.end() ? nullptr : it->second;
 }
 
-bool CCTextureCache::uploadAhead(size_t pixels)
+bool CCTextureCache::uploadAheadUntil(double deadline)
+{
+    std::vector<CCTexture2D*> textures;
+    textures.reserve(m_textures.size());
+    for (const auto& entry : m_textures) textures.push_back(entry.second);
+    return uploadAheadUntil(deadline, textures);
+}
+
+bool CCTextureCache::uploadAheadUntil(double deadline, const std::vector<CCTexture2D*>& textures)
 {
     Renderer* renderer = Renderer::current();
-    for (const auto& entry : m_textures) {
-        if (pixels == 0) return false;
-        if (!renderer->uploadAhead(entry.second, pixels)) return false;
+    for (CCTexture2D* texture : textures) {
+        for (;;) {
+            if (Clock::seconds() >= deadline) return false;
+            size_t slice = kUploadSlicePixels;
+            if (renderer->uploadAhead(texture, slice)) break;
+        }
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/render/CCTexture2D.h"
 
@@ -20,7 +21,7 @@ public:
     // null (and a log line) when the file is missing or unreadable.
     CCTexture2D* addImage(const std::string& path);
     // The same, but a new texture is decoded only when first drawn or sent
-    // ahead (see CCTexture2D::initWithImageFileDecodedOnUse and uploadAhead):
+    // ahead (see CCTexture2D::initWithImageFileDecodedOnUse and uploadAheadUntil):
     // for atlases, all loaded at start, decoded while the splash shows.
     CCTexture2D* addImageDecodedOnUse(const std::string& path);
     // Caches `texture` under `key` (replacing an older one).
@@ -29,11 +30,18 @@ public:
     CCTexture2D* textureForKey(const std::string& key) const;
 
     // Makes the current renderer's copies of the cached textures ahead of
-    // their first draws (pictures decoded on use are decoded then), about
-    // `pixels` pixels of pictures a call (whole rows: see
-    // Renderer::uploadAhead), so that a loading screen can spread the work
-    // over its frames. True once every cached texture is complete.
-    bool uploadAhead(size_t pixels);
+    // their first draws (pictures decoded on use are decoded then) until the
+    // engine's clock (Clock::seconds) reaches `deadline`, so that a screen can
+    // spread the work over its frames within a budget of time a frame. The
+    // work goes in slices of kUploadSlicePixels (Renderer::uploadAhead) and
+    // the clock is read before each: a call ends at most a slice past its
+    // time, and a picture is not begun once the time is spent. True once
+    // every one of them is complete.
+    bool uploadAheadUntil(double deadline);
+    // The same for `textures` alone (the pictures a screen draws).
+    static bool uploadAheadUntil(double deadline, const std::vector<CCTexture2D*>& textures);
+    // About a third of a millisecond of decoding and sending.
+    static constexpr size_t kUploadSlicePixels = 32 * 1024;
 
     void removeTexture(CCTexture2D* texture);
     void removeTextureForKey(const std::string& key);

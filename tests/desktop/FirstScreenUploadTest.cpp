@@ -1,25 +1,36 @@
 // The bundled demo loaded by its splash, frame by frame, as the player loads
-// it: the atlas sheets go to the GPU during the loading frames, a bounded
-// part per frame, so the first screen's first frames decode and upload
-// nothing. A renderer keeps, as the GL backend does, which textures have
-// their copy: made ahead a part at a time, or whole when first drawn.
+// it, on the engine's manual clock: a renderer keeps, as the GL backend does,
+// which textures have their copy (made ahead a part at a time, or whole when
+// first drawn), and each copy takes time on the clock, as decoding does. The
+// pictures the first screen draws go up within a budget of time a frame, so
+// the first screen comes a few frames after the loading, not after a fixed
+// count of pixels a frame; its frames then decode and upload nothing for
+// their draws, and the pictures it does not draw go up after it a small part
+// of a frame at a time.
 #include "desktop/QZPAppDelegate.h"
+#include "engine/platform/Clock.h"
 #include "engine/render/CCSpriteFrameCache.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/headless/HeadlessRenderer.h"
+#include "model/framework/QZModelController.h"
 #include "objects/QZPObjectAsset.h"
 #include "tests/screens/field/DemoGameTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
+
+// What decoding and sending a pixel costs: about 15 ns, a power of two so that sums stay exact.
+constexpr double kSecondsPerPixel = 1.0 / (1 << 26);
+constexpr double kFrame = 1.0 / 60;
 
 class CopyKeeper : public engine::HeadlessRenderer {
 public:
@@ -33,28 +44,28 @@ public:
             std::min<size_t>(std::max<size_t>(1, budget / width), texture->getPixelsHigh() - copy.rows));
         copy.rows += rows;
         budget -= std::min(budget, rows * width);
-        m_frameUpload += rows * width;
-        madeNow(texture);
+        engine::Clock::advance(static_cast<double>(rows * width) * kSecondsPerPixel);
         return copy.rows == texture->getPixelsHigh();
     }
 
     unsigned int textureName(engine::CCTexture2D* texture) override
     {
         if (texture && m_copies[texture].rows != texture->getPixelsHigh()) {
+            const size_t left = static_cast<size_t>(texture->getPixelsHigh() - m_copies[texture].rows) *
+                                texture->getPixelsWide();
             m_copies[texture].rows = texture->getPixelsHigh();
-            madeNow(texture);
+            engine::Clock::advance(static_cast<double>(left) * kSecondsPerPixel);
+            if (m_shown) madeByDraws.push_back(texture->path());
         }
         return 0;
     }
 
-    // A new frame: its uploads are counted afresh.
-    void nextFrame() { m_frameUpload = 0; }
-    // From now on every copy made is counted as made after the loading.
-    void loadingOver() { m_loadingOver = true; }
+    bool complete(engine::CCTexture2D* texture) { return m_copies[texture].rows == texture->getPixelsHigh(); }
+    // From now on a copy a draw has to make is counted.
+    void firstScreenShown() { m_shown = true; }
 
-    std::vector<std::string> madeAfterLoading; // the textures' paths ("" for pictures made in memory)
+    std::vector<std::string> madeByDraws; // the textures' paths ("" for pictures made in memory)
     std::set<std::string> drawnFiles;
-    size_t largestFrameUpload = 0;
 
 protected:
     void drawBatch(const BatchKey& key, const engine::ccV3F_C4B_T2F* vertices, size_t quadCount) override
@@ -71,15 +82,8 @@ private:
         unsigned int rows = 0;
     };
 
-    void madeNow(const engine::CCTexture2D* texture)
-    {
-        if (m_loadingOver) madeAfterLoading.push_back(texture->path());
-        largestFrameUpload = std::max(largestFrameUpload, m_frameUpload);
-    }
-
     std::map<const engine::CCTexture2D*, Copy> m_copies;
-    size_t m_frameUpload = 0;
-    bool m_loadingOver = false;
+    bool m_shown = false;
 };
 
 class FirstScreenUpload : public DemoGameTest {
@@ -87,6 +91,7 @@ protected:
     void SetUp() override
     {
         DemoGameTest::SetUp();
+        engine::Clock::useManualTime(100);
         engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         engine::CCTextureCache::purgeSharedTextureCache();
         engine::Renderer::setCurrent(&renderer);
@@ -99,6 +104,27 @@ protected:
         engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         engine::CCTextureCache::purgeSharedTextureCache();
         engine::Renderer::setCurrent(nullptr);
+        engine::Clock::useSystemTime();
+    }
+
+    // One frame; the seconds the clock moved in it (the copies' time).
+    double frame()
+    {
+        const double start = engine::Clock::seconds();
+        engine::CCDirector::sharedDirector()->stepFrame(1.0f / 60);
+        return engine::Clock::seconds() - start;
+    }
+
+    // The pixels of every atlas sheet the cache holds.
+    static size_t sheetPixels()
+    {
+        size_t pixels = 0;
+        for (int id : {10009, 10082, 10341, 10396, 10410, 10483, 10514, 10618}) {
+            const std::string key = "data/atlases/atlas_ID" + std::to_string(id) + ".png";
+            if (engine::CCTexture2D* sheet = engine::CCTextureCache::sharedTextureCache()->textureForKey(key))
+                pixels += static_cast<size_t>(sheet->getPixelsWide()) * sheet->getPixelsHigh();
+        }
+        return pixels;
     }
 
     CopyKeeper renderer;
@@ -107,25 +133,48 @@ protected:
 
 } // namespace
 
-TEST_F(FirstScreenUpload, TheFirstScreenFindsEveryPictureItDrawsOnTheGpu)
+TEST_F(FirstScreenUpload, TheFirstScreenComesWithinItsPicturesTimeAndItsFramesWaitForNoPicture)
 {
     QZModelController::sharedInstance()->clean();
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
     director->runWithScene(QZPScreenNavigator::shared()->currentScene());
-    for (int frame = 0; frame < 5000 && application.loadingState() == LoadingSequence::State::Loading; ++frame) {
-        renderer.nextFrame();
-        director->stepFrame(1.0f / 60);
+    QZModelController* store = QZModelController::sharedInstance();
+    bool reading = false;
+    int framesAfterLoading = -1; // -1 while files are still read
+    double longestLoadingFrame = 0;
+    for (int f = 0; f < 5000 && application.loadingState() == LoadingSequence::State::Loading; ++f) {
+        const double seconds = frame();
+        longestLoadingFrame = std::max(longestLoadingFrame, seconds);
+        // The store's refresh is off while files are read, on again once the last one is in.
+        if (!store->autoRefresh()) reading = true;
+        else if (reading && framesAfterLoading < 0) framesAfterLoading = 0;
+        else if (framesAfterLoading >= 0) ++framesAfterLoading;
     }
     ASSERT_EQ(application.loadingState(), LoadingSequence::State::Opened);
-    EXPECT_LE(renderer.largestFrameUpload, QZPAppDelegate::kUploadPixelsPerFrame + 1024)
-        << "a loading frame decoded and uploaded more than its share";
+    ASSERT_GE(framesAfterLoading, 0) << "the end of loading was never seen";
+    const size_t pixels = sheetPixels();
+    ASSERT_GT(pixels, size_t(1) << 20) << "the demo's atlas sheets";
 
-    renderer.loadingOver();
-    for (int frame = 0; frame < 60; ++frame) director->stepFrame(1.0f / 60);
+    // A loading frame spends at most about a frame on pictures...
+    EXPECT_LE(longestLoadingFrame, kFrame) << "a loading frame decoded and uploaded more than a frame's time";
+    // ... and most of one while they wait: all the sheets would take this many frames at half a frame each.
+    const int bound = 2 + static_cast<int>(std::ceil(static_cast<double>(pixels) * kSecondsPerPixel / (kFrame / 2)));
+    EXPECT_LE(framesAfterLoading, bound) << "frames from the end of loading to the first screen";
+
+    renderer.firstScreenShown();
+    double longestLaterFrame = 0;
+    for (int f = 0; f < 600; ++f) longestLaterFrame = std::max(longestLaterFrame, frame());
 
     EXPECT_EQ(QZPScreenNavigator::shared()->currentUiKey(), "QZPScreenMainMenu");
     EXPECT_TRUE(std::any_of(renderer.drawnFiles.begin(), renderer.drawnFiles.end(), [](const std::string& path) {
         return path.find("/data/atlases/") != std::string::npos;
     })) << "the menu drew no atlas sheet";
-    EXPECT_EQ(renderer.madeAfterLoading, std::vector<std::string>{});
+    EXPECT_EQ(renderer.madeByDraws, std::vector<std::string>{}) << "a draw of the first screen waited for a picture";
+    EXPECT_LE(longestLaterFrame, kFrame / 4) << "the pictures left went up in more than a small part of a frame";
+    for (int id : {10009, 10082, 10341, 10396, 10410, 10483, 10514, 10618}) {
+        const std::string key = "data/atlases/atlas_ID" + std::to_string(id) + ".png";
+        engine::CCTexture2D* sheet = engine::CCTextureCache::sharedTextureCache()->textureForKey(key);
+        ASSERT_NE(sheet, nullptr) << key;
+        EXPECT_TRUE(renderer.complete(sheet)) << key << " never went up";
+    }
 }

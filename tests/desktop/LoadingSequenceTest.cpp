@@ -36,11 +36,12 @@ public:
         calls.push_back("upload");
         return ++uploads >= uploadFrames;
     }
-    bool openFirstScreen() override
+    bool buildFirstScreen() override
     {
-        calls.push_back("open");
+        calls.push_back("build");
         return opens;
     }
+    void showFirstScreen() override { calls.push_back("show"); }
 
     void startFailed(const std::string& message) override { calls.push_back("failed: " + message); }
 
@@ -72,16 +73,20 @@ TEST(LoadingSequence, OneFilePerStepThenTheEndOfLoadingOnce)
     EXPECT_EQ(sequence.state(), LoadingSequence::State::Loading);
     steps.calls.clear();
     sequence.step();
-    EXPECT_EQ(steps.calls, (Calls{"upload", "open"}));
+    EXPECT_EQ(steps.calls, Calls{"build"}) << "the first screen is built on the next frame, unseen";
+    EXPECT_EQ(sequence.state(), LoadingSequence::State::Loading);
+    steps.calls.clear();
+    sequence.step();
+    EXPECT_EQ(steps.calls, (Calls{"upload", "show"}));
     EXPECT_EQ(sequence.state(), LoadingSequence::State::Opened);
     steps.calls.clear();
     sequence.step();
     EXPECT_TRUE(steps.calls.empty());
 }
 
-// The pictures go up a bounded part per frame after the last file, and the
-// first screen opens only once they all are: its first frames upload nothing.
-TEST(LoadingSequence, PicturesGoUpOverFramesBeforeTheFirstScreenOpens)
+// The first screen's pictures go up a part per frame once it is built, and
+// it shows only once they all are: its first frames upload nothing.
+TEST(LoadingSequence, PicturesGoUpOverFramesBeforeTheFirstScreenShows)
 {
     FakeSteps steps;
     steps.files = 2;
@@ -89,6 +94,8 @@ TEST(LoadingSequence, PicturesGoUpOverFramesBeforeTheFirstScreenOpens)
     LoadingSequence sequence(steps);
     sequence.step();
     sequence.step();
+    sequence.step();
+    EXPECT_EQ(steps.calls.back(), "build");
     for (int frame = 0; frame < 3; ++frame) {
         steps.calls.clear();
         sequence.step();
@@ -97,7 +104,7 @@ TEST(LoadingSequence, PicturesGoUpOverFramesBeforeTheFirstScreenOpens)
     }
     steps.calls.clear();
     sequence.step();
-    EXPECT_EQ(steps.calls, (Calls{"upload", "open"}));
+    EXPECT_EQ(steps.calls, (Calls{"upload", "show"}));
     EXPECT_EQ(sequence.state(), LoadingSequence::State::Opened);
     EXPECT_EQ(steps.filesRead, 2);
 }
