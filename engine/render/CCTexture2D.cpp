@@ -73,6 +73,7 @@ bool CCTexture2D::initWithImageFile(const std::string& path)
     m_path = path;
     m_fromFile = false;
     m_decodeFailed = false;
+    m_failureLogged = false;
     std::string why;
     if (!readImageFile(path, why)) {
         if (!why.empty()) debugLog("[CCTexture2D] cannot decode image \"%s\": %s", path.c_str(), why.c_str());
@@ -97,6 +98,7 @@ bool CCTexture2D::initWithImageFileDecodedOnUse(const std::string& path)
     m_renderTarget = false;
     m_fromFile = true;
     m_decodeFailed = false;
+    m_failureLogged = false;
     m_pixelsReleased = true; // as after an upload: the file is read when the pixels are asked for
     return true;
 }
@@ -193,6 +195,7 @@ bool CCTexture2D::adoptStraightRGBA(std::vector<uint8_t>&& rgba, unsigned int wi
     releaseBackend();
     m_fromFile = false;
     m_decodeFailed = false;
+    m_failureLogged = false;
     m_pixelsReleased = false;
     m_pixels = std::move(rgba);
     m_pixelsHold.reset();
@@ -245,6 +248,7 @@ bool CCTexture2D::initAsRenderTarget(unsigned int pixelsWide, unsigned int pixel
     m_pixels.clear();
     m_fromFile = false;
     m_decodeFailed = false;
+    m_failureLogged = false;
     m_pixelsReleased = false;
     m_pixelsWide = pixelsWide;
     m_pixelsHigh = pixelsHigh;
@@ -274,7 +278,10 @@ const std::vector<uint8_t>& CCTexture2D::pixels() const
             m_pixels.swap(reread.m_pixels);
             m_pixelsHold = std::move(reread.m_pixelsHold);
         } else {
-            dropPicture(why.empty() ? std::string("its file changed or cannot be read") : why);
+            // A backend's copy made before stays good; one that has none drops the picture.
+            debugLog("[CCTexture2D] cannot read the pixels of \"%s\": %s", m_path.c_str(),
+                     why.empty() ? "its file changed or cannot be read" : why.c_str());
+            m_failureLogged = true;
         }
     }
     return m_pixels;
@@ -287,7 +294,9 @@ void CCTexture2D::dropPicture(const std::string& why) const
     m_pixelsReleased = false;
     std::vector<uint8_t>().swap(m_pixels);
     m_pixelsHold.reset();
-    debugLog("[CCTexture2D] cannot read the pixels of \"%s\": %s; it is not drawn", m_path.c_str(), why.c_str());
+    if (!m_failureLogged)
+        debugLog("[CCTexture2D] cannot read the pixels of \"%s\": %s; it is not drawn", m_path.c_str(), why.c_str());
+    m_failureLogged = true;
 }
 
 bool CCTexture2D::decodeInBands(unsigned int rowsAtOnce, const Band& band) const

@@ -71,6 +71,9 @@ public:
     // dropped after one log line, never decoded again, and draws nothing;
     // the sprite frame cache hides its frames, as for a missing sheet.
     bool decodeFailed() const { return m_decodeFailed; }
+    // For a backend that cannot make its copy of the picture (its decode
+    // failed): drops it as above, with a log line unless one was given.
+    void dropPicture(const std::string& why) const;
     // For an image read from a file whose pixels are not in memory: decodes
     // it again a band of `rowsAtOnce` rows at a time, handing each band's
     // premultiplied rows to `band`, so that the picture never sits in memory
@@ -127,7 +130,6 @@ private:
     bool readOtherImage(std::string bytes, const std::string& path, std::string& why);
     static bool decodePng(std::string bytes, unsigned int width, unsigned int height, std::vector<uint8_t>& rgba,
                           DecodeMemory::Hold& held, std::string& why);
-    void dropPicture(const std::string& why) const;
     // Takes straight RGBA pixels over without copying them.
     bool adoptStraightRGBA(std::vector<uint8_t>&& rgba, unsigned int width, unsigned int height);
 
@@ -141,6 +143,7 @@ private:
     bool m_fromFile = false; // the pixels can be read again from m_path
     mutable bool m_pixelsReleased = false;
     mutable bool m_decodeFailed = false;
+    mutable bool m_failureLogged = false; // the picture's failure has its log line
     std::string m_path;
     std::unique_ptr<BackendResource> m_backend;
 };

@@ -122,7 +122,10 @@ bool sendPicture(CCTexture2D& texture, GLTexture& gl, size_t* budget)
         return true;
     }
     const std::vector<uint8_t>& pixels = texture.pixels();
-    if (texture.decodeFailed()) return true;
+    if (pixels.size() != rowPixels * static_cast<size_t>(height) * 4) {
+        texture.dropPicture("no pixels to send");
+        return true;
+    }
     makeStorage(texture, gl, pixels.data());
     if (budget) *budget -= std::min(*budget, rowPixels * static_cast<size_t>(height));
     texture.pixelsUploaded();
