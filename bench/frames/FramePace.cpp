@@ -8,7 +8,10 @@
 //   "menu":    the first SECONDS of the first screen;
 //   "game":    the first SECONDS of the first game field.
 // After the menu's seconds it prints "menu measured" (the caller then
-// presses the menu's Play); after the game's it ends the run.
+// presses the menu's Play); after the game's it ends the run. It also prints
+// "loading over T" at the start of the frame after the one that read the
+// project's last file, and "first screen T" at the start of the first
+// screen's first frame (T in seconds on the engine's clock).
 //
 // Everything goes to FILE, line by line, apart from the player's own log.
 //
@@ -18,6 +21,7 @@
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCScheduler.h"
 #include "engine/platform/Clock.h"
+#include "model/framework/QZModelController.h"
 #include "screens/QZPScreenNavigator.h"
 
 #include <cstdio>
@@ -37,10 +41,26 @@ public:
         if (m_last >= 0 && m_phase) std::fprintf(m_out, "frame %s %.3f\n", m_phase, (now - m_last) * 1000.0);
         m_last = now;
         if (!m_splash) m_splash = running;
+        noteLoading(running, now);
         m_phase = phaseOf(running, now, *director);
     }
 
 private:
+    // The store's refresh is off while project files are read and on again once the last one is in.
+    void noteLoading(engine::CCScene* running, double now)
+    {
+        if (!QZModelController::sharedInstance()->autoRefresh()) {
+            m_reading = true;
+        } else if (m_reading && !m_loadingOver) {
+            m_loadingOver = true;
+            std::fprintf(m_out, "loading over %.6f\n", now);
+        }
+        if (running != m_splash && !m_firstScreen) {
+            m_firstScreen = true;
+            std::fprintf(m_out, "first screen %.6f\n", now);
+        }
+    }
+
     // The phase of the frame that starts now; null for frames not measured.
     const char* phaseOf(engine::CCScene* running, double now, engine::CCDirector& director)
     {
@@ -68,6 +88,9 @@ private:
     double m_menuStart = -1;
     double m_gameStart = -1;
     bool m_menuDone = false;
+    bool m_reading = false;
+    bool m_loadingOver = false;
+    bool m_firstScreen = false;
     const char* m_phase = nullptr;
     engine::CCScene* m_splash = nullptr;
 };
