@@ -115,15 +115,22 @@ protected:
         return engine::Clock::seconds() - start;
     }
 
+    // The keys of the project's atlas sheets in the texture cache.
+    static std::vector<std::string> sheetKeys()
+    {
+        std::vector<std::string> keys;
+        for (QZModel* atlas : QZModelController::sharedInstance()->modelsOfClass("QZModelAtlas"))
+            keys.push_back("data/atlases/atlas_ID" + std::to_string(atlas->id()) + ".png");
+        return keys;
+    }
+
     // The pixels of every atlas sheet the cache holds.
     static size_t sheetPixels()
     {
         size_t pixels = 0;
-        for (int id : {10009, 10082, 10341, 10396, 10410, 10483, 10514, 10618}) {
-            const std::string key = "data/atlases/atlas_ID" + std::to_string(id) + ".png";
+        for (const std::string& key : sheetKeys())
             if (engine::CCTexture2D* sheet = engine::CCTextureCache::sharedTextureCache()->textureForKey(key))
                 pixels += static_cast<size_t>(sheet->getPixelsWide()) * sheet->getPixelsHigh();
-        }
         return pixels;
     }
 
@@ -171,8 +178,8 @@ TEST_F(FirstScreenUpload, TheFirstScreenComesWithinItsPicturesTimeAndItsFramesWa
     })) << "the menu drew no atlas sheet";
     EXPECT_EQ(renderer.madeByDraws, std::vector<std::string>{}) << "a draw of the first screen waited for a picture";
     EXPECT_LE(longestLaterFrame, kFrame / 4) << "the pictures left went up in more than a small part of a frame";
-    for (int id : {10009, 10082, 10341, 10396, 10410, 10483, 10514, 10618}) {
-        const std::string key = "data/atlases/atlas_ID" + std::to_string(id) + ".png";
+    ASSERT_FALSE(sheetKeys().empty());
+    for (const std::string& key : sheetKeys()) {
         engine::CCTexture2D* sheet = engine::CCTextureCache::sharedTextureCache()->textureForKey(key);
         ASSERT_NE(sheet, nullptr) << key;
         EXPECT_TRUE(renderer.complete(sheet)) << key << " never went up";
