@@ -99,6 +99,8 @@ protected:
     {
         FileUtilsTest::SetUp();
         folder.write("outside/deep.png", "outside");
+        // A sibling whose name begins with the game folder's.
+        folder.write("game2/data/images/b.png", "outside");
         link("../../secret.txt", "game/data/atlas.plist");
         link("/etc/passwd", "game/data/passwd.plist");
         link("/dev/zero", "game/data/sounds.wav");
@@ -108,6 +110,7 @@ protected:
         link("images/b.png", "game/data/inner.png"); // stays inside: allowed
         link("images", "game/data/pictures");        // a folder inside: allowed
         link(real("game") + "/data/images/b.png", "game/data/absolute.png"); // absolute, inside: allowed
+        link(real("game") + "2/data/images/b.png", "game/data/sibling.png");  // absolute, in game2: outside
         ASSERT_EQ(::mkfifo(folder.file("game/data/pipe.png").c_str(), 0600), 0);
     }
     std::string real(const std::string& name) const
@@ -129,7 +132,7 @@ TEST_F(HostileFolderTest, LinksLeadingOutOfTheGameFolderAreRefused)
 {
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     for (const char* name : {"data/atlas.plist", "data/passwd.plist", "data/sounds.wav", "data/linked/deep.png",
-                             "data/around.xml", "data/climbing.png"}) {
+                             "data/around.xml", "data/climbing.png", "data/sibling.png"}) {
         testing_support::LogCapture log;
         EXPECT_EQ(files->fullPathForFilename(name), "") << name;
         EXPECT_FALSE(files->isFileExist(name)) << name;
