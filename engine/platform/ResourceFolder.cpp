@@ -1,7 +1,6 @@
 #include "engine/platform/ResourceFolder.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +13,10 @@ namespace {
 
 // As many links as the system itself follows in one name.
 constexpr int kMaxLinks = 40;
+
+// Folders are opened for search only, as the system walks a name: a folder
+// that others may search but not list is passed through as by `cat`.
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // Pushes the parts of `path` so that the first part is taken first.
 void pushParts(const std::string& path, std::vector<std::string>& pending)
@@ -37,28 +40,17 @@ bool readLink(int folder, const std::string& name, std::string& target)
     return true;
 }
 
-// An absolute link target below `root` (a real path), as a name relative to
-// it; false when the target is not below it.
-bool belowRoot(const std::string& target, const std::string& root, std::string& relative)
-{
-    if (root == "/") {
-        relative = target.substr(1);
-        return true;
-    }
-    if (target.compare(0, root.size(), root) != 0) return false;
-    if (target.size() == root.size()) {
-        relative.clear();
-        return true;
-    }
-    if (target[root.size()] != '/') return false;
-    relative = target.substr(root.size() + 1);
-    return true;
-}
-
 ResourceFolder::Found result(ResourceFolder::Kind kind)
 {
     ResourceFolder::Found found;
     found.kind = kind;
+    return found;
+}
+
+ResourceFolder::Found refused(const std::string& link)
+{
+    ResourceFolder::Found found = result(ResourceFolder::Kind::Refused);
+    found.link = link;
     return found;
 }
 
@@ -67,22 +59,27 @@ ResourceFolder::Found result(ResourceFolder::Kind kind)
 int ResourceFolder::descriptor() const
 {
     if (m_descriptor.get() >= 0) return m_descriptor.get();
-    m_descriptor = RegularFile::Descriptor(::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (m_descriptor.get() < 0) return -1;
-    char* real = ::realpath(m_folder.c_str(), nullptr);
-    m_realPath = real ? std::string(real) : std::string();
-    std::free(real);
+    RegularFile::Descriptor opened(::open(m_folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat info {};
+    if (opened.get() < 0 || ::fstat(opened.get(), &info) != 0) return -1;
+    m_device = info.st_dev;
+    m_inode = info.st_ino;
+    m_descriptor = std::move(opened);
     return m_descriptor.get();
+}
+
+bool ResourceFolder::isTheFolder(int folder) const
+{
+    struct stat info {};
+    return ::fstat(folder, &info) == 0 && info.st_dev == m_device && info.st_ino == m_inode;
 }
 
 bool ResourceFolder::nameLeadsToIt() const
 {
     const int folder = descriptor();
     if (folder < 0) return true; // no folder there: nothing was found in it either
-    struct stat opened {};
     struct stat named {};
-    return ::fstat(folder, &opened) == 0 && ::stat(m_folder.c_str(), &named) == 0 &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+    return ::stat(m_folder.c_str(), &named) == 0 && named.st_dev == m_device && named.st_ino == m_inode;
 }
 
 ResourceFolder::Found ResourceFolder::find(const std::string& relative, bool open) const
@@ -92,31 +89,42 @@ ResourceFolder::Found ResourceFolder::find(const std::string& relative, bool ope
 
     std::vector<std::string> pending; // the parts still to walk, the next one last
     pushParts(relative, pending);
-    std::vector<RegularFile::Descriptor> folders; // walked so far below the root, the deepest last
+    // The folders walked so far, the deepest last: below the game folder while
+    // `inside`, else from the file system's root, where an absolute link led.
+    std::vector<RegularFile::Descriptor> folders;
+    bool inside = true;
     int links = 0;
     std::string lastLink; // the names hold no "..": only a link's target climbs
+    std::string leftBy;   // the absolute link that led out of the folder
     while (!pending.empty()) {
         const std::string part = std::move(pending.back());
         pending.pop_back();
         if (part == ".") continue;
         if (part == "..") {
-            if (folders.empty()) {
-                Found refused = result(Kind::Refused);
-                refused.link = lastLink;
-                return refused;
+            if (!inside) {
+                if (folders.size() > 1) folders.pop_back(); // ".." of the root is the root
+                continue;
             }
+            if (folders.empty()) return refused(lastLink);
             folders.pop_back();
             continue;
         }
         const int at = folders.empty() ? root : folders.back().get();
-        if (!pending.empty()) {
-            // A folder on the way: opened as it is, never through a link.
-            const int folder = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (folder >= 0) {
-                folders.emplace_back(folder);
+        if (!inside || !pending.empty()) {
+            // A folder on the way, opened as it is, never through a link.
+            // Outside, any folder may be on the way back in: the game folder
+            // is known by its identity, whatever name leads to it.
+            RegularFile::Descriptor folder(::openat(at, part.c_str(), kFolderFlags));
+            if (folder.get() >= 0) {
+                if (!inside && isTheFolder(folder.get())) {
+                    inside = true;
+                    folders.clear();
+                } else {
+                    folders.push_back(std::move(folder));
+                }
                 continue;
             }
-            if (errno != ENOTDIR && errno != ELOOP) return result(Kind::Missing);
+            if (errno != ENOTDIR && errno != ELOOP) return inside ? result(Kind::Missing) : refused(leftBy);
         } else {
             // The last part: looked at before anything is opened, so that a
             // FIFO or device is never opened.
@@ -140,23 +148,27 @@ ResourceFolder::Found ResourceFolder::find(const std::string& relative, bool ope
             if (!S_ISLNK(info.st_mode)) return result(Kind::NotRegular);
         }
         std::string target;
-        if (!readLink(at, part, target)) return result(Kind::Missing); // a file where a folder should be
+        if (!readLink(at, part, target)) // a file where a folder should be
+            return inside ? result(Kind::Missing) : refused(leftBy);
         if (++links > kMaxLinks) return result(Kind::Missing);
         lastLink = part + " -> " + target;
         if (target.front() == '/') {
-            std::string inside;
-            if (m_realPath.empty() || !belowRoot(target, m_realPath, inside)) {
-                Found refused = result(Kind::Refused);
-                refused.link = lastLink;
-                return refused;
-            }
+            // Walked from the file system's root until it comes back into the folder.
+            if (inside) leftBy = lastLink;
+            inside = false;
             folders.clear();
-            target = inside;
+            folders.emplace_back(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (folders.back().get() < 0) return refused(leftBy);
+            if (isTheFolder(folders.back().get())) {
+                inside = true;
+                folders.clear();
+            }
         }
         // A relative target that climbs above the folder is refused when its ".." is walked.
         pushParts(target, pending);
     }
-    return result(Kind::NotRegular); // the name ends at a folder
+    // The name ends at a folder, or never came back into the game folder.
+    return inside ? result(Kind::NotRegular) : refused(leftBy);
 }
 
 } // namespace engine

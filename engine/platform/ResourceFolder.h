@@ -3,6 +3,7 @@
 #include "engine/base/RegularFile.h"
 
 #include <string>
+#include <sys/types.h>
 
 namespace engine {
 
@@ -13,7 +14,12 @@ namespace engine {
 // nothing is resolved twice, and a link or folder swapped while a name is
 // walked, or the folder itself moved, cannot lead the walk outside: what is
 // opened is always below the opened folder. A link that leads out of it
-// (climbing above it, or to an absolute place not below it) is refused.
+// (climbing above it, or to an absolute place not below it) is refused. An
+// absolute link is walked from the file system's root the same way and leads
+// back in when it passes the folder itself, known by its identity (device and
+// inode), not by a name: so a link written through a linked parent, or
+// through a link to the folder, is followed. Folders on the way are opened for
+// search only, so a folder that may be searched but not listed is no bar.
 class ResourceFolder {
 public:
     enum class Kind {
@@ -44,11 +50,14 @@ public:
 private:
     // The opened folder, or -1 when it cannot be opened (then tried again).
     int descriptor() const;
+    // Whether an open folder is the game folder itself.
+    bool isTheFolder(int folder) const;
 
     std::string m_folder;
     mutable RegularFile::Descriptor m_descriptor;
-    // Its real path when it was opened: absolute links are judged against it.
-    mutable std::string m_realPath;
+    // The opened folder's identity.
+    mutable dev_t m_device = 0;
+    mutable ino_t m_inode = 0;
 };
 
 } // namespace engine

@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 
+#include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -111,6 +113,12 @@ protected:
         link("images", "game/data/pictures");        // a folder inside: allowed
         link(real("game") + "/data/images/b.png", "game/data/absolute.png"); // absolute, inside: allowed
         link(real("game") + "2/data/images/b.png", "game/data/sibling.png");  // absolute, in game2: outside
+        // Absolute, inside, written through another way to the folder: a link
+        // to its parent, a link to the folder itself.
+        link(folder.path(), "parent");
+        link(real("game"), "alias");
+        link(folder.file("parent/game/data/images/b.png"), "game/data/viaparent.png");
+        link(folder.file("alias/data/images/b.png"), "game/data/viaalias.png");
         ASSERT_EQ(::mkfifo(folder.file("game/data/pipe.png").c_str(), 0600), 0);
     }
     std::string real(const std::string& name) const
@@ -140,7 +148,8 @@ TEST_F(HostileFolderTest, LinksLeadingOutOfTheGameFolderAreRefused)
         EXPECT_TRUE(log.contains(std::string("[CCFileUtils] \"") + name + "\" leads outside the game folder"))
             << name;
     }
-    for (const char* name : {"data/inner.png", "data/pictures/b.png", "data/absolute.png"}) {
+    for (const char* name :
+         {"data/inner.png", "data/pictures/b.png", "data/absolute.png", "data/viaparent.png", "data/viaalias.png"}) {
         EXPECT_TRUE(files->isFileExist(name)) << name;
         EXPECT_EQ(files->getStringFromFile(name), "png") << name;
     }
@@ -200,4 +209,37 @@ TEST_F(HostileFolderTest, AFifoIsNoFileAndIsNotOpened)
     ASSERT_GE(file.get(), 0);
     EXPECT_TRUE(RegularFile::read(file.get(), content));
     EXPECT_EQ(content, "<a/>");
+}
+
+namespace {
+
+// Runs `check` in a child as an ordinary user (root may search and read any
+// folder); whether it held.
+bool holdsForAnOrdinaryUser(const std::function<bool()>& check)
+{
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        if (getuid() == 0 && setuid(65534) != 0) _exit(2);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+TEST_F(FileUtilsTest, AFolderOthersMaySearchButNotListIsReadThrough)
+{
+    folder.write("game/data/locked/c.png", "locked");
+    ASSERT_EQ(::chmod(folder.file("game/data/locked/c.png").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(folder.file("game/data/locked").c_str(), 0711), 0);
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    // The game folder is opened while the temporary folder above it can be searched.
+    ASSERT_TRUE(files->isFileExist("data/a.xml"));
+    EXPECT_TRUE(holdsForAnOrdinaryUser(
+        [files] { return files->isFileExist("data/locked/c.png") && files->getStringFromFile("data/locked/c.png") == "locked"; }));
+    // Without search permission the file is out of reach, as for any other program.
+    ASSERT_EQ(::chmod(folder.file("game/data/locked").c_str(), 0700), 0);
+    EXPECT_TRUE(holdsForAnOrdinaryUser([files] { return !files->isFileExist("data/locked/c.png"); }));
 }
