@@ -315,6 +315,16 @@ RefPtr<CCDictionary> readFileHeld(const std::string& path, std::string* error)
     }
 }
 
+RefPtr<CCDictionary> readFileHeld(int fd, const std::string& name, std::string* error)
+{
+    try {
+        return treeOf(readDocument(fd, name, error));
+    } catch (const std::bad_alloc&) {
+        setError(error, "out of memory");
+        return nullptr;
+    }
+}
+
 CCDictionary* readString(const std::string& xml, std::string* error)
 {
     try {

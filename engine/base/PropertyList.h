@@ -60,6 +60,8 @@ CCDictionary* readFile(const std::string& path, std::string* error = nullptr);
 // The same, held by the caller alone: the whole tree goes the moment the
 // caller lets go, without waiting for the autorelease pool.
 RefPtr<CCDictionary> readFileHeld(const std::string& path, std::string* error = nullptr);
+// The same from a regular file already open (RegularFile); `name` names it in the log.
+RefPtr<CCDictionary> readFileHeld(int fd, const std::string& name, std::string* error = nullptr);
 CCDictionary* readString(const std::string& xml, std::string* error = nullptr);
 
 // Dictionaries, arrays and strings; other objects are left out.

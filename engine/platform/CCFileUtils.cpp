@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/ResourceFolder.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -114,7 +116,14 @@ RegularFile::Descriptor CCFileUtils::openFile(const std::string& filename, bool*
     Found result = find(filename, Lookup::Open);
     const bool unreadable = result.found.kind == ResourceFolder::Kind::Unreadable;
     if (exists) *exists = result.found.kind == ResourceFolder::Kind::Regular || unreadable;
-    if (error && unreadable) *error = result.found.error;
+    if (error && result.found.file.get() < 0) {
+        switch (result.found.kind) {
+        case ResourceFolder::Kind::Unreadable: *error = result.found.error; break;
+        case ResourceFolder::Kind::NotRegular: *error = "not a regular file"; break;
+        case ResourceFolder::Kind::Refused: *error = "not a file below the game folder"; break;
+        default: *error = std::strerror(ENOENT); break;
+        }
+    }
     return std::move(result.found.file);
 }
 

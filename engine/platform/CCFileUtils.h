@@ -39,8 +39,8 @@ public:
     // The whole file as text; empty when refused or unreadable.
     std::string getStringFromFile(const std::string& filename) const;
     // The regular file open for reading, or none: then `exists` tells a
-    // regular file that could not be opened (`error` says why) from no file
-    // (or a refused name).
+    // regular file that could not be opened from no file (or a refused
+    // name), and `error` says why in words for a log line.
     RegularFile::Descriptor openFile(const std::string& filename, bool* exists = nullptr,
                                      std::string* error = nullptr) const;
 

@@ -6,16 +6,24 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "engine/base/Log.h"
+#include "engine/base/PropertyList.h"
 #include "engine/base/RefPtr.h"
+#include "engine/platform/CCFileUtils.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureCache.h"
-#include "engine/render/ResourcePath.h"
 
 namespace engine {
 
 namespace {
 
 CCSpriteFrameCache* g_shared = nullptr;
+
+// The atlas's property list, read from the descriptor the game folder's walk opened.
+RefPtr<CCDictionary> readAtlas(const std::string& plist)
+{
+    const RegularFile::Descriptor file = CCFileUtils::sharedFileUtils()->openFile(plist);
+    return file.get() < 0 ? RefPtr<CCDictionary>() : PropertyList::readFileHeld(file.get(), plist);
+}
 
 std::string directoryOf(const std::string& path)
 {
@@ -69,7 +77,7 @@ CCSpriteFrameCache::~CCSpriteFrameCache()
 
 void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 {
-    RefPtr<CCDictionary> dict(CCDictionary::createWithContentsOfFile(resolveResourcePath(plist)));
+    const RefPtr<CCDictionary> dict = readAtlas(plist);
     if (!dict) {
         debugLog("[CCSpriteFrameCache] cannot read atlas \"%s\"", plist.c_str());
         return;
@@ -101,7 +109,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const
 
 void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, CCTexture2D* texture)
 {
-    RefPtr<CCDictionary> dict(CCDictionary::createWithContentsOfFile(resolveResourcePath(plist)));
+    const RefPtr<CCDictionary> dict = readAtlas(plist);
     if (!dict) {
         debugLog("[CCSpriteFrameCache] cannot read atlas \"%s\"", plist.c_str());
         return;

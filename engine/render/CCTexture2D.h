@@ -36,7 +36,9 @@ public:
     CCTexture2D();
     ~CCTexture2D() override;
 
-    // A PNG (or any format SDL2_image reads) from a file; false when unreadable.
+    // A PNG (or any format SDL2_image reads) from the file at `path`, a name
+    // below the game folder (opened through CCFileUtils, as every later read
+    // of its pixels is); false when unreadable.
     bool initWithImageFile(const std::string& path);
     // The same file, checked now as above up to its header (a regular file
     // declaring a size within the limit) and decoded when its pixels are
@@ -113,7 +115,7 @@ public:
     // a renderer without textures (headless).
     unsigned int getName();
 
-    // The path it was loaded from, for logs.
+    // The name below the game folder it was loaded by: read again by it.
     const std::string& path() const { return m_path; }
 
     // For the backend that draws it.

@@ -3,7 +3,6 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ResourcePath.h"
 
 namespace engine {
 
@@ -42,9 +41,8 @@ CCTexture2D* CCTextureCache::add(const std::string& path, bool decodeNow)
 {
     if (path.empty()) return nullptr;
     if (CCTexture2D* cached = textureForKey(path)) return cached;
-    const std::string fullPath = resolveResourcePath(path);
     auto* texture = new CCTexture2D();
-    if (!(decodeNow ? texture->initWithImageFile(fullPath) : texture->initWithImageFileDecodedOnUse(fullPath))) {
+    if (!(decodeNow ? texture->initWithImageFile(path) : texture->initWithImageFileDecodedOnUse(path))) {
         debugLog("[CCTextureCache] cannot load image \"%s\"", path.c_str());
         texture->release();
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RegularFile.h"
+#include "engine/platform/CCFileUtils.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -121,21 +122,25 @@ bool declaredSize(const unsigned char* data, size_t size, unsigned int& width, u
 
 namespace {
 
-bool readChecked(const std::string& path, unsigned int maxSide, std::string& bytes, unsigned int& width,
+bool readChecked(const std::string& name, unsigned int maxSide, std::string& bytes, unsigned int& width,
                  unsigned int& height)
 {
+    // Opened afresh through the game folder at every read: a picture read
+    // again after its check (sent to the GPU later, or again after an upload)
+    // is walked again, never read through a path made earlier.
     std::string error;
-    if (!RegularFile::read(path, bytes, &error)) {
-        debugLog("[CCTexture2D] cannot read image \"%s\": %s", path.c_str(), error.c_str());
+    const RegularFile::Descriptor file = CCFileUtils::sharedFileUtils()->openFile(name, nullptr, &error);
+    if (file.get() < 0 || !RegularFile::read(file.get(), bytes, &error)) {
+        debugLog("[CCTexture2D] cannot read image \"%s\": %s", name.c_str(), error.c_str());
         return false;
     }
     if (!declaredSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width, height, &error)) {
-        debugLog("[CCTexture2D] cannot read image \"%s\": %s", path.c_str(), error.c_str());
+        debugLog("[CCTexture2D] cannot read image \"%s\": %s", name.c_str(), error.c_str());
         return false;
     }
     if (width == 0 || height == 0 || width > maxSide || height > maxSide) {
         debugLog("[CCTexture2D] image \"%s\" declares %u x %u pixels (at most %u x %u are loaded): not loaded",
-                 path.c_str(), width, height, maxSide, maxSide);
+                 name.c_str(), width, height, maxSide, maxSide);
         return false;
     }
     return true;
@@ -143,17 +148,17 @@ bool readChecked(const std::string& path, unsigned int maxSide, std::string& byt
 
 } // namespace
 
-bool readSize(const std::string& path, unsigned int maxSide, unsigned int& width, unsigned int& height)
+bool readSize(const std::string& name, unsigned int maxSide, unsigned int& width, unsigned int& height)
 {
     std::string bytes;
-    return readChecked(path, maxSide, bytes, width, height);
+    return readChecked(name, maxSide, bytes, width, height);
 }
 
-bool read(const std::string& path, unsigned int maxSide, std::string& bytes)
+bool read(const std::string& name, unsigned int maxSide, std::string& bytes)
 {
     unsigned int width = 0;
     unsigned int height = 0;
-    return readChecked(path, maxSide, bytes, width, height);
+    return readChecked(name, maxSide, bytes, width, height);
 }
 
 } // namespace ImageFile

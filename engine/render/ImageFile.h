@@ -17,13 +17,14 @@ namespace ImageFile {
 bool declaredSize(const unsigned char* data, size_t size, unsigned int& width, unsigned int& height,
                   std::string* error = nullptr);
 
-// The whole file, when it is a regular file whose declared size is at most
-// maxSide x maxSide; otherwise false after a log line that names the path
-// and the reason.
-bool read(const std::string& path, unsigned int maxSide, std::string& bytes);
+// The whole file at `name` below the game folder (opened through
+// CCFileUtils, at each call), when it is a regular file whose declared size
+// is at most maxSide x maxSide; otherwise false after a log line that names
+// the file and the reason.
+bool read(const std::string& name, unsigned int maxSide, std::string& bytes);
 
 // As `read`, but keeps only the declared size, for an image decoded later.
-bool readSize(const std::string& path, unsigned int maxSide, unsigned int& width, unsigned int& height);
+bool readSize(const std::string& name, unsigned int maxSide, unsigned int& width, unsigned int& height);
 
 } // namespace ImageFile
 } // namespace engine

@@ -174,7 +174,7 @@ TEST_F(FirstScreenUpload, TheFirstScreenComesWithinItsPicturesTimeAndItsFramesWa
 
     EXPECT_EQ(QZPScreenNavigator::shared()->currentUiKey(), "QZPScreenMainMenu");
     EXPECT_TRUE(std::any_of(renderer.drawnFiles.begin(), renderer.drawnFiles.end(), [](const std::string& path) {
-        return path.find("/data/atlases/") != std::string::npos;
+        return path.rfind("data/atlases/", 0) == 0; // the sheets are named below the game folder
     })) << "the menu drew no atlas sheet";
     EXPECT_EQ(renderer.madeByDraws, std::vector<std::string>{}) << "a draw of the first screen waited for a picture";
     EXPECT_LE(longestLaterFrame, kFrame / 4) << "the pictures left went up in more than a small part of a frame";

@@ -1,5 +1,7 @@
 // Atlases and images named by a game that lead out of its folder through
-// links, or are not regular files, are refused without waiting.
+// links, or are not regular files, are refused without waiting; a picture
+// read again later (sent ahead while the splash shows, or after its upload) is
+// walked from the game folder again, never read by a path made earlier.
 #include <gtest/gtest.h>
 
 #include "engine/render/CCSpriteFrameCache.h"
@@ -10,7 +12,10 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,4 +102,83 @@ TEST_F(HostileResourcesTest, ASheetWhoseHeaderLiesIsDroppedWithoutItsDeclaredSiz
     }
 }
 
+// The game in a folder of its own, beside an outside folder with pictures
+// of the same names in another colour.
+class SwappedSheetTest : public RenderFixture {
+protected:
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        for (const char* folder : {"game", "outside"}) {
+            const bool game = folder == std::string("game");
+            writeSolidPng(std::string(folder) + "/atlases/sheet.png", 16, 16,
+                          game ? render_test::Rgba{255, 0, 0, 255} : render_test::Rgba{0, 0, 255, 255});
+            writeSolidPng(std::string(folder) + "/fonts/page.png", 8, 8,
+                          game ? render_test::Rgba{255, 0, 0, 255} : render_test::Rgba{0, 0, 255, 255});
+            dir.write(std::string(folder) + "/atlases/sheet.plist",
+                      "<plist><dict><key>frames</key><dict><key>x</key><dict><key>frame</key>"
+                      "<string>{{0,0},{4,4}}</string></dict></dict><key>metadata</key><dict>"
+                      "<key>format</key><integer>2</integer><key>textureFileName</key>"
+                      "<string>sheet.png</string></dict></dict></plist>");
+        }
+        CCFileUtils::sharedFileUtils()->setResourceRoot(dir.file("game"));
+    }
+    // Loads as the splash does (the atlas's sheet is checked and waits for
+    // its upload; a font's page is decoded now and let go once it is on the
+    // GPU), runs `swap`, then sends both pictures as a backend does: the
+    // pixels it would have sent.
+    std::vector<uint8_t> sentAfter(const std::function<void()>& swap)
+    {
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("atlases/sheet.plist");
+        EXPECT_NE(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("x"), nullptr);
+        CCTexture2D* page = CCTextureCache::sharedTextureCache()->addImage("fonts/page.png");
+        EXPECT_NE(page, nullptr);
+        if (page) page->pixelsUploaded();
+        swap();
+        std::vector<uint8_t> sent;
+        for (const char* name : {"atlases/sheet.png", "fonts/page.png"}) {
+            CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(name);
+            std::vector<uint8_t> pixels;
+            if (texture) render_test::sentLikeABackend(*texture, pixels);
+            sent.insert(sent.end(), pixels.begin(), pixels.end());
+        }
+        return sent;
+    }
+    // Whether a pixel of this colour is among `sent`.
+    static bool holds(const std::vector<uint8_t>& sent, uint8_t r, uint8_t g, uint8_t b)
+    {
+        for (size_t i = 0; i + 3 < sent.size(); i += 4)
+            if (sent[i] == r && sent[i + 1] == g && sent[i + 2] == b && sent[i + 3] == 255) return true;
+        return false;
+    }
+    void swapForLink(const std::string& name, const std::string& target)
+    {
+        ASSERT_EQ(::unlink(dir.file("game/" + name).c_str()), 0);
+        ASSERT_EQ(::symlink(target.c_str(), dir.file("game/" + name).c_str()), 0);
+    }
+};
+
 } // namespace
+
+TEST_F(SwappedSheetTest, ASheetSwappedForALinkOutsideAfterLoadingIsRefusedAndNeverSent)
+{
+    testing_support::LogCapture log;
+    const std::vector<uint8_t> sent = sentAfter([this] {
+        swapForLink("atlases/sheet.png", dir.file("outside/atlases/sheet.png"));
+        swapForLink("fonts/page.png", "../../outside/fonts/page.png");
+    });
+    EXPECT_FALSE(holds(sent, 0, 0, 255)) << "a picture from outside the game folder was sent";
+    EXPECT_FALSE(holds(sent, 255, 0, 0));
+    EXPECT_TRUE(log.contains("[CCFileUtils] \"atlases/sheet.png\" leads outside the game folder"));
+    EXPECT_TRUE(log.contains("[CCFileUtils] \"fonts/page.png\" leads outside the game folder"));
+}
+
+TEST_F(SwappedSheetTest, AfterTheGameFolderMovedItsPicturesAreReadWhereItWent)
+{
+    const std::vector<uint8_t> sent = sentAfter([this] {
+        ASSERT_EQ(::rename(dir.file("game").c_str(), dir.file("moved").c_str()), 0);
+        ASSERT_EQ(::symlink(dir.file("outside").c_str(), dir.file("game").c_str()), 0);
+    });
+    EXPECT_FALSE(holds(sent, 0, 0, 255)) << "a picture from outside the game folder was sent";
+    EXPECT_TRUE(holds(sent, 255, 0, 0));
+}

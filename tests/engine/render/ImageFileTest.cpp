@@ -1,3 +1,4 @@
+#include "engine/platform/CCFileUtils.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/ImageFile.h"
 #include "tests/engine/render/PngForms.h"
@@ -20,6 +21,13 @@ using namespace engine;
 
 namespace {
 
+// A temporary folder that is the game folder while it lives: pictures are
+// named below it, as a game names them.
+class ImageFolder : public testing_support::TempDir {
+public:
+    ImageFolder() { CCFileUtils::sharedFileUtils()->setResourceRoot(path()); }
+    ~ImageFolder() { CCFileUtils::purgeFileUtils(); }
+};
 
 // A PNG of 74 bytes that declares width x height: signature, header and end, no pixel data.
 std::string tinyPngDeclaring(uint32_t width, uint32_t height)
@@ -92,12 +100,12 @@ TEST(ImageFileTest, UnknownOrCutHeadersAreRefused)
 
 TEST(ImageFileTest, OversizedImagesAreRefusedBeforeDecoding)
 {
-    testing_support::TempDir dir;
+    ImageFolder dir;
     for (uint32_t side : {60000u, 30000u, 16385u}) {
         dir.write("big.png", tinyPngDeclaring(side, 7));
         testing_support::LogCapture log;
         CCTexture2D* texture = new CCTexture2D();
-        EXPECT_FALSE(texture->initWithImageFile(dir.file("big.png"))) << side;
+        EXPECT_FALSE(texture->initWithImageFile("big.png")) << side;
         texture->release();
         EXPECT_TRUE(log.contains("declares " + std::to_string(side) + " x 7 pixels")) << side;
         // Refused on the header: the decoder never ran, so it reports nothing.
@@ -107,10 +115,10 @@ TEST(ImageFileTest, OversizedImagesAreRefusedBeforeDecoding)
 
 TEST(ImageFileTest, AnImageWithinTheLimitLoads)
 {
-    testing_support::TempDir dir;
+    ImageFolder dir;
     ASSERT_TRUE(render_test::writePng(dir.file("ok.png"), 3, 2, [](int, int) { return render_test::Rgba{1, 2, 3, 255}; }));
     CCTexture2D* texture = new CCTexture2D();
-    EXPECT_TRUE(texture->initWithImageFile(dir.file("ok.png")));
+    EXPECT_TRUE(texture->initWithImageFile("ok.png"));
     EXPECT_EQ(texture->getPixelsWide(), 3u);
     EXPECT_EQ(texture->getPixelsHigh(), 2u);
     texture->release();
@@ -118,11 +126,11 @@ TEST(ImageFileTest, AnImageWithinTheLimitLoads)
 
 TEST(ImageFileTest, AFifoNamedLikeAnImageIsRefusedWithoutWaiting)
 {
-    testing_support::TempDir dir;
+    ImageFolder dir;
     ASSERT_EQ(::mkfifo(dir.file("pipe.png").c_str(), 0600), 0);
     testing_support::LogCapture log;
     CCTexture2D* texture = new CCTexture2D();
-    EXPECT_FALSE(texture->initWithImageFile(dir.file("pipe.png")));
+    EXPECT_FALSE(texture->initWithImageFile("pipe.png"));
     texture->release();
     EXPECT_TRUE(log.contains("pipe.png\": not a regular file"));
 }
@@ -154,12 +162,12 @@ TEST(ImageFileTest, EveryStoredPixelLayoutGivesTheSameRgbaPixels)
 {
     // Four bytes a pixel is taken over as it is; the rest is converted first.
     const Uint32 formats[] = {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_INDEX8};
-    testing_support::TempDir dir;
+    ImageFolder dir;
     for (Uint32 format : formats) {
         SCOPED_TRACE(SDL_GetPixelFormatName(format));
         ASSERT_TRUE(writeTwoPixels(dir.file("two.png"), format)) << SDL_GetError();
         CCTexture2D* texture = new CCTexture2D();
-        ASSERT_TRUE(texture->initWithImageFile(dir.file("two.png")));
+        ASSERT_TRUE(texture->initWithImageFile("two.png"));
         EXPECT_EQ(texture->pixels(), (std::vector<uint8_t>{250, 120, 10, 255, 0, 200, 40, 255}));
         texture->release();
     }
@@ -167,17 +175,17 @@ TEST(ImageFileTest, EveryStoredPixelLayoutGivesTheSameRgbaPixels)
 
 TEST(ImageFileTest, HalfTransparentPixelsArePremultiplied)
 {
-    testing_support::TempDir dir;
+    ImageFolder dir;
     ASSERT_TRUE(render_test::writePng(dir.file("half.png"), 1, 1, [](int, int) { return render_test::Rgba{200, 100, 0, 128}; }));
     CCTexture2D* texture = new CCTexture2D();
-    ASSERT_TRUE(texture->initWithImageFile(dir.file("half.png")));
+    ASSERT_TRUE(texture->initWithImageFile("half.png"));
     EXPECT_EQ(texture->pixels(), (std::vector<uint8_t>{100, 50, 0, 128}));
     texture->release();
 }
 
 TEST(ImageFileTest, AnImageDecodedOnUseIsCheckedNowAndReadWhenItsPixelsAreAskedFor)
 {
-    testing_support::TempDir dir;
+    ImageFolder dir;
     ASSERT_TRUE(render_test::writePng(dir.file("half.png"), 1, 1, [](int, int) { return render_test::Rgba{200, 100, 0, 128}; }));
     dir.write("empty.png", tinyPngDeclaring(5, 3)); // a header, but no pixels to decode
     dir.write("big.png", tinyPngDeclaring(16385, 7));
@@ -196,7 +204,7 @@ TEST(ImageFileTest, AnImageDecodedOnUseIsCheckedNowAndReadWhenItsPixelsAreAskedF
         SCOPED_TRACE(c.name);
         testing_support::LogCapture log;
         CCTexture2D* texture = new CCTexture2D();
-        EXPECT_EQ(texture->initWithImageFileDecodedOnUse(dir.file(c.name)), c.accepted);
+        EXPECT_EQ(texture->initWithImageFileDecodedOnUse(c.name), c.accepted);
         EXPECT_FALSE(log.contains("cannot decode")) << "decoded before its pixels were asked for";
         if (c.accepted) {
             EXPECT_EQ(texture->getPixelsWide(), c.width);
@@ -218,11 +226,11 @@ struct Bands {
 };
 
 // The bands a picture decoded on use hands out, `rowsAtOnce` rows at a time.
-bool decodeInBands(const std::string& path, unsigned int rowsAtOnce, Bands& out)
+bool decodeInBands(const std::string& name, unsigned int rowsAtOnce, Bands& out)
 {
     CCTexture2D* texture = new CCTexture2D();
     bool decoded = false;
-    if (texture->initWithImageFileDecodedOnUse(path)) {
+    if (texture->initWithImageFileDecodedOnUse(name)) {
         const size_t rowBytes = static_cast<size_t>(texture->getPixelsWide()) * 4;
         decoded = texture->decodeInBands(rowsAtOnce, [&](unsigned int first, unsigned int count, const uint8_t* rgba) {
             out.rows.emplace_back(first, count);
@@ -240,11 +248,11 @@ std::vector<uint8_t> premultiplied(std::vector<uint8_t> rgba)
     return rgba;
 }
 
-std::vector<uint8_t> decodedWhole(const std::string& path)
+std::vector<uint8_t> decodedWhole(const std::string& name)
 {
     CCTexture2D* texture = new CCTexture2D();
     std::vector<uint8_t> pixels;
-    if (texture->initWithImageFile(path)) pixels = texture->pixels();
+    if (texture->initWithImageFile(name)) pixels = texture->pixels();
     texture->release();
     return pixels;
 }
@@ -253,32 +261,32 @@ std::vector<uint8_t> decodedWhole(const std::string& path)
 
 TEST(ImageFileTest, APictureDecodedInBandsGivesTheWholeDecodersPixelsBandByBand)
 {
-    testing_support::TempDir dir;
+    ImageFolder dir;
     ASSERT_TRUE(render_test::writePng(dir.file("five.png"), 3, 5, [](int x, int y) {
         return render_test::Rgba{uint8_t(40 * x), uint8_t(50 * y), 200, uint8_t(y == 2 ? 128 : 255)};
     }));
     Bands bands;
-    ASSERT_TRUE(decodeInBands(dir.file("five.png"), 2, bands));
+    ASSERT_TRUE(decodeInBands("five.png", 2, bands));
     EXPECT_EQ(bands.rows, (std::vector<std::pair<unsigned int, unsigned int>>{{0, 2}, {2, 2}, {4, 1}}));
-    EXPECT_EQ(bands.bytes, decodedWhole(dir.file("five.png")));
+    EXPECT_EQ(bands.bytes, decodedWhole("five.png"));
     EXPECT_EQ(bands.bytes[2 * 3 * 4 + 2], 100) << "premultiplied, as the whole picture";
 }
 
 TEST(ImageFileTest, EveryPngFormIsDecodedInBandsToItsPixels)
 {
-    testing_support::TempDir dir;
+    ImageFolder dir;
     for (const render_test::PngForm& form : render_test::everyPngForm()) {
         SCOPED_TRACE(form.name);
         std::vector<uint8_t> straight;
         ASSERT_TRUE(render_test::writePngForm(dir.file("form.png"), 37, 29, form, straight));
         Bands bands;
-        EXPECT_TRUE(decodeInBands(dir.file("form.png"), 5, bands));
+        EXPECT_TRUE(decodeInBands("form.png", 5, bands));
         EXPECT_EQ(bands.bytes, premultiplied(straight));
-        EXPECT_EQ(decodedWhole(dir.file("form.png")), premultiplied(straight)) << "decoded whole";
+        EXPECT_EQ(decodedWhole("form.png"), premultiplied(straight)) << "decoded whole";
     }
     // Pixels already in memory are not decoded again.
     CCTexture2D* texture = new CCTexture2D();
-    ASSERT_TRUE(texture->initWithImageFile(dir.file("form.png")));
+    ASSERT_TRUE(texture->initWithImageFile("form.png"));
     EXPECT_FALSE(texture->decodeInBands(16, [](unsigned int, unsigned int, const uint8_t*) { FAIL(); }));
     texture->release();
 }
@@ -289,14 +297,14 @@ TEST(ImageFileTest, EveryPngFormIsDecodedInBandsToItsPixels)
 // counted in). Counted through the decoders' own account of what they hold.
 TEST(ImageFileTest, EveryPngFormCostsWithinAQuarterMoreThanEightBitRgba)
 {
-    testing_support::TempDir dir;
+    ImageFolder dir;
     constexpr unsigned int kSide = 256;
     constexpr size_t kPicture = size_t(kSide) * kSide * 4;
     const auto peakOf = [&dir](const render_test::PngForm& form) {
         std::vector<uint8_t> straight;
         EXPECT_TRUE(render_test::writePngForm(dir.file("sheet.png"), kSide, kSide, form, straight));
         CCTexture2D* texture = new CCTexture2D();
-        EXPECT_TRUE(texture->initWithImageFileDecodedOnUse(dir.file("sheet.png")));
+        EXPECT_TRUE(texture->initWithImageFileDecodedOnUse("sheet.png"));
         std::vector<uint8_t> sent;
         const size_t peak = render_test::sentLikeABackend(*texture, sent);
         texture->release();
@@ -314,7 +322,7 @@ TEST(ImageFileTest, EveryPngFormCostsWithinAQuarterMoreThanEightBitRgba)
 
 TEST(ImageFileTest, ADamagedPictureIsNotTakenAsDecodedInBands)
 {
-    testing_support::TempDir dir;
+    ImageFolder dir;
     ASSERT_TRUE(render_test::writePng(dir.file("rows.png"), 64, 64, [](int x, int y) {
         return render_test::Rgba{uint8_t(x * 3 + y), uint8_t(y * 7), uint8_t(x ^ y), 255};
     }));
@@ -325,7 +333,7 @@ TEST(ImageFileTest, ADamagedPictureIsNotTakenAsDecodedInBands)
         SCOPED_TRACE(name);
         testing_support::LogCapture log;
         Bands bands;
-        EXPECT_FALSE(decodeInBands(dir.file(name), 4, bands));
+        EXPECT_FALSE(decodeInBands(name, 4, bands));
         EXPECT_TRUE(log.contains("damaged PNG"));
     }
 }
@@ -334,12 +342,12 @@ TEST(ImageFileTest, ADamagedPictureIsNotTakenAsDecodedInBands)
 // frames: each call goes on where the last one stopped, with its own band size.
 TEST(ImageFileTest, APictureDecodedABandACallGoesOnWhereTheLastCallStopped)
 {
-    testing_support::TempDir dir;
+    ImageFolder dir;
     ASSERT_TRUE(render_test::writePng(dir.file("seven.png"), 3, 7, [](int x, int y) {
         return render_test::Rgba{uint8_t(40 * x), uint8_t(30 * y), 200, uint8_t(y == 2 ? 128 : 255)};
     }));
     CCTexture2D* texture = new CCTexture2D();
-    ASSERT_TRUE(texture->initWithImageFileDecodedOnUse(dir.file("seven.png")));
+    ASSERT_TRUE(texture->initWithImageFileDecodedOnUse("seven.png"));
     const std::unique_ptr<CCTexture2D::BandReader> reader = texture->bandReader();
     ASSERT_NE(reader, nullptr);
     Bands bands;
@@ -354,19 +362,19 @@ TEST(ImageFileTest, APictureDecodedABandACallGoesOnWhereTheLastCallStopped)
     EXPECT_TRUE(reader->done());
     EXPECT_EQ(reader->rowsDone(), 7u);
     EXPECT_EQ(bands.rows, (std::vector<std::pair<unsigned int, unsigned int>>{{0, 1}, {1, 3}, {4, 1}, {5, 2}}));
-    EXPECT_EQ(bands.bytes, decodedWhole(dir.file("seven.png")));
+    EXPECT_EQ(bands.bytes, decodedWhole("seven.png"));
     texture->release();
 
     // Pixels in memory are not read again.
     texture = new CCTexture2D();
-    ASSERT_TRUE(texture->initWithImageFile(dir.file("seven.png")));
+    ASSERT_TRUE(texture->initWithImageFile("seven.png"));
     EXPECT_EQ(texture->bandReader(), nullptr);
     texture->release();
 }
 
 TEST(ImageFileTest, APictureDamagedPartWayStopsItsBandsThere)
 {
-    testing_support::TempDir dir;
+    ImageFolder dir;
     // Noise: the compressed rows stand in the file in about the order of the picture's rows.
     ASSERT_TRUE(render_test::writePng(dir.file("rows.png"), 64, 64, [](int x, int y) {
         const uint32_t n =
@@ -376,7 +384,7 @@ TEST(ImageFileTest, APictureDamagedPartWayStopsItsBandsThere)
     const std::string whole = fileContent(dir.file("rows.png"));
     dir.write("cut.png", whole.substr(0, whole.size() * 3 / 4));
     CCTexture2D* texture = new CCTexture2D();
-    ASSERT_TRUE(texture->initWithImageFileDecodedOnUse(dir.file("cut.png")));
+    ASSERT_TRUE(texture->initWithImageFileDecodedOnUse("cut.png"));
     const std::unique_ptr<CCTexture2D::BandReader> reader = texture->bandReader();
     ASSERT_NE(reader, nullptr);
     testing_support::LogCapture log;
