@@ -7,7 +7,10 @@ namespace engine {
 
 // What the music and effect players need from a sound device. Effects are
 // addressed by the audio id that `AudioEngine` hands out; the backend maps
-// ids to its own voices.
+// ids to its own voices. Sounds come by their name below the resource folder
+// (as AudioDevice::soundName gives it); a backend that keeps loaded sounds
+// looks there first and opens a sound's file (AudioDevice::openSound) only
+// when it has none: what is loaded plays on whatever becomes of the folder.
 class AudioBackend {
 public:
     // Told when an effect has ended by itself. May run on any thread

@@ -30,11 +30,20 @@ AudioBackend& AudioDevice::backend()
     return *slot;
 }
 
-std::string AudioDevice::resolve(const std::string& path, const char* player)
+std::string AudioDevice::soundName(const std::string& path, const char* player)
 {
-    const std::string fullPath = path.empty() ? std::string() : CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
-    if (fullPath.empty()) debugLog("[%s] - cannot play \"%s\": not a file below the resource folder", player, path.c_str());
-    return fullPath;
+    std::string name;
+    if (!CCFileUtils::normaliseRelativePath(path, name))
+        debugLog("[%s] - cannot play \"%s\": not a file below the resource folder", player, path.c_str());
+    return name;
+}
+
+RegularFile::Descriptor AudioDevice::openSound(const std::string& name, const char* player)
+{
+    std::string error;
+    RegularFile::Descriptor file = CCFileUtils::sharedFileUtils()->openFile(name, nullptr, &error);
+    if (file.get() < 0) debugLog("[%s] - cannot load \"%s\": %s", player, name.c_str(), error.c_str());
+    return file;
 }
 
 bool AudioDevice::isOpen() { return current() != nullptr; }

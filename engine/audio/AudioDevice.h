@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/base/RegularFile.h"
 
 #include <memory>
 #include <string>
@@ -16,10 +17,14 @@ public:
     static bool isOpen();
     // Replaces the backend (tests use a fake); null closes the device.
     static void install(std::unique_ptr<AudioBackend> backend);
-    // The file to open for a sound named below the resource folder; empty
-    // (after a log line naming `player` and the path) when the name is empty
-    // or refused.
-    static std::string resolve(const std::string& path, const char* player);
+    // The device's name for a sound named below the resource folder: the name
+    // with "." and ".." resolved, so that one sound has one name; empty (after
+    // a log line naming `player` and the path) when the name is empty,
+    // absolute or climbs out of the folder. Nothing is looked up on disk.
+    static std::string soundName(const std::string& path, const char* player);
+    // The sound's file, opened through the game folder (CCFileUtils::openFile);
+    // none after a log line naming `player`, the name and the reason.
+    static RegularFile::Descriptor openSound(const std::string& name, const char* player);
     // Closes the device; the next use opens it again.
     static void close() { install(nullptr); }
 };

@@ -17,8 +17,8 @@ namespace engine {
 namespace {
 
 struct Effect {
-    std::string path;     // as the caller gave it
-    std::string fullPath; // below the resource folder
+    std::string path; // as the caller gave it
+    std::string name; // the device's name for it (AudioDevice::soundName)
     bool loop = false;
     float volume = 1.0f;
     AudioEngine::FinishCallback callback;
@@ -64,8 +64,8 @@ void dropPending(int audioId)
 int AudioEngine::play2d(const std::string& path, bool loop, float volume)
 {
     if (failedNames().count(path)) return INVALID_AUDIO_ID;
-    const std::string fullPath = AudioDevice::resolve(path, "AudioEngine");
-    if (fullPath.empty()) {
+    const std::string name = AudioDevice::soundName(path, "AudioEngine");
+    if (name.empty()) {
         failedNames().insert(path);
         return INVALID_AUDIO_ID;
     }
@@ -74,8 +74,8 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume)
     const int audioId = g_nextAudioId;
     g_nextAudioId = g_nextAudioId == INT_MAX ? 0 : g_nextAudioId + 1; // ids stay non-negative
     volume = std::clamp(volume, 0.0f, 1.0f);
-    effects()[audioId] = Effect{path, fullPath, loop, volume, {}};
-    const AudioBackend::EffectStart start = backend.playEffect(audioId, fullPath, loop, volume);
+    effects()[audioId] = Effect{path, name, loop, volume, {}};
+    const AudioBackend::EffectStart start = backend.playEffect(audioId, name, loop, volume);
     if (start != AudioBackend::EffectStart::Playing) {
         effects().erase(audioId);
         dropPending(audioId);
@@ -159,8 +159,8 @@ void AudioEngine::setFinishCallback(int audioId, FinishCallback callback)
 bool AudioEngine::preload(const std::string& path)
 {
     if (failedNames().count(path)) return false;
-    const std::string fullPath = AudioDevice::resolve(path, "AudioEngine");
-    const bool loaded = !fullPath.empty() && AudioDevice::backend().preloadEffect(fullPath);
+    const std::string name = AudioDevice::soundName(path, "AudioEngine");
+    const bool loaded = !name.empty() && AudioDevice::backend().preloadEffect(name);
     if (!loaded) failedNames().insert(path);
     return loaded;
 }
@@ -173,8 +173,8 @@ void AudioEngine::uncache(const std::string& path)
     for (const auto& entry : effects())
         if (entry.second.path == path) ids.push_back(entry.first);
     for (int id : ids) stop(id);
-    const std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
-    if (!fullPath.empty()) AudioDevice::backend().uncacheEffect(fullPath);
+    std::string name;
+    if (CCFileUtils::normaliseRelativePath(path, name)) AudioDevice::backend().uncacheEffect(name);
 }
 
 void AudioEngine::uncacheAll()
@@ -196,7 +196,7 @@ void AudioEngine::dispatchFinishCallbacks()
         // A callback may stop or uncache later ids of this batch: look each up afresh.
         Effect* effect = find(id);
         if (!effect) continue;
-        if (effect->loop && AudioDevice::backend().playEffect(id, effect->fullPath, true, effect->volume) ==
+        if (effect->loop && AudioDevice::backend().playEffect(id, effect->name, true, effect->volume) ==
                                 AudioBackend::EffectStart::Playing)
             continue; // looping was switched on during the last pass
         FinishCallback callback = std::move(effect->callback);

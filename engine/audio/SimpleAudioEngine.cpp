@@ -22,18 +22,18 @@ void SimpleAudioEngine::end()
 
 void SimpleAudioEngine::preloadBackgroundMusic(const char* path)
 {
-    const std::string fullPath = AudioDevice::resolve(path ? path : "", "SimpleAudioEngine");
-    if (!fullPath.empty()) AudioDevice::backend().preloadMusic(fullPath);
+    const std::string name = AudioDevice::soundName(path ? path : "", "SimpleAudioEngine");
+    if (!name.empty()) AudioDevice::backend().preloadMusic(name);
 }
 
 void SimpleAudioEngine::playBackgroundMusic(const char* path, bool loop)
 {
-    const std::string fullPath = AudioDevice::resolve(path ? path : "", "SimpleAudioEngine");
-    if (fullPath.empty()) return;
+    const std::string name = AudioDevice::soundName(path ? path : "", "SimpleAudioEngine");
+    if (name.empty()) return;
     AudioBackend& backend = AudioDevice::backend();
     backend.setMusicVolume(m_volume);
-    if (backend.playMusic(fullPath, loop)) {
-        m_path = fullPath;
+    if (backend.playMusic(name, loop)) {
+        m_path = name;
         m_loop = loop;
     }
 }

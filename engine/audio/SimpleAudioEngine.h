@@ -27,7 +27,7 @@ public:
 private:
     SimpleAudioEngine() = default;
 
-    std::string m_path; // full path of the current piece
+    std::string m_path; // the device's name for the current piece
     bool m_loop = false;
     float m_volume = 1.0f;
 };

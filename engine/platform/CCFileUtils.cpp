@@ -31,11 +31,6 @@ void CCFileUtils::purgeFileUtils()
     g_fileUtils.reset();
 }
 
-struct CCFileUtils::Found {
-    ResourceFolder::Found found;
-    std::string path; // root + normalised name; empty when refused
-};
-
 CCFileUtils::CCFileUtils()
 {
     std::error_code error;
@@ -77,54 +72,40 @@ bool CCFileUtils::normaliseRelativePath(const std::string& filename, std::string
     return true;
 }
 
-CCFileUtils::Found CCFileUtils::find(const std::string& filename, Lookup lookup) const
+ResourceFolder::Found CCFileUtils::find(const std::string& filename, Lookup lookup) const
 {
-    Found result;
     std::string relative;
     if (!normaliseRelativePath(filename, relative)) {
-        result.found.kind = ResourceFolder::Kind::Refused;
-        return result;
+        ResourceFolder::Found refused;
+        refused.kind = ResourceFolder::Kind::Refused;
+        return refused;
     }
-    result.found = m_folder->find(relative, lookup == Lookup::Open);
-    if (result.found.kind == ResourceFolder::Kind::Refused) {
+    ResourceFolder::Found found = m_folder->find(relative, lookup == Lookup::Open);
+    if (found.kind == ResourceFolder::Kind::Refused)
         debugLog("[CCFileUtils] \"%s\" leads outside the game folder (through %s): refused", filename.c_str(),
-                 result.found.link.c_str());
-        return result;
-    }
-    result.path = m_root == "/" ? "/" + relative : m_root + "/" + relative;
-    return result;
-}
-
-std::string CCFileUtils::fullPathForFilename(const std::string& filename) const
-{
-    std::string path = find(filename, Lookup::Check).path;
-    // The path goes by the folder's name: it must still lead where the name was checked.
-    if (!path.empty() && !m_folder->nameLeadsToIt()) {
-        debugLog("[CCFileUtils] \"%s\" refused: the game folder \"%s\" has moved", filename.c_str(), m_root.c_str());
-        return std::string();
-    }
-    return path;
+                 found.link.c_str());
+    return found;
 }
 
 bool CCFileUtils::isFileExist(const std::string& filename) const
 {
-    return find(filename, Lookup::Check).found.kind == ResourceFolder::Kind::Regular;
+    return find(filename, Lookup::Check).kind == ResourceFolder::Kind::Regular;
 }
 
 RegularFile::Descriptor CCFileUtils::openFile(const std::string& filename, bool* exists, std::string* error) const
 {
-    Found result = find(filename, Lookup::Open);
-    const bool unreadable = result.found.kind == ResourceFolder::Kind::Unreadable;
-    if (exists) *exists = result.found.kind == ResourceFolder::Kind::Regular || unreadable;
-    if (error && result.found.file.get() < 0) {
-        switch (result.found.kind) {
-        case ResourceFolder::Kind::Unreadable: *error = result.found.error; break;
+    ResourceFolder::Found found = find(filename, Lookup::Open);
+    const bool unreadable = found.kind == ResourceFolder::Kind::Unreadable;
+    if (exists) *exists = found.kind == ResourceFolder::Kind::Regular || unreadable;
+    if (error && found.file.get() < 0) {
+        switch (found.kind) {
+        case ResourceFolder::Kind::Unreadable: *error = found.error; break;
         case ResourceFolder::Kind::NotRegular: *error = "not a regular file"; break;
         case ResourceFolder::Kind::Refused: *error = "not a file below the game folder"; break;
         default: *error = std::strerror(ENOENT); break;
         }
     }
-    return std::move(result.found.file);
+    return std::move(found.file);
 }
 
 bool CCFileUtils::getFileData(const std::string& filename, std::vector<unsigned char>& data) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/RegularFile.h"
+#include "engine/platform/ResourceFolder.h"
 
 #include <memory>
 #include <string>
@@ -8,15 +9,15 @@
 
 namespace engine {
 
-class ResourceFolder;
-
 // Finds resources below the resource folder (the working directory at
 // start). Names from project data are relative to it; a name that is
 // absolute, climbs out of it with ".." or leads out of it through a link
-// is refused: it has no full path and does not exist. Only regular files
-// exist and are read. The folder is opened at the first look-up and names
-// are walked from it (see ResourceFolder): what is read is below it even
-// when it moves or a link is swapped meanwhile.
+// is refused: it does not exist. Only regular files exist and are read. The
+// folder is opened at the first look-up and names are walked from it (see
+// ResourceFolder): what is read is below it even when it moves or a link is
+// swapped meanwhile. No full path is ever made: every reader of a game's
+// files (project files, pictures, fonts, sounds) opens its file here, by
+// the name, at each read, and reads the descriptor it gets.
 class CCFileUtils {
 public:
     static CCFileUtils* sharedFileUtils();
@@ -27,11 +28,6 @@ public:
     // Tests and the host point it elsewhere.
     void setResourceRoot(const std::string& folder);
 
-    // Root + normalised name, whether or not the file exists; empty when
-    // refused, also when the root's name no longer leads to the folder opened
-    // (it moved). Reading by the descriptor of openFile leaves no gap between
-    // the check and the read; a path does.
-    std::string fullPathForFilename(const std::string& filename) const;
     // A regular file under the resource folder.
     bool isFileExist(const std::string& filename) const;
     // The whole file; false when refused or unreadable.
@@ -52,8 +48,7 @@ private:
     CCFileUtils();
     // What the name is below the folder; refusals are logged.
     enum class Lookup { Check, Open };
-    struct Found;
-    Found find(const std::string& filename, Lookup lookup) const;
+    ResourceFolder::Found find(const std::string& filename, Lookup lookup) const;
 
     std::string m_root;
     std::unique_ptr<ResourceFolder> m_folder;

@@ -74,14 +74,6 @@ bool ResourceFolder::isTheFolder(int folder) const
     return ::fstat(folder, &info) == 0 && info.st_dev == m_device && info.st_ino == m_inode;
 }
 
-bool ResourceFolder::nameLeadsToIt() const
-{
-    const int folder = descriptor();
-    if (folder < 0) return true; // no folder there: nothing was found in it either
-    struct stat named {};
-    return ::stat(m_folder.c_str(), &named) == 0 && named.st_dev == m_device && named.st_ino == m_inode;
-}
-
 ResourceFolder::Found ResourceFolder::find(const std::string& relative, bool open) const
 {
     const int root = descriptor();

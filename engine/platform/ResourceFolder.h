@@ -43,9 +43,6 @@ public:
     // `relative`: a name normalised by CCFileUtils::normaliseRelativePath.
     // With `open`, a regular file is opened for reading (blocking) as well.
     Found find(const std::string& relative, bool open) const;
-    // Whether the folder's name still leads to the folder opened: a path made
-    // of it reaches what was found only then.
-    bool nameLeadsToIt() const;
 
 private:
     // The opened folder, or -1 when it cannot be opened (then tried again).

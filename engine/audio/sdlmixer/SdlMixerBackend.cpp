@@ -1,5 +1,6 @@
 #include "engine/audio/sdlmixer/SdlMixerBackend.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/base/Log.h"
 #include "engine/base/RegularFile.h"
 
@@ -10,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace engine {
 
@@ -25,24 +25,24 @@ constexpr int kMaxShortageLines = 100;
 
 int mixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
-// The sound file for the mixer, opened by us: only a regular file (a FIFO
-// would block the mixer's open for ever), and a missing file is named with
-// the system's reason rather than the mixer's own words. Null after a log line.
-SDL_RWops* openSound(const std::string& path, const char* player)
+// The sound file for the mixer, opened by us through the game folder: only a
+// regular file below it (a FIFO would block the mixer's open for ever), and a
+// missing file is named with the system's reason rather than the mixer's own
+// words. Null after a log line.
+SDL_RWops* openSound(const std::string& name, const char* player)
 {
+    RegularFile::Descriptor opened = AudioDevice::openSound(name, player);
+    if (opened.get() < 0) return nullptr;
     std::string error;
-    const int fd = RegularFile::open(path, &error);
-    FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
-    if (fd >= 0 && !file) {
-        error = std::strerror(errno);
-        ::close(fd);
-    }
+    FILE* file = ::fdopen(opened.get(), "rb");
+    if (file) opened.release(); // the stream owns it now
+    else error = std::strerror(errno);
     SDL_RWops* stream = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
     if (file && !stream) {
         error = SDL_GetError();
         std::fclose(file);
     }
-    if (!stream) debugLog("[%s] - cannot load \"%s\": %s", player, path.c_str(), error.c_str());
+    if (!stream) debugLog("[%s] - cannot load \"%s\": %s", player, name.c_str(), error.c_str());
     return stream;
 }
 } // namespace

@@ -1,7 +1,7 @@
 #include "engine/audio/silent/SilentBackend.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/base/Log.h"
-
 #include "engine/base/RegularFile.h"
 
 #include <unistd.h>
@@ -10,14 +10,12 @@ namespace engine {
 
 bool SilentBackend::readable(const std::string& path, const char* player)
 {
-    // Only a regular file: opening a FIFO would wait for a writer for ever.
-    std::string error;
-    const int fd = RegularFile::open(path, &error);
+    // Only a regular file below the game folder: opening a FIFO would wait for a writer for ever.
+    const RegularFile::Descriptor file = AudioDevice::openSound(path, player);
+    if (file.get() < 0) return false;
     char first = 0;
-    const bool hasContent = fd >= 0 && ::read(fd, &first, 1) == 1;
-    if (fd >= 0) ::close(fd);
-    if (hasContent) return true;
-    debugLog("[%s] - cannot load \"%s\": %s", player, path.c_str(), fd < 0 ? error.c_str() : "empty file");
+    if (::read(file.get(), &first, 1) == 1) return true;
+    debugLog("[%s] - cannot load \"%s\": empty file", player, path.c_str());
     return false;
 }
 

@@ -231,10 +231,9 @@ TEST_F(AudioDeviceTest, AMissingSoundIsNamedWithTheSystemsReason)
     testing_support::LogCapture log;
     EXPECT_EQ(-1, AudioEngine::play2d("data/sounds/QZModelSound_ID4.mp3"));
     SimpleAudioEngine::sharedEngine()->playBackgroundMusic("data/sounds/QZModelSound_ID5.mp3", true);
-    EXPECT_TRUE(log.contains("[AudioEngine] - cannot load \"" + m_dir.path() +
-                             "/data/sounds/QZModelSound_ID4.mp3\": No such file or directory"));
-    EXPECT_TRUE(log.contains("[SimpleAudioEngine] - cannot load \"" + m_dir.path() +
-                             "/data/sounds/QZModelSound_ID5.mp3\": No such file or directory"));
+    EXPECT_TRUE(log.contains("[AudioEngine] - cannot load \"data/sounds/QZModelSound_ID4.mp3\": No such file or directory"));
+    EXPECT_TRUE(
+        log.contains("[SimpleAudioEngine] - cannot load \"data/sounds/QZModelSound_ID5.mp3\": No such file or directory"));
     EXPECT_FALSE(log.contains("NULL src"));
 }
 
@@ -252,6 +251,30 @@ TEST_F(AudioDeviceTest, AFifoOrALinkOutsideNamedLikeASoundIsRefusedWithoutWaitin
         EXPECT_TRUE(log.contains("pipe.wav\": not a regular file")) << silent;
         EXPECT_TRUE(log.contains("\"zero.wav\" leads outside the game folder")) << silent;
     }
+}
+
+TEST_F(AudioDeviceTest, AfterTheGameFolderMovesLoadedSoundsPlayOnAndNewOnesAreReadWhereItWent)
+{
+    // An outside folder holds broken sounds of the same names: read, they would not play.
+    for (const char* name : {"loaded.wav", "new.wav", "music.wav"}) {
+        m_dir.write(std::string("game/") + name, audio_test::silentWav(20));
+        m_dir.write(std::string("outside/") + name, "RIFF this is not a sound");
+    }
+    CCFileUtils::sharedFileUtils()->setResourceRoot(m_dir.file("game"));
+    ASSERT_TRUE(AudioEngine::preload("loaded.wav"));
+    SimpleAudioEngine::sharedEngine()->preloadBackgroundMusic("music.wav");
+    // While the game runs, its folder moves and a link to the outside takes its name.
+    ASSERT_EQ(::rename(m_dir.file("game").c_str(), m_dir.file("moved").c_str()), 0);
+    ASSERT_EQ(::symlink(m_dir.file("outside").c_str(), m_dir.file("game").c_str()), 0);
+    testing_support::LogCapture log;
+    const int loaded = AudioEngine::play2d("loaded.wav", true);
+    const int fresh = AudioEngine::play2d("new.wav", true);
+    SimpleAudioEngine::sharedEngine()->playBackgroundMusic("music.wav", true);
+    EXPECT_GE(loaded, 0);
+    EXPECT_GE(fresh, 0);
+    EXPECT_TRUE(SimpleAudioEngine::sharedEngine()->isBackgroundMusicPlaying());
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    AudioEngine::stopAll();
 }
 
 TEST_F(AudioDeviceTest, WithoutADeviceEffectsEndAtOnceAndMissingFilesStillFail)

@@ -60,7 +60,7 @@ TEST_F(AudioTest, StoppingOrUncachingDropsAPendingCallback)
     AudioEngine::uncache("b.wav");
     frame();
     EXPECT_EQ((std::vector<int>{kept}), finished.ids);
-    EXPECT_EQ((std::vector<std::string>{FakeBackend::full("b.wav")}), fake->uncached);
+    EXPECT_EQ((std::vector<std::string>{"b.wav"}), fake->uncached);
 
     fake->finish(all);
     AudioEngine::uncacheAll();
@@ -181,7 +181,7 @@ TEST_F(AudioTest, MusicPlaysPausesResumesAndStops)
 {
     FakeBackend* fake = installFake();
     SimpleAudioEngine* music = SimpleAudioEngine::sharedEngine();
-    music->playBackgroundMusic("data/sounds/m.ogg", true);
-    EXPECT_EQ(FakeBackend::full("data/sounds/m.ogg"), fake->music);
+    music->playBackgroundMusic("data/sounds/./m.ogg", true);
+    EXPECT_EQ("data/sounds/m.ogg", fake->music); // by the one name of the file below the game folder
     audio_test::expectMusicPausesResumesAndStops(music);
 }

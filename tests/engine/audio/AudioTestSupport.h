@@ -58,11 +58,6 @@ public:
     void setEffectLoop(int id, bool loop) override { voices[id].loop = loop; }
     bool preloadEffect(const std::string&) override { return true; }
     void uncacheEffect(const std::string& path) override { uncached.push_back(path); }
-    // Effects arrive with their full path below the resource folder.
-    static std::string full(const std::string& name)
-    {
-        return engine::CCFileUtils::sharedFileUtils()->fullPathForFilename(name);
-    }
     void uncacheAllEffects() override { uncached.push_back("*"); }
     bool playMusic(const std::string& path, bool) override
     {
