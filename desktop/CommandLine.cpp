@@ -31,8 +31,10 @@ Request parse(int argc, const char* const* argv)
     return request;
 }
 
-std::optional<int> apply(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+std::optional<int> apply(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                         std::vector<std::string>& refusal)
 {
+    refusal.clear();
     const Request request = parse(argc, argv);
     if (request.usage) {
         (request.exitStatus == 0 ? out : err) << kUsage << '\n';
@@ -43,8 +45,8 @@ std::optional<int> apply(int argc, const char* const* argv, std::ostream& out, s
         const int error = errno;
         std::error_code ignored;
         const std::filesystem::path absolute = std::filesystem::absolute(request.folder, ignored);
-        err << "ERROR! Cannot enter the game folder \"" << absolute.string() << "\": " << std::strerror(error) << '\n'
-            << kUsage << '\n';
+        refusal.push_back("ERROR! Cannot enter the game folder \"" + absolute.string() + "\": " + std::strerror(error));
+        err << refusal.front() << '\n' << kUsage << '\n';
         return kNoSuchFolder;
     }
     return std::nullopt;

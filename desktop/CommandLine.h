@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace CommandLine {
 
@@ -28,7 +29,10 @@ Request parse(int argc, const char* const* argv);
 
 // Acts on the arguments: prints the usage line (to `out` for --help, to `err`
 // when refused) or changes into the game folder. The exit status to stop
-// with, or nothing when the game should run.
-std::optional<int> apply(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// with, or nothing when the game should run. A folder that cannot be entered
+// is told to `err` and in `refusal` (the same lines), for the error box that
+// a folder the player cannot start from shows.
+std::optional<int> apply(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                         std::vector<std::string>& refusal);
 
 } // namespace CommandLine

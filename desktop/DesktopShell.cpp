@@ -19,6 +19,7 @@
 #include "desktop/PostedEvents.h"
 #include "desktop/QZPAppDelegate.h"
 #include "desktop/SdlWindowPort.h"
+#include "desktop/StartRefusal.h"
 #include "desktop/StartupCheck.h"
 #include "desktop/WindowEventHook.h"
 #include "desktop/WindowIcon.h"
@@ -35,9 +36,7 @@
 #include <SDL.h>
 
 #include <memory>
-#include <string>
 #include <utility>
-#include <vector>
 
 namespace DesktopShell {
 
@@ -51,19 +50,6 @@ public:
     WiredSeams(const WiredSeams&) = delete;
     WiredSeams& operator=(const WiredSeams&) = delete;
 };
-
-// A start that fails says why on the terminal and, for a player who started
-// it from a file manager, in a box (where none can be shown, the terminal
-// alone tells).
-void startFailed(const std::vector<std::string>& lines)
-{
-    std::string message;
-    for (const std::string& line : lines) {
-        debugLog("%s", line.c_str());
-        message += (message.empty() ? "" : "\n") + line;
-    }
-    if (QZPAlertDialog* dialog = QZPAlertDialog::current()) dialog->show(QZPAlertDialog::Kind::Error, message);
-}
 
 } // namespace
 
@@ -79,7 +65,7 @@ int run()
     const StartupCheck::Result check = StartupCheck::loadGeneralSettings(*store);
     auto* settings = dynamic_cast<QZModelGeneralSettings*>(store->firstModelOfClass("QZModelGeneralSettings"));
     if (!check.ok || !settings) {
-        startFailed(check.lines);
+        StartRefusal::tell(check.lines, QZPAlertDialog::current());
         store->clean();
         return 1;
     }

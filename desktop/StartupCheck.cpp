@@ -1,5 +1,6 @@
 #include "desktop/StartupCheck.h"
 
+#include "engine/platform/CCFileUtils.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZModelLoadCursor.h"
 
@@ -24,6 +25,15 @@ Result failure(std::vector<std::string> lines)
     return result;
 }
 
+constexpr const char* kInsideAdvice =
+    "The game's files must be inside its folder: a link there may only lead to a place inside it.";
+
+// " (through link -> target)", or nothing when no link is known.
+std::string throughLink(const std::string& link)
+{
+    return link.empty() ? std::string() : " (through " + link + ")";
+}
+
 bool hasGeneralSettings(const QZModelController& store)
 {
     return store.firstModelOfClass("QZModelGeneralSettings") != nullptr;
@@ -46,6 +56,14 @@ Result loadGeneralSettings(QZModelController& store)
     fs::path here = fs::current_path(error);
     if (error) here = ".";
     const fs::path data = here / "data";
+    const engine::CCFileUtils* files = engine::CCFileUtils::sharedFileUtils();
+
+    // A link that leads out of the game folder is refused whatever lies where it leads.
+    std::string through;
+    if (files->leadsOutside("data", &through))
+        return failure({"ERROR! The game's data folder \"" + data.string() + "\" leads outside the game folder" +
+                            throughLink(through) + ": refused",
+                        kInsideAdvice});
 
     const fs::file_status status = fs::status(data, error);
     if (status.type() == fs::file_type::not_found)
@@ -82,6 +100,11 @@ Result loadGeneralSettings(QZModelController& store)
         return failure({"ERROR! The general settings file \"" + path.string() + "\" is damaged",
                         "It is not a readable property list; export the game again."});
     }
+    for (const std::string& name : names)
+        if (files->leadsOutside("data/" + name, &through))
+            return failure({"ERROR! The general settings file \"" + (data / name).string() +
+                                "\" leads outside the game folder" + throughLink(through) + ": refused",
+                            kInsideAdvice});
     return failure({"ERROR! No general settings in \"" + data.string() + "\": neither " + names[0] + " nor " +
                         names[1] + " is there",
                     "Start the player in the game's folder (the one that holds data/), or give that folder as "

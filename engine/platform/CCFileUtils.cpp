@@ -87,6 +87,15 @@ ResourceFolder::Found CCFileUtils::find(const std::string& filename, Lookup look
     return found;
 }
 
+bool CCFileUtils::leadsOutside(const std::string& filename, std::string* through) const
+{
+    std::string relative;
+    if (!normaliseRelativePath(filename, relative)) return true;
+    const ResourceFolder::Found found = m_folder->find(relative, false);
+    if (through) *through = found.link;
+    return found.kind == ResourceFolder::Kind::Refused;
+}
+
 bool CCFileUtils::isFileExist(const std::string& filename) const
 {
     return find(filename, Lookup::Check).kind == ResourceFolder::Kind::Regular;

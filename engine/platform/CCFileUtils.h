@@ -40,6 +40,12 @@ public:
     RegularFile::Descriptor openFile(const std::string& filename, bool* exists = nullptr,
                                      std::string* error = nullptr) const;
 
+    // Whether the name is refused for leading out of the folder (by its
+    // text, or through a link: then `through` names the link and its
+    // target). Nothing is logged: for a caller that tells the refusal in
+    // its own words.
+    bool leadsOutside(const std::string& filename, std::string* through = nullptr) const;
+
     // The name with "." and ".." resolved lexically; false when it is empty,
     // absolute, holds a NUL byte or climbs above the resource folder.
     static bool normaliseRelativePath(const std::string& filename, std::string& normalised);

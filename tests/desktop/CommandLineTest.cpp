@@ -65,11 +65,12 @@ protected:
     std::optional<int> apply(const std::vector<const char*>& arguments)
     {
         const std::vector<const char*> all = argv(arguments);
-        return CommandLine::apply(static_cast<int>(all.size()), all.data(), out, err);
+        return CommandLine::apply(static_cast<int>(all.size()), all.data(), out, err, refusal);
     }
 
     std::ostringstream out;
     std::ostringstream err;
+    std::vector<std::string> refusal;
 
 private:
     std::filesystem::path m_before;
@@ -99,15 +100,25 @@ TEST_F(CommandLineApply, TheGameFolderBecomesTheWorkingFolder)
     EXPECT_TRUE(err.str().empty());
 }
 
-TEST_F(CommandLineApply, AMissingFolderIsNamedInFull)
+TEST_F(CommandLineApply, AFolderThatCannotBeEnteredIsNamedInFullWithTheSameReasonForTheBox)
 {
     testing_support::TempDir dir;
+    dir.write("file", "not a folder");
     std::filesystem::current_path(dir.path());
-    EXPECT_EQ(apply({"nowhere"}), 1);
-    EXPECT_NE(err.str().find(std::filesystem::canonical(dir.path()).string() + "/nowhere"), std::string::npos)
-        << err.str();
-    EXPECT_NE(err.str().find("No such file or directory"), std::string::npos) << err.str();
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.path()));
+    const std::string here = std::filesystem::canonical(dir.path()).string();
+    for (const auto& [name, reason] : {std::pair<const char*, const char*>{"nowhere", "No such file or directory"},
+                                      std::pair<const char*, const char*>{"file", "Not a directory"}}) {
+        SCOPED_TRACE(name);
+        err.str("");
+        EXPECT_EQ(apply({name}), 1);
+        const std::string line = "ERROR! Cannot enter the game folder \"" + here + "/" + name + "\": " + reason;
+        EXPECT_EQ(refusal, std::vector<std::string>{line});
+        EXPECT_EQ(err.str(), line + "\n" + CommandLine::kUsage + "\n");
+        EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.path()));
+    }
+    // Nothing to tell when the arguments are only refused.
+    EXPECT_EQ(apply({"--windowed"}), 2);
+    EXPECT_TRUE(refusal.empty());
 }
 
 } // namespace

@@ -162,4 +162,41 @@ TEST_F(StartupCheckTest, AnUnreadableDataFolderIsAPermissionProblem)
     EXPECT_EQ(said.find("No general settings"), std::string::npos) << said;
 }
 
+TEST_F(StartupCheckTest, ALinkLeadingOutsideIsNamedAsTheReason)
+{
+    struct Case {
+        const char* name;
+        const char* link;   // below the project
+        bool absolute;      // the link's target written in full, else relative
+        const char* target; // below the temporary folder
+        const char* says;
+    };
+    const Case cases[] = {
+        {"data/ to a folder outside", "data", true, "elsewhere/data", "The game's data folder"},
+        {"data/ to nowhere outside", "data", false, "../nowhere", "The game's data folder"},
+        {"the settings file to a file outside", "data/QZModelGeneralSettings.0.attributes.xml", true,
+         "elsewhere/data/QZModelGeneralSettings.0.attributes.xml", "The general settings file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string project = dir.file("project");
+        fs::copy(std::string(QZ_FIXTURES_DIR) + "/minimal", project, fs::copy_options::recursive);
+        fs::copy(std::string(QZ_FIXTURES_DIR) + "/minimal", dir.file("elsewhere"), fs::copy_options::recursive);
+        fs::remove_all(project + "/" + c.link);
+        fs::create_symlink(c.absolute ? dir.file(c.target) : std::string(c.target), project + "/" + c.link);
+        const StartupCheck::Result result = checkIn(project);
+        ASSERT_FALSE(result.ok);
+        const std::string said = text(result);
+        EXPECT_EQ(said.rfind(std::string("ERROR! ") + c.says, 0), 0u) << said;
+        EXPECT_NE(said.find("leads outside the game folder"), std::string::npos) << said;
+        EXPECT_NE(said.find(": refused"), std::string::npos) << said;
+        EXPECT_EQ(said.find("is not there"), std::string::npos) << said;
+        EXPECT_EQ(said.find("Start the player in the game's folder"), std::string::npos) << said;
+        fs::current_path(dir.path());
+        fs::remove_all(project);
+        fs::remove_all(dir.file("elsewhere"));
+        QZModelController::sharedInstance()->clean();
+    }
+}
+
 } // namespace

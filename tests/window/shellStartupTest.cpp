@@ -1,7 +1,9 @@
 // How the real player starts, or refuses to: the combined file form, the game
 // folder as its argument, --help and unknown options, a folder without data/,
-// and a project whose first screen cannot be opened (each an error box on the
-// desktop, then a failure status).
+// a folder argument that cannot be entered, a data/ leading outside the game
+// folder, and a project whose first screen cannot be opened (each an error
+// box on the desktop with the reason the terminal gives, then a failure
+// status).
 #include "desktop/CommandLine.h"
 #include "desktop/MessageBox.h"
 #include "tests/window/shellPlayer.h"
@@ -68,6 +70,47 @@ TEST(ShellStartup, AFolderWithoutDataIsNamedInFullInABoxAndOnTheTerminal)
     const std::string above = fs::canonical(fs::path(player.project()).parent_path()).string();
     EXPECT_NE(player.log().find("there is no data/ folder in \"" + above + "\""), std::string::npos)
         << player.log();
+}
+
+TEST(ShellStartup, AFolderArgumentThatCannotBeEnteredIsToldInABoxAndOnTheTerminal)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
+    struct Case {
+        const char* argument; // from the folder above the game's
+        const char* reason;
+    };
+    for (const Case& c : {Case{"nowhere", "No such file or directory"},
+                          Case{"project/data/QZModelGeneralSettings.0.attributes.xml", "Not a directory"}}) {
+        SCOPED_TRACE(c.argument);
+        PlayerProcess player("minimal", {}, {{c.argument}, false});
+        const std::string box = shell_player::waitForMessageBox(MessageBox::kErrorTitle, 60);
+        ASSERT_FALSE(box.empty()) << "no error box\n" << player.log();
+        ASSERT_TRUE(shell_player::pressKey(box, "Return"));
+        EXPECT_EQ(player.waitForExit(60), 1) << player.log();
+        EXPECT_NE(player.log().find(std::string("ERROR! Cannot enter the game folder")), std::string::npos)
+            << player.log();
+        EXPECT_NE(player.log().find(c.reason), std::string::npos) << player.log();
+    }
+}
+
+TEST(ShellStartup, ADataFolderLeadingOutsideIsRefusedForThatReason)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
+    // The game's data/ moved beside the game, a link to it in its place.
+    PlayerProcess player("minimal", [](const std::string& project) {
+        const std::string elsewhere = fs::path(project).parent_path().string() + "/elsewhere";
+        fs::rename(project + "/data", elsewhere);
+        fs::create_symlink(elsewhere, project + "/data");
+    });
+    const std::string box = shell_player::waitForMessageBox(MessageBox::kErrorTitle, 60);
+    ASSERT_FALSE(box.empty()) << "no error box\n" << player.log();
+    ASSERT_TRUE(shell_player::pressKey(box, "Return"));
+    EXPECT_EQ(player.waitForExit(60), 1) << player.log();
+    const std::string log = player.log();
+    EXPECT_NE(log.find("ERROR! The game's data folder"), std::string::npos) << log;
+    EXPECT_NE(log.find("leads outside the game folder"), std::string::npos) << log;
+    EXPECT_EQ(log.find("is not there"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Start the player in the game's folder"), std::string::npos) << log;
 }
 
 TEST(ShellStartup, WithoutADisplayTheReasonIsOnTheTerminalAlone)
