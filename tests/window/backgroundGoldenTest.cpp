@@ -3,12 +3,14 @@
 // (1000 x 400) under the demo's fixed-height policy: the window shows more
 // than the design width, so the joins between neighbouring tiles show too.
 // Neighbouring tiles must meet: no column of the sky is darker than the
-// columns beside it. Compared with tests/golden/background/*.png
+// columns beside it. The scene with the lights out has its own: a night sky
+// with stars. Compared with tests/golden/background/*.png
 // (QZ_UPDATE_GOLDEN=1 rewrites them).
 #include "engine/base/RefPtr.h"
 #include "engine/scene/CCNode.h"
 #include "model/catalogue/QZCatalogue.h"
 #include "model/catalogue/QZModelObjectBackground.h"
+#include "model/catalogue/QZModelScreenScene.h"
 #include "model/framework/QZModelController.h"
 #include "objects/QZPObjectBackgroundLayer.h"
 #include "tests/window/DrawnFrame.h"
@@ -46,11 +48,16 @@ protected:
         GoldenWindowTest::TearDown();
     }
 
-    // Every background of the demo, as the game field stacks them.
-    CCNode* backgrounds()
+    // The backgrounds of the scene of that key, as its game field stacks them.
+    CCNode* backgrounds(const std::string& sceneKey)
     {
         m_root = CCNode::create();
-        for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelObjectBackground")) {
+        const QZModelScreenScene* scene = nullptr;
+        for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelScreenScene"))
+            if (auto* found = dynamic_cast<QZModelScreenScene*>(model); found && found->key() == sceneKey) scene = found;
+        EXPECT_NE(scene, nullptr) << sceneKey;
+        if (!scene) return m_root.get();
+        for (QZModel* model : scene->childrenOfClasses({"QZModelObjectBackground"})) {
             auto* background = dynamic_cast<QZModelObjectBackground*>(model);
             QZPObjectBackgroundLayer* layer = QZPObjectBackgroundLayer::create(background);
             if (!layer) continue;
@@ -74,7 +81,7 @@ protected:
 
 TEST_F(BackgroundGoldenTest, NeighbouringTilesMeetInAWideWindow)
 {
-    const std::vector<uint8_t> shown = drawn_frame::draw(view, backgrounds(), kWidth, kHeight);
+    const std::vector<uint8_t> shown = drawn_frame::draw(view, backgrounds("QZPScreenField"), kWidth, kHeight);
     // The top rows show the sky alone (a vertical gradient: every column of a
     // row alike), above the clouds.
     std::vector<int> seams;
@@ -87,4 +94,25 @@ TEST_F(BackgroundGoldenTest, NeighbouringTilesMeetInAWideWindow)
     }
     EXPECT_TRUE(seams.empty()) << seams.size() << " seam pixels in the sky, the first at column " << seams[0];
     golden_image::expectMatchesGolden("background/wide-21x9", kWidth, kHeight, shown);
+}
+
+// With the lights out: a dark sky whose stars, dim clouds and dark hills
+// cover the widest window as the day's do.
+TEST_F(BackgroundGoldenTest, TheNightBackgroundsCoverAWideWindow)
+{
+    const std::vector<uint8_t> shown = drawn_frame::draw(view, backgrounds("QZPScreenFieldDark"), kWidth, kHeight);
+    // Every pixel shows a background (none is left black by a gap between
+    // tiles), and the whole is dark: the sky at its top is darker than any
+    // day sky's.
+    int uncovered = 0;
+    long total = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int b = brightness(shown, x, y);
+            uncovered += b == 0;
+            total += b;
+        }
+    EXPECT_EQ(uncovered, 0);
+    EXPECT_LT(total / (kWidth * kHeight), 3 * 90);
+    golden_image::expectMatchesGolden("background/wide-21x9-dark", kWidth, kHeight, shown);
 }

@@ -4,8 +4,9 @@
 // stay beside their icons and inside the window, and the title clear of the
 // buttons; the HUD's buttons leave the ground ahead of the runner in view;
 // every panel and button of the menu, the HUD, the pause and the game-over
-// screens is whole inside the window and apart from the others. Compared
-// with tests/golden/display/*.png (QZ_UPDATE_GOLDEN=1 rewrites them).
+// screens, with the lights on and out, is whole inside the window and apart
+// from the others. Compared with tests/golden/display/*.png
+// (QZ_UPDATE_GOLDEN=1 rewrites them).
 #include "desktop/DisplayObjects.h"
 #include "engine/base/CCAffineTransform.h"
 #include "engine/base/CCPoolManager.h"
@@ -241,43 +242,55 @@ protected:
 
 } // namespace
 
+// The two menus: the lights on, and out (its golden "menu-dark").
+const std::pair<const char*, const char*> kMenus[] = {{"QZPScreenMainMenu", "menu"},
+                                                      {"QZPScreenMainMenuDark", "menu-dark"}};
+
 TEST_P(DisplayGoldenTest, MenuShowsItsTitleAndTheCoinsCollected)
 {
-    scoreRecordFor("").coins.total = 37;
-    QZPScreen* menu = screen("QZPScreenMainMenu");
-    EXPECT_EQ(labelTexts(menu), (std::vector<std::string>{"SKY DASH", "37"}));
-    CCNode* icon = named(menu, "Coin Icon");
-    CCNode* coins = named(menu, "Coins");
-    CCNode* title = named(menu, "Title");
-    ASSERT_TRUE(icon && coins && title);
-    // The coin total beside its icon as on the design, and on screen.
-    EXPECT_NEAR(place(coins).x - place(icon).x, 30, 0.5f);
-    EXPECT_TRUE(inside(box(coins), visible()));
-    EXPECT_TRUE(inside(box(title), visible()));
-    for (const char* name : {"Music", "Effects", "Coin Icon", "Coins"}) {
-        CCNode* other = named(menu, name);
-        ASSERT_NE(other, nullptr) << name;
-        EXPECT_TRUE(inside(box(other), visible())) << name;
-        EXPECT_FALSE(box(title).intersectsRect(box(other))) << "the title touches " << name;
+    for (const auto& [key, goldenName] : kMenus) {
+        SCOPED_TRACE(key);
+        scoreRecordFor("").coins.total = 37;
+        QZPScreen* menu = screen(key);
+        EXPECT_EQ(labelTexts(menu), (std::vector<std::string>{"SKY DASH", "37"}));
+        CCNode* icon = named(menu, "Coin Icon");
+        CCNode* coins = named(menu, "Coins");
+        CCNode* title = named(menu, "Title");
+        ASSERT_TRUE(icon && coins && title);
+        // The coin total beside its icon as on the design, and on screen.
+        EXPECT_NEAR(place(coins).x - place(icon).x, 30, 0.5f);
+        EXPECT_TRUE(inside(box(coins), visible()));
+        EXPECT_TRUE(inside(box(title), visible()));
+        for (const char* name : {"Music", "Effects", "Coin Icon", "Coins"}) {
+            CCNode* other = named(menu, name);
+            ASSERT_NE(other, nullptr) << name;
+            EXPECT_TRUE(inside(box(other), visible())) << name;
+            EXPECT_FALSE(box(title).intersectsRect(box(other))) << "the title touches " << name;
+        }
+        expectWholeAndApart(menu, "menu");
+        expectGolden(goldenName, menu);
     }
-    expectWholeAndApart(menu, "menu");
-    expectGolden("menu", menu);
 }
 
 // The pause and game-over panels, and the menu with the locked Robot in the
-// middle (its unlock badge showing) and BONUS RUN locked.
+// middle (its unlock badge showing) and BONUS RUN locked, with the lights on
+// and out.
 TEST_P(DisplayGoldenTest, PanelsAndButtonsAreWholeAndApart)
 {
-    expectWholeAndApart(screen("QZPScreenPause"), "pause");
-    expectWholeAndApart(screen("QZPScreenGameOver"), "game over");
-    QZPScreen* menu = screen("QZPScreenMainMenu");
-    auto* selector = dynamic_cast<QZPObjectCharacterSelector*>(named(menu, "Character Selector"));
-    ASSERT_NE(selector, nullptr);
-    selector->selectItem(1);
-    for (int frame = 0; frame < 60; ++frame) menu->update(1.0f / 30);
-    ASSERT_NE(selector->unlockButton(), nullptr);
-    EXPECT_TRUE(selector->unlockButton()->isVisible());
-    expectWholeAndApart(menu, "menu with the Robot locked");
+    for (const char* suffix : {"", "Dark"}) {
+        SCOPED_TRACE(suffix);
+        expectWholeAndApart(screen(std::string("QZPScreenPause") + suffix), "pause");
+        expectWholeAndApart(screen(std::string("QZPScreenGameOver") + suffix), "game over");
+        expectWholeAndApart(screen(std::string("QZPScreenHud") + suffix), "HUD");
+        QZPScreen* menu = screen(std::string("QZPScreenMainMenu") + suffix);
+        auto* selector = dynamic_cast<QZPObjectCharacterSelector*>(named(menu, "Character Selector"));
+        ASSERT_NE(selector, nullptr);
+        selector->selectItem(1);
+        for (int frame = 0; frame < 60; ++frame) menu->update(1.0f / 30);
+        ASSERT_NE(selector->unlockButton(), nullptr);
+        EXPECT_TRUE(selector->unlockButton()->isVisible());
+        expectWholeAndApart(menu, "menu with the Robot locked");
+    }
 }
 
 TEST_P(DisplayGoldenTest, HudShowsTheDistanceAndCoinsOfThePlay)

@@ -15,8 +15,8 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "qzgen"))
 
-from qzlib import demo, fixtures, model, plist  # noqa: E402
-from qzlib.atlas import Atlas  # noqa: E402
+from qzlib import classes, demo, fixtures, lights, model, plist  # noqa: E402
+from qzlib.atlas import Atlas, Container, Sprite  # noqa: E402
 from qzlib.project import Project  # noqa: E402
 
 from PIL import Image  # noqa: E402
@@ -96,6 +96,55 @@ class FormatTest(unittest.TestCase):
     def test_appearance_chance_key_has_a_cyrillic_es(self):
         from qzlib.classes import APPEARANCE_CHANCE
         self.assertEqual(APPEARANCE_CHANCE.encode("utf-8"), b"Appearance Chan\xd1\x81e")
+
+
+class DuplicateTest(unittest.TestCase):
+    """A copy made as the editor's duplicate makes it."""
+
+    def test_owned_models_are_copied_and_shared_ones_named(self):
+        p = Project(1)
+        picture = Container(p, [Sprite(p, Image.new("RGBA", (8, 8)))], "Box")
+        asset = classes.obstacle_asset(p, "Box", classes.animation(p, [picture], "Idle"),
+                                       classes.polygon_shape(p, 10, 10))
+        scene = classes.scene_screen(p, "Field", "QZPScreenField", [])
+        a, b = classes.unit(p, asset, (0, 0)), classes.unit(p, asset, (50, 0))
+        outside = classes.unit(p, asset, (90, 0))
+        classes.set_components(b, [classes.component(p, "QZModelComponentSpawner", {"Spawn Rate": model.flt(2)})])
+        emitter = classes.emitter(p, picture, name="Sparks")
+        sparks = classes.particles(p, (5, 5), [emitter])
+        joint, loose = classes.linker(p, a, b), classes.linker(p, a, outside)
+        section = classes.level_section(p, "One", scene, [a, b, sparks], linkers=[joint, loose])
+        before = len(p.models)
+
+        copies = {}
+        twin = classes.duplicate(p, section, copies)
+        self.assertEqual(sorted(copies), sorted([section.id, a.id, b.id, sparks.id, emitter.id, joint.id,
+                                                 int(b.extra_links["components"][0])]))
+        self.assertEqual(len(p.models), before + len(copies))
+        self.assertEqual(twin.extra_links["children"], ["%d" % copies[m.id].id for m in (a, b, sparks)])
+        self.assertEqual(twin.extra_links["childLinkers"], ["%d" % copies[joint.id].id])
+        self.assertEqual(copies[joint.id].extra_links, {"objectA": "%d" % copies[a.id].id,
+                                                        "objectB": "%d" % copies[b.id].id})
+        self.assertEqual(copies[b.id].extra_links["components"],
+                         ["%d" % copies[int(b.extra_links["components"][0])].id])
+        self.assertEqual(copies[sparks.id].links["Emitters"], {"emitters": ["%d" % copies[emitter.id].id]})
+        self.assertEqual(copies[a.id].links["Asset"], model.ref(asset))          # shared
+        self.assertEqual(copies[emitter.id].links["Texture"], model.ref(picture))
+        self.assertEqual(copies[a.id].values, a.values)
+        self.assertEqual(twin.extra_values, section.extra_values)
+
+    def test_an_owned_animation_and_a_shape_get_their_own_ids(self):
+        p = Project(1)
+        idle = classes.animation(p, [Container(p, [Sprite(p, Image.new("RGBA", (8, 8)))], "Box")], "Idle")
+        asset = classes.obstacle_asset(p, "Box", idle, classes.polygon_shape(p, 10, 10))
+        copies = {}
+        twin = classes.duplicate(p, asset, copies)
+        self.assertIn(idle.id, copies)
+        self.assertIn(idle.children[0].id, copies)                   # its frame image too
+        self.assertEqual(twin.links["Idle Animation"], model.ref(copies[idle.id]))
+        shape, copied = asset.values["Collision Shape"], twin.values["Collision Shape"]
+        self.assertNotEqual(shape["id"], copied["id"])
+        self.assertEqual({k: v for k, v in shape.items() if k != "id"}, {k: v for k, v in copied.items() if k != "id"})
 
 
 class DemoTest(unittest.TestCase):
@@ -183,7 +232,8 @@ class DemoTest(unittest.TestCase):
                 continue
             moved += 1
             self.assertEqual(attrs.get("Stick To Edge", {}).get("value"), "1", attrs["Name"]["value"])
-        self.assertEqual(moved, 3)
+        # The menu's coins, the HUD's distance and coins, with the lights on and out.
+        self.assertEqual(moved, 6)
 
     def test_navigating_buttons_have_outputs(self):
         """Every button whose action navigates is named by an output of its screen's node."""
@@ -203,13 +253,138 @@ class DemoTest(unittest.TestCase):
                 if navigating or a["className"] == "QZModelObjectEventObserver":
                     self.assertIn(a["Name"]["value"], outputs.get(ident, set()), a["Name"]["value"])
 
-    def test_level_sections_belong_to_the_scene(self):
+    def test_level_sections_belong_to_the_scenes(self):
+        """Each scene has its own sections, one of them the start."""
         scenes = [i for i, m in self.models.items() if m[0]["className"] == "QZModelScreenScene"]
         sections = [m for m in self.models.values() if m[0]["className"] == "QZModelLevelSection"]
-        self.assertGreaterEqual(len(sections), 4)
-        self.assertEqual(sum(1 for a, c in sections if a["initSection"] == "1"), 1)
-        for a, c in sections:
-            self.assertEqual(int(a["parentScreenId"]), scenes[0])
+        self.assertEqual(len(scenes), 2)
+        for scene in scenes:
+            own = [(a, c) for a, c in sections if int(a["parentScreenId"]) == scene]
+            self.assertGreaterEqual(len(own), 4)
+            self.assertEqual(sum(1 for a, c in own if a["initSection"] == "1"), 1)
+        self.assertEqual(sum(1 for a, c in sections if int(a["parentScreenId"]) in scenes), len(sections))
+
+    # ---- LIGHTS: the twin menu and the scene with the lights out ----
+
+    def node_for(self, key):
+        """The connections of the screen-graph node whose screen has that key."""
+        found = [c for i, (a, c) in self.models.items() if a["className"].startswith("QZNode")
+                 and self.models[int(c["modelId"])][0]["key"] == key]
+        self.assertEqual(len(found), 1, key)
+        return found[0]
+
+    def follow(self, key, output):
+        """The key of the screen that the output of that name of the key's node leads to."""
+        target = self.models[int(self.node_for(key)[output]["connectedModelId"])][1]
+        return self.models[int(target["modelId"])][0]["key"]
+
+    def screen(self, key):
+        found = [i for i, (a, c) in self.models.items() if a.get("key") == key]
+        self.assertEqual(len(found), 1, key)
+        return found[0]
+
+    def tree(self, ident):
+        """A model and what it owns, without ids and names: (class, values, links)."""
+        a, c = self.models[int(ident)]
+        values = {}
+        for k, v in a.items():
+            if k in ("id", "Name", "key", "parentScreenId"):
+                continue
+            values[k] = {kk: vv for kk, vv in v.items() if kk != "id"} if isinstance(v, dict) and "shapeType" in v else v
+        links = {}
+        ids = [int(i) for i in c.get("children", [])]
+        for k, v in c.items():
+            if k == "id":
+                continue
+            if k in ("children", "components"):
+                links[k] = [self.tree(i) for i in v]
+            elif k == "childLinkers":
+                # A joint by the places of its two ends among the section's objects.
+                links[k] = [(self.tree(i)[:2], ids.index(int(self.models[int(i)][1]["objectA"])),
+                             ids.index(int(self.models[int(i)][1]["objectB"]))) for i in v]
+            elif k in classes.OWNED_ANIMATIONS:
+                links[k] = self.tree(v["value"])
+            elif k == "Emitters":
+                links[k] = [self.tree(i) for i in v["emitters"]]
+            else:
+                links[k] = v
+        return (a["className"], values, links)
+
+    def differences(self, lit, dark, names=()):
+        """Where two screens' objects differ: (object name, key) pairs."""
+        lit_children = self.models[lit][1]["children"]
+        dark_children = self.models[dark][1]["children"]
+        self.assertEqual(len(lit_children), len(dark_children))
+        found = set()
+        for l, d in zip(lit_children, dark_children):
+            name = self.models[int(l)][0]["Name"]["value"]
+            self.assertEqual(self.models[int(d)][0]["Name"]["value"], name)
+            tl, td = self.tree(l), self.tree(d)
+            self.assertEqual(tl[0], td[0], name)
+            for part in (1, 2):
+                for k in set(tl[part]) | set(td[part]):
+                    if tl[part].get(k) != td[part].get(k):
+                        found.add((name, k))
+        return found
+
+    def picture_name(self, ident, link="Image"):
+        return self.models[int(self.models[int(ident)][1][link]["value"])][0]["Name"]["value"]
+
+    def test_lights_leads_between_the_menus_and_each_to_its_own_game(self):
+        lit, dark = demo.MENU_KEY, lights.MENU_KEY
+        self.assertEqual(self.follow(lit, "Lights"), dark)
+        self.assertEqual(self.follow(dark, "Lights"), lit)
+        for menu, field, hud, pause, over in (
+                (lit, "QZPScreenField", "QZPScreenHud", "QZPScreenPause", "QZPScreenGameOver"),
+                (dark, lights.FIELD_KEY, lights.HUD_KEY, lights.PAUSE_KEY, lights.OVER_KEY)):
+            with self.subTest(menu=menu):
+                self.assertEqual(self.follow(menu, "Play"), field)
+                self.assertEqual(self.follow(menu, "Bonus"), field)
+                self.assertEqual(self.follow(field, "UI"), hud)
+                self.assertEqual(self.follow(field, "Secret"), "QZPScreenSecret")
+                self.assertEqual(self.follow(hud, "Pause"), pause)
+                self.assertEqual(self.follow(hud, "Game Over"), over)
+                for overlay in (pause, over):
+                    back = [self.models[int(i)][0] for i in self.models[self.screen(overlay)][1]["children"]
+                            if "Back To" in self.models[int(i)][0]]
+                    self.assertEqual([a["Back To"]["selectedStringValue"] for a in back], [menu])
+
+    def test_lights_says_its_state_and_the_twins_differ_only_there(self):
+        """The menu with the lights out holds the menu's objects, alike but for
+        its night pictures, LIGHTS saying OFF and BONUS RUN starting the dark
+        level's bonus section; the overlays differ only where MENU leads."""
+        lit, dark = self.screen(demo.MENU_KEY), self.screen(lights.MENU_KEY)
+        self.assertEqual(self.differences(lit, dark), {("Sky", "Image"), ("Hills", "Image"), ("Lights", "Image"),
+                                                       ("Lights", "Image Selected"), ("Bonus", "Scene")})
+        for screen, key in ((lit, "Lights On"), (dark, "Lights Off")):
+            button = [i for i in self.models[screen][1]["children"] if self.models[int(i)][0]["Name"]["value"] == "Lights"]
+            self.assertEqual(self.models[int(button[0])][0]["className"], "QZModelObjectButton")
+            self.assertEqual(self.picture_name(button[0]), key)
+            self.assertEqual(self.picture_name(button[0], "Image Selected"), key + " Pressed")
+        self.assertEqual(self.differences(self.screen("QZPScreenHud"), self.screen(lights.HUD_KEY)), set())
+        for overlay, twin in (("QZPScreenPause", lights.PAUSE_KEY), ("QZPScreenGameOver", lights.OVER_KEY)):
+            self.assertEqual(self.differences(self.screen(overlay), self.screen(twin)), {("Menu", "Back To")})
+
+    def test_the_level_with_the_lights_out_is_the_level_under_a_night_sky(self):
+        lit, dark = self.screen("QZPScreenField"), self.screen(lights.FIELD_KEY)
+        self.assertEqual(self.differences(lit, dark), {(n, "Image") for n in ("Sky", "Clouds", "Far Hills", "Near Hills")})
+        for i in self.models[dark][1]["children"]:
+            self.assertTrue(self.picture_name(i).startswith("Night "), self.picture_name(i))
+        self.assertEqual(self.tree(lit)[1], self.tree(dark)[1])
+        self.assertEqual(self.tree(lit)[2]["components"], self.tree(dark)[2]["components"])
+
+        def sections(scene):
+            return [(a["Name"]["value"], i) for i, (a, c) in sorted(self.models.items())
+                    if a["className"] == "QZModelLevelSection" and int(a["parentScreenId"]) == scene]
+        lit_sections, dark_sections = sections(lit), sections(dark)
+        self.assertEqual([n + lights.SUFFIX for n, i in lit_sections], [n for n, i in dark_sections])
+        for (name, l), (_, d) in zip(lit_sections, dark_sections):
+            self.assertEqual(self.tree(l), self.tree(d), name)
+            self.assertTrue(set(self.models[l][1]["children"]).isdisjoint(self.models[d][1]["children"]), name)
+        bonus = [i for n, i in dark_sections if n == "Bonus" + lights.SUFFIX]
+        menu = self.models[self.screen(lights.MENU_KEY)][1]["children"]
+        lock = [self.models[int(i)][0] for i in menu if self.models[int(i)][0]["className"] == "QZModelObjectLockButton"]
+        self.assertEqual(lock[0]["Scene"]["selectedStringValue"], "%d" % bonus[0])
 
     def test_level_holds_dynamic_bodies_joints_and_movers(self):
         """Beyond static ground: physics units, linkers joining two units of one

@@ -3,10 +3,7 @@
 // picks by distance), the runner in it picking up its coins; Play then
 // starts the usual game from the first section again.
 
-#include "engine/scene/CCMenuItem.h"
-#include "services/QZPProgressTables.h"
 #include "tests/screens/field/DemoGameTest.h"
-#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,45 +13,13 @@ using testing_support::LogCapture;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
 class DemoBonus : public DemoGameTest {
 protected:
-    static void step(int frames)
-    {
-        for (int i = 0; i < frames; ++i) engine::CCDirector::sharedDirector()->stepFrame(kFrame);
-    }
-
     static QZModel* section(const std::string& name)
     {
         for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelLevelSection"))
             if (model->name() == name) return model;
         return nullptr;
-    }
-
-    // Presses the menu's button of that name as a click does.
-    static bool pressMenuButton(const std::string& name)
-    {
-        auto* menu = dynamic_cast<QZPScreen*>(QZPScreenNavigator::shared()->currentUiLayer());
-        if (!menu) return false;
-        for (const auto& entry : menu->objects())
-            if (entry.first->name() == name)
-                if (auto* item = dynamic_cast<engine::CCMenuItem*>(entry.second)) {
-                    item->selected();
-                    item->unselected();
-                    item->activate();
-                    return true;
-                }
-        return false;
-    }
-
-    // The id of the first section the field added since the log began.
-    static std::string firstSectionAdded(const LogCapture& log)
-    {
-        const std::string mark = "add level section: ";
-        for (const std::string& line : log.lines())
-            if (const size_t at = line.find(mark); at != std::string::npos) return line.substr(at + mark.size());
-        return "none";
     }
 };
 

@@ -4,8 +4,10 @@
 
 #include "engine/base/CCPoolManager.h"
 #include "engine/base/Random.h"
+#include "engine/input/CCKeypadDispatcher.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCFileUtils.h"
+#include "engine/scene/CCMenuItem.h"
 #include "engine/scene/CCScene.h"
 #include "model/catalogue/QZModelAsset.h"
 #include "model/catalogue/QZModelComponentHealth.h"
@@ -21,7 +23,9 @@
 #include "screens/ScreenObjectClasses.h"
 #include "screens/field/QZPScreenScene.h"
 #include "screens/ui/QZPScreenUi.h"
+#include "services/QZPProgressTables.h"
 #include "services/QZPSettingsController.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScreenStateTest.h"
 
 #include <cstdint>
@@ -116,6 +120,95 @@ protected:
             if (object && object->typeFlags() == kObjectTypeCharacter && object->state() < past) return object;
         }
         return nullptr;
+    }
+
+    static constexpr int kEscape = 0x01000000;
+
+    static void step(int frames)
+    {
+        for (int i = 0; i < frames; ++i) engine::CCDirector::sharedDirector()->stepFrame(1.0f / 60);
+    }
+
+    // A key as the desktop sends it: a key bound to an on-screen button
+    // presses it; Escape taken by none is the back key.
+    static void tap(int key)
+    {
+        if (QZPInputController::pressBoundButtons(key, QZPScreen::topScreen())) {
+            step(3);
+            QZPInputController::releaseBoundButtons(key);
+        } else if (key == kEscape) {
+            engine::CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(engine::kTypeBackClicked);
+            step(3);
+        }
+        step(1);
+    }
+
+    static std::string uiKey() { return QZPScreenNavigator::shared()->currentUiKey(); }
+
+    // The shown UI screen's object of the model of that name, or null.
+    static engine::CCNode* shownObject(const std::string& name)
+    {
+        auto* screen = dynamic_cast<QZPScreen*>(QZPScreenNavigator::shared()->currentUiLayer());
+        if (!screen) return nullptr;
+        for (const auto& entry : screen->objects())
+            if (entry.first->name() == name) return entry.second;
+        return nullptr;
+    }
+
+    // Presses the shown menu's button of that name as a click does.
+    static bool pressMenuButton(const std::string& name)
+    {
+        auto* item = dynamic_cast<engine::CCMenuItem*>(shownObject(name));
+        if (!item) return false;
+        item->selected();
+        item->unselected();
+        item->activate();
+        return true;
+    }
+
+    // The id of the first section the field added since the log began.
+    static std::string firstSectionAdded(const testing_support::LogCapture& log)
+    {
+        const std::string mark = "add level section: ";
+        for (const std::string& line : log.lines())
+            if (const size_t at = line.find(mark); at != std::string::npos) return line.substr(at + mark.size());
+        return "none";
+    }
+
+    // Spikes on the ground ahead of the live runner: the life ends there.
+    static void spikesAhead()
+    {
+        QZPObject* live = character();
+        QZModelObjectAssetUnit* spikes = placedUnit("Spikes");
+        if (!live || !spikes || !field()) return;
+        QZPScreenScene::Placement placement;
+        placement.model = spikes;
+        placement.x = live->getPositionX() + 200 - spikes->positionAt(0, 0).x;
+        field()->createObject(placement);
+    }
+
+    // Until the runner has died (the field has no live character).
+    static void dieOnSpikes()
+    {
+        spikesAhead();
+        for (int frame = 0; frame < 300 && field() && field()->inputController()->hasLiveCharacter(); ++frame)
+            step(1);
+    }
+
+    static void untilLive()
+    {
+        for (int frame = 0; frame < 600 && field() && !field()->inputController()->hasLiveCharacter(); ++frame)
+            step(1);
+    }
+
+    // Every life lost on spikes, until the game-over screen (of that key) shows.
+    static void untilGameOver(const std::string& gameOverKey = "QZPScreenGameOver")
+    {
+        for (int life = 0; life < 3 && field() && !field()->isGameOver(); ++life) {
+            untilLive();
+            dieOnSpikes();
+        }
+        for (int frame = 0; frame < 600 && uiKey() != gameOverKey; ++frame) step(1);
     }
 
     // A placed unit of the level whose asset has that name, or null.

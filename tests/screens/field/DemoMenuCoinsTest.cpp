@@ -6,11 +6,9 @@
 // number is the saved total, and a restart of the program shows it again.
 
 #include "engine/base/RefPtr.h"
-#include "engine/input/CCKeypadDispatcher.h"
 #include "engine/scene/CCLabelBMFont.h"
 #include "model/catalogue/QZModelObjectLabel.h"
 #include "objects/QZPObjectText.h"
-#include "services/QZPProgressTables.h"
 #include "tests/screens/field/DemoGameTest.h"
 
 #include <gtest/gtest.h>
@@ -21,76 +19,18 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-constexpr int kEscape = 0x01000000;
 constexpr int kSpace = 32;
 constexpr int kMenuKey = 'M';
 const std::string kMenu = "QZPScreenMainMenu";
 
 class DemoMenuCoins : public DemoGameTest {
 protected:
-    static void step(int frames)
-    {
-        for (int i = 0; i < frames; ++i) engine::CCDirector::sharedDirector()->stepFrame(kFrame);
-    }
-
-    // A key as the desktop sends it: a key bound to an on-screen button
-    // presses it; Escape taken by none is the back key.
-    static void tap(int key)
-    {
-        if (QZPInputController::pressBoundButtons(key, QZPScreen::topScreen())) {
-            step(3);
-            QZPInputController::releaseBoundButtons(key);
-        } else if (key == kEscape) {
-            engine::CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(engine::kTypeBackClicked);
-            step(3);
-        }
-        step(1);
-    }
-
-    static std::string uiKey() { return QZPScreenNavigator::shared()->currentUiKey(); }
-
     // Plays from the menu until the runner has picked up coins of the start
     // section's arc.
     static void playForCoins()
     {
         tap(kSpace);
         for (int frame = 0; frame < 600 && currentScoreRecord().coins.session < 2; ++frame) step(1);
-    }
-
-    // Spikes on the ground ahead of the live runner: the life ends there.
-    static void spikesAhead()
-    {
-        QZPObject* live = character();
-        QZModelObjectAssetUnit* spikes = placedUnit("Spikes");
-        if (!live || !spikes || !field()) return;
-        QZPScreenScene::Placement placement;
-        placement.model = spikes;
-        placement.x = live->getPositionX() + 200 - spikes->positionAt(0, 0).x;
-        field()->createObject(placement);
-    }
-
-    // Until the runner has died (the field has no live character).
-    static void dieOnSpikes()
-    {
-        spikesAhead();
-        for (int frame = 0; frame < 300 && field() && field()->inputController()->hasLiveCharacter(); ++frame)
-            step(1);
-    }
-
-    static void untilLive()
-    {
-        for (int frame = 0; frame < 600 && field() && !field()->inputController()->hasLiveCharacter(); ++frame)
-            step(1);
-    }
-
-    static void untilGameOver()
-    {
-        for (int life = 0; life < 3 && field() && !field()->isGameOver(); ++life) {
-            untilLive();
-            dieOnSpikes();
-        }
-        for (int frame = 0; frame < 600 && uiKey() != "QZPScreenGameOver"; ++frame) step(1);
     }
 
     // The number the shown menu's coin label shows: its label model made

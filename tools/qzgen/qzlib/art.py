@@ -193,10 +193,15 @@ def flag(raised):
     return img
 
 
-def sky(w=256, h=320):
+DAY_SKY = ((70, 140, 230), (180, 220, 250))
+NIGHT_SKY = ((8, 10, 34), (34, 44, 92))   # with the lights out
+
+
+def sky(w=256, h=320, colours=DAY_SKY):
+    """A vertical gradient, top colour to bottom colour."""
     img = Image.new("RGBA", (w, h))
     d = ImageDraw.Draw(img)
-    top, bottom = (70, 140, 230), (180, 220, 250)
+    top, bottom = colours
     for y in range(h):
         t = y / (h - 1)
         d.line((0, y, w, y), fill=tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)) + (255,))
@@ -216,15 +221,27 @@ def hills(w, h, colour, seed, peaks):
     return img
 
 
-def clouds(w, h, seed):
+def clouds(w, h, seed, fill=(255, 255, 255, 230)):
     rng = random.Random(seed)
     img, d = canvas(w, h)
     for i in range(5):
         x = int(i * w / 5 + rng.uniform(0, w / 10))
         y = int(rng.uniform(10, h - 60))
         for j in range(3):
-            d.ellipse((x + j * 26, y - (10 if j == 1 else 0), x + j * 26 + 50, y + 34),
-                      fill=(255, 255, 255, 230))
+            d.ellipse((x + j * 26, y - (10 if j == 1 else 0), x + j * 26 + 50, y + 34), fill=fill)
+    return img
+
+
+def night_clouds(w, h, seed, stars=70):
+    """The clouds' layer with the lights out: stars over the upper part of
+    the strip, dim blue clouds along its bottom (where the day's clouds are)."""
+    rng = random.Random(seed)
+    img, d = canvas(w, h)
+    for _ in range(stars):
+        x, y = rng.uniform(4, w - 4), rng.uniform(4, h - 110)
+        r = rng.choice((1, 1, 1.5, 2))
+        d.ellipse((x - r, y - r, x + r, y + r), fill=(255, 250, 220, rng.randint(170, 255)))
+    img.alpha_composite(clouds(w, 160, seed, fill=(70, 84, 130, 170)), (0, h - 160))
     return img
 
 
@@ -264,6 +281,28 @@ def shop_button(title, w, h, fill, pressed=False, price=None):
                   outline=(160, 110, 10, 255), width=3)
         d.text((w / 2 + 26, cy), "%d" % price, font=_font(22), anchor="mm", fill=WHITE,
                stroke_width=2, stroke_fill=INK)
+    return img
+
+
+def lights_button(on, w=130, h=64, pressed=False):
+    """The menu's LIGHTS button, saying its state on its bottom line: ON in
+    yellow beside a glowing bulb, or OFF in grey beside a dark one, on a
+    button as dark as the menu it stands on."""
+    fill = (120, 90, 200, 255) if on else (60, 66, 120, 255)
+    img, d = canvas(w, h)
+    shade = tuple(max(0, c - 40) for c in fill[:3]) + (255,)
+    top = 6 if pressed else 0
+    d.rounded_rectangle((0, 6, w - 1, h - 1), 14, fill=shade)
+    d.rounded_rectangle((0, top, w - 1, h - 7 + top), 14, fill=fill, outline=INK, width=3)
+    d.text((w / 2, 17 + top), "LIGHTS", font=_font(17), anchor="mm", fill=WHITE, stroke_width=2, stroke_fill=INK)
+    cx, cy = w / 2 - 26, 40 + top
+    if on:
+        d.ellipse((cx - 13, cy - 13, cx + 13, cy + 13), fill=(255, 236, 120, 120))
+    bulb = (255, 224, 80, 255) if on else (90, 94, 120, 255)
+    d.ellipse((cx - 8, cy - 10, cx + 8, cy + 6), fill=bulb, outline=INK, width=2)
+    d.rectangle((cx - 4, cy + 6, cx + 4, cy + 11), fill=(170, 170, 180, 255), outline=INK)
+    word, colour = ("ON", (255, 224, 80, 255)) if on else ("OFF", (190, 196, 220, 255))
+    d.text((cx + 44, cy), word, font=_font(20), anchor="mm", fill=colour, stroke_width=2, stroke_fill=INK)
     return img
 
 

@@ -5,6 +5,8 @@ the project format and sets only what differs from the class's defaults (plus
 the "Name"), the way the editor exports it.
 """
 
+import copy
+
 from .model import (Model, action_link, boolean, box_points, flt_var, enum, flt, hidden,
                     key, pt, rect4, ref, shape_entry, sound_ref, string)
 
@@ -272,10 +274,6 @@ def powerup_button(p, name, normal, pos, powerup, label_offset=(0, -60), label_s
     return m
 
 
-def switch_button(p, name, normal, selected, pos, click=None, z=20):
-    return button(p, name, normal, selected, pos, click=click, z=z, class_name="QZModelObjectButtonSwitch")
-
-
 def lock_button(p, name, normal, selected, locked_image, pos, price, click=None, z=20):
     """A navigating button locked until the player pays the price in coins."""
     m = button(p, name, normal, selected, pos, click=click, z=z, class_name="QZModelObjectLockButton")
@@ -441,3 +439,60 @@ def particles(p, pos, emitters, z=4, name="Particle"):
     m.link("Emitters", {"emitters": ["%d" % e.id for e in emitters]})
     return m
 
+
+
+# ---- copies ----
+
+# Links to an animation that the linking model owns, and the list of a
+# particle effect's emitters: a copy gets copies of them. Every other link
+# (a picture, a sound, an asset) names a model the copy shares.
+OWNED_ANIMATIONS = {"Default Animation", "Jump Animation", "Defeated Animation", "Idle Animation",
+                    "Start Animation", "Regular Icon", "Locked Icon", "Selected Icon", "Unlock Button",
+                    "Animation", "Ground", "Bullet Animation"}
+
+
+def duplicate(p, model, copies):
+    """A copy of `model` under a new id, made as the editor's duplicate makes
+    it: what the model owns is copied with it (the children of a screen, a
+    section or an animation, its components, owned animations and emitters,
+    collision shapes, and a section's linkers between two copied objects);
+    pictures, sounds and assets are shared. `copies` (original id -> copy)
+    gathers every model copied, for the caller to find the copy of a child."""
+    by_id = {m.id: m for m in p.models}
+
+    def shape(entry):
+        if isinstance(entry, dict) and "shapeType" in entry and "id" in entry:
+            entry = copy.deepcopy(entry)
+            entry["id"] = "%u" % p.next_id()
+            return entry
+        return copy.deepcopy(entry)
+
+    def dup(original):
+        twin = Model(p, original.class_name, original.name)
+        copies[original.id] = twin
+        twin.values = {name: shape(entry) for name, entry in original.values.items()}
+        twin.extra_values = copy.deepcopy(original.extra_values)
+        for name, entry in original.links.items():
+            if name in OWNED_ANIMATIONS:
+                entry = ref(dup(by_id[int(entry["value"])]))
+            elif name == "Emitters":
+                entry = {"emitters": ["%d" % dup(by_id[int(i)]).id for i in entry["emitters"]]}
+            twin.links[name] = copy.deepcopy(entry)
+        for name, entry in original.extra_links.items():
+            if name in ("children", "components"):
+                entry = ["%d" % dup(by_id[int(i)]).id for i in entry]
+            elif name == "childLinkers":
+                continue
+            twin.extra_links[name] = copy.deepcopy(entry)
+        if "childLinkers" in original.extra_links:
+            twin.extra_links["childLinkers"] = []
+            for i in original.extra_links["childLinkers"]:
+                linker = by_id[int(i)]
+                a, b = (int(linker.extra_links[end]) for end in ("objectA", "objectB"))
+                if a in copies and b in copies:
+                    joint = dup(linker)
+                    joint.extra_links = {"objectA": "%d" % copies[a].id, "objectB": "%d" % copies[b].id}
+                    twin.extra_links["childLinkers"].append("%d" % joint.id)
+        return twin
+
+    return dup(model)

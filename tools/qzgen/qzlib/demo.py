@@ -2,7 +2,7 @@
 
 Splash -> main menu (title, play, music and effects switches, a character
 selector with a second character locked behind 25 coins, a magnet power-up
-button, a "Lights" switch and a bonus-run button locked behind 10 coins) ->
+button, a LIGHTS button and a bonus-run button locked behind 10 coins) ->
 the game field with a HUD overlay (distance, coins, pause on Escape), a pause overlay
 (resume, restart, menu) and a game-over overlay reached by a "kGameOver"
 event observer. The field streams level sections by distance: platforms,
@@ -22,6 +22,11 @@ banner, a pond whose water reflects, a wisp circling on a path with a light
 whose shadows a ledge throws, a brazier streaming a ribbon of flame, a
 crawler turned round by two markers, a moon high in the sky that opens a
 "Secret" screen, a portal across a gap too wide to jump, and a one-way gate.
+LIGHTS (qzlib/lights.py) says whether the lights are ON or OFF: it leads
+from the menu to its twin with the lights out (a night sky, LIGHTS saying
+OFF) and back; the twin's Play and BONUS RUN play the same level with the
+lights out (night sky, stars and dark hills behind it), and its pause and
+game-over screens lead back to the twin, so the choice holds for the visit.
 
 Keys: Left and Right move, Space jumps (twice in the air) and starts from the
 menu, Up hops, Down dives, F shoots, Escape pauses and resumes, R restarts, M
@@ -32,7 +37,7 @@ button is bound to it.
 import os
 import shutil
 
-from . import art, bmfont, moves, night, sound
+from . import art, bmfont, lights, moves, night, sound
 from . import classes as c
 from .atlas import Atlas, Container, Sprite, png_bytes
 from .model import box_points, pt, flt, enum, boolean, ref, sound_ref, shape_entry
@@ -393,7 +398,7 @@ class Demo:
                 y -= 100
             return buttons
 
-        pause = c.screen(p, "Pause", "QZPScreenPause", [
+        pause = self.pause = c.screen(p, "Pause", "QZPScreenPause", [
             c.image(p, g["panel"], (568, 320), "Panel", z=-1),
             c.label(p, f, (568, 470), "PAUSED", scale=(1.4, 1.4), name="Title", size=(190, 46)),
         ] + overlay_buttons([("RESUME", "kBackButton", c.KEY_ESCAPE),
@@ -441,19 +446,19 @@ class Demo:
         # to clear the unlock badge in a tall window; the magnet at the left
         # edge above Play. BONUS names the run it starts (a section of its
         # own, see build_bonus) in each of its looks.
+        # LIGHTS says its state, ON here; it leads to the menu with the lights
+        # out, whose LIGHTS says OFF (see lights.py).
         orange = (230, 140, 40, 255)
-        lights = (120, 90, 200, 255)
         buttons = [
             c.powerup_button(p, "Magnet", self.g["magnet"], (70, 200), self.magnet),
-            c.switch_button(p, "Lights", picture(art.text_button("LIGHTS", 130, 56, lights), "Lights"),
-                            picture(art.text_button("LIGHTS", 130, 56, lights, True), "Lights Pressed"),
-                            (1064, 275), click=click),
+            c.button(p, "Lights", picture(art.lights_button(True), "Lights On"),
+                     picture(art.lights_button(True, pressed=True), "Lights On Pressed"), (1064, 275), click=click),
             c.lock_button(p, "Bonus", picture(art.shop_button("BONUS RUN", 130, 72, orange), "Bonus"),
                           picture(art.shop_button("BONUS RUN", 130, 72, orange, True), "Bonus Pressed"),
                           picture(art.shop_button("BONUS RUN", 130, 72, orange, price=BONUS_PRICE), "Bonus Locked"),
                           (1064, 190), BONUS_PRICE, click=click),
         ]
-        self.bonus_button = buttons[2]
+        self.lights_button, self.bonus_button = buttons[1], buttons[2]
         shop.pack()
         self.menu.extra_links["children"] += ["%d" % b.id for b in buttons]
         self.menu_node.connect("Bonus", self.scene_node)
@@ -552,7 +557,7 @@ class Demo:
         bonus += self.coins([(1340, 270), (1400, 270), (1460, 270)])
         bonus += self.coin_arc(1560, 1860, 120, 140, n=7)
         bonus += self.coins([(x, 100) for x in range(1920, 2240, 60)])
-        section = c.level_section(p, "Bonus", self.field, bonus, width=SECTION_WIDTH, muted=True)
+        section = self.bonus_section = c.level_section(p, "Bonus", self.field, bonus, width=SECTION_WIDTH, muted=True)
         self.bonus_button.set("Destination", enum("kSceneDestination"))
         self.bonus_button.set("Scene", enum("%d" % section.id))
 
@@ -572,6 +577,7 @@ class Demo:
         self.build_score_words()
         self.build_defeat()
         self.build_bonus()
+        lights.build(self)
         c.finish_settings(self.p, self.settings)
         return self
 

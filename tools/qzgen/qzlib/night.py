@@ -253,5 +253,5 @@ def build_secret_screen(demo):
         c.button(p, "Resume", g["RESUME"], g["RESUME_sel"], (568, 250), action="kBackButton",
                  click=click, key_code=c.KEY_ESCAPE),
     ], open_frames=8)
-    node = c.Node(p, "QZNodeUI", "Secret", secret, (600, -200))
+    node = demo.secret_node = c.Node(p, "QZNodeUI", "Secret", secret, (600, -200))
     demo.scene_node.connect("Secret", node)
