@@ -264,10 +264,13 @@ struct FirstScreen {
     std::string failure;
 };
 
+// The splash's ads line, then the first screen's: keys and clicks reach that
+// screen from then on. The splash's picture stays still while the atlases go
+// to the GPU after "loading screens", so a settled picture alone can be the splash's.
 inline FirstScreen waitForFirstScreen(PlayerProcess& player, const WindowCapture& capture)
 {
     FirstScreen shown;
-    if (!player.waitForLog("loading screens", 120)) {
+    if (!player.waitForLog("loading screens", 120) || !waitForCount(player, "] banner: ", 2, 120)) {
         shown.failure = "the loading never ended";
     } else if ((shown.window = playerWindow()).empty()) {
         shown.failure = "the player shows no window";
