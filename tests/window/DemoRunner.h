@@ -2,11 +2,18 @@
 
 // Where the bundled demo's runner shows in a captured window: the centre of
 // its red body's pixels, and how many there are (few or none: it is not on
-// the screen).
+// the screen). The game runs at its own pace, one physics step a frame, so on
+// a loaded machine a second may hold only a few frames: the tests watch the
+// runner until it shows what they look for, never for a fixed time.
 #include "tests/window/WindowCapture.h"
+#include "tests/window/shellPlayer.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
 
 namespace demo_runner {
 
@@ -33,6 +40,86 @@ inline Spot find(const CapturedImage& image)
         spot.y /= spot.pixels;
     }
     return spot;
+}
+
+inline bool shown(const Spot& spot)
+{
+    return spot.pixels > 100;
+}
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+inline Deadline secondsFromNow(int seconds)
+{
+    return std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+}
+
+// The field writes this line as the screen flashes: when the runner is hit
+// (a life lost), when a life or a game starts, and for some power-ups. A
+// runner seen after it is knocked down or a new one: what it does then
+// answers nothing about a key held before.
+inline int flashes(const shell_player::PlayerProcess& player)
+{
+    return shell_player::countOf(player.log(), "[QZPScreenScene] - flash:");
+}
+
+// Captures the window every `every` until `wanted` takes the capture and the
+// runner's spot in it (shown or not); that spot, or none when the field has
+// flashed more than `flashesBefore` times or `deadline` has passed.
+inline Spot watch(const shell_player::PlayerProcess& player, const WindowCapture& capture, const std::string& window,
+                  int flashesBefore, Deadline deadline, std::chrono::milliseconds every,
+                  const std::function<bool(const CapturedImage&, const Spot&)>& wanted)
+{
+    while (std::chrono::steady_clock::now() < deadline) {
+        const CapturedImage image = capture.capture(window);
+        // Read after the capture: a flash not yet written came after the frame captured.
+        if (flashes(player) != flashesBefore) break;
+        const Spot now = find(image);
+        if (wanted(image, now)) return now;
+        std::this_thread::sleep_for(every);
+    }
+    return Spot();
+}
+
+// The runner once it shows at one place in two different frames: it runs on
+// the ground where the camera keeps it while the world moves past. None as
+// for `watch`.
+inline Spot settled(const shell_player::PlayerProcess& player, const WindowCapture& capture,
+                    const std::string& window, int flashesBefore, Deadline deadline)
+{
+    CapturedImage lastImage;
+    Spot last;
+    return watch(player, capture, window, flashesBefore, deadline, std::chrono::milliseconds(100),
+                 [&](const CapturedImage& image, const Spot& now) {
+                     if (image.rgba == lastImage.rgba) return false; // no frame drawn since
+                     const bool still = shown(now) && shown(last) && std::abs(now.x - last.x) < 2 &&
+                                        std::abs(now.y - last.y) < 2;
+                     lastImage = image;
+                     last = now;
+                     return still;
+                 });
+}
+
+// As `watch`, but only within the next `frames` new pictures of the window
+// (at least that many frames of the game, whatever the machine's pace);
+// none when `wanted` has taken none of them.
+inline Spot withinFrames(const shell_player::PlayerProcess& player, const WindowCapture& capture,
+                         const std::string& window, int flashesBefore, Deadline deadline, int frames,
+                         const std::function<bool(const CapturedImage&, const Spot&)>& wanted)
+{
+    CapturedImage last = capture.capture(window);
+    int seen = 0;
+    while (seen < frames && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const CapturedImage image = capture.capture(window);
+        if (flashes(player) != flashesBefore) break;
+        if (image.rgba == last.rgba) continue;
+        ++seen;
+        last = image;
+        const Spot now = find(image);
+        if (wanted(image, now)) return now;
+    }
+    return Spot();
 }
 
 } // namespace demo_runner

@@ -43,13 +43,21 @@ void oneLife(const std::string& project)
     std::ofstream(path) << text;
 }
 
-// Whether the game moves: the window shows a different picture after a while.
+// Whether the game moves: the window shows another picture (more than 1 % of
+// it changed), and then another, within a minute. A game that stands still
+// shows only its looping animations.
 bool moving(const WindowCapture& capture, const std::string& window)
 {
-    const CapturedImage before = capture.capture(window);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    const CapturedImage after = capture.capture(window);
-    return !before.empty() && golden_image::outlierShare(before.rgba, after.rgba, 8) > 0.01;
+    CapturedImage before = capture.capture(window);
+    int changes = 0;
+    for (int i = 0; i < 600 && changes < 2 && !before.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        CapturedImage after = capture.capture(window);
+        if (golden_image::outlierShare(before.rgba, after.rgba, 8) <= 0.01) continue;
+        ++changes;
+        before = std::move(after);
+    }
+    return changes == 2;
 }
 
 // Another window on the display, small and in a corner, that can take the
@@ -85,21 +93,6 @@ private:
     Window m_window = 0;
 };
 
-// The runner once it shows at one place twice in a row (the camera has
-// taken it up); nothing when it does not within a few seconds.
-Spot settled(const WindowCapture& capture, const std::string& window)
-{
-    Spot last;
-    for (int i = 0; i < 40; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const Spot now = demo_runner::find(capture.capture(window));
-        if (now.pixels > 100 && last.pixels > 100 && std::abs(now.x - last.x) < 2 && std::abs(now.y - last.y) < 3)
-            return now;
-        last = now;
-    }
-    return Spot();
-}
-
 bool run(const std::string& command)
 {
     return std::system(command.c_str()) == 0;
@@ -108,6 +101,7 @@ bool run(const std::string& command)
 const std::string kHud = "[QZPScreenHud] banner";
 const std::string kPause = "[QZPScreenPause] banner";
 const std::string kGameOver = "[QZPScreenGameOver] banner";
+const std::string kEscapeUp = "KeyReleased {Escape}";
 
 } // namespace
 
@@ -128,11 +122,14 @@ TEST(FieldKeys, EscapeOnTheGameOverScreenPlaysAgainAndEscapeOnTheFieldPausesOnce
 
     // Escape is the back key there: the game starts again, and runs.
     const int huds = countOf(player.log(), kHud);
+    int escapes = countOf(player.log(), kEscapeUp);
     ASSERT_TRUE(pressKey(window, "Escape"));
     ASSERT_TRUE(waitForCount(player, kHud, huds + 1, 30)) << "no new game\n" << player.log();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_EQ(countOf(player.log(), kPause), 0) << "the new game was paused\n" << player.log();
+    // Once the release has been read and the new game has drawn frames after
+    // it, a pause that the release pressed would be on the screen.
+    ASSERT_TRUE(waitForCount(player, kEscapeUp, ++escapes, 30)) << player.log();
     EXPECT_TRUE(moving(capture, window)) << "the new game stands still\n" << player.log();
+    EXPECT_EQ(countOf(player.log(), kPause), 0) << "the new game was paused\n" << player.log();
 
     // Escape on the field presses its pause button: paused, and it stays so.
     ASSERT_TRUE(pressKey(window, "Escape"));
@@ -157,19 +154,30 @@ TEST(FieldKeys, AKeyHeldWhileTheWindowLosesTheFocusNoLongerActs)
     ASSERT_TRUE(waitForCount(player, kHud, 1, 60)) << player.log();
 
     // The runner settles where the camera keeps it; Right pushes it on, up to
-    // a little ahead of that place. The game goes on meanwhile: when the
-    // runner meets something (it is held back, or falls), the next try
-    // starts when it runs freely again.
+    // a little ahead of that place. The game goes on at its own pace
+    // meanwhile: when the runner loses a life during a try, the next try
+    // starts on the next life.
     OtherWindow other;
+    const demo_runner::Deadline deadline = demo_runner::secondsFromNow(120);
+    std::string unmeasured = "the runner never ran on the ground";
     bool measured = false;
-    for (int attempt = 0; attempt < 4 && !measured && countOf(player.log(), kGameOver) == 0; ++attempt) {
-        const Spot running = settled(capture, window);
-        if (running.pixels <= 100) continue;
+    Spot firstRun;
+    while (!measured && std::chrono::steady_clock::now() < deadline && countOf(player.log(), kGameOver) == 0) {
+        const int flashes = demo_runner::flashes(player);
+        const Spot running = demo_runner::settled(player, capture, window, flashes, deadline);
+        if (!demo_runner::shown(running)) continue;
+        // The camera keeps an unpushed runner at one place on every life: a
+        // runner settled further on is pushed by a key still held.
+        if (!demo_runner::shown(firstRun)) firstRun = running;
+        ASSERT_LT(running.x, firstRun.x + 6) << "the runner is pushed before Right is pressed (it ran at "
+                                             << firstRun.x << " on the first try, now at " << running.x << ")";
         ASSERT_TRUE(run("xdotool windowfocus --sync " + window + " && xdotool keydown Right"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        const Spot pushed = demo_runner::find(capture.capture(window));
-        if (pushed.pixels <= 100 || pushed.x <= running.x + 6) {
+        const Spot pushed = demo_runner::watch(
+            player, capture, window, flashes, deadline, std::chrono::milliseconds(20),
+            [&](const CapturedImage&, const Spot& now) { return demo_runner::shown(now) && now.x > running.x + 6; });
+        if (!demo_runner::shown(pushed)) {
             ASSERT_TRUE(run("xdotool keyup Right"));
+            unmeasured = "Right never pushed the runner on";
             continue;
         }
 
@@ -178,16 +186,31 @@ TEST(FieldKeys, AKeyHeldWhileTheWindowLosesTheFocusNoLongerActs)
         ASSERT_TRUE(other.takeFocus());
         ASSERT_TRUE(run("xdotool keyup Right"));
         ASSERT_TRUE(run("xdotool windowfocus --sync " + window));
+
+        // Back in the window, the runner is no longer pushed: within some
+        // frames it runs where it ran before, steadily (at one place in two
+        // frames). Still pushed, it runs on where Right took it; held back
+        // by something, it moves towards the left edge and loses its life.
+        const double halfway = (running.x + pushed.x) / 2;
+        Spot last;
+        double lastSeen = pushed.x;
+        const Spot back = demo_runner::withinFrames(
+            player, capture, window, flashes, deadline, 40, [&](const CapturedImage&, const Spot& now) {
+                const bool steady = demo_runner::shown(now) && demo_runner::shown(last) && now.x < halfway &&
+                                    last.x < halfway && std::abs(now.x - last.x) < 2;
+                last = now;
+                if (demo_runner::shown(now)) lastSeen = now.x;
+                return steady;
+            });
+        if (demo_runner::flashes(player) != flashes) {
+            unmeasured = "the runner lost its life before it was seen back";
+            continue;
+        }
         ASSERT_EQ(countOf(player.log(), "KeyReleased {Right}"), releases)
             << "the release reached the player\n" << player.log();
-
-        // Back in the window, the runner is no longer pushed: it runs where it ran.
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        const Spot later = demo_runner::find(capture.capture(window));
-        if (later.pixels <= 100) continue;
-        EXPECT_LT(later.x, (running.x + pushed.x) / 2) << "the runner is still pushed (it ran at " << running.x
-                                                       << ", pushed at " << pushed.x << ", now at " << later.x << ")";
+        EXPECT_TRUE(demo_runner::shown(back)) << "the runner is still pushed (it ran at " << running.x
+                                              << ", pushed at " << pushed.x << ", last seen at " << lastSeen << ")";
         measured = true;
     }
-    EXPECT_TRUE(measured) << "the runner never ran freely long enough\n" << player.log();
+    EXPECT_TRUE(measured) << unmeasured << "\n" << player.log();
 }

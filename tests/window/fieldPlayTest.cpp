@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
-#include <thread>
 
 using shell_player::PlayerProcess;
 using shell_player::pressKey;
@@ -59,18 +59,6 @@ CapturedImage crop(const CapturedImage& image, int x, int y, int width, int heig
     return part;
 }
 
-// Holds a key (an X keysym name) down for `milliseconds`, captures the
-// window while it is held, then lets it go.
-CapturedImage whileHeld(const WindowCapture& capture, const std::string& window, const std::string& key,
-                        int milliseconds)
-{
-    if (std::system(("xdotool windowfocus --sync " + window + " && xdotool keydown " + key).c_str()) != 0) return {};
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    CapturedImage shown = capture.capture(window);
-    std::system(("xdotool keyup " + key).c_str());
-    return shown;
-}
-
 } // namespace
 
 TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
@@ -106,41 +94,46 @@ TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
     EXPECT_TRUE(waitForCount(player, "[QZPScreenHud] banner", 2, 30)) << player.log();
     EXPECT_TRUE(player.running());
 
-    // The runner runs on the ground (it shows at one height twice in a
-    // row); Space lifts it, Left takes it back.
-    // The game runs at its own pace while the test looks at it: when the
-    // runner has used up its lives meanwhile, R on the game-over screen plays
-    // again.
+    // The runner runs on the ground (it shows at one place in two frames);
+    // Space lifts it, Left takes it back. The game runs at its own pace while
+    // the test looks at it: each key is held until the runner shows what it
+    // does, and held again on the next life when the runner loses one
+    // meanwhile; when it has used up its lives, R on the game-over screen
+    // plays again.
+    // What never happened, or nothing when `moved` took the runner's spot
+    // while the key was held, against where it ran just before.
     int gameOvers = 0;
-    const auto onTheGround = [&]() {
-        const std::string log = player.log();
-        int seen = 0;
-        for (size_t at = log.find("Got Game OVER"); at != std::string::npos; at = log.find("Got Game OVER", at + 1))
-            ++seen;
-        if (seen > gameOvers) {
-            gameOvers = seen;
-            pressKey(window, "r");
+    const auto seenWhileHeld = [&](const std::string& key,
+                                   const std::function<bool(const Spot&, const Spot&)>& moved) -> std::string {
+        const demo_runner::Deadline deadline = demo_runner::secondsFromNow(90);
+        bool ran = false;
+        while (std::chrono::steady_clock::now() < deadline && player.running()) {
+            const int shownOver = shell_player::countOf(player.log(), shell_player::screenShownLine("QZPScreenGameOver"));
+            if (shownOver > gameOvers) {
+                gameOvers = shownOver;
+                pressKey(window, "r");
+            }
+            const int flashes = demo_runner::flashes(player);
+            const Spot from = demo_runner::settled(player, capture, window, flashes, deadline);
+            if (!demo_runner::shown(from)) continue;
+            ran = true;
+            if (std::system(("xdotool windowfocus --sync " + window + " && xdotool keydown " + key).c_str()) != 0)
+                return "the key could not be held";
+            const Spot held = demo_runner::watch(player, capture, window, flashes, deadline,
+                                                 std::chrono::milliseconds(20),
+                                                 [&](const CapturedImage&, const Spot& now) {
+                                                     return demo_runner::shown(now) && moved(from, now);
+                                                 });
+            std::system(("xdotool keyup " + key).c_str());
+            if (demo_runner::shown(held)) return "";
         }
-        Spot last;
-        for (int i = 0; i < 100; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            const Spot now = demo_runner::find(capture.capture(window));
-            if (now.pixels > 100 && last.pixels > 100 && std::abs(now.y - last.y) < 2) return now;
-            last = now;
-        }
-        return Spot();
+        return ran ? "the runner never did it while the key was held" : "the runner never ran on the ground";
     };
-    const Spot ground = onTheGround();
-    ASSERT_GT(ground.pixels, 100) << "no runner on the ground\n" << player.log();
-    const Spot jumping = demo_runner::find(whileHeld(capture, window, "space", 400));
-    ASSERT_GT(jumping.pixels, 100) << player.log();
-    EXPECT_LT(jumping.y, ground.y - 30) << "the runner did not jump";
-    const Spot before = onTheGround();
-    ASSERT_GT(before.pixels, 100) << "the runner did not come down\n" << player.log();
+    EXPECT_EQ(seenWhileHeld("space", [](const Spot& ground, const Spot& now) { return now.y < ground.y - 30; }), "")
+        << "Space: the runner did not jump (30 px above where it ran)\n" << player.log();
     // Left brakes: the runner drops back in the window, slowly.
-    const Spot back = demo_runner::find(whileHeld(capture, window, "Left", 600));
-    ASSERT_GT(back.pixels, 100) << player.log();
-    EXPECT_LT(back.x, before.x - 10) << "the runner did not drop back";
+    EXPECT_EQ(seenWhileHeld("Left", [](const Spot& running, const Spot& now) { return now.x < running.x - 10; }), "")
+        << "Left: the runner did not drop back (10 px behind where it ran)\n" << player.log();
 
     ASSERT_TRUE(askToClose(window));
     EXPECT_EQ(player.waitForExit(60), 0) << player.log();
