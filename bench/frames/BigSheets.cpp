@@ -5,9 +5,15 @@
 //       RGBA, the source picture tiled over it (its frames stay where they
 //       were, and the rest decodes like a sheet full of sprites);
 //   qz_big_sheets decode FILE...: decodes each file to RGBA with SDL2_image,
-//       one at a time, and prints "decode floor SECONDS" for all of them.
+//       one at a time, and prints "decode floor SECONDS" for all of them;
+//   qz_big_sheets storage SIDE COUNT: in a hidden GL window, makes the empty
+//       storage of COUNT textures of SIDE x SIDE (RGBA, no pixels), each in
+//       one call as the player makes a sheet's before its first band, and
+//       prints "storage floor SECONDS", the longest call: the part of a frame
+//       that a sheet begun after the first screen cannot spread.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <GL/glew.h>
 
 #include <chrono>
 #include <cstdio>
@@ -47,6 +53,30 @@ int enlarge(const char* source, const char* target, int side)
     return result;
 }
 
+int storage(int side, int count)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || side <= 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("storage floor", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context || glewInit() != GLEW_OK) return 1;
+    double longest = 0;
+    for (int i = 0; i < count; ++i) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        const double start = now();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glFinish();
+        const double took = now() - start;
+        if (took > longest) longest = took;
+    }
+    std::printf("storage floor %.4f\n", longest);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,6 +92,7 @@ int main(int argc, char** argv)
         std::printf("decode floor %.4f\n", now() - start);
         return 0;
     }
-    std::fprintf(stderr, "usage: qz_big_sheets enlarge SRC.png DST.png SIDE | decode FILE...\n");
+    if (argc == 4 && std::strcmp(argv[1], "storage") == 0) return storage(std::atoi(argv[2]), std::atoi(argv[3]));
+    std::fprintf(stderr, "usage: qz_big_sheets enlarge SRC.png DST.png SIDE | decode FILE... | storage SIDE COUNT\n");
     return 2;
 }
