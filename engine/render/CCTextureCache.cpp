@@ -73,24 +73,34 @@ CCTexture2D* CCTextureCache::textureForKey(const std::string& key) const
     return it == m_textures.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// Sends `texture` ahead a slice at a time until it is complete (true) or the
+// clock reaches `deadline`, read before each slice (false).
+bool uploadOneUntil(Renderer* renderer, CCTexture2D* texture, double deadline)
+{
+    for (;;) {
+        if (Clock::seconds() >= deadline) return false;
+        size_t slice = CCTextureCache::kUploadSlicePixels;
+        if (renderer->uploadAhead(texture, slice)) return true;
+    }
+}
+
+} // namespace
+
 bool CCTextureCache::uploadAheadUntil(double deadline)
 {
-    std::vector<CCTexture2D*> textures;
-    textures.reserve(m_textures.size());
-    for (const auto& entry : m_textures) textures.push_back(entry.second);
-    return uploadAheadUntil(deadline, textures);
+    Renderer* renderer = Renderer::current();
+    for (const auto& entry : m_textures)
+        if (!uploadOneUntil(renderer, entry.second, deadline)) return false;
+    return true;
 }
 
 bool CCTextureCache::uploadAheadUntil(double deadline, const std::vector<CCTexture2D*>& textures)
 {
     Renderer* renderer = Renderer::current();
-    for (CCTexture2D* texture : textures) {
-        for (;;) {
-            if (Clock::seconds() >= deadline) return false;
-            size_t slice = kUploadSlicePixels;
-            if (renderer->uploadAhead(texture, slice)) break;
-        }
-    }
+    for (CCTexture2D* texture : textures)
+        if (!uploadOneUntil(renderer, texture, deadline)) return false;
     return true;
 }
 
