@@ -65,18 +65,29 @@ inline int flashes(const shell_player::PlayerProcess& player)
 
 // Captures the window every `every` until `wanted` takes the capture and the
 // runner's spot in it (shown or not); that spot, or none when the field has
-// flashed more than `flashesBefore` times or `deadline` has passed.
+// flashed more than `flashesBefore` times or `deadline` has passed. With
+// `newPictures`, only pictures that differ from the one before are handed to
+// `wanted`, and none is returned after that many of them: at least that many
+// frames of the game, whatever the machine's pace.
 inline Spot watch(const shell_player::PlayerProcess& player, const WindowCapture& capture, const std::string& window,
                   int flashesBefore, Deadline deadline, std::chrono::milliseconds every,
-                  const std::function<bool(const CapturedImage&, const Spot&)>& wanted)
+                  const std::function<bool(const CapturedImage&, const Spot&)>& wanted, int newPictures = 0)
 {
-    while (std::chrono::steady_clock::now() < deadline) {
+    CapturedImage last;
+    if (newPictures > 0) last = capture.capture(window);
+    int seen = 0;
+    while (std::chrono::steady_clock::now() < deadline && (newPictures == 0 || seen < newPictures)) {
+        std::this_thread::sleep_for(every);
         const CapturedImage image = capture.capture(window);
         // Read after the capture: a flash not yet written came after the frame captured.
         if (flashes(player) != flashesBefore) break;
+        if (newPictures > 0) {
+            if (image.rgba == last.rgba) continue;
+            ++seen;
+            last = image;
+        }
         const Spot now = find(image);
         if (wanted(image, now)) return now;
-        std::this_thread::sleep_for(every);
     }
     return Spot();
 }
@@ -98,28 +109,6 @@ inline Spot settled(const shell_player::PlayerProcess& player, const WindowCaptu
                      last = now;
                      return still;
                  });
-}
-
-// As `watch`, but only within the next `frames` new pictures of the window
-// (at least that many frames of the game, whatever the machine's pace);
-// none when `wanted` has taken none of them.
-inline Spot withinFrames(const shell_player::PlayerProcess& player, const WindowCapture& capture,
-                         const std::string& window, int flashesBefore, Deadline deadline, int frames,
-                         const std::function<bool(const CapturedImage&, const Spot&)>& wanted)
-{
-    CapturedImage last = capture.capture(window);
-    int seen = 0;
-    while (seen < frames && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        const CapturedImage image = capture.capture(window);
-        if (flashes(player) != flashesBefore) break;
-        if (image.rgba == last.rgba) continue;
-        ++seen;
-        last = image;
-        const Spot now = find(image);
-        if (wanted(image, now)) return now;
-    }
-    return Spot();
 }
 
 } // namespace demo_runner

@@ -194,14 +194,16 @@ TEST(FieldKeys, AKeyHeldWhileTheWindowLosesTheFocusNoLongerActs)
         const double halfway = (running.x + pushed.x) / 2;
         Spot last;
         double lastSeen = pushed.x;
-        const Spot back = demo_runner::withinFrames(
-            player, capture, window, flashes, deadline, 40, [&](const CapturedImage&, const Spot& now) {
+        const Spot back = demo_runner::watch(
+            player, capture, window, flashes, deadline, std::chrono::milliseconds(10),
+            [&](const CapturedImage&, const Spot& now) {
                 const bool steady = demo_runner::shown(now) && demo_runner::shown(last) && now.x < halfway &&
                                     last.x < halfway && std::abs(now.x - last.x) < 2;
                 last = now;
                 if (demo_runner::shown(now)) lastSeen = now.x;
                 return steady;
-            });
+            },
+            40);
         if (demo_runner::flashes(player) != flashes) {
             unmeasured = "the runner lost its life before it was seen back";
             continue;
