@@ -90,17 +90,31 @@ bool read(const std::string& path, std::string& content, std::string* error, siz
 
 bool read(int fd, std::string& content, std::string* error, size_t maxBytes)
 {
-    content.clear();
     struct stat info {};
     if (::fstat(fd, &info) == 0 && static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        content.clear();
         setError(error, "larger than " + std::to_string(maxBytes) + " bytes");
         return false;
     }
+    bool more = false;
+    if (!readHead(fd, content, maxBytes, more, error)) return false;
+    if (!more) return true;
+    // It grew beyond the limit while it was read.
+    content.clear();
+    setError(error, "larger than " + std::to_string(maxBytes) + " bytes");
+    return false;
+}
+
+bool readHead(int fd, std::string& content, size_t maxBytes, bool& more, std::string* error)
+{
+    content.clear();
+    more = false;
+    struct stat info {};
+    const size_t hint = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
     // The size is a hint only: the file may grow or shrink while it is read.
     // Reads go straight into the string, which grows only when the file did.
-    // One byte past the limit shows a file that grew beyond it.
+    // One byte past the limit shows that more follows.
     const size_t room = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;
-    const size_t hint = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
     size_t used = 0;
     try {
         content.resize(std::min(hint + 1, room));
@@ -116,9 +130,9 @@ bool read(int fd, std::string& content, std::string* error, size_t maxBytes)
             if (n == 0) break;
             used += static_cast<size_t>(n);
             if (used > maxBytes) {
-                setError(error, "larger than " + std::to_string(maxBytes) + " bytes");
-                content.clear();
-                return false;
+                more = true;
+                used = maxBytes;
+                break;
             }
         }
     } catch (const std::bad_alloc&) {

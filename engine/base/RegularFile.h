@@ -45,6 +45,10 @@ bool read(const std::string& path, std::string& content, std::string* error = nu
           size_t maxBytes = kMaxBytes);
 // The same from a regular file already open, read from where it stands.
 bool read(int fd, std::string& content, std::string* error = nullptr, size_t maxBytes = kMaxBytes);
+// The first `maxBytes` of a regular file already open, read from where it
+// stands; `more` tells whether anything follows them. False with `error` set
+// when a read fails.
+bool readHead(int fd, std::string& content, size_t maxBytes, bool& more, std::string* error = nullptr);
 
 } // namespace RegularFile
 } // namespace engine

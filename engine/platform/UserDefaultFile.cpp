@@ -63,20 +63,8 @@ bool readHead(const std::string& path, std::string& text, bool& cut, std::string
     struct stat info {};
     cut = ::fstat(file.get(), &info) == 0 && static_cast<unsigned long long>(info.st_size) > kMaxFileBytes;
     if (!cut) return RegularFile::read(file.get(), text, &error, kMaxFileBytes);
-    text.resize(kMaxFileBytes);
-    size_t used = 0;
-    while (used < text.size()) {
-        const ssize_t n = ::read(file.get(), &text[used], text.size() - used);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = std::strerror(errno);
-            return false;
-        }
-        if (n == 0) break;
-        used += static_cast<size_t>(n);
-    }
-    text.resize(used);
-    return true;
+    bool more = false;
+    return RegularFile::readHead(file.get(), text, kMaxFileBytes, more, &error);
 }
 
 } // namespace
