@@ -72,7 +72,7 @@ bool CCFileUtils::normaliseRelativePath(const std::string& filename, std::string
     return true;
 }
 
-ResourceFolder::Found CCFileUtils::find(const std::string& filename, Lookup lookup) const
+ResourceFolder::Found CCFileUtils::lookUp(const std::string& filename, bool open) const
 {
     std::string relative;
     if (!normaliseRelativePath(filename, relative)) {
@@ -80,20 +80,21 @@ ResourceFolder::Found CCFileUtils::find(const std::string& filename, Lookup look
         refused.kind = ResourceFolder::Kind::Refused;
         return refused;
     }
-    ResourceFolder::Found found = m_folder->find(relative, lookup == Lookup::Open);
+    return m_folder->find(relative, open);
+}
+
+ResourceFolder::Found CCFileUtils::find(const std::string& filename, Lookup lookup) const
+{
+    ResourceFolder::Found found = lookUp(filename, lookup == Lookup::Open);
     if (found.kind == ResourceFolder::Kind::Refused)
         debugLog("[CCFileUtils] \"%s\" leads outside the game folder (through %s): refused", filename.c_str(),
                  found.link.c_str());
     return found;
 }
 
-bool CCFileUtils::leadsOutside(const std::string& filename, std::string* through) const
+ResourceFolder::Found CCFileUtils::examine(const std::string& filename) const
 {
-    std::string relative;
-    if (!normaliseRelativePath(filename, relative)) return true;
-    const ResourceFolder::Found found = m_folder->find(relative, false);
-    if (through) *through = found.link;
-    return found.kind == ResourceFolder::Kind::Refused;
+    return lookUp(filename, true);
 }
 
 bool CCFileUtils::isFileExist(const std::string& filename) const
@@ -108,10 +109,10 @@ RegularFile::Descriptor CCFileUtils::openFile(const std::string& filename, bool*
     if (exists) *exists = found.kind == ResourceFolder::Kind::Regular || unreadable;
     if (error && found.file.get() < 0) {
         switch (found.kind) {
-        case ResourceFolder::Kind::Unreadable: *error = found.error; break;
+        case ResourceFolder::Kind::Folder:
         case ResourceFolder::Kind::NotRegular: *error = "not a regular file"; break;
         case ResourceFolder::Kind::Refused: *error = "not a file below the game folder"; break;
-        default: *error = std::strerror(ENOENT); break;
+        default: *error = found.error.empty() ? std::strerror(ENOENT) : found.error; break;
         }
     }
     return std::move(found.file);

@@ -35,16 +35,17 @@ public:
     // The whole file as text; empty when refused or unreadable.
     std::string getStringFromFile(const std::string& filename) const;
     // The regular file open for reading, or none: then `exists` tells a
-    // regular file that could not be opened from no file (or a refused
-    // name), and `error` says why in words for a log line.
+    // name that is there but could not be read (permission, a link loop)
+    // from no file, a folder, FIFO or refused name, and `error` says why in
+    // words for a log line (the system's own where it gave one).
     RegularFile::Descriptor openFile(const std::string& filename, bool* exists = nullptr,
                                      std::string* error = nullptr) const;
 
-    // Whether the name is refused for leading out of the folder (by its
-    // text, or through a link: then `through` names the link and its
-    // target). Nothing is logged: for a caller that tells the refusal in
-    // its own words.
-    bool leadsOutside(const std::string& filename, std::string* through = nullptr) const;
+    // What the name is below the folder, the way every read finds it (a
+    // regular file is opened): a name refused by its text is Refused without
+    // a link. Nothing is logged: for a caller that tells the reason in its
+    // own words.
+    ResourceFolder::Found examine(const std::string& filename) const;
 
     // The name with "." and ".." resolved lexically; false when it is empty,
     // absolute, holds a NUL byte or climbs above the resource folder.
@@ -52,6 +53,7 @@ public:
 
 private:
     CCFileUtils();
+    ResourceFolder::Found lookUp(const std::string& filename, bool open) const;
     // What the name is below the folder; refusals are logged.
     enum class Lookup { Check, Open };
     ResourceFolder::Found find(const std::string& filename, Lookup lookup) const;

@@ -54,6 +54,28 @@ ResourceFolder::Found refused(const std::string& link)
     return found;
 }
 
+// A look-up below the game folder that failed with `error`: no such name, or
+// one that is there but cannot be reached; the system's reason either way.
+ResourceFolder::Found failed(int error)
+{
+    const bool missing = error == ENOENT || error == ENOTDIR;
+    ResourceFolder::Found found = result(missing ? ResourceFolder::Kind::Missing : ResourceFolder::Kind::Unreadable);
+    found.error = std::strerror(error);
+    return found;
+}
+
+// The folder a name ends at. Whether names in it can be looked up is judged
+// by looking one up, as every read below it does: a folder that may be
+// searched but not listed serves, one that may be listed but not searched
+// does not.
+ResourceFolder::Found folder(int fd)
+{
+    ResourceFolder::Found found = result(ResourceFolder::Kind::Folder);
+    struct stat info {};
+    if (::fstatat(fd, ".", &info, AT_SYMLINK_NOFOLLOW) != 0) found.error = std::strerror(errno);
+    return found;
+}
+
 } // namespace
 
 int ResourceFolder::descriptor() const
@@ -77,7 +99,7 @@ bool ResourceFolder::isTheFolder(int folder) const
 ResourceFolder::Found ResourceFolder::find(const std::string& relative, bool open) const
 {
     const int root = descriptor();
-    if (root < 0) return result(Kind::Missing);
+    if (root < 0) return failed(errno);
 
     std::vector<std::string> pending; // the parts still to walk, the next one last
     pushParts(relative, pending);
@@ -116,20 +138,18 @@ ResourceFolder::Found ResourceFolder::find(const std::string& relative, bool ope
                 }
                 continue;
             }
-            if (errno != ENOTDIR && errno != ELOOP) return inside ? result(Kind::Missing) : refused(leftBy);
+            if (errno != ENOTDIR && errno != ELOOP) return inside ? failed(errno) : refused(leftBy);
         } else {
             // The last part: looked at before anything is opened, so that a
             // FIFO or device is never opened.
             struct stat info {};
-            if (::fstatat(at, part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return result(Kind::Missing);
+            if (::fstatat(at, part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return failed(errno);
             if (S_ISREG(info.st_mode)) {
                 if (!open) return result(Kind::Regular);
                 const int fd = ::openat(at, part.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
                 if (fd < 0) {
-                    if (errno != EACCES && errno != EPERM) return result(Kind::Missing); // gone meanwhile
-                    Found unreadable = result(Kind::Unreadable);
-                    unreadable.error = std::strerror(errno);
-                    return unreadable;
+                    if (errno != EACCES && errno != EPERM) return failed(ENOENT); // gone meanwhile
+                    return failed(errno);
                 }
                 // Checked again on what was opened: it may have been swapped meanwhile.
                 Found found = result(Kind::Regular);
@@ -137,12 +157,16 @@ ResourceFolder::Found ResourceFolder::find(const std::string& relative, bool ope
                 if (found.file.get() < 0) found.kind = Kind::NotRegular;
                 return found;
             }
+            if (S_ISDIR(info.st_mode)) {
+                const RegularFile::Descriptor found(::openat(at, part.c_str(), kFolderFlags));
+                return found.get() >= 0 ? folder(found.get()) : failed(errno);
+            }
             if (!S_ISLNK(info.st_mode)) return result(Kind::NotRegular);
         }
         std::string target;
         if (!readLink(at, part, target)) // a file where a folder should be
-            return inside ? result(Kind::Missing) : refused(leftBy);
-        if (++links > kMaxLinks) return result(Kind::Missing);
+            return inside ? failed(ENOTDIR) : refused(leftBy);
+        if (++links > kMaxLinks) return failed(ELOOP);
         lastLink = part + " -> " + target;
         if (target.front() == '/') {
             // Walked from the file system's root until it comes back into the folder.
@@ -160,7 +184,8 @@ ResourceFolder::Found ResourceFolder::find(const std::string& relative, bool ope
         pushParts(target, pending);
     }
     // The name ends at a folder, or never came back into the game folder.
-    return inside ? result(Kind::NotRegular) : refused(leftBy);
+    if (!inside) return refused(leftBy);
+    return folder(folders.empty() ? root : folders.back().get());
 }
 
 } // namespace engine

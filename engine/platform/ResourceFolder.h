@@ -20,20 +20,26 @@ namespace engine {
 // inode), not by a name: so a link written through a linked parent, or
 // through a link to the folder, is followed. Folders on the way are opened for
 // search only, so a folder that may be searched but not listed is no bar.
+// A name that cannot be walked keeps the system's reason: a link loop or a
+// chain of more links than the system follows is "Too many levels of symbolic
+// links", a folder that may not be searched "Permission denied".
 class ResourceFolder {
 public:
     enum class Kind {
         Regular,     // a regular file
         Missing,     // no such name (or a part of it is no folder)
-        NotRegular,  // a folder, FIFO, device or socket: never opened
+        Folder,      // a folder: never opened as a file
+        NotRegular,  // a FIFO, device or socket: never opened
         Refused,     // leads out of the folder through a link
-        Unreadable,  // a regular file that could not be opened
+        Unreadable,  // there, but cannot be read or walked (permission, too many links)
     };
     struct Found {
         Kind kind = Kind::Missing;
         RegularFile::Descriptor file; // open for reading when asked for and Regular
         std::string link;             // when Refused: the link that leads out and its target
-        std::string error;            // when Unreadable: why
+        // When Missing or Unreadable: the system's reason. When Folder: why
+        // names in it cannot be looked up, empty when they can.
+        std::string error;
     };
 
     explicit ResourceFolder(std::string folder) : m_folder(std::move(folder)) {}

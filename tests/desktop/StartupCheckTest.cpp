@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,43 +127,79 @@ TEST_F(StartupCheckTest, ADamagedSettingsFileIsNamedAsDamaged)
     }
 }
 
-TEST_F(StartupCheckTest, AnUnreadableDataFolderIsAPermissionProblem)
+namespace {
+
+// What the check said when run in `project` by an ordinary user: in a child
+// that gives up root's rights, since root may search and read any folder.
+struct Checked {
+    bool ran = false; // the child could run the check
+    bool ok = false;
+    std::string said;
+};
+
+Checked checkAsAnOrdinaryUser(const std::string& project)
 {
-    const std::string project = dir.file("project");
-    fs::copy(std::string(QZ_FIXTURES_DIR) + "/minimal", project, fs::copy_options::recursive);
-    const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                           fs::perms::others_read | fs::perms::others_exec;
-    fs::permissions(project, open);
-    fs::permissions(project + "/data", fs::perms::none);
-    // Root may read any folder: the check runs as an ordinary user in a child.
+    Checked checked;
     int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
+    if (pipe(channel) != 0) return checked;
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return checked;
     if (child == 0) {
         close(channel[0]);
         if (chdir(project.c_str()) != 0) _exit(3);
         engine::CCFileUtils::sharedFileUtils()->setResourceRoot(project);
         if (getuid() == 0 && setuid(65534) != 0) _exit(4);
         const StartupCheck::Result result = StartupCheck::loadGeneralSettings(*QZModelController::sharedInstance());
-        const std::string said = text(result);
+        std::string said;
+        for (const std::string& line : result.lines) said += line + "\n";
         if (write(channel[1], said.data(), said.size()) < 0) _exit(5);
-        _exit(result.ok ? 1 : 0);
+        _exit(result.ok ? 0 : 1);
     }
     close(channel[1]);
-    std::string said;
     char buffer[256];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+        checked.said.append(buffer, static_cast<size_t>(n));
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    fs::permissions(project + "/data", fs::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the check passed, or the child could not run it\n" << said;
-    EXPECT_EQ(said.rfind("ERROR! Cannot read the game's data folder", 0), 0u) << said;
-    EXPECT_NE(said.find(fs::canonical(project).string() + "/data"), std::string::npos) << said;
-    EXPECT_NE(said.find("Permission denied"), std::string::npos) << said;
-    EXPECT_EQ(said.find("No general settings"), std::string::npos) << said;
+    checked.ran = WIFEXITED(status) && WEXITSTATUS(status) <= 1;
+    checked.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return checked;
+}
+
+} // namespace
+
+TEST_F(StartupCheckTest, TheDataFolderIsJudgedAsTheReadsJudgeIt)
+{
+    // Others may: 0711 search, not list (the files below are read as by
+    // `cat`); 0744 list, not search; 0700 neither.
+    struct Case {
+        mode_t mode;
+        bool starts;
+    };
+    // The ordinary user reaches the game folder.
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0711), 0);
+    for (const Case c : {Case{0711, true}, Case{0744, false}, Case{0700, false}, Case{0000, false}}) {
+        SCOPED_TRACE(c.mode);
+        const std::string project = dir.file("project");
+        fs::copy(std::string(QZ_FIXTURES_DIR) + "/minimal", project, fs::copy_options::recursive);
+        ASSERT_EQ(::chmod(project.c_str(), 0755), 0);
+        for (const fs::directory_entry& file : fs::directory_iterator(project + "/data"))
+            ASSERT_EQ(::chmod(file.path().c_str(), 0644), 0);
+        ASSERT_EQ(::chmod((project + "/data").c_str(), c.mode), 0);
+        const Checked checked = checkAsAnOrdinaryUser(project);
+        ASSERT_EQ(::chmod((project + "/data").c_str(), 0755), 0);
+        ASSERT_TRUE(checked.ran) << checked.said;
+        EXPECT_EQ(checked.ok, c.starts) << checked.said;
+        if (!c.starts) {
+            EXPECT_EQ(checked.said.rfind("ERROR! Cannot read the game's data folder", 0), 0u) << checked.said;
+            EXPECT_NE(checked.said.find(fs::canonical(project).string() + "/data"), std::string::npos)
+                << checked.said;
+            EXPECT_NE(checked.said.find("Permission denied"), std::string::npos) << checked.said;
+            EXPECT_EQ(checked.said.find("No general settings"), std::string::npos) << checked.said;
+        }
+        fs::remove_all(project);
+    }
 }
 
 TEST_F(StartupCheckTest, ALinkLeadingOutsideIsNamedAsTheReason)
@@ -200,3 +240,78 @@ TEST_F(StartupCheckTest, ALinkLeadingOutsideIsNamedAsTheReason)
 }
 
 } // namespace
+
+TEST_F(StartupCheckTest, ASettingsFileThatCannotServeIsRefusedForItsOwnReason)
+{
+    const std::string split = "data/QZModelGeneralSettings.0.attributes.xml";
+    const std::string loop = std::strerror(ELOOP);
+    // Links one after the other from the settings' name: `count` links in all.
+    const auto chain = [split](const std::string& project, int count) {
+        fs::rename(project + "/" + split, project + "/data/settings.xml");
+        for (int i = 0; i < count; ++i) {
+            const std::string link = i == 0 ? project + "/" + split : project + "/data/chain" + std::to_string(i);
+            const std::string next = i + 1 == count ? "settings.xml" : "chain" + std::to_string(i + 1);
+            fs::create_symlink(next, link);
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& project)> prepare;
+        const char* begins; // the first line's beginning, after "ERROR! "
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a link to itself",
+         [split](const std::string& project) {
+             fs::remove(project + "/" + split);
+             fs::create_symlink("QZModelGeneralSettings.0.attributes.xml", project + "/" + split);
+         },
+         "Cannot read the general settings", loop},
+        {"a chain of 41 links", [chain](const std::string& project) { chain(project, 41); },
+         "Cannot read the general settings", loop},
+        {"a FIFO",
+         [split](const std::string& project) {
+             fs::remove(project + "/" + split);
+             ASSERT_EQ(::mkfifo((project + "/" + split).c_str(), 0600), 0);
+         },
+         "Cannot read the general settings", "not a regular file"},
+        {"a folder in its place",
+         [split](const std::string& project) {
+             fs::remove(project + "/" + split);
+             fs::create_directory(project + "/" + split);
+         },
+         "Cannot read the general settings", "not a regular file"},
+        {"a link outside",
+         [split](const std::string& project) {
+             fs::remove(project + "/" + split);
+             fs::create_symlink("../../elsewhere.xml", project + "/" + split);
+         },
+         "The general settings file", "leads outside the game folder"},
+        {"missing", [split](const std::string& project) { fs::remove(project + "/" + split); },
+         "No general settings in", "is there"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string project = dir.file("project");
+        fs::copy(std::string(QZ_FIXTURES_DIR) + "/minimal", project, fs::copy_options::recursive);
+        c.prepare(project);
+        const StartupCheck::Result result = checkIn(project);
+        ASSERT_FALSE(result.ok);
+        const std::string said = text(result);
+        EXPECT_EQ(said.rfind(std::string("ERROR! ") + c.begins, 0), 0u) << said;
+        EXPECT_NE(said.find(fs::current_path().string() + "/data"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        if (c.reason != "is there") {
+            EXPECT_EQ(said.find("is there"), std::string::npos) << said;
+        }
+        fs::current_path(dir.path());
+        fs::remove_all(project);
+        QZModelController::sharedInstance()->clean();
+    }
+    // The system follows 40 links in a name, and so do the reads.
+    const std::string project = dir.file("project");
+    fs::copy(std::string(QZ_FIXTURES_DIR) + "/minimal", project, fs::copy_options::recursive);
+    chain(project, 40);
+    const StartupCheck::Result result = checkIn(project);
+    EXPECT_TRUE(result.ok) << text(result);
+}

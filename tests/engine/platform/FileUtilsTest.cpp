@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <functional>
 #include <string>
@@ -236,7 +238,82 @@ TEST_F(FileUtilsTest, AFolderOthersMaySearchButNotListIsReadThrough)
     ASSERT_TRUE(files->isFileExist("data/a.xml"));
     EXPECT_TRUE(holdsForAnOrdinaryUser(
         [files] { return files->isFileExist("data/locked/c.png") && files->getStringFromFile("data/locked/c.png") == "locked"; }));
-    // Without search permission the file is out of reach, as for any other program.
-    ASSERT_EQ(::chmod(folder.file("game/data/locked").c_str(), 0700), 0);
-    EXPECT_TRUE(holdsForAnOrdinaryUser([files] { return !files->isFileExist("data/locked/c.png"); }));
+    EXPECT_TRUE(holdsForAnOrdinaryUser([files] {
+        const ResourceFolder::Found found = files->examine("data/locked");
+        return found.kind == ResourceFolder::Kind::Folder && found.error.empty();
+    }));
+    // Without search permission the file is out of reach, as for any other
+    // program, and the reason is the system's, also for the folder itself.
+    for (const mode_t mode : {0700, 0744}) { // others: nothing; list but not search
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(folder.file("game/data/locked").c_str(), mode), 0);
+        EXPECT_TRUE(holdsForAnOrdinaryUser([files] {
+            bool exists = false;
+            std::string error;
+            const bool opened = files->openFile("data/locked/c.png", &exists, &error).get() >= 0;
+            const ResourceFolder::Found found = files->examine("data/locked");
+            return !files->isFileExist("data/locked/c.png") && !opened && exists && error == std::strerror(EACCES) &&
+                   found.kind == ResourceFolder::Kind::Folder && found.error == std::strerror(EACCES);
+        }));
+    }
+}
+
+namespace {
+
+// A chain of `links` links in game/data/ named `name`, name.1, ... whose last
+// one leads to `target` (below data/).
+void linkChain(const testing_support::TempDir& folder, const std::string& name, int links, const std::string& target)
+{
+    for (int i = 0; i < links; ++i) {
+        const std::string link = i == 0 ? name : name + "." + std::to_string(i);
+        const std::string next = i + 1 == links ? target : name + "." + std::to_string(i + 1);
+        ASSERT_EQ(::symlink(next.c_str(), folder.file("game/data/" + link).c_str()), 0) << link;
+    }
+}
+
+} // namespace
+
+TEST_F(FileUtilsTest, ANameThatCannotBeReadKeepsTheSystemsReason)
+{
+    ASSERT_EQ(::symlink("loop.png", folder.file("game/data/loop.png").c_str()), 0);
+    ASSERT_EQ(::symlink("ping.png", folder.file("game/data/pong.png").c_str()), 0);
+    ASSERT_EQ(::symlink("pong.png", folder.file("game/data/ping.png").c_str()), 0);
+    // As many links as the system follows in one name, and one more.
+    linkChain(folder, "forty.png", 40, "images/b.png");
+    linkChain(folder, "fortyone.png", 41, "images/b.png");
+    ASSERT_EQ(::symlink("loop", folder.file("game/data/loop").c_str()), 0);
+    ASSERT_EQ(::mkfifo(folder.file("game/data/pipe.png").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("nowhere.png", folder.file("game/data/dangling.png").c_str()), 0);
+    const std::string loop = std::strerror(ELOOP);
+    struct Case {
+        const char* name;
+        ResourceFolder::Kind kind;
+        bool exists;      // as openFile tells it
+        std::string error; // openFile's reason
+    };
+    const Case cases[] = {
+        {"data/loop.png", ResourceFolder::Kind::Unreadable, true, loop},
+        {"data/ping.png", ResourceFolder::Kind::Unreadable, true, loop},
+        {"data/fortyone.png", ResourceFolder::Kind::Unreadable, true, loop},
+        {"data/loop/b.png", ResourceFolder::Kind::Unreadable, true, loop}, // a folder on the way
+        {"data/forty.png", ResourceFolder::Kind::Regular, true, ""},
+        {"data/missing.png", ResourceFolder::Kind::Missing, false, std::strerror(ENOENT)},
+        {"data/dangling.png", ResourceFolder::Kind::Missing, false, std::strerror(ENOENT)},
+        {"data/a.xml/b.png", ResourceFolder::Kind::Missing, false, std::strerror(ENOTDIR)},
+        {"data/pipe.png", ResourceFolder::Kind::NotRegular, false, "not a regular file"},
+        {"data/images", ResourceFolder::Kind::Folder, false, "not a regular file"},
+    };
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files->examine(c.name).kind, c.kind);
+        bool exists = !c.exists;
+        std::string error;
+        const RegularFile::Descriptor file = files->openFile(c.name, &exists, &error);
+        EXPECT_EQ(exists, c.exists);
+        EXPECT_EQ(file.get() >= 0, c.kind == ResourceFolder::Kind::Regular);
+        EXPECT_EQ(error, c.error);
+    }
+    // A folder names can be looked up in is one without a reason.
+    EXPECT_EQ(files->examine("data").error, "");
 }
