@@ -23,6 +23,7 @@
 #include "model/catalogue/QZModelObjectLoadingBar.h"
 #include "objects/QZPObjectText.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/input/CCTouchDispatcher.h"
 #include "services/QZAdController.h"
@@ -172,6 +173,9 @@ QZModel* QZPScreen::screenModelForKey(const std::string& key)
 
 bool QZPScreen::createObjectsFromModel(const std::string& key)
 {
+    // Sounds that failed get one more try on each new screen (a file put
+    // back plays again), never one a frame.
+    engine::AudioEngine::retryFailed();
     m_hideCountdown = 0;
     m_reshow = 0;
     engine::assignRetained(m_model, screenModelForKey(key));

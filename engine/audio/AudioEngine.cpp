@@ -33,8 +33,9 @@ std::map<int, Effect>& effects()
 
 // Names whose sound could not be loaded (missing, damaged or refused). Asked
 // again (an idle sound asks every frame), they fail at once: nothing is
-// opened, decoded or logged again until the name is uncached, as a sound's
-// model does when the model store lets it go, or the device closes.
+// opened, decoded or logged again until the name is uncached (as a sound's
+// model does when the model store lets it go), the device closes, or a new
+// screen is built (retryFailed).
 std::set<std::string>& failedNames()
 {
     static std::set<std::string> instance;
@@ -183,6 +184,11 @@ void AudioEngine::uncacheAll()
     if (!AudioDevice::isOpen()) return;
     stopAll();
     AudioDevice::backend().uncacheAllEffects();
+}
+
+void AudioEngine::retryFailed()
+{
+    failedNames().clear();
 }
 
 void AudioEngine::dispatchFinishCallbacks()

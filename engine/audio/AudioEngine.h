@@ -14,9 +14,9 @@ public:
     using FinishCallback = std::function<void(int audioId, const std::string& path)>;
 
     // The id of the new effect, or -1 when the file cannot be played (its
-    // path is logged once: the name then fails at once until it is uncached)
-    // or every voice is busy (asked again, it may find one). Paths name files
-    // below the resource folder.
+    // path is logged once: the name then fails at once, until it is uncached
+    // or `retryFailed` is called) or every voice is busy (asked again, it may
+    // find one). Paths name files below the resource folder.
     static int play2d(const std::string& path, bool loop = false, float volume = 1.0f);
     static void stop(int audioId);
     static void stopAll();
@@ -41,6 +41,12 @@ public:
     // not be loaded is tried again at its next play.
     static void uncache(const std::string& path);
     static void uncacheAll();
+    // Every name that failed is tried again at its next play or preload: a
+    // file put back, or one that met a passing read error, plays then; one
+    // that fails again fails at once again. The screens call it as they
+    // build a new screen, so a sound that keeps failing costs one try a
+    // screen, never one a frame.
+    static void retryFailed();
 
     // Runs the finish callbacks queued since the last call. The director's
     // scheduler calls it every frame once the player has been used.

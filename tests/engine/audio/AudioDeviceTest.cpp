@@ -191,6 +191,33 @@ TEST_F(AudioDeviceTest, ASoundThatCannotLoadIsLoggedOnceForAllUnitsAndFrames)
     }
 }
 
+// A sound file that was missing is put back while the game runs: it stays
+// silent (nothing opened, nothing logged) until the next retry, a new screen,
+// and plays from then on; while it is still missing each retry costs one
+// open and one line, whatever the units and frames asking.
+TEST_F(AudioDeviceTest, ASoundPutBackPlaysFromTheNextRetryOn)
+{
+    for (bool silent : {false, true}) {
+        if (silent) AudioDevice::install(std::make_unique<SilentBackend>());
+        testing_support::LogCapture log;
+        for (int retry = 1; retry <= 3; ++retry) {
+            for (int frame = 0; frame < 60; ++frame)
+                for (int unit = 0; unit < 20; ++unit) EXPECT_EQ(-1, AudioEngine::play2d("late.wav", true));
+            EXPECT_EQ(log.count("late.wav"), retry) << (silent ? "silent" : "sdlmixer");
+            AudioEngine::retryFailed();
+        }
+        EXPECT_EQ(-1, AudioEngine::play2d("late.wav", true));
+        m_dir.write("late.wav", audio_test::silentWav(20));
+        EXPECT_EQ(-1, AudioEngine::play2d("late.wav", true)) << "tried again only after the next retry";
+        AudioEngine::retryFailed();
+        EXPECT_GE(AudioEngine::play2d("late.wav", true), 0) << (silent ? "silent" : "sdlmixer");
+        EXPECT_EQ(log.count("late.wav"), 4);
+        AudioEngine::stopAll();
+        AudioEngine::uncache("late.wav");
+        ::unlink(m_dir.file("late.wav").c_str());
+    }
+}
+
 // More looping effects than the mixer has channels: those without one wait,
 // asking every frame, without a line each time; they play once a channel is
 // free. However often channels run short, at most 100 lines tell of it.

@@ -163,6 +163,34 @@ TEST_F(AudioTest, ASoundThatFailedIsNotTriedAgainUntilUncached)
     }
 }
 
+// A sound that failed is tried again once after retryFailed (a new screen):
+// a file put back plays from then on, one still failing fails at once again.
+TEST_F(AudioTest, ASoundThatFailedIsTriedOnceMoreAfterRetryFailed)
+{
+    FakeBackend* fake = installFake();
+    fake->failing.insert("late.wav");
+    testing_support::LogCapture log;
+    for (int frame = 0; frame < 600; ++frame) EXPECT_EQ(AudioEngine::INVALID_AUDIO_ID, AudioEngine::play2d("late.wav", true));
+    EXPECT_EQ(fake->plays, 1);
+    AudioEngine::retryFailed();
+    for (int frame = 0; frame < 600; ++frame) EXPECT_EQ(AudioEngine::INVALID_AUDIO_ID, AudioEngine::play2d("late.wav", true));
+    EXPECT_FALSE(AudioEngine::preload("late.wav"));
+    EXPECT_EQ(fake->plays, 2) << "one try for each retry, not one a frame";
+    // Put back: still silent until the next retry, then it plays.
+    fake->failing.clear();
+    EXPECT_EQ(AudioEngine::INVALID_AUDIO_ID, AudioEngine::play2d("late.wav", true));
+    EXPECT_EQ(fake->plays, 2);
+    AudioEngine::retryFailed();
+    EXPECT_GE(AudioEngine::play2d("late.wav", true), 0);
+    EXPECT_EQ(fake->plays, 3);
+    // A name refused by its text is checked again the same way, and logged once a retry.
+    const size_t before = log.lines().size();
+    for (int frame = 0; frame < 10; ++frame) AudioEngine::play2d("../outside.wav");
+    AudioEngine::retryFailed();
+    for (int frame = 0; frame < 10; ++frame) AudioEngine::play2d("../outside.wav");
+    EXPECT_EQ(log.lines().size(), before + 2);
+}
+
 // Without a free voice an effect waits: asked again it is tried again, and
 // plays once a voice is free.
 TEST_F(AudioTest, AnEffectWithoutAVoiceIsTriedAgain)

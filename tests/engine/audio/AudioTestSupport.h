@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,7 @@ public:
     EffectStart playEffect(int id, const std::string& path, bool loop, float volume) override
     {
         ++plays;
-        if (path.find("missing") != std::string::npos) return EffectStart::Failed;
+        if (path.find("missing") != std::string::npos || failing.count(path)) return EffectStart::Failed;
         if (static_cast<int>(voices.size()) >= channels) return EffectStart::NoChannel;
         voices[id] = Voice{path, loop, volume, false};
         return EffectStart::Playing;
@@ -81,6 +82,7 @@ public:
     bool musicPlaying = false;
     int plays = 0;
     int channels = 1000; // voices at once
+    std::set<std::string> failing; // names that fail to load while they are here
 };
 
 class AudioTest : public ::testing::Test {
