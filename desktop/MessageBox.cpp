@@ -4,10 +4,46 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <csignal>
+
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kYes = 1;
 constexpr int kNo = 0;
+
+// SDL shows a box on X11 from a child process of its own, so that a broken
+// X server cannot take the player down. That child must go with the player:
+// one forked while a box is shown is ended by the system when the player
+// ends, however it ends (SIGTERM, a crash, SIGKILL). SIGKILL, since the child
+// inherits the player's handlers, which may catch SIGTERM.
+std::atomic<pid_t> g_showingIn{0}; // the player's process while a box shows
+
+void goWithThePlayer()
+{
+    const pid_t player = g_showingIn.load();
+    if (player == 0) return;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The player may have ended before that was set: then nobody waits for the box.
+    if (::getppid() != player) ::_exit(1);
+}
+
+// While it lives, children forked go with the player.
+class BoxChildrenGoWithThePlayer {
+public:
+    BoxChildrenGoWithThePlayer()
+    {
+        static const bool registered = ::pthread_atfork(nullptr, nullptr, &goWithThePlayer) == 0;
+        if (registered) g_showingIn.store(::getpid());
+    }
+    ~BoxChildrenGoWithThePlayer() { g_showingIn.store(0); }
+    BoxChildrenGoWithThePlayer(const BoxChildrenGoWithThePlayer&) = delete;
+    BoxChildrenGoWithThePlayer& operator=(const BoxChildrenGoWithThePlayer&) = delete;
+};
 
 } // namespace
 
@@ -39,6 +75,7 @@ bool MessageBox::show(Kind kind, const std::string& message)
         break;
     }
     int pressed = kYes;
+    const BoxChildrenGoWithThePlayer goWithThePlayer;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         debugLog("[MessageBox] cannot show \"%s\": %s", box.title, SDL_GetError());
         // Unasked, a question is answered no: nothing is wiped without consent.

@@ -4,7 +4,9 @@
 // has one): the alerts that the game asks (reset: Yes/No; not enough
 // currency: OK) and the errors that end a start. Each call returns when the
 // player has answered. Installed as the services' alert dialog by the
-// desktop shell only, so tests and headless runs never block on a box.
+// desktop shell only, so tests and headless runs never block on a box. The
+// box may be shown by a child process (SDL's on X11): it never outlives the
+// player.
 #include "services/QZPAlertDialog.h"
 
 #include <functional>

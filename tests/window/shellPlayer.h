@@ -82,6 +82,7 @@ public:
     }
 
     const std::string& project() const { return m_project; }
+    pid_t pid() const { return m_pid; }
 
     ~PlayerProcess()
     {
