@@ -185,11 +185,11 @@ bool QZPScreenScene::init()
     m_flashLayer->setPosition(CCPoint(window.width / 2, window.height / 2));
     addChild(m_flashLayer);
 
-    // A game starts afresh when the field is entered from a screen that is
-    // not a game field; a move from one field to the next goes on with the
-    // lives left.
-    const QZPScreen* entered = runningScreen();
-    m_freshGame = !(entered && entered->isGameField());
+    // Play goes on with the lives left only when the field is entered from a
+    // field whose game goes on; from a menu, at the first screen or after a
+    // game that is over, a fresh game begins.
+    const auto* from = dynamic_cast<const QZPGameField*>(runningScreen());
+    m_lives.setFreshGame(!from || from->isGameOver());
 
     setKeypadEnabled(true);
     m_hub = new QZPInputController(); // becomes the shared hub while the field plays

@@ -179,6 +179,9 @@ private:
     void connectLinkers(QZModelLevelSection* section, const CreationQueue::NodeList& made);
     void placeObject(QZPObject* object, int zOrder);
     void clearCheckpoint();
+    // The field is the running one, or a new field of the running field's
+    // scene that is about to replace it.
+    bool restartsItself() const;
     void drainCreationQueue(const char* logLine);
     void setOverlay(QZPScreenUi* overlay);
     void removeWorldObjects();
@@ -214,11 +217,8 @@ private:
     std::vector<engine::RefPtr<QZPObject>> m_mirrors;
     std::set<std::string> m_hudKeys;
     std::set<unsigned int> m_refusedSections; // ids of sections without width, logged once
+    // Whether the next play is a fresh game: decided by where the field was
+    // entered from, made fresh by a restart of the field itself and by a game
+    // over; the lives are filled once the characters exist.
     LivesCounter m_lives;
-    // A fresh game (a field entered from a screen that is not a game field,
-    // or the running field restarting itself from the start or with its own
-    // Restart): the lives are filled again once the characters exist. A field
-    // entered from another field goes on with the lives left, even when the
-    // move restarts it from the start.
-    bool m_freshGame = true;
 };

@@ -205,10 +205,6 @@ void QZPScreenScene::resetLevel()
     }
     // The lives belong to the characters just made; a fresh game fills them.
     m_lives.capture(m_hub->healthComponent());
-    if (m_freshGame) {
-        m_lives.refill();
-        m_freshGame = false;
-    }
     // 17.
     m_world->setFollowFactor(0.2f);
 }
@@ -286,15 +282,23 @@ void QZPScreenScene::restartFromStart()
         global.saveSnapshot();
     }
     popUiAndResume();
+    // The field restarting itself begins a fresh game: the running field, or
+    // a new field of the running one's scene about to take its place (a jump
+    // or button into itself). A field entered from another scene keeps what
+    // init decided from where it was entered.
+    if (restartsItself()) m_lives.setFreshGame(true);
     if (runningScreen() == this) {
-        // The field restarts itself: a fresh game. A field not yet running was
-        // just entered, and where from (init) decides whether its game is fresh:
-        // a button or jump from another field goes on with the lives left.
-        m_freshGame = true;
         m_gameOver = false;
         resetLevel();
         showAds();
     }
+}
+
+bool QZPScreenScene::restartsItself() const
+{
+    const QZPScreen* running = runningScreen();
+    if (running == this) return true;
+    return running && running->isGameField() && model() && running->model() == model();
 }
 
 void QZPScreenScene::restartAction(engine::CCObject* /*sender*/)
@@ -303,7 +307,7 @@ void QZPScreenScene::restartAction(engine::CCObject* /*sender*/)
     clearCheckpoint();
     zeroSessions(currentScoreRecord());
     scoreRecordFor("").restoreSnapshot();
-    m_freshGame = true;
+    m_lives.setFreshGame(true);
     resetLevel();
 }
 

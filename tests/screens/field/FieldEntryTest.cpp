@@ -8,6 +8,7 @@
 #include "model/catalogue/QZModelObjectButton.h"
 #include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZPAttributeEnum.h"
+#include "model/framework/QZPAttributeKey.h"
 #include "model/framework/QZPAttributeString.h"
 #include "objects/QZPObjectAssetScreenJump.h"
 #include "screens/QZPObjectButton.h"
@@ -34,6 +35,14 @@ protected:
         m_graph->link("Menu", "Play", "Level");
         // The field's HUD leads to the second world too, as a "next level" button does.
         m_graph->link("Hud", "Next", "Level2");
+        // Ways back into play: the field's own scene from itself and from its
+        // HUD, and from the game-over screen its own scene, the menu (shown
+        // over the finished field) and the second world.
+        m_graph->link("Level", "Again", "Level");
+        m_graph->link("Hud", "Replay", "Level");
+        m_graph->link("Over", "Retry", "Level");
+        m_graph->link("Over", "ToMenu", "Menu");
+        m_graph->link("Over", "Skip", "Level2");
         secondWorld = QZModelScreenScene::findOrCreate("Level2");
         QZPObjectAsset::registerKind("QZModelObjectAssetScreenJump", &QZPObjectAssetScreenJump::create);
     }
@@ -68,6 +77,15 @@ protected:
     QZPScreenScene* moveToSecondWorld(QZPScreenScene* from, bool restart = false)
     {
         from->showScreen("Next", false, restart, true);
+        step(1);
+        QZPScreenScene* to = runningField();
+        return to != from ? to : nullptr;
+    }
+
+    // The field moves through its scene output `name` as a screen jump does.
+    static QZPScreenScene* jumpThrough(QZPScreenScene* from, const std::string& name, bool restart)
+    {
+        from->showScreen(name, false, restart, true);
         step(1);
         QZPScreenScene* to = runningField();
         return to != from ? to : nullptr;
@@ -108,6 +126,35 @@ protected:
             return true;
         }
         return false;
+    }
+
+    // Loses every life left (each lost life restarts the level), then shows
+    // the game-over screen as the field's game-over observer does.
+    static bool loseTheGame(QZPScreenScene* field)
+    {
+        for (int life = 0; life < 5 && !field->isGameOver(); ++life) {
+            field->setGameOver(true);
+            if (!field->isGameOver()) step(1);
+        }
+        if (!field->isGameOver() || !QZPScreenNavigator::shared()->pushUi("Over", false)) return false;
+        field->refreshOverlay();
+        return field->livesModel() && field->livesModel()->livesLeft() == 0;
+    }
+
+    // Presses and lets go of a key as the window does; a frame runs after.
+    static bool pressKey(int key)
+    {
+        const bool pressed = QZPInputController::pressBoundButtons(key, QZPScreen::topScreen());
+        QZPInputController::releaseBoundButtons(key);
+        step(1);
+        return pressed;
+    }
+
+    // The field the director runs, when it is another one than `field`.
+    static QZPScreenScene* anotherField(const QZPScreenScene* field)
+    {
+        QZPScreenScene* to = runningField();
+        return to != field ? to : nullptr;
     }
 
     QZModelScreenScene* secondWorld = nullptr;
@@ -154,18 +201,40 @@ TEST_F(FieldEntry, ASecondWorldPlacesItsOwnHeroOrNone)
 TEST_F(FieldEntry, OnlyAFreshGameFillsTheLives)
 {
     // "Lives" 3 with one left: each move either starts a fresh game or goes on.
-    // A fresh game starts from a screen that is not a game field, or is a field
-    // restarting itself; a move from one field into another keeps the lives,
-    // whichever button or jump makes it and whether it restarts the new field.
+    // A fresh game starts from a screen that is not a game field, after a game
+    // that is over (whatever leads back into play, directly or through a menu),
+    // or is a field restarting itself from the start; while the game goes on, a
+    // move from one field into another keeps the lives, whichever button or
+    // jump makes it and whether it restarts the new field.
     struct Case {
         const char* move;
         bool inField; // the move is made from a field already playing
         std::function<QZPScreenScene*(QZPScreenScene*)> run;
         int livesAfter;
     };
+    constexpr int kKeyR = 'R';
     const CCPoint kJumpAt(700, 300);
-    const QZModelObjectButton* nextButton = nullptr;
-    const QZModelObjectButton* playAgainButton = nullptr;
+    // The buttons of each case's screens, made anew for every case.
+    struct Buttons {
+        const QZModelObjectButton* next = nullptr;          // HUD: into the second world
+        const QZModelObjectButton* replay = nullptr;        // HUD: into the field's own scene
+        const QZModelObjectButton* pauseRestart = nullptr;  // pause screen: Restart
+        const QZModelObjectButton* again = nullptr;         // game over: Restart (key R)
+        const QZModelObjectButton* retry = nullptr;         // game over: "Default" into its own scene
+        const QZModelObjectButton* toMenu = nullptr;        // game over: "Default" to the menu
+        const QZModelObjectButton* skip = nullptr;          // game over: "Default" into the second world
+        const QZModelObjectButton* backJump = nullptr;      // game over: "Back Jump" to the field's scene
+        const QZModelObjectButton* checkpoint = nullptr;    // game over: "Restart Checkpoint"
+        const QZModelObjectButton* play = nullptr;          // menu: PLAY
+    } b;
+    // After the game is over, the button `pick` of the game-over screen.
+    const auto afterGameOverPress = [&b](const QZModelObjectButton* Buttons::*pick) {
+        return [&b, pick](QZPScreenScene* field) -> QZPScreenScene* {
+            if (!loseTheGame(field) || !pressOnOverlay(field, b.*pick)) return nullptr;
+            step(1); // a restart asked for runs on the next frame
+            return runningField();
+        };
+    };
     const Case cases[] = {
         {"the first field of the run", false, [this](QZPScreenScene*) { return start(); }, 3},
         {"from a menu into a field", false, [this](QZPScreenScene*) { return playFromMenu(); }, 3},
@@ -181,14 +250,70 @@ TEST_F(FieldEntry, OnlyAFreshGameFillsTheLives)
              return field;
          },
          3},
-        {"the game-over screen's play again", true,
-         [&playAgainButton](QZPScreenScene* field) -> QZPScreenScene* {
-             field->setGameOver(true); // the last life is gone
-             if (!field->isGameOver() || !QZPScreenNavigator::shared()->pushUi("Over", false)) return nullptr;
-             field->refreshOverlay();
-             return pressOnOverlay(field, playAgainButton) ? runningField() : nullptr;
+        {"the pause screen's Restart", true,
+         [&b](QZPScreenScene* field) -> QZPScreenScene* {
+             field->pause(nullptr);
+             if (!field->isPaused() || !pressOnOverlay(field, b.pauseRestart)) return nullptr;
+             return field->isPaused() ? nullptr : runningField();
          },
          3},
+        {"the game-over screen's play again", true, afterGameOverPress(&Buttons::again), 3},
+        {"the game-over screen's play again by its key", true,
+         [](QZPScreenScene* field) -> QZPScreenScene* {
+             if (!loseTheGame(field) || !pressKey(kKeyR)) return nullptr;
+             return runningField();
+         },
+         3},
+        {"the back key after game over", true,
+         [](QZPScreenScene* field) -> QZPScreenScene* {
+             if (!loseTheGame(field)) return nullptr;
+             field->keyBackClicked();
+             step(1);
+             return runningField();
+         },
+         3},
+        {"a second game after the first one is over", true,
+         [&b](QZPScreenScene* field) -> QZPScreenScene* {
+             for (int game = 0; game < 2; ++game) {
+                 if (!loseTheGame(field) || !pressOnOverlay(field, b.again)) return nullptr;
+                 if (field->livesModel()->livesLeft() != 3) return nullptr;
+             }
+             return runningField();
+         },
+         3},
+        {"game over, the plain button into its own scene", true, afterGameOverPress(&Buttons::retry), 3},
+        {"game over, the plain button to the menu over the field, then its PLAY", true,
+         [&b](QZPScreenScene* field) -> QZPScreenScene* {
+             if (!loseTheGame(field) || !pressOnOverlay(field, b.toMenu)) return nullptr;
+             if (anotherField(field) || QZPScreenNavigator::shared()->currentUiKey() != "Menu") return nullptr;
+             if (!pressOnOverlay(field, b.play)) return nullptr;
+             return anotherField(field);
+         },
+         3},
+        {"game over, the plain button into the second world", true,
+         [&b](QZPScreenScene* field) -> QZPScreenScene* {
+             if (!loseTheGame(field) || !pressOnOverlay(field, b.skip)) return nullptr;
+             return anotherField(field);
+         },
+         3},
+        {"game over, a Back Jump to the field itself", true, afterGameOverPress(&Buttons::backJump), 3},
+        {"game over, Restart Checkpoint", true,
+         [&b](QZPScreenScene* field) -> QZPScreenScene* {
+             field->setCheckpoint(CCPoint(500, 300), -1);
+             if (!loseTheGame(field) || !pressOnOverlay(field, b.checkpoint)) return nullptr;
+             return field->isGameOver() ? nullptr : runningField();
+         },
+         3},
+        {"a screen jump into itself with the restart flag", true,
+         [](QZPScreenScene* field) { return jumpThrough(field, "Again", true); }, 3},
+        {"a HUD button into its own scene", true,
+         [&b](QZPScreenScene* field) -> QZPScreenScene* {
+             if (!pressOnOverlay(field, b.replay)) return nullptr;
+             return anotherField(field);
+         },
+         3},
+        {"a screen jump into itself without the restart flag", true,
+         [](QZPScreenScene* field) { return jumpThrough(field, "Again", false); }, 1},
         {"a restart after a lost life", true,
          [](QZPScreenScene* field) {
              field->requestRestart();
@@ -201,10 +326,9 @@ TEST_F(FieldEntry, OnlyAFreshGameFillsTheLives)
         {"from one field to the next with the restart flag", true,
          [this](QZPScreenScene* field) { return moveToSecondWorld(field, true); }, 1},
         {"a HUD button into another field", true,
-         [&nextButton](QZPScreenScene* field) -> QZPScreenScene* {
-             if (!pressOnOverlay(field, nextButton)) return nullptr;
-             QZPScreenScene* to = runningField();
-             return to != field ? to : nullptr;
+         [&b](QZPScreenScene* field) -> QZPScreenScene* {
+             if (!pressOnOverlay(field, b.next)) return nullptr;
+             return anotherField(field);
          },
          1},
         {"a screen jump into another field", true,
@@ -213,8 +337,7 @@ TEST_F(FieldEntry, OnlyAFreshGameFillsTheLives)
              if (!hero) return nullptr;
              hero->setBodyPosition(kJumpAt); // the hero runs into it
              for (int frame = 0; frame < 10 && runningField() == field; ++frame) step(1);
-             QZPScreenScene* to = runningField();
-             return to != field ? to : nullptr;
+             return anotherField(field);
          },
          1},
     };
@@ -226,8 +349,20 @@ TEST_F(FieldEntry, OnlyAFreshGameFillsTheLives)
         placeCharacter(first, CCPoint(300, 300));
         placeCharacter(section(1000, true, 1, secondWorld), CCPoint(300, 300));
         QZModelComponentHealth* health = giveLives(3);
-        nextButton = buttonOn("Hud", "kNoAction", "Next");
-        playAgainButton = buttonOn("Over", "kRestartButton", "Again");
+        b.next = buttonOn("Hud", "kNoAction", "Next");
+        b.replay = buttonOn("Hud", "kNoAction", "Replay");
+        b.pauseRestart = buttonOn("Pause", "kRestartButton", "Restart");
+        QZModelObjectButton* again = buttonOn("Over", "kRestartButton", "Again");
+        again->attributeNamed<QZPAttributeKey>("Keyboard Key")->setValue(kKeyR);
+        b.again = again;
+        b.retry = buttonOn("Over", "kNoAction", "Retry");
+        b.toMenu = buttonOn("Over", "kNoAction", "ToMenu");
+        b.skip = buttonOn("Over", "kNoAction", "Skip");
+        QZModelObjectButton* backJump = buttonOn("Over", "kBackToButton", "Back");
+        backJump->attributeNamed<QZPAttributeEnum>("Back To")->setValue("Level");
+        b.backJump = backJump;
+        b.checkpoint = buttonOn("Over", "kRestartCheckpointButton", "Checkpoint");
+        b.play = buttonOn("Menu", "kNoAction", "Play");
         // Away from the hero, leading through the field's "Next" output; a
         // plain jump restarts the field it opens.
         auto* jump = create<QZModelObjectAssetScreenJump>("QZModelObjectAssetScreenJump");
@@ -243,6 +378,7 @@ TEST_F(FieldEntry, OnlyAFreshGameFillsTheLives)
         field = c.run(field);
         ASSERT_NE(field, nullptr);
         ASSERT_FALSE(heroes(field).empty());
+        EXPECT_FALSE(field->isGameOver());
         EXPECT_EQ(field->livesModel(), health);
         EXPECT_EQ(health->livesLeft(), c.livesAfter);
     }

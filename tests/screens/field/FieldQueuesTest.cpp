@@ -187,18 +187,30 @@ TEST_F(FieldQueues, LivesGiveRestartsUntilTheLastOne)
     auto* health = static_cast<QZModelComponentHealth*>(
         QZModelController::sharedInstance()->createModel("QZModelComponentHealth"));
     health->attributeNamed<QZPAttributeFloat>("Lives")->setValue(3);
+    health->setLivesLeft(1); // what an earlier game left
     LivesCounter lives;
+    EXPECT_TRUE(lives.isFreshGame());
     lives.capture(health);
-    lives.refill();
     EXPECT_EQ(health->livesLeft(), 3);
+    EXPECT_FALSE(lives.isFreshGame());
     EXPECT_EQ(lives.takeLife(), LivesCounter::Outcome::Restart);
+    lives.capture(health); // the restart goes on with the lives left
+    EXPECT_EQ(health->livesLeft(), 2);
     EXPECT_EQ(lives.takeLife(), LivesCounter::Outcome::Restart);
+    EXPECT_FALSE(lives.isFreshGame());
     EXPECT_EQ(lives.takeLife(), LivesCounter::Outcome::GameOver);
     EXPECT_EQ(health->livesLeft(), 0);
     EXPECT_EQ(lives.takeLife(), LivesCounter::Outcome::GameOver);
     EXPECT_EQ(health->livesLeft(), 0);
-    lives.refill();
+    // The game is over: the next play is a fresh game, however it begins.
+    EXPECT_TRUE(lives.isFreshGame());
+    lives.capture(health);
     EXPECT_EQ(health->livesLeft(), 3);
+    // A game that goes on keeps what is left.
+    health->setLivesLeft(2);
+    lives.setFreshGame(false);
+    lives.capture(health);
+    EXPECT_EQ(health->livesLeft(), 2);
 
     LivesCounter none;
     EXPECT_EQ(none.takeLife(), LivesCounter::Outcome::GameOver);
