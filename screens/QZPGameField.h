@@ -34,7 +34,10 @@ public:
     // --- restart
     // The level restarts at the field's next update.
     virtual void requestRestart() = 0;
-    // Starts the level over from its beginning (fresh game).
+    // Starts the level over from its beginning; the field restarting itself
+    // (also a new field of its own scene about to take its place) begins a
+    // fresh game; entered from another field whose game goes on, it keeps
+    // the lives left.
     virtual void restartFromStart() = 0;
     // The steps before a restart from the last checkpoint: the switch
     // states emptied, the field's screen animations rewound.

@@ -164,10 +164,13 @@ TEST_F(DemoLights, AGameRunsInTheSceneOfItsMenuAndEveryWayBackLeadsToThatMenu)
                 // Back from a game the menu is the first: Escape would quit.
                 EXPECT_FALSE(QZPScreenNavigator::shared()->hasUiToPop());
 
-                // Play again: the same scene.
+                // Play again: the same scene, a fresh game with all its lives.
                 ASSERT_TRUE(pressMenuButton("Play"));
                 step(30);
                 EXPECT_EQ(QZPScreenNavigator::shared()->sceneKey(), lightsOut ? "QZPScreenFieldDark" : "QZPScreenField");
+                ASSERT_NE(field(), nullptr);
+                ASSERT_NE(field()->livesModel(), nullptr);
+                EXPECT_EQ(field()->livesModel()->livesLeft(), field()->livesModel()->lives());
             }
         }
     }
