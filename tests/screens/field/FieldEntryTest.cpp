@@ -6,12 +6,16 @@
 
 #include "model/catalogue/QZModelObjectAssetScreenJump.h"
 #include "model/catalogue/QZModelObjectButton.h"
+#include "model/catalogue/QZModelObjectEventObserver.h"
+#include "model/catalogue/QZModelObjectLockButton.h"
 #include "model/catalogue/QZModelScreen.h"
+#include "model/framework/QZPAttributeBoolean.h"
 #include "model/framework/QZPAttributeEnum.h"
 #include "model/framework/QZPAttributeKey.h"
 #include "model/framework/QZPAttributeString.h"
 #include "objects/QZPObjectAssetScreenJump.h"
 #include "screens/QZPObjectButton.h"
+#include "screens/ScreenObjectClasses.h"
 
 #include <functional>
 #include <initializer_list>
@@ -155,6 +159,72 @@ protected:
     {
         QZPScreenScene* to = runningField();
         return to != field ? to : nullptr;
+    }
+
+    // The field's hero dies as in play: the field has no live character and
+    // its death delay runs.
+    bool killHero(QZPScreenScene* field) const
+    {
+        StandInCharacter* hero = character(field);
+        if (!hero) return false;
+        hero->setState(kObjectStateDying);
+        step(2); // dying, then removed
+        return !field->inputController()->hasLiveCharacter();
+    }
+
+    // Frames until the field has acted on a death: a new life, or the game over.
+    static void untilActedOn(QZPScreenScene* field)
+    {
+        for (int frame = 0; frame < 120 && !field->isGameOver() && !field->inputController()->hasLiveCharacter(); ++frame)
+            step(1);
+    }
+
+    // Every life left lost in play, until the game-over screen shows (the
+    // HUD's game-over observer shows it); the number of deaths it took, or -1.
+    int loseInPlay(QZPScreenScene* field) const
+    {
+        int deaths = 0;
+        for (; deaths < 5 && !field->isGameOver(); ++deaths) {
+            if (!killHero(field)) return -1;
+            untilActedOn(field);
+        }
+        for (int frame = 0; frame < 10 && QZPScreenNavigator::shared()->currentUiKey() != "Over"; ++frame) step(1);
+        return QZPScreenNavigator::shared()->currentUiKey() == "Over" ? deaths : -1;
+    }
+
+    // The field plays (a live hero, the game not over) with that counter and
+    // that many lives left.
+    static void expectPlaying(QZPScreenScene* field, const QZModelComponentHealth* health, int livesLeft)
+    {
+        ASSERT_NE(field, nullptr);
+        ASSERT_FALSE(heroes(field).empty());
+        EXPECT_FALSE(field->isGameOver());
+        EXPECT_EQ(field->livesModel(), health);
+        EXPECT_EQ(health->livesLeft(), livesLeft);
+    }
+
+    // A game-over observer on the HUD that follows the HUD's output `name`.
+    QZModelObjectEventObserver* gameOverObserver(const std::string& name, const std::string& function)
+    {
+        auto* observer = create<QZModelObjectEventObserver>("QZModelObjectEventObserver");
+        observer->nameAttribute()->setValue(name);
+        observer->attributeNamed<QZPAttributeEnum>("Event Type")->setValue("kGameOver");
+        // "Function" names both a group and the choice below it.
+        for (int i = 0; i < observer->attributeCount(); ++i) {
+            auto* choice = dynamic_cast<QZPAttributeEnum*>(observer->attributeAt(i));
+            if (choice && choice->name() == "Function") choice->setValue(function);
+        }
+        observer->attributeNamed<QZPAttributeBoolean>("Pause Current World")->setValue(true);
+        QZModelScreen::findOrCreate("Hud")->addScreenChild(observer);
+        return observer;
+    }
+
+    // A Back Jump button on that UI screen to the scene `to`.
+    QZModelObjectButton* backJumpOn(const std::string& screenKey, const std::string& name, const std::string& to)
+    {
+        QZModelObjectButton* button = buttonOn(screenKey, "kBackToButton", name);
+        button->attributeNamed<QZPAttributeEnum>("Back To")->setValue(to);
+        return button;
     }
 
     QZModelScreenScene* secondWorld = nullptr;
@@ -375,11 +445,181 @@ TEST_F(FieldEntry, OnlyAFreshGameFillsTheLives)
             ASSERT_NE(field, nullptr);
         }
         health->setLivesLeft(1);
-        field = c.run(field);
+        expectPlaying(c.run(field), health, c.livesAfter);
+    }
+}
+
+TEST_F(FieldEntry, TheOtherWaysIntoAndOutOfAGameOverKeepTheRule)
+{
+    // "Lives" 3 with one left. Lives are lost in play (the death delay runs),
+    // and the game-over screen is shown by the HUD's game-over observer. A
+    // game that is over is over, however it ended and whatever leads back
+    // into play; the field restarting itself is fresh also while its hero is
+    // down or while it is paused; a move that goes on with the game (a
+    // checkpoint start, another field, a death not yet counted) keeps what
+    // is left.
+    struct Case {
+        const char* move;
+        std::function<QZPScreenScene*(QZPScreenScene*)> run;
+        int livesAfter;
+        const char* observerOutput = "Over";  // where the HUD's game-over observer leads
+        const char* observerFunction = "kNoAction";
+    };
+    struct Buttons {
+        const QZModelObjectButton* pauseRestart = nullptr;    // pause screen: Restart
+        const QZModelObjectButton* pauseCheckpoint = nullptr; // pause screen: Restart Checkpoint
+        const QZModelObjectButton* pauseStart = nullptr;      // pause screen: Start Checkpoint into its own scene
+        const QZModelObjectButton* again = nullptr;           // game over: Restart
+        const QZModelObjectButton* overStart = nullptr;       // game over: Start Checkpoint into its own scene
+        const QZModelObjectButton* overAway = nullptr;        // game over: Back Jump into the second world
+        const QZModelObjectButton* hudAway = nullptr;         // HUD: Back Jump into the second world
+    } b;
+    // The hero down on its last life, a few frames into the death delay.
+    const auto downOnTheLastLife = [this](QZPScreenScene* field) {
+        if (!killHero(field)) return false;
+        step(5);
+        return !field->isGameOver() && field->livesModel()->livesLeft() == 1;
+    };
+    // The window goes to the background: the field pauses.
+    const auto toTheBackground = [](QZPScreenScene* field) {
+        field->enterBackground();
+        return field->isPaused();
+    };
+    const Case cases[] = {
+        {"the last life lost in play, the game-over screen's Restart",
+         [this, &b](QZPScreenScene* field) -> QZPScreenScene* {
+             if (loseInPlay(field) != 1 || !pressOnOverlay(field, b.again)) return nullptr;
+             return field;
+         },
+         3},
+        {"the last life's death delay held by a pause in the background, resumed, then Restart",
+         [this, &b, downOnTheLastLife, toTheBackground](QZPScreenScene* field) -> QZPScreenScene* {
+             if (!downOnTheLastLife(field) || !toTheBackground(field)) return nullptr;
+             step(120); // four times the delay: a paused field counts none of it
+             if (field->isGameOver()) return nullptr;
+             field->enterForeground();
+             field->backButtonAction(nullptr); // the pause screen's Resume
+             if (field->isPaused()) return nullptr;
+             untilActedOn(field); // the rest of the delay, then the game over
+             if (loseInPlay(field) != 0 || !pressOnOverlay(field, b.again)) return nullptr;
+             return field;
+         },
+         3},
+        {"the pause screen's Restart in the last life's death delay",
+         [&b, downOnTheLastLife, toTheBackground](QZPScreenScene* field) -> QZPScreenScene* {
+             if (!downOnTheLastLife(field) || !toTheBackground(field)) return nullptr;
+             if (!pressOnOverlay(field, b.pauseRestart)) return nullptr;
+             return field;
+         },
+         3},
+        {"the pause screen's Restart Checkpoint in the last life's death delay", // the death is not counted yet
+         [&b, downOnTheLastLife, toTheBackground](QZPScreenScene* field) -> QZPScreenScene* {
+             if (!downOnTheLastLife(field) || !toTheBackground(field)) return nullptr;
+             if (!pressOnOverlay(field, b.pauseCheckpoint)) return nullptr;
+             return field;
+         },
+         1},
+        {"the pause screen's Start Checkpoint into its own scene while the game goes on",
+         [&b](QZPScreenScene* field) -> QZPScreenScene* {
+             field->pause(nullptr);
+             if (!field->isPaused() || !pressOnOverlay(field, b.pauseStart)) return nullptr;
+             return anotherField(field);
+         },
+         1},
+        {"a restart asked for in the frame the game ends (a restart power-up)",
+         [](QZPScreenScene* field) -> QZPScreenScene* {
+             field->requestRestart();
+             field->setGameOver(true);
+             if (!field->isGameOver()) return nullptr;
+             step(1);
+             return field;
+         },
+         3},
+        {"game over, the game-over screen's Start Checkpoint into its own scene",
+         [this, &b](QZPScreenScene* field) -> QZPScreenScene* {
+             if (loseInPlay(field) != 1 || !pressOnOverlay(field, b.overStart)) return nullptr;
+             return anotherField(field);
+         },
+         3},
+        {"game over, the game-over observer leading straight into its own scene",
+         [this](QZPScreenScene* field) -> QZPScreenScene* {
+             if (!killHero(field)) return nullptr;
+             for (int frame = 0; frame < 120 && runningField() == field; ++frame) step(1);
+             return anotherField(field);
+         },
+         3, "Replay"},
+        {"game over, the game-over observer leading into its own scene at the checkpoint",
+         [this](QZPScreenScene* field) -> QZPScreenScene* {
+             if (!killHero(field)) return nullptr;
+             for (int frame = 0; frame < 120 && runningField() == field; ++frame) step(1);
+             return anotherField(field);
+         },
+         3, "Replay", "kStartCheckpointEvent"},
+        {"a screen jump into the second world in the last life's death delay",
+         [downOnTheLastLife](QZPScreenScene* field) -> QZPScreenScene* {
+             if (!downOnTheLastLife(field)) return nullptr;
+             return jumpThrough(field, "Next", true);
+         },
+         1},
+        {"a screen jump into itself with the restart flag in the last life's death delay",
+         [downOnTheLastLife](QZPScreenScene* field) -> QZPScreenScene* {
+             if (!downOnTheLastLife(field)) return nullptr;
+             return jumpThrough(field, "Again", true);
+         },
+         3},
+        {"game over, the window in the background and back, then Restart",
+         [this, &b](QZPScreenScene* field) -> QZPScreenScene* {
+             if (loseInPlay(field) != 1) return nullptr;
+             field->enterBackground();
+             step(10);
+             field->enterForeground();
+             if (!field->isGameOver() || !pressOnOverlay(field, b.again)) return nullptr;
+             return field;
+         },
+         3},
+        {"three games in a row, each lost life by life in play",
+         [this, &b](QZPScreenScene* field) -> QZPScreenScene* {
+             if (loseInPlay(field) != 1 || !pressOnOverlay(field, b.again)) return nullptr;
+             for (int game = 0; game < 2; ++game) {
+                 // Each new game takes three deaths: two restarts, then the game over.
+                 if (loseInPlay(field) != 3 || !pressOnOverlay(field, b.again)) return nullptr;
+             }
+             return field;
+         },
+         3},
+        {"a Back Jump into the second world while the game goes on",
+         [&b](QZPScreenScene* field) -> QZPScreenScene* {
+             if (!pressOnOverlay(field, b.hudAway)) return nullptr;
+             return anotherField(field);
+         },
+         1},
+        {"game over, a Back Jump into the second world",
+         [this, &b](QZPScreenScene* field) -> QZPScreenScene* {
+             if (loseInPlay(field) != 1 || !pressOnOverlay(field, b.overAway)) return nullptr;
+             return anotherField(field);
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        TearDown();
+        SetUp();
+        m_graph->link("Pause", "Resume", "Level");
+        m_graph->link("Level2", "UI", "Hud");
+        placeCharacter(section(1000), CCPoint(300, 300));
+        placeCharacter(section(1000, true, 1, secondWorld), CCPoint(300, 300));
+        QZModelComponentHealth* health = giveLives(3);
+        gameOverObserver(c.observerOutput, c.observerFunction);
+        b.pauseRestart = buttonOn("Pause", "kRestartButton", "Restart");
+        b.pauseCheckpoint = buttonOn("Pause", "kRestartCheckpointButton", "Checkpoint");
+        b.pauseStart = buttonOn("Pause", "kStartCheckpointButton", "Resume");
+        b.again = buttonOn("Over", "kRestartButton", "Again");
+        b.overStart = buttonOn("Over", "kStartCheckpointButton", "Retry");
+        b.overAway = backJumpOn("Over", "Away", "Level2");
+        b.hudAway = backJumpOn("Hud", "Away", "Level2");
+        QZPScreenScene* field = start();
         ASSERT_NE(field, nullptr);
-        ASSERT_FALSE(heroes(field).empty());
-        EXPECT_FALSE(field->isGameOver());
-        EXPECT_EQ(field->livesModel(), health);
-        EXPECT_EQ(health->livesLeft(), c.livesAfter);
+        health->setLivesLeft(1);
+        expectPlaying(c.run(field), health, c.livesAfter);
     }
 }
