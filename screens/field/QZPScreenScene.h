@@ -180,8 +180,12 @@ private:
     void placeObject(QZPObject* object, int zOrder);
     void clearCheckpoint();
     // The field is the running one, or a new field of the running field's
-    // scene that is about to replace it.
+    // scene, started from the same section, that is about to replace it. A new
+    // field of the same scene started from another section is the next level.
     bool restartsItself() const;
+    // The section a level reset would start from now: the navigator's
+    // destination when it is one of this scene's sections, else the first.
+    int sectionToStartFrom() const;
     void drainCreationQueue(const char* logLine);
     void setOverlay(QZPScreenUi* overlay);
     void removeWorldObjects();
@@ -221,4 +225,5 @@ private:
     // entered from, made fresh by a restart of the field itself and by a game
     // over; the lives are filled once the characters exist.
     LivesCounter m_lives;
+    int m_startSection = 0; // the section the level started from (0: none)
 };

@@ -144,6 +144,7 @@ void QZPScreenScene::resetLevel()
     // without sections starts from none, though the navigator may still name
     // the last world's section.
     const int startSection = started || !m_sections.empty() ? navigator->destinationSectionId() : 0;
+    m_startSection = startSection;
     // 9. checkpoint
     const QZPCheckpointRecord* checkpoint = currentCheckpointRecord();
     const bool restoring = checkpoint && checkpoint->position != CCPoint(0, 0);
@@ -283,9 +284,10 @@ void QZPScreenScene::restartFromStart()
     }
     popUiAndResume();
     // The field restarting itself begins a fresh game: the running field, or
-    // a new field of the running one's scene about to take its place (a jump
-    // or button into itself). A field entered from another scene keeps what
-    // init decided from where it was entered.
+    // a new field of the running one's scene and start section about to take
+    // its place (a jump or button into itself). A field entered from another
+    // scene, or from its own scene at another section (the next level), keeps
+    // what init decided from where it was entered.
     if (restartsItself()) m_lives.setFreshGame(true);
     if (runningScreen() == this) {
         m_gameOver = false;
@@ -298,7 +300,16 @@ bool QZPScreenScene::restartsItself() const
 {
     const QZPScreen* running = runningScreen();
     if (running == this) return true;
-    return running && running->isGameField() && model() && running->model() == model();
+    const auto* field = dynamic_cast<const QZPScreenScene*>(running);
+    return field && model() && field->model() == model() && field->m_startSection == sectionToStartFrom();
+}
+
+int QZPScreenScene::sectionToStartFrom() const
+{
+    const int destination = QZPScreenNavigator::shared()->destinationSectionId();
+    for (const QZModelLevelSection* section : m_sections)
+        if (destination != 0 && static_cast<int>(section->id()) == destination) return destination;
+    return m_sections.empty() ? 0 : static_cast<int>(m_sections.front()->id());
 }
 
 void QZPScreenScene::restartAction(engine::CCObject* /*sender*/)

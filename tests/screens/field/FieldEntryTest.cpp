@@ -623,3 +623,59 @@ TEST_F(FieldEntry, TheOtherWaysIntoAndOutOfAGameOverKeepTheRule)
         expectPlaying(c.run(field), health, c.livesAfter);
     }
 }
+
+TEST_F(FieldEntry, ANextLevelInTheSameSceneGoesOnWithTheLivesLeft)
+{
+    // A game whose levels are the sections of one scene: the level-complete
+    // button is a lock button to the next section ("Next Scene"), which opens
+    // the field's own scene anew at that section. While the game goes on that
+    // is a move to the next level, which keeps the lives left; after a game
+    // over it begins a fresh game.
+    installScreenObjectClasses();
+    struct Case {
+        const char* move;
+        bool afterGameOver;
+        int livesAfter;
+    };
+    const Case cases[] = {
+        {"the next level while the game goes on", false, 1},
+        {"the next level after the game is over", true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        TearDown();
+        SetUp();
+        QZModelLevelSection* levelOne = section(1000);
+        QZModelLevelSection* levelTwo = section(1000);
+        placeCharacter(levelOne, CCPoint(300, 300));
+        placeCharacter(levelTwo, CCPoint(300, 300));
+        m_graph->addSection(static_cast<int>(levelOne->id()), static_cast<int>(scene->id()));
+        m_graph->addSection(static_cast<int>(levelTwo->id()), static_cast<int>(scene->id()));
+        m_graph->link("Over", "Replay", "Level");
+        QZModelComponentHealth* health = giveLives(3);
+        gameOverObserver("Over", "kNoAction");
+        const QZModelObjectButton* next = nullptr;
+        for (const char* screen : {"Hud", "Over"}) {
+            auto* lock = create<QZModelObjectLockButton>("QZModelObjectLockButton");
+            lock->nameAttribute()->setValue("Replay");
+            lock->attributeNamed<QZPAttributeEnum>("Destination")->setValue("kNextSceneDestination");
+            QZModelScreen::findOrCreate(screen)->addScreenChild(lock);
+            if ((screen == std::string("Over")) == c.afterGameOver) next = lock;
+        }
+        gLockStates["Replay"] = false; // open
+
+        QZPScreenScene* field = start();
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(QZPScreenNavigator::shared()->destinationSectionId(), static_cast<int>(levelOne->id()));
+        health->setLivesLeft(1);
+        if (c.afterGameOver) {
+            ASSERT_EQ(loseInPlay(field), 1);
+        }
+        ASSERT_TRUE(pressOnOverlay(field, next));
+        QZPScreenScene* to = anotherField(field);
+        ASSERT_NE(to, nullptr);
+        EXPECT_EQ(QZPScreenNavigator::shared()->destinationSectionId(), static_cast<int>(levelTwo->id()));
+        expectPlaying(to, health, c.livesAfter);
+    }
+    gLockStates.erase("Replay");
+}
