@@ -41,14 +41,14 @@ bool DesktopInputSink::keyBindings(KeyBindings& out)
     return true;
 }
 
-void DesktopInputSink::actionBegin(int action)
+void DesktopInputSink::actionBegin(int action, int editorKey)
 {
-    QZPInputController::shared()->actionBegin(action, nullptr);
+    QZPInputController::shared()->actionBegin(action, nullptr, QZPInputSource::key(editorKey));
 }
 
-void DesktopInputSink::actionEnd(int action)
+void DesktopInputSink::actionEnd(int action, int editorKey)
 {
-    QZPInputController::shared()->actionEnd(action, nullptr);
+    QZPInputController::shared()->actionEnd(action, nullptr, QZPInputSource::key(editorKey));
 }
 
 void DesktopInputSink::backRequested()

@@ -22,8 +22,8 @@ public:
     void releaseBoundButtons(int editorKey) override;
     void cancelBoundButtons(int editorKey) override;
     bool keyBindings(KeyBindings& out) override;
-    void actionBegin(int action) override;
-    void actionEnd(int action) override;
+    void actionBegin(int action, int editorKey) override;
+    void actionEnd(int action, int editorKey) override;
     void backRequested() override;
 
     bool gameFieldCurrent() override;

@@ -20,8 +20,10 @@ public:
     // The general settings' keys; false when the store has no general settings.
     virtual bool keyBindings(KeyBindings& out) = 0;
 
-    virtual void actionBegin(int action) = 0;
-    virtual void actionEnd(int action) = 0;
+    // The key holds the action from its press to its release; the action ends
+    // when nothing else holds it too.
+    virtual void actionBegin(int action, int editorKey) = 0;
+    virtual void actionEnd(int action, int editorKey) = 0;
 
     // The platform's back key, for a key that nothing else took.
     virtual void backRequested() = 0;

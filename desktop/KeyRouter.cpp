@@ -33,7 +33,7 @@ KeyRouter::Press KeyRouter::route(int oisKey, int editorKey)
         KeyBindings bindings;
         if (m_sink.keyBindings(bindings)) {
             if (const int action = bindings.actionFor(editorKey)) {
-                m_sink.actionBegin(action);
+                m_sink.actionBegin(action, editorKey);
                 press.outcome = Outcome::Action;
                 press.action = action;
                 return press;
@@ -74,7 +74,7 @@ void KeyRouter::undo(int editorKey, const Press& press, bool activate)
         if (activate) m_sink.releaseBoundButtons(editorKey);
         else m_sink.cancelBoundButtons(editorKey);
     }
-    if (press.outcome == Outcome::Action) m_sink.actionEnd(press.action);
+    if (press.outcome == Outcome::Action) m_sink.actionEnd(press.action, editorKey);
 }
 
 void KeyRouter::endHeldKeys()

@@ -81,6 +81,8 @@ bool senderModelId(CCObject* sender, unsigned int& id)
 
 bool isMoveAction(int action) { return action >= kCharacterMoveUpButton && action <= kCharacterMoveLeftButton; }
 bool isMotorAction(int action) { return action == kMotorSpinCWButton || action == kMotorSpinCCWButton; }
+// The actions that a press holds until its release: the character's and the motors'.
+bool isHeldAction(int action) { return action >= kCharacterMoveUpButton && action <= kMotorSpinCCWButton; }
 
 bool isStillBound(int key, const QZPBoundButton* button)
 {
@@ -193,7 +195,7 @@ void QZPInputController::addCharacter(QZPCharacterHandle* character)
     if (!character) return;
     m_characters.push_back({engine::RefPtr<CCObject>(character->characterObject()), character});
     m_noCharacterYet = false;
-    applyDirection(directionVector());
+    applyHeldDirection();
 }
 
 void QZPInputController::removeCharacter(QZPCharacterHandle* character)
@@ -209,6 +211,8 @@ void QZPInputController::reset()
     m_noCharacterYet = true;
     m_cachedAveragePosition = CCPoint(0, 0);
     m_heldActions.clear();
+    m_holders.clear();
+    m_stick = CCPoint(0, 0);
 }
 
 bool QZPInputController::hasLiveCharacter() const
@@ -326,14 +330,30 @@ void QZPInputController::setCharactersPosition(const CCPoint& point)
 
 // --- actions
 
-void QZPInputController::actionBegin(int action, CCObject* sender)
+void QZPInputController::actionBegin(int action, CCObject* sender, QZPInputSource source)
+{
+    if (isHeldAction(action) && !hold(action, source)) return;
+    beginAction(action, sender);
+}
+
+void QZPInputController::actionEnd(int action, CCObject* sender, QZPInputSource source)
+{
+    if (isHeldAction(action) && !letGo(action, source)) return;
+    endAction(action, sender);
+}
+
+void QZPInputController::actionEnd(int action, CCObject* sender)
+{
+    if (isHeldAction(action)) dropHolders(action);
+    endAction(action, sender);
+}
+
+void QZPInputController::beginAction(int action, CCObject* sender)
 {
     const engine::RefPtr<CCObject> keepAlive(this);
     if (isMoveAction(action)) {
-        m_heldActions.push_back(action);
-        applyDirection(directionVector());
+        applyHeldDirection();
     } else if (isMotorAction(action)) {
-        m_heldActions.push_back(action);
         updateMotorSpeeds();
     } else if (action >= kCharacterJumpButton && action <= kCharacterShootButton) {
         forEachCharacter([action](QZPCharacterHandle& c) {
@@ -350,15 +370,13 @@ void QZPInputController::actionBegin(int action, CCObject* sender)
     setSpawning(action, true);
 }
 
-void QZPInputController::actionEnd(int action, CCObject* sender)
+void QZPInputController::endAction(int action, CCObject* sender)
 {
     const engine::RefPtr<CCObject> keepAlive(this);
     if (isMoveAction(action)) {
-        removeHeld(action);
-        applyDirection(directionVector());
+        applyHeldDirection();
         updateMotorSpeeds();
     } else if (isMotorAction(action)) {
-        removeHeld(action);
         updateMotorSpeeds();
     } else if (action >= kCharacterJumpButton && action <= kCharacterShootButton) {
         forEachCharacter([action](QZPCharacterHandle& c) {
@@ -374,6 +392,37 @@ void QZPInputController::actionEnd(int action, CCObject* sender)
     callSubscribers(action, sender, 0, true);
     setSpawning(action, false);
 }
+
+bool QZPInputController::hold(int action, QZPInputSource source)
+{
+    std::vector<QZPInputSource>& holders = m_holders[action];
+    if (std::find(holders.begin(), holders.end(), source) != holders.end()) return false;
+    holders.push_back(source);
+    if (holders.size() > 1) return false;
+    if (isMoveAction(action) || isMotorAction(action)) m_heldActions.push_back(action);
+    return true;
+}
+
+bool QZPInputController::letGo(int action, QZPInputSource source)
+{
+    const auto found = m_holders.find(action);
+    if (found == m_holders.end()) return false;
+    std::vector<QZPInputSource>& holders = found->second;
+    const auto holder = std::find(holders.begin(), holders.end(), source);
+    if (holder == holders.end()) return false;
+    holders.erase(holder);
+    if (!holders.empty()) return false;
+    dropHolders(action);
+    return true;
+}
+
+void QZPInputController::dropHolders(int action)
+{
+    m_holders.erase(action);
+    m_heldActions.erase(std::remove(m_heldActions.begin(), m_heldActions.end(), action), m_heldActions.end());
+}
+
+void QZPInputController::applyHeldDirection() { applyDirection(directionVector() + m_stick); }
 
 void QZPInputController::fireSubscribers(CCObject* sender, int action, unsigned int filterModelId)
 {
@@ -490,11 +539,6 @@ CCPoint QZPInputController::directionVector() const
     return sum;
 }
 
-void QZPInputController::removeHeld(int action)
-{
-    m_heldActions.erase(std::remove(m_heldActions.begin(), m_heldActions.end(), action), m_heldActions.end());
-}
-
 void QZPInputController::updateMotorSpeeds()
 {
     for (const QZPMotorBinding& binding : m_motors)
@@ -602,13 +646,13 @@ int gamepadAction(int button)
 void QZPInputController::gamepadButtonPressed(int button)
 {
     debugLog("Gamepad press button: %i", button);
-    if (const int action = gamepadAction(button)) actionBegin(action, nullptr);
+    if (const int action = gamepadAction(button)) actionBegin(action, nullptr, QZPInputSource::gamepadButton(button));
 }
 
 void QZPInputController::gamepadButtonReleased(int button)
 {
     debugLog("Gamepad release button: %i", button);
-    if (const int action = gamepadAction(button)) actionEnd(action, nullptr);
+    if (const int action = gamepadAction(button)) actionEnd(action, nullptr, QZPInputSource::gamepadButton(button));
 }
 
 void QZPInputController::gamepadAxisMoved(int value, int axis)
@@ -616,10 +660,18 @@ void QZPInputController::gamepadAxisMoved(int value, int axis)
     float x = static_cast<float>(value) / 32768.0f;
     if (std::fabs(x) < kAxisDeadZone) x = 0;
     debugLog("Gamepad axis: %i   value: %i   valueF: %f", axis, value, static_cast<double>(x));
-    if (axis == 1)
-        forEachCharacter([x](QZPCharacterHandle& c) { c.setAnalogInputX(x); });
-    else if (axis == 0)
-        forEachCharacter([x](QZPCharacterHandle& c) { c.setAnalogInputY(-x); });
+    if (axis != 0 && axis != 1) return;
+    if (axis == 1) m_stick.x = x;
+    else m_stick.y = -x;
+    // The stick adds to the held moves rather than replacing them. A dying
+    // character has let go of the held moves (its death stopped them), so it
+    // gets the stick alone.
+    const CCPoint held = directionVector();
+    forEachCharacter([&](QZPCharacterHandle& c) {
+        const CCPoint base = c.characterState() == kStateDying ? CCPoint(0, 0) : held;
+        if (axis == 1) c.setAnalogInputX(base.x + m_stick.x);
+        else c.setAnalogInputY(base.y + m_stick.y);
+    });
 }
 
 // --- keypad
@@ -704,23 +756,30 @@ void QZPInputController::keyPressed(int code)
 
 // --- on-screen character buttons
 
-void QZPInputController::jumpPressed(CCObject*) { actionBegin(kCharacterJumpButton); }
-void QZPInputController::jumpReleased(CCObject*) { actionEnd(kCharacterJumpButton); }
-void QZPInputController::shootPressed(CCObject*) { actionBegin(kCharacterShootButton); }
-void QZPInputController::shootReleased(CCObject*) { actionEnd(kCharacterShootButton); }
-void QZPInputController::rotateLeftPressed(CCObject*) { actionBegin(kCharacterRotateLeftButton); }
-void QZPInputController::rotateLeftReleased(CCObject*) { actionEnd(kCharacterRotateLeftButton); }
-void QZPInputController::rotateRightPressed(CCObject*) { actionBegin(kCharacterRotateRightButton); }
-void QZPInputController::rotateRightReleased(CCObject*) { actionEnd(kCharacterRotateRightButton); }
-void QZPInputController::moveRightPressed(CCObject*) { actionBegin(kCharacterMoveRightButton); }
-void QZPInputController::moveRightReleased(CCObject*) { actionEnd(kCharacterMoveRightButton); }
-void QZPInputController::moveLeftPressed(CCObject*) { actionBegin(kCharacterMoveLeftButton); }
-void QZPInputController::moveLeftReleased(CCObject*) { actionEnd(kCharacterMoveLeftButton); }
-void QZPInputController::moveUpPressed(CCObject*) { actionBegin(kCharacterMoveUpButton); }
-void QZPInputController::moveUpReleased(CCObject*) { actionEnd(kCharacterMoveUpButton); }
-void QZPInputController::moveDownPressed(CCObject*) { actionBegin(kCharacterMoveDownButton); }
-void QZPInputController::moveDownReleased(CCObject*) { actionEnd(kCharacterMoveDownButton); }
-void QZPInputController::motorCWPressed(CCObject*) { actionBegin(kMotorSpinCWButton); }
-void QZPInputController::motorCWReleased(CCObject*) { actionEnd(kMotorSpinCWButton); }
-void QZPInputController::motorCCWPressed(CCObject*) { actionBegin(kMotorSpinCCWButton); }
-void QZPInputController::motorCCWReleased(CCObject*) { actionEnd(kMotorSpinCCWButton); }
+namespace {
+
+QZPInputSource control(const CCObject* button) { return QZPInputSource::control(button); }
+
+} // namespace
+
+// Each button holds its action from its press to its release.
+void QZPInputController::jumpPressed(CCObject* b) { actionBegin(kCharacterJumpButton, nullptr, control(b)); }
+void QZPInputController::jumpReleased(CCObject* b) { actionEnd(kCharacterJumpButton, nullptr, control(b)); }
+void QZPInputController::shootPressed(CCObject* b) { actionBegin(kCharacterShootButton, nullptr, control(b)); }
+void QZPInputController::shootReleased(CCObject* b) { actionEnd(kCharacterShootButton, nullptr, control(b)); }
+void QZPInputController::rotateLeftPressed(CCObject* b) { actionBegin(kCharacterRotateLeftButton, nullptr, control(b)); }
+void QZPInputController::rotateLeftReleased(CCObject* b) { actionEnd(kCharacterRotateLeftButton, nullptr, control(b)); }
+void QZPInputController::rotateRightPressed(CCObject* b) { actionBegin(kCharacterRotateRightButton, nullptr, control(b)); }
+void QZPInputController::rotateRightReleased(CCObject* b) { actionEnd(kCharacterRotateRightButton, nullptr, control(b)); }
+void QZPInputController::moveRightPressed(CCObject* b) { actionBegin(kCharacterMoveRightButton, nullptr, control(b)); }
+void QZPInputController::moveRightReleased(CCObject* b) { actionEnd(kCharacterMoveRightButton, nullptr, control(b)); }
+void QZPInputController::moveLeftPressed(CCObject* b) { actionBegin(kCharacterMoveLeftButton, nullptr, control(b)); }
+void QZPInputController::moveLeftReleased(CCObject* b) { actionEnd(kCharacterMoveLeftButton, nullptr, control(b)); }
+void QZPInputController::moveUpPressed(CCObject* b) { actionBegin(kCharacterMoveUpButton, nullptr, control(b)); }
+void QZPInputController::moveUpReleased(CCObject* b) { actionEnd(kCharacterMoveUpButton, nullptr, control(b)); }
+void QZPInputController::moveDownPressed(CCObject* b) { actionBegin(kCharacterMoveDownButton, nullptr, control(b)); }
+void QZPInputController::moveDownReleased(CCObject* b) { actionEnd(kCharacterMoveDownButton, nullptr, control(b)); }
+void QZPInputController::motorCWPressed(CCObject* b) { actionBegin(kMotorSpinCWButton, nullptr, control(b)); }
+void QZPInputController::motorCWReleased(CCObject* b) { actionEnd(kMotorSpinCWButton, nullptr, control(b)); }
+void QZPInputController::motorCCWPressed(CCObject* b) { actionBegin(kMotorSpinCCWButton, nullptr, control(b)); }
+void QZPInputController::motorCCWReleased(CCObject* b) { actionEnd(kMotorSpinCCWButton, nullptr, control(b)); }

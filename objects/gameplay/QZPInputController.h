@@ -6,6 +6,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/input/CCKeypadDelegate.h"
 #include "objects/gameplay/QZPInputAction.h"
+#include "objects/gameplay/QZPInputSource.h"
 
 #include <functional>
 #include <map>
@@ -42,6 +43,12 @@ struct QZPMotorBinding {
 // direction. It drives the characters and the button-driven motors, then
 // calls the subscribers of the action, then switches the spawners
 // registered for it. One hub per game field; a shared hub serves the menus.
+//
+// The character and motor actions (ids 1 to 10) are held by their sources
+// (keys, gamepad buttons, on-screen controls): the first press begins the
+// action, presses from other sources join it, and it ends when the last of
+// them lets go. A character's input direction is the held moves plus the
+// gamepad stick, so neither device's release cancels the other.
 class QZPInputController : public engine::CCObject, public engine::CCKeypadDelegate {
 public:
     // The shared hub. When none is set, the menu hub becomes it: made and
@@ -81,7 +88,14 @@ public:
     void visitCharacters(const std::function<void(QZPCharacterHandle&)>& visit);
 
     // --- actions
-    void actionBegin(int action, engine::CCObject* sender = nullptr);
+    // A press of the action by the source. A held action (1 to 10) begins only
+    // with its first holder; a source that holds it already changes nothing.
+    void actionBegin(int action, engine::CCObject* sender = nullptr, QZPInputSource source = {});
+    // The source lets go: a held action ends when no other source holds it;
+    // a source that does not hold it changes nothing.
+    void actionEnd(int action, engine::CCObject* sender, QZPInputSource source);
+    // Ends the action whoever holds it (a dying character ends its shooting;
+    // the keypad codes, which name no source).
     void actionEnd(int action, engine::CCObject* sender = nullptr);
     void fireSubscribers(engine::CCObject* sender, int action, unsigned int filterModelId);
     void subscribe(const QZPInputSubscription& subscription);
@@ -100,7 +114,9 @@ public:
     void removeMotorsOfJoint(const b2Joint* joint);
     size_t motorCount() const { return m_motors.size(); }
     float motorSpeed(const QZPMotorBinding& binding) const;
+    // The held moves, each counted once however many sources hold it.
     engine::CCPoint directionVector() const;
+    // The held moves and motor actions, each once, in the order they began.
     const std::vector<int>& heldActions() const { return m_heldActions; }
 
     // --- spawners
@@ -183,11 +199,21 @@ private:
     template <class Visit> void forEachCharacter(Visit visit);
     void callSubscribers(int action, engine::CCObject* sender, unsigned int filterModelId, bool filterBySender);
     void setSpawning(int action, bool spawning);
-    void removeHeld(int action);
+    void beginAction(int action, engine::CCObject* sender);
+    void endAction(int action, engine::CCObject* sender);
+    // True when the source is the action's first holder.
+    bool hold(int action, QZPInputSource source);
+    // True when the source held the action and was its last holder.
+    bool letGo(int action, QZPInputSource source);
+    void dropHolders(int action);
+    void applyHeldDirection();
     void updateMotorSpeeds();
 
     std::vector<CharacterEntry> m_characters;
     std::vector<int> m_heldActions;
+    std::map<int, std::vector<QZPInputSource>> m_holders;
+    // The gamepad stick past its dead zone (x from axis 1, y from axis 0).
+    engine::CCPoint m_stick{0, 0};
     std::vector<QZPMotorBinding> m_motors;
     std::map<int, std::vector<SpawnerEntry>> m_actionObjects;
     std::map<int, std::vector<SubscriberEntry>> m_subscribers;

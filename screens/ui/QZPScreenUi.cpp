@@ -191,12 +191,14 @@ void QZPScreenUi::actionButtonReleased(engine::CCObject* button)
 
 void QZPScreenUi::characterButtonPressed(engine::CCObject* button)
 {
-    if (const int action = characterActionOf(button)) QZPInputController::shared()->actionBegin(action);
+    if (const int action = characterActionOf(button))
+        QZPInputController::shared()->actionBegin(action, nullptr, QZPInputSource::control(button));
 }
 
 void QZPScreenUi::characterButtonReleased(engine::CCObject* button)
 {
-    if (const int action = characterActionOf(button)) QZPInputController::shared()->actionEnd(action);
+    if (const int action = characterActionOf(button))
+        QZPInputController::shared()->actionEnd(action, nullptr, QZPInputSource::control(button));
 }
 
 void QZPScreenUi::setLoadingSplash(bool on)

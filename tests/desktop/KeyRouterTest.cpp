@@ -34,14 +34,24 @@ public:
         });
         return true;
     }
-    void actionBegin(int action) override { calls.push_back("begin " + std::to_string(action)); }
-    void actionEnd(int action) override { calls.push_back("end " + std::to_string(action)); }
+    // The key that holds the action is the key whose press began it.
+    void actionBegin(int action, int key) override
+    {
+        calls.push_back("begin " + std::to_string(action));
+        holders[action] = key;
+    }
+    void actionEnd(int action, int key) override
+    {
+        calls.push_back("end " + std::to_string(action));
+        EXPECT_EQ(holders[action], key) << "action " << action;
+    }
     void backRequested() override { calls.push_back("back"); }
 
     std::set<int> boundKeys;
     std::map<std::string, int> codes;
     bool hasSettings = true;
     std::vector<std::string> calls;
+    std::map<int, int> holders;
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -166,19 +167,162 @@ INSTANTIATE_TEST_SUITE_P(
                       RoutingCase{10, {}, {}, true}, RoutingCase{11, {}, {}, false}, RoutingCase{12, {}, {}, false},
                       RoutingCase{13, {}, {}, false}, RoutingCase{16, {}, {}, false}));
 
-TEST_F(InputControllerTest, DirectionsAddUpAndReleaseRemovesEveryOccurrence)
+TEST_F(InputControllerTest, DirectionsAddUpAndReleaseEndsTheMove)
 {
     FakeCharacter* c = addCharacter();
-    hub->actionBegin(kCharacterMoveRightButton); // keyboard
-    hub->gamepadButtonPressed(13);               // gamepad right
+    hub->actionBegin(kCharacterMoveRightButton);
     hub->actionBegin(kCharacterMoveUpButton);
-    EXPECT_EQ(c->direction, CCPoint(2, 1));
+    EXPECT_EQ(c->direction, CCPoint(1, 1)) << "not a unit vector";
+    hub->actionBegin(kCharacterMoveLeftButton);
+    EXPECT_EQ(c->direction, CCPoint(0, 1));
     hub->actionEnd(kCharacterMoveUpButton);
-    hub->gamepadButtonReleased(13);
+    hub->actionEnd(kCharacterMoveLeftButton);
+    EXPECT_EQ(c->direction, CCPoint(1, 0));
+    hub->actionEnd(kCharacterMoveRightButton);
     EXPECT_EQ(c->direction, CCPoint(0, 0));
     EXPECT_TRUE(hub->heldActions().empty());
-    hub->actionEnd(kCharacterMoveRightButton); // the keyboard release finds nothing
-    EXPECT_EQ(c->direction, CCPoint(0, 0));
+}
+
+// An action held on several devices at once (a key, a gamepad button, an
+// on-screen button) begins with the first of them and ends when the last
+// lets go, whatever the order; the gamepad stick adds to the held moves. A
+// step checks the character's input direction and what it was told.
+struct HoldStep {
+    enum Device { Key, Pad, Button, Stick, Unnamed, Reset } device;
+    bool down;   // Stick: unused
+    int code;    // the action (Key, Button, Unnamed), the pad button, or the stick's x value
+    CCPoint input;
+    std::vector<std::string> calls; // the character's calls and the spawner's switches
+};
+
+struct HoldCase {
+    const char* what;
+    std::vector<HoldStep> steps;
+};
+
+void PrintTo(const HoldCase& c, std::ostream* out) { *out << c.what; }
+
+class HoldTest : public InputControllerTest, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(HoldTest, AnActionEndsWhenItsLastHolderLetsGo)
+{
+    class LoggingSpawner : public QZPSpawnerHandle {
+    public:
+        explicit LoggingSpawner(std::vector<std::string>& l) : log(l) {}
+        void setSpawning(bool s) override { log.push_back(s ? "spawn" : "no spawn"); }
+        std::vector<std::string>& log;
+    };
+    FakeCharacter* c = addCharacter();
+    LoggingSpawner spawner(c->calls);
+    hub->registerObjectForAction(&spawner, kCharacterJumpButton);
+    hub->registerObjectForAction(&spawner, kCharacterShootButton);
+    int onScreen = 0; // an on-screen button, by its identity
+    const HoldCase& hold = GetParam();
+    for (std::size_t i = 0; i < hold.steps.size(); ++i) {
+        const HoldStep& step = hold.steps[i];
+        c->calls.clear();
+        switch (step.device) {
+        case HoldStep::Key:
+            if (step.down) hub->actionBegin(step.code, nullptr, QZPInputSource::key(0x20));
+            else hub->actionEnd(step.code, nullptr, QZPInputSource::key(0x20));
+            break;
+        case HoldStep::Pad:
+            if (step.down) hub->gamepadButtonPressed(step.code);
+            else hub->gamepadButtonReleased(step.code);
+            break;
+        case HoldStep::Button:
+            if (step.down) hub->actionBegin(step.code, nullptr, QZPInputSource::control(&onScreen));
+            else hub->actionEnd(step.code, nullptr, QZPInputSource::control(&onScreen));
+            break;
+        case HoldStep::Stick: hub->gamepadAxisMoved(step.code, 1); break;
+        case HoldStep::Unnamed:
+            if (step.down) hub->actionBegin(step.code);
+            else hub->actionEnd(step.code);
+            break;
+        case HoldStep::Reset:
+            hub->reset();
+            hub->addCharacter(c);
+            break;
+        }
+        EXPECT_EQ(c->input, step.input) << hold.what << ", step " << i;
+        EXPECT_EQ(c->calls, step.calls) << hold.what << ", step " << i;
+    }
+}
+
+constexpr int kRight = kCharacterMoveRightButton, kJump = kCharacterJumpButton, kShoot = kCharacterShootButton;
+constexpr int kPadRight = 13, kPadJump = 0, kPadShoot = 1;
+const CCPoint kStill(0, 0), kOn(1, 0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, HoldTest,
+    ::testing::Values(
+        HoldCase{"key, then pad; the pad lets go first",
+                 {{HoldStep::Key, true, kRight, kOn, {}},
+                  {HoldStep::Pad, true, kPadRight, kOn, {}},
+                  {HoldStep::Pad, false, kPadRight, kOn, {}},
+                  {HoldStep::Key, false, kRight, kStill, {}}}},
+        HoldCase{"key, then pad; the key lets go first",
+                 {{HoldStep::Key, true, kRight, kOn, {}},
+                  {HoldStep::Pad, true, kPadRight, kOn, {}},
+                  {HoldStep::Key, false, kRight, kOn, {}},
+                  {HoldStep::Pad, false, kPadRight, kStill, {}}}},
+        HoldCase{"pad, then key; the pad lets go first",
+                 {{HoldStep::Pad, true, kPadRight, kOn, {}},
+                  {HoldStep::Key, true, kRight, kOn, {}},
+                  {HoldStep::Pad, false, kPadRight, kOn, {}},
+                  {HoldStep::Key, false, kRight, kStill, {}}}},
+        HoldCase{"an on-screen button and a key",
+                 {{HoldStep::Button, true, kRight, kOn, {}},
+                  {HoldStep::Key, true, kRight, kOn, {}},
+                  {HoldStep::Button, false, kRight, kOn, {}},
+                  {HoldStep::Key, false, kRight, kStill, {}}}},
+        HoldCase{"a second press of a held key, a release by a pad that holds nothing",
+                 {{HoldStep::Key, true, kRight, kOn, {}},
+                  {HoldStep::Key, true, kRight, kOn, {}},
+                  {HoldStep::Pad, false, kPadRight, kOn, {}},
+                  {HoldStep::Key, false, kRight, kStill, {}}}},
+        HoldCase{"jump on the key and the pad: one jump, released with the last",
+                 {{HoldStep::Key, true, kJump, kStill, {"jump", "spawn"}},
+                  {HoldStep::Pad, true, kPadJump, kStill, {}},
+                  {HoldStep::Key, false, kJump, kStill, {}},
+                  {HoldStep::Pad, false, kPadJump, kStill, {"releaseJump", "no spawn"}}}},
+        HoldCase{"shoot on the pad and an on-screen button",
+                 {{HoldStep::Pad, true, kPadShoot, kStill, {"shoot", "spawn"}},
+                  {HoldStep::Button, true, kShoot, kStill, {}},
+                  {HoldStep::Pad, false, kPadShoot, kStill, {}},
+                  {HoldStep::Button, false, kShoot, kStill, {"stopShooting", "no spawn"}}}},
+        HoldCase{"the stick and a key: the stick lets go first",
+                 {{HoldStep::Key, true, kRight, kOn, {}},
+                  {HoldStep::Stick, false, 16384, CCPoint(1.5f, 0), {}},
+                  {HoldStep::Stick, false, 8191, kOn, {}},
+                  {HoldStep::Key, false, kRight, kStill, {}}}},
+        HoldCase{"the stick and a key: the key lets go first",
+                 {{HoldStep::Stick, false, -16384, CCPoint(-0.5f, 0), {}},
+                  {HoldStep::Key, true, kRight, CCPoint(0.5f, 0), {}},
+                  {HoldStep::Key, false, kRight, CCPoint(-0.5f, 0), {}},
+                  {HoldStep::Stick, false, 0, kStill, {}}}},
+        HoldCase{"an end naming no holder ends the action for all (a dying character's shooting)",
+                 {{HoldStep::Key, true, kShoot, kStill, {"shoot", "spawn"}},
+                  {HoldStep::Pad, true, kPadShoot, kStill, {}},
+                  {HoldStep::Unnamed, false, kShoot, kStill, {"stopShooting", "no spawn"}},
+                  {HoldStep::Pad, false, kPadShoot, kStill, {}},
+                  {HoldStep::Key, false, kShoot, kStill, {}},
+                  {HoldStep::Key, true, kShoot, kStill, {"shoot", "spawn"}}}},
+        HoldCase{"a reset lets every holder go: a late release changes nothing, a new press begins",
+                 {{HoldStep::Key, true, kRight, kOn, {}},
+                  {HoldStep::Stick, false, 16384, CCPoint(1.5f, 0), {}},
+                  {HoldStep::Reset, false, 0, kStill, {}},
+                  {HoldStep::Key, false, kRight, kStill, {}},
+                  {HoldStep::Pad, true, kPadRight, kOn, {}}}}));
+
+TEST_F(InputControllerTest, ADyingCharacterGetsTheStickWithoutTheHeldMoves)
+{
+    FakeCharacter* c = addCharacter();
+    hub->actionBegin(kCharacterMoveRightButton, nullptr, QZPInputSource::key(0x20));
+    c->state = 4;
+    c->setMovementDirection(CCPoint(0, 0)); // what its death does
+    hub->gamepadAxisMoved(16384, 1);
+    EXPECT_EQ(c->input, CCPoint(0.5f, 0));
 }
 
 TEST_F(InputControllerTest, CharacterAddedWhileLeftIsHeldStartsMoving)
@@ -224,6 +368,17 @@ TEST_F(MotorTest, OppositeButtonsCancel)
     hub->actionEnd(kMotorSpinCWButton);
     EXPECT_FLOAT_EQ(motor->GetMotorSpeed(), 3.0f);
     hub->actionEnd(kMotorSpinCCWButton);
+    EXPECT_FLOAT_EQ(motor->GetMotorSpeed(), 0.0f);
+}
+
+TEST_F(MotorTest, AMotorHeldOnTwoDevicesTurnsOnceAndStopsWithTheLast)
+{
+    hub->actionBegin(kMotorSpinCWButton, nullptr, QZPInputSource::key('X'));
+    hub->motorCWPressed(nullptr);
+    EXPECT_FLOAT_EQ(motor->GetMotorSpeed(), -3.0f);
+    hub->actionEnd(kMotorSpinCWButton, nullptr, QZPInputSource::key('X'));
+    EXPECT_FLOAT_EQ(motor->GetMotorSpeed(), -3.0f);
+    hub->motorCWReleased(nullptr);
     EXPECT_FLOAT_EQ(motor->GetMotorSpeed(), 0.0f);
 }
 

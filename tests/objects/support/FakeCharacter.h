@@ -26,10 +26,10 @@ public:
     void pressRotateRight() override { calls.push_back("pressRotateRight"); }
     void releaseRotateRight() override { calls.push_back("releaseRotateRight"); }
     void setShooting(bool s) override { calls.push_back(s ? "shoot" : "stopShooting"); }
-    void setMovementDirection(const engine::CCPoint& d) override { direction = d; }
+    void setMovementDirection(const engine::CCPoint& d) override { input = direction = d; }
     void drive(float x, float y) override { driven = engine::CCPoint(x, y); }
-    void setAnalogInputX(float x) override { analog.x = x; }
-    void setAnalogInputY(float y) override { analog.y = y; }
+    void setAnalogInputX(float x) override { input.x = analog.x = x; }
+    void setAnalogInputY(float y) override { input.y = analog.y = y; }
     bool isFixedPosition() const override { return fixed; }
     engine::CCPoint anchorPosition() const override { return anchor; }
     void setAnchorPosition(const engine::CCPoint& p) override { anchor = p; }
@@ -49,6 +49,9 @@ public:
     int zOrder = 0;
     bool fixed = false;
     engine::CCPoint direction{0, 0}, driven{0, 0}, analog{0, 0}, anchor{0, 0}, position{0, 0};
+    // The one input direction of a real character, which the held moves
+    // (setMovementDirection) and the stick (setAnalogInput) both write.
+    engine::CCPoint input{0, 0};
     engine::CCPoint aabbLower{0, 0}, aabbUpper{1, 1};
     QZModel* asset = nullptr;
     std::vector<std::string> calls;
