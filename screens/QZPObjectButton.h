@@ -50,6 +50,7 @@ public:
     void releaseAndActivate() override;
     void releaseWithoutActivating() override { unselected(); }
     const QZPScreenHandle* owningScreen() const override;
+    bool isOff() const override { return !isEnabled(); }
 
 protected:
     QZPObjectButton() = default;

@@ -61,23 +61,13 @@ void CCMenuItemSprite::setDisabledImage(CCNode* image) { replaceImage(m_disabled
 void CCMenuItemSprite::selected()
 {
     CCMenuItem::selected();
-    if (!m_normalImage) return;
-    if (m_disabledImage) m_disabledImage->setVisible(false);
-    if (m_selectedImage) {
-        m_normalImage->setVisible(false);
-        m_selectedImage->setVisible(true);
-    } else {
-        m_normalImage->setVisible(true);
-    }
+    updateImagesVisibility();
 }
 
 void CCMenuItemSprite::unselected()
 {
     CCMenuItem::unselected();
-    if (!m_normalImage) return;
-    m_normalImage->setVisible(true);
-    if (m_selectedImage) m_selectedImage->setVisible(false);
-    if (m_disabledImage) m_disabledImage->setVisible(false);
+    updateImagesVisibility();
 }
 
 void CCMenuItemSprite::setEnabled(bool enabled)
@@ -87,11 +77,15 @@ void CCMenuItemSprite::setEnabled(bool enabled)
     updateImagesVisibility();
 }
 
+// The look follows the state: a disabled item shows its disabled image
+// whether or not something selects it, so nothing shows a press on it or
+// brings its normal look back while it is off.
 void CCMenuItemSprite::updateImagesVisibility()
 {
     const bool showDisabled = !isEnabled() && m_disabledImage;
-    if (m_normalImage) m_normalImage->setVisible(!showDisabled);
-    if (m_selectedImage) m_selectedImage->setVisible(false);
+    const bool showSelected = isEnabled() && isSelected() && m_selectedImage;
+    if (m_normalImage) m_normalImage->setVisible(!showDisabled && !showSelected);
+    if (m_selectedImage) m_selectedImage->setVisible(showSelected);
     if (m_disabledImage) m_disabledImage->setVisible(showDisabled);
 }
 

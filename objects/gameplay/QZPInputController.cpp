@@ -603,6 +603,7 @@ bool QZPInputController::pressBoundButtons(int key, const QZPScreenHandle* scree
     heldButtons().erase(key);
     // Held before it is pressed: a button that its own press removes leaves the record.
     return visitBoundButtons(key, screen, [key](QZPBoundButton* b) {
+        if (b->isOff()) return;
         heldButtons()[key].push_back(b);
         b->press();
     });

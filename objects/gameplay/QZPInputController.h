@@ -131,7 +131,8 @@ public:
     // Every binding of the button, whatever the key (a button going away).
     static void unbindButton(QZPBoundButton* button);
     // Presses the key's buttons on the screen and holds them for the key's
-    // release; true when at least one was pressed.
+    // release; true when the screen has a button of the key, also when every
+    // one of them is off (and so not pressed).
     static bool pressBoundButtons(int key, const QZPScreenHandle* screen);
     // A key's release belongs to its press: it releases (and activates) only
     // the buttons that the key's press pressed and that still exist, never a

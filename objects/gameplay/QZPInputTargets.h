@@ -31,6 +31,10 @@ public:
     virtual void releaseWithoutActivating() = 0;
     // The nearest screen above the button, or null.
     virtual const QZPScreenHandle* owningScreen() const = 0;
+    // A button that is off still takes its key, so the key raises nothing
+    // else, but the key neither presses nor releases it: as for a finger,
+    // it shows no press and does nothing.
+    virtual bool isOff() const { return false; }
 };
 
 // An object that spawns while an input action is held (unit spawners).

@@ -166,6 +166,49 @@ TEST_F(MenuTest, WithoutADisabledImageADisabledItemKeepsItsNormalLook)
     EXPECT_TRUE(item->getNormalImage()->isVisible());
 }
 
+// An item that is off shows no press: selected by anything else than a touch
+// (a key), or turned off while a touch holds it, it keeps its disabled look
+// through its release; turned on again while still held, it shows the press.
+TEST_F(MenuTest, AnItemThatIsOffKeepsItsDisabledLookWhateverSelectsOrReleasesIt)
+{
+    enum Look { Normal, Pressed, Dimmed };
+    const auto look = [](const CCMenuItemSprite* item) -> int {
+        const bool normal = item->getNormalImage()->isVisible();
+        const bool pressed = item->getSelectedImage()->isVisible();
+        const bool dimmed = item->getDisabledImage()->isVisible();
+        if (normal + pressed + dimmed != 1) return -1;
+        return normal ? Normal : pressed ? Pressed : Dimmed;
+    };
+    {
+        SCOPED_TRACE("selected while off");
+        CCMenuItemSprite* item = button();
+        showMenu(item);
+        item->setEnabled(false);
+        item->selected();
+        EXPECT_EQ(look(item), Dimmed);
+        item->unselected();
+        EXPECT_EQ(look(item), Dimmed);
+        item->selected();
+        EXPECT_EQ(look(item), Dimmed);
+        item->setEnabled(true);
+        EXPECT_EQ(look(item), Pressed) << "still held";
+        item->unselected();
+        EXPECT_EQ(look(item), Normal);
+    }
+    {
+        SCOPED_TRACE("turned off under a touch");
+        CCMenuItemSprite* item = button();
+        showMenu(item);
+        down(200, 100);
+        EXPECT_EQ(look(item), Pressed);
+        item->setEnabled(false);
+        EXPECT_EQ(look(item), Dimmed);
+        up(200, 100);
+        EXPECT_EQ(look(item), Dimmed);
+        EXPECT_TRUE(m_handler->senders.empty());
+    }
+}
+
 TEST_F(MenuTest, BlockTouchDecidesWhetherDelegatesAfterTheMenuSeeTheTouch)
 {
     for (bool block : {true, false}) {

@@ -69,7 +69,9 @@ public:
     }
     void releaseWithoutActivating() override { calls.push_back("let go"); }
     const QZPScreenHandle* owningScreen() const override { return screen; }
+    bool isOff() const override { return off; }
     const QZPScreenHandle* screen;
+    bool off = false;
     std::vector<std::string> calls;
     std::function<void()> onRelease;
 };
@@ -741,6 +743,23 @@ TEST_F(InputControllerTest, ACancelledKeyLetsItsButtonsGoWithoutTheirAction)
     EXPECT_TRUE(QZPInputController::cancelBoundButtons('A'));
     EXPECT_FALSE(QZPInputController::releaseBoundButtons('A'));
     EXPECT_EQ(button.calls, (std::vector<std::string>{"press", "let go"}));
+}
+
+// A button that is off takes its key (no action and no back key come of it)
+// but is neither pressed nor released by it; another button of the key is.
+TEST_F(InputControllerTest, AButtonThatIsOffTakesItsKeyButIsNotPressed)
+{
+    FakeBoundButton off(&screen), on(&screen);
+    off.off = true;
+    QZPInputController::bindKey('A', &off);
+    EXPECT_TRUE(QZPInputController::pressBoundButtons('A', &screen));
+    EXPECT_FALSE(QZPInputController::releaseBoundButtons('A')) << "nothing was pressed";
+    EXPECT_TRUE(off.calls.empty());
+    QZPInputController::bindKey('A', &on);
+    EXPECT_TRUE(QZPInputController::pressBoundButtons('A', &screen));
+    EXPECT_TRUE(QZPInputController::releaseBoundButtons('A'));
+    EXPECT_TRUE(off.calls.empty());
+    EXPECT_EQ(on.calls, (std::vector<std::string>{"press", "release"}));
 }
 
 TEST_F(InputControllerTest, CharacterButtonsRaiseTheirActions)

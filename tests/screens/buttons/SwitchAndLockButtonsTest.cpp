@@ -2,7 +2,10 @@
 #include "screens/buttons/QZPObjectButtonLock.h"
 #include "screens/buttons/QZPObjectButtonSwitch.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/CCScene.h"
+#include "model/framework/QZPAttributeKey.h"
+#include "screens/QZPScreen.h"
 #include "model/catalogue/QZModelObjectButtonFacebook.h"
 #include "model/catalogue/QZModelObjectButtonSwitch.h"
 #include "model/catalogue/QZModelObjectButtonUrl.h"
@@ -91,6 +94,27 @@ TEST_F(SwitchAndLockButtonsTest, ASwitchStartsOnAndEachPressTogglesAndTellsTheSu
     EXPECT_EQ(button->getUserObject(), model); // how subscribers recognise the switch
     EXPECT_TRUE(gSwitchStates.at(model));
     EXPECT_EQ(listener.presses, 0);
+}
+
+// A key presses a switch as a finger does: not while the switch is off
+// (its screen's buttons are disabled). The key is taken all the same.
+TEST_F(SwitchAndLockButtonsTest, ASwitchThatIsOffIgnoresItsKey)
+{
+    subscribe();
+    engine::RefPtr<QZPScreen> screen(new QZPScreen());
+    screen->release();
+    auto* model = create<QZModelObjectButtonSwitch>("QZModelObjectButtonSwitch");
+    model->attributeNamed<QZPAttributeKey>("Keyboard Key")->setValue('S');
+    QZPObjectButtonSwitch* button = switchFor(model);
+    screen->addChild(button);
+    for (const bool enabled : {false, true}) {
+        button->setEnabled(enabled);
+        EXPECT_TRUE(QZPInputController::pressBoundButtons('S', screen.get())) << enabled;
+        QZPInputController::releaseBoundButtons('S');
+        EXPECT_EQ(button->isOn(), !enabled) << enabled;
+        EXPECT_EQ(listener.heard.size(), enabled ? 1u : 0u) << enabled;
+        EXPECT_EQ(gSwitchStates.count(model), enabled ? 1u : 0u) << enabled;
+    }
 }
 
 TEST_F(SwitchAndLockButtonsTest, SwitchesOfDifferentModelsKeepSeparateStatesAndANewSwitchTakesItsEntry)
