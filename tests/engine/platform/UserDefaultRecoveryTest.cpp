@@ -164,6 +164,32 @@ TEST_F(UserDefaultRecoveryTest, AFileFarBeyondAnyGamesProgressIsKeptAsideAndItsH
     EXPECT_EQ(UserDefaultFile::read(path).state, UserDefaultFile::State::Whole);
 }
 
+// The bound in absolute sizes: a well-formed store of 17 MiB is damaged, one
+// of 15 MiB is read whole.
+TEST_F(UserDefaultRecoveryTest, AWellFormedFileOf17MiBIsDamagedAndOneOf15MiBIsReadWhole)
+{
+    struct Case {
+        size_t mebibytes;
+        UserDefaultFile::State state;
+    };
+    for (const Case& c : {Case{15, UserDefaultFile::State::Whole}, Case{17, UserDefaultFile::State::Damaged}}) {
+        const size_t bytes = c.mebibytes << 20;
+        const std::string value(64 * 1024, 'v');
+        UserDefaultFile::Values values;
+        const size_t count = (bytes - (size_t(1) << 17)) / (value.size() + 40);
+        for (size_t i = 0; i < count; ++i) values["entry" + std::to_string(100000 + i)] = value;
+        const std::string text = UserDefaultFile::serialise(values);
+        ASSERT_GT(text.size(), bytes - (size_t(1) << 18)) << c.mebibytes;
+        ASSERT_LT(text.size(), bytes) << c.mebibytes;
+        ASSERT_TRUE(AtomicFile::write(path, text));
+        const UserDefaultFile::Content read = UserDefaultFile::read(path);
+        EXPECT_EQ(read.state, c.state) << c.mebibytes << " MiB";
+        if (c.state == UserDefaultFile::State::Whole) {
+            EXPECT_EQ(read.values, values);
+        }
+    }
+}
+
 TEST_F(UserDefaultRecoveryTest, AfterRecoveryTheNextSaveDoesNotReplaceTheBackup)
 {
     save(2, "old");
