@@ -7,12 +7,15 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/UserDefaultFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -109,7 +112,7 @@ void CCUserDefault::load(const std::string& olderPath)
     // Progress saved before games were told apart by their identity.
     if (loadFrom(olderPath)) {
         debugLog("CCUserDefault: read %s; progress is saved to %s from now on", olderPath.c_str(), m_path.c_str());
-        m_fileIsWhole = false; // nothing at m_path to keep as a backup
+        m_wholeFile = UserDefaultFile::Stamp(); // nothing at m_path to keep as a backup
     }
 }
 
@@ -122,7 +125,7 @@ bool CCUserDefault::loadFrom(const std::string& path)
     UserDefaultFile::Content content = UserDefaultFile::read(path);
     if (content.state == State::Whole) {
         m_values = std::move(content.values);
-        m_fileIsWhole = true;
+        m_wholeFile = content.stamp;
         return true;
     }
     if (content.state == State::Damaged) {
@@ -148,17 +151,117 @@ bool CCUserDefault::loadFrom(const std::string& path)
         debugLog("CCUserDefault: cannot read the backup %s either", backup.c_str());
     }
     if (content.state == State::Damaged) {
-        // Entries of the damaged file are newer than the backup's.
-        for (auto& entry : content.values) m_values[entry.first] = std::move(entry.second);
         debugLog("CCUserDefault: %zu entries of the damaged file were read", content.values.size());
+        laySalvageOver(content.values);
     }
     if (content.state == State::Missing && !hasBackup) return false;
     if (m_values.empty()) debugLog("CCUserDefault: starting empty");
     return true;
 }
 
+void CCUserDefault::laySalvageOver(UserDefaultFile::Values& salvaged)
+{
+    // Entries of the damaged file are newer than the backup's; they are kept
+    // as salvaged, so that they give way first when the store outgrows a file.
+    for (auto& [key, value] : salvaged) {
+        const auto found = m_values.find(key);
+        if (found == m_values.end()) {
+            m_salvaged[key] = std::nullopt;
+            m_values.emplace(key, std::move(value));
+        } else if (found->second != value) {
+            m_salvaged[key] = std::move(found->second);
+            found->second = std::move(value);
+        }
+    }
+}
+
+namespace {
+
+// Entries that may give way, by the bytes each frees.
+using Candidates = std::vector<std::pair<size_t, const std::string*>>;
+
+// The keys that give way, the largest first, until `excess` bytes are freed
+// (fewer when all of them do not free as much); `excess` keeps what is left.
+std::vector<std::string> givingWay(Candidates candidates, size_t& excess)
+{
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> keys;
+    for (const auto& [freed, key] : candidates) {
+        if (excess == 0) break;
+        keys.push_back(*key);
+        excess -= std::min(excess, freed);
+    }
+    return keys;
+}
+
+} // namespace
+
+bool CCUserDefault::fitWithinBound(std::string& text)
+{
+    constexpr size_t kBound = UserDefaultFile::kMaxFileBytes;
+    if (text.size() <= kBound) return true;
+    const size_t wanted = text.size();
+    size_t excess = wanted - kBound;
+
+    // Salvaged entries first: what a damaged file held beyond a game's progress.
+    Candidates candidates;
+    for (const auto& [key, replaced] : m_salvaged) {
+        const size_t bytes = UserDefaultFile::entryBytes(key, m_values.at(key));
+        const size_t before = replaced ? UserDefaultFile::entryBytes(key, *replaced) : 0;
+        if (bytes > before) candidates.emplace_back(bytes - before, &key);
+    }
+    const std::vector<std::string> salvaged = givingWay(std::move(candidates), excess);
+    for (const std::string& key : salvaged) {
+        const auto found = m_salvaged.find(key);
+        if (found->second)
+            m_values[key] = std::move(*found->second);
+        else
+            m_values.erase(key);
+        m_salvaged.erase(found);
+    }
+
+    // Then entries read whole that this run did not write: no game's progress
+    // comes near the bound, so the largest of them are no game's. They go only
+    // when that is enough; what this run wrote never goes.
+    std::vector<std::string> stored;
+    if (excess > 0) {
+        candidates.clear();
+        for (const auto& [key, value] : m_values)
+            if (!m_written.count(key)) candidates.emplace_back(UserDefaultFile::entryBytes(key, value), &key);
+        stored = givingWay(std::move(candidates), excess);
+        if (excess > 0) {
+            m_lastError = formatC("the progress written in this run takes %zu bytes, more than the %zu bytes a "
+                                  "progress file may hold",
+                                  kBound + excess, kBound);
+            return false;
+        }
+        for (const std::string& key : stored) {
+            m_values.erase(key);
+            m_salvaged.erase(key);
+        }
+    }
+    debugLog("CCUserDefault: the progress takes %zu bytes, more than the %zu a file may hold; left out, the largest "
+             "first: %zu entries salvaged from a damaged file, %zu entries read whole and not written in this run",
+             wanted, kBound, salvaged.size(), stored.size());
+    text = UserDefaultFile::serialise(m_values);
+    if (text.size() <= kBound) return true;
+    m_lastError = formatC("the progress takes %zu bytes, more than the %zu bytes a progress file may hold",
+                          text.size(), kBound);
+    return false;
+}
+
 void CCUserDefault::keepBackup()
 {
+    // Only the file this store read whole or wrote: anything else at m_path
+    // may not read back whole.
+    const UserDefaultFile::Stamp now = UserDefaultFile::stampOf(m_path);
+    if (!now.known) return; // nothing to keep
+    if (now != m_wholeFile) {
+        debugLog("CCUserDefault: %s changed since this store read or wrote it; the backup stays as it was",
+                 m_path.c_str());
+        return;
+    }
     // A hard link keeps the whole file as it is without copying it; where
     // links are not possible, a copy does.
     const std::string backup = UserDefaultFile::backupPath(m_path);
@@ -178,15 +281,20 @@ void CCUserDefault::keepBackup()
 
 bool CCUserDefault::flush()
 {
-    if (m_fileIsWhole) keepBackup();
+    std::string text = UserDefaultFile::serialise(m_values);
+    if (!fitWithinBound(text)) {
+        debugLog("CCUserDefault: cannot write %s: %s", m_path.c_str(), m_lastError.c_str());
+        return false;
+    }
+    if (m_wholeFile.known) keepBackup();
     std::string error;
-    if (!AtomicFile::write(m_path, UserDefaultFile::serialise(m_values), &error)) {
+    if (!AtomicFile::write(m_path, text, &error)) {
         m_lastError = error;
         debugLog("CCUserDefault: cannot write %s: %s", m_path.c_str(), error.c_str());
         return false;
     }
     m_lastError.clear();
-    m_fileIsWhole = true;
+    m_wholeFile = UserDefaultFile::stampOf(m_path);
     return true;
 }
 
@@ -213,16 +321,18 @@ bool CCUserDefault::getBoolForKey(const std::string& key, bool defaultValue) con
 void CCUserDefault::setStringForKey(const std::string& key, const std::string& value)
 {
     m_values[key] = value;
+    m_salvaged.erase(key);
+    m_written.insert(key);
 }
 
 void CCUserDefault::setIntegerForKey(const std::string& key, int value)
 {
-    m_values[key] = formatC("%d", value);
+    setStringForKey(key, formatC("%d", value));
 }
 
 void CCUserDefault::setBoolForKey(const std::string& key, bool value)
 {
-    m_values[key] = value ? "true" : "false";
+    setStringForKey(key, value ? "true" : "false");
 }
 
 } // namespace engine

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/platform/UserDefaultFile.h"
+
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -16,13 +20,19 @@ namespace engine {
 // stored as XML attribute text, so any bytes round-trip.
 //
 // Progress survives damage: each flush keeps the file it replaces as
-// "UserDefault.xml.bak" when that file was whole. A file that cannot be
-// parsed, or is far larger than any game's progress
-// (UserDefaultFile::kMaxFileBytes), is renamed aside
+// "UserDefault.xml.bak" when that file is the one this store read whole or
+// wrote. A file that cannot be parsed, or is far larger than any game's
+// progress (UserDefaultFile::kMaxFileBytes), is renamed aside
 // ("UserDefault.xml.damaged-<UTC time>"), and the store starts from the
 // backup with every entry that could still be read from the damaged file
 // (from its first kMaxFileBytes) laid over it. A missing file is also replaced by
 // its backup. Temporary files left by a writer that died are removed at load.
+//
+// A flush never writes more than kMaxFileBytes, so that the next load reads
+// it whole. Beyond that, entries give way, the largest first: those salvaged
+// from a damaged file (one laid over a backup's entry goes back to the
+// backup's value), then entries read whole that this run did not write;
+// what this run wrote never does. When it alone is too large, the flush fails.
 class CCUserDefault {
 public:
     static CCUserDefault* sharedUserDefault();
@@ -44,8 +54,9 @@ public:
     void setIntegerForKey(const std::string& key, int value);
     void setBoolForKey(const std::string& key, bool value);
 
-    // Writes every value; false when the file could not be written, which
-    // leaves the previous file as it was and `lastError` saying why.
+    // Writes the values (those that give way above left out); false when the
+    // file could not be written or what this run wrote alone is too large,
+    // which leaves the previous file as it was and `lastError` saying why.
     bool flush();
     const std::string& lastError() const { return m_lastError; }
 
@@ -54,14 +65,24 @@ private:
     void load(const std::string& olderPath);
     // False when there is no file at `path` nor a backup of it.
     bool loadFrom(const std::string& path);
+    // Lays the entries salvaged from a damaged file over those in memory.
+    void laySalvageOver(UserDefaultFile::Values& salvaged);
+    // Leaves entries out until `text` (the serialised store) is within the
+    // bound; false, leaving what this run wrote, when that alone is not.
+    bool fitWithinBound(std::string& text);
     void keepBackup();
 
     std::string m_path;
     std::map<std::string, std::string> m_values;
+    // Keys whose value was salvaged from a damaged file, each with the value
+    // it replaced (none: the key was not there).
+    std::map<std::string, std::optional<std::string>> m_salvaged;
+    // Keys set since the store was made.
+    std::set<std::string> m_written;
     std::string m_lastError;
-    // The file at m_path was read whole or written by this store: the next
-    // flush keeps it as the backup.
-    bool m_fileIsWhole = false;
+    // The file at m_path as this store last read it whole or wrote it: only
+    // that file is kept as the backup by the next flush.
+    UserDefaultFile::Stamp m_wholeFile;
 };
 
 } // namespace engine

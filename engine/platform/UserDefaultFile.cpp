@@ -9,7 +9,6 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
-#include <sstream>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,14 +53,44 @@ bool readEntry(std::string_view text, std::string& key, std::string& value)
     return true;
 }
 
+Stamp stampOfInfo(const struct stat& info)
+{
+    Stamp stamp;
+    stamp.known = true;
+    stamp.device = static_cast<unsigned long long>(info.st_dev);
+    stamp.inode = static_cast<unsigned long long>(info.st_ino);
+    stamp.size = static_cast<long long>(info.st_size);
+    stamp.modifiedNanoseconds =
+        static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + static_cast<long long>(info.st_mtim.tv_nsec);
+    return stamp;
+}
+
+// Keeps what pugixml prints in one text, without a stream's copy of it.
+class TextWriter : public pugi::xml_writer {
+public:
+    explicit TextWriter(std::string& text) : m_text(text) {}
+    void write(const void* data, size_t size) override { m_text.append(static_cast<const char*>(data), size); }
+
+private:
+    std::string& m_text;
+};
+
+// Counts what pugixml prints.
+class ByteCounter : public pugi::xml_writer {
+public:
+    void write(const void*, size_t size) override { bytes += size; }
+    size_t bytes = 0;
+};
+
 // The file's first kMaxFileBytes; `cut` when more follow. False (with
 // `error`) when it cannot be opened as a regular file or read.
-bool readHead(const std::string& path, std::string& text, bool& cut, std::string& error)
+bool readHead(const std::string& path, std::string& text, bool& cut, Stamp& stamp, std::string& error)
 {
     const RegularFile::Descriptor file(RegularFile::open(path, &error));
     if (file.get() < 0) return false;
     struct stat info {};
-    cut = ::fstat(file.get(), &info) == 0 && static_cast<unsigned long long>(info.st_size) > kMaxFileBytes;
+    if (::fstat(file.get(), &info) == 0) stamp = stampOfInfo(info);
+    cut = stamp.known && static_cast<unsigned long long>(info.st_size) > kMaxFileBytes;
     if (!cut) return RegularFile::read(file.get(), text, &error, kMaxFileBytes);
     bool more = false;
     return RegularFile::readHead(file.get(), text, kMaxFileBytes, more, &error);
@@ -75,7 +104,7 @@ Content read(const std::string& path)
     std::string text;
     std::string error;
     bool cut = false;
-    if (!readHead(path, text, cut, error)) {
+    if (!readHead(path, text, cut, content.stamp, error)) {
         content.state = exists(path) ? State::Unreadable : State::Missing;
         content.reason = error;
         return content;
@@ -136,14 +165,43 @@ std::string serialise(const Values& values)
     declaration.append_attribute("version") = "1.0";
     declaration.append_attribute("encoding") = "utf-8";
     pugi::xml_node root = document.append_child(kRootElement);
+    size_t unescaped = 128;
     for (const auto& item : values) {
         pugi::xml_node entry = root.append_child(kEntryElement);
         entry.append_attribute("key") = item.first.c_str();
         entry.append_attribute("value") = item.second.c_str();
+        unescaped += item.first.size() + item.second.size() + 32;
     }
-    std::ostringstream out;
-    document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    std::string text;
+    text.reserve(unescaped); // a text of megabytes is not copied as it grows
+    TextWriter writer(text);
+    document.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+    return text;
+}
+
+size_t entryBytes(const std::string& key, const std::string& value)
+{
+    // Printed as `serialise` prints the root's children: indented one level.
+    pugi::xml_document document;
+    pugi::xml_node entry = document.append_child(kEntryElement);
+    entry.append_attribute("key") = key.c_str();
+    entry.append_attribute("value") = value.c_str();
+    ByteCounter counter;
+    entry.print(counter, "  ", pugi::format_default, pugi::encoding_utf8, 1);
+    return counter.bytes;
+}
+
+bool Stamp::operator==(const Stamp& other) const
+{
+    return known == other.known && device == other.device && inode == other.inode && size == other.size &&
+           modifiedNanoseconds == other.modifiedNanoseconds;
+}
+
+Stamp stampOf(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return Stamp();
+    return stampOfInfo(info);
 }
 
 std::string backupPath(const std::string& path) { return path + ".bak"; }

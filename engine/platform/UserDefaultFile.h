@@ -19,7 +19,7 @@ using Values = std::map<std::string, std::string>;
 // every number at its longest) writes about 9 MB; real games write a few
 // kilobytes. A larger file is damaged, and only this much of it is read and
 // salvaged, so that reading it and saving what was read stay within a bounded
-// memory.
+// memory; the store never writes more.
 constexpr size_t kMaxFileBytes = size_t(16) << 20;
 
 enum class State {
@@ -29,16 +29,33 @@ enum class State {
     Unreadable, // exists but cannot be read (permissions, not a regular file)
 };
 
+// What tells one file on disk from another: a file replaced or written
+// again gets another stamp.
+struct Stamp {
+    bool known = false; // false: no file, or it could not be looked at
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long modifiedNanoseconds = 0;
+    bool operator==(const Stamp& other) const;
+    bool operator!=(const Stamp& other) const { return !(*this == other); }
+};
+
 struct Content {
     State state = State::Missing;
     Values values;
     std::string reason; // why it is damaged or unreadable
+    Stamp stamp;        // of the file read, when it was read
 };
 
 Content read(const std::string& path);
 // Every complete entry of a damaged text; a later entry of a key wins.
 Values salvage(const std::string& text);
 std::string serialise(const Values& values);
+// The bytes one entry takes in what `serialise` makes.
+size_t entryBytes(const std::string& key, const std::string& value);
+// The stamp of the file at `path` now (not known when there is none).
+Stamp stampOf(const std::string& path);
 
 std::string backupPath(const std::string& path);
 // Renames the file to "<path>.damaged-<UTC time>"; the new name, or empty

@@ -190,6 +190,88 @@ TEST_F(UserDefaultRecoveryTest, AWellFormedFileOf17MiBIsDamagedAndOneOf15MiBIsRe
     }
 }
 
+// When the store outgrows a file, what was salvaged from a damaged file gives
+// way first, the largest first: a salvaged value laid over the backup's goes
+// back to the backup's.
+TEST_F(UserDefaultRecoveryTest, SalvagedEntriesGiveWayFirstAndTheBackupsValuesComeBack)
+{
+    save(2, "old");
+    save(2, "newer"); // the backup now holds "old"
+    UserDefaultFile::Values huge = {{"key0", std::string(9 << 20, 'k')}};
+    for (int i = 0; i < 9; ++i) huge["pad" + std::to_string(i)] = std::string(1 << 20, 'p');
+    ASSERT_TRUE(AtomicFile::write(path, UserDefaultFile::serialise(huge)));
+
+    CCUserDefault* store = reopen();
+    ASSERT_EQ(store->getStringForKey("key0").size(), size_t(9) << 20); // the damaged file's is newer
+    store->setStringForKey("mine", std::string(1 << 20, 'm'));
+    ASSERT_TRUE(store->flush()) << store->lastError();
+    store = reopen();
+    EXPECT_EQ(store->getStringForKey("key0"), "old0");
+    EXPECT_EQ(store->getStringForKey("key1"), "old1");
+    EXPECT_EQ(store->getStringForKey("mine").size(), size_t(1) << 20);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(store->getStringForKey("pad" + std::to_string(i)).size(), size_t(1) << 20);
+}
+
+// What this run writes is never left out; when it alone would take more than
+// a file may hold, nothing is written and the previous file stays.
+TEST_F(UserDefaultRecoveryTest, ASaveBeyondTheBoundIsRefusedAndThePreviousFileStays)
+{
+    save(2, "old");
+    const std::string before = fileContent(path);
+    testing_support::LogCapture log;
+    CCUserDefault* store = reopen();
+    store->setStringForKey("huge", std::string(17 << 20, 'h'));
+    EXPECT_FALSE(store->flush());
+    EXPECT_NE(store->lastError().find("more than the " + std::to_string(16 << 20) + " bytes"), std::string::npos)
+        << store->lastError();
+    EXPECT_TRUE(log.contains("CCUserDefault: cannot write " + path));
+    EXPECT_EQ(fileContent(path), before);
+    EXPECT_FALSE(fs::exists(path + ".bak")); // nothing was rotated either
+}
+
+// Entries of a file read whole that this run did not write give way, the
+// largest first, when they and the run's own writes would take more than a
+// file may hold: no game's progress comes near it.
+TEST_F(UserDefaultRecoveryTest, StoredEntriesGiveWayToThisRunsWritesTheLargestFirst)
+{
+    CCUserDefault* store = reopen();
+    for (int i = 0; i < 14; ++i) store->setStringForKey("stored" + std::to_string(i), std::string(1 << 20, 's'));
+    store->setStringForKey("small", "kept");
+    ASSERT_TRUE(store->flush());
+
+    testing_support::LogCapture log;
+    store = reopen();
+    store->setStringForKey("mine", std::string(3 << 20, 'm'));
+    ASSERT_TRUE(store->flush()) << store->lastError();
+    EXPECT_LE(fs::file_size(path), size_t(16) << 20);
+    store = reopen();
+    EXPECT_EQ(store->getStringForKey("mine").size(), size_t(3) << 20);
+    EXPECT_EQ(store->getStringForKey("small"), "kept");
+    int stored = 0;
+    for (int i = 0; i < 14; ++i) stored += store->getStringForKey("stored" + std::to_string(i)).empty() ? 0 : 1;
+    EXPECT_EQ(stored, 12);
+    EXPECT_TRUE(log.contains("2 entries read whole and not written in this run"));
+}
+
+// A file that cannot be read back whole never becomes the backup: after a
+// recovery the next saves rotate only what this store wrote, and a file put
+// in its place by someone else is not kept as the backup.
+TEST_F(UserDefaultRecoveryTest, OnlyAFileThisStoreReadOrWroteWholeBecomesTheBackup)
+{
+    save(2, "old");
+    save(2, "newer"); // the backup holds "old"
+    CCUserDefault* store = reopen();
+    store->setStringForKey("key0", "mine");
+    ASSERT_TRUE(AtomicFile::write(path, "<userDefaultRoot><entry key=\"key0\" value=\"stranger\""));
+    testing_support::LogCapture log;
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(UserDefaultFile::read(path + ".bak").state, UserDefaultFile::State::Whole);
+    EXPECT_NE(fileContent(path + ".bak").find("old0"), std::string::npos) << fileContent(path + ".bak");
+    EXPECT_TRUE(log.contains("changed since this store read or wrote it"));
+    ASSERT_TRUE(store->flush()); // now the file is this store's own
+    EXPECT_NE(fileContent(path + ".bak").find("mine"), std::string::npos);
+}
+
 TEST_F(UserDefaultRecoveryTest, AfterRecoveryTheNextSaveDoesNotReplaceTheBackup)
 {
     save(2, "old");
