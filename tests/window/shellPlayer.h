@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -243,6 +244,49 @@ inline bool waitForMessageBoxGone(const std::string& title, int seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return messageBox(title).empty();
+}
+
+// The processes whose parent is `parent`.
+inline std::vector<pid_t> childrenOf(pid_t parent)
+{
+    std::vector<pid_t> children;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string stat = readFile(entry.path().string() + "/stat");
+        const std::size_t end = stat.rfind(')'); // the command's name may hold spaces
+        if (end == std::string::npos) continue;
+        char state = 0;
+        int ppid = 0;
+        if (std::sscanf(stat.c_str() + end + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
+            children.push_back(static_cast<pid_t>(std::stoi(name)));
+    }
+    return children;
+}
+
+// Orphans below this process come to it while it lives, so it can see how they end.
+class AdoptingOrphans {
+public:
+    AdoptingOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~AdoptingOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    AdoptingOrphans(const AdoptingOrphans&) = delete;
+    AdoptingOrphans& operator=(const AdoptingOrphans&) = delete;
+};
+
+// Whether an orphan handed to this process (see AdoptingOrphans) ends by
+// itself within `seconds`; one that does not is ended here, so no test
+// leaves it behind.
+inline bool orphanEnds(pid_t orphan, int seconds)
+{
+    pid_t ended = 0;
+    for (int i = 0; i < seconds * 10 && ended == 0; ++i) {
+        ended = ::waitpid(orphan, nullptr, WNOHANG);
+        if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (ended == orphan) return true;
+    ::kill(orphan, SIGKILL);
+    ::waitpid(orphan, nullptr, 0);
+    return false;
 }
 
 // The X11 id of the player's window ("Player"), empty when there is none.

@@ -122,61 +122,21 @@ TEST(ShellStartup, ADataFolderLeadingOutsideIsRefusedForThatReason)
     EXPECT_EQ(log.find("Start the player in the game's folder"), std::string::npos) << log;
 }
 
-namespace {
-
-// The processes whose parent is `parent`.
-std::vector<pid_t> childrenOf(pid_t parent)
-{
-    std::vector<pid_t> children;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::string stat = shell_player::readFile(entry.path().string() + "/stat");
-        const std::size_t end = stat.rfind(')'); // the command's name may hold spaces
-        if (end == std::string::npos) continue;
-        char state = 0;
-        int ppid = 0;
-        if (std::sscanf(stat.c_str() + end + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
-            children.push_back(static_cast<pid_t>(std::stoi(name)));
-    }
-    return children;
-}
-
-// Orphans below this process come to it while it lives, so it can see how they end.
-class AdoptingOrphans {
-public:
-    AdoptingOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
-    ~AdoptingOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
-};
-
-} // namespace
-
 TEST(ShellStartup, TheStartBoxGoesWithThePlayerEndedBySigterm)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
-    const AdoptingOrphans adopting;
+    const shell_player::AdoptingOrphans adopting;
     PlayerProcess player("minimal", {}, {{}, false}); // no data/ here: refused with a box
     const std::string box = shell_player::waitForMessageBox(MessageBox::kErrorTitle, 60);
     ASSERT_FALSE(box.empty()) << "no error box\n" << player.log();
     // The box is shown by a child of the player, so a broken X server cannot take it down.
-    const std::vector<pid_t> boxes = childrenOf(player.pid());
+    const std::vector<pid_t> boxes = shell_player::childrenOf(player.pid());
     ASSERT_EQ(boxes.size(), 1u) << "the box is not a child process of the player";
 
     ASSERT_EQ(::kill(player.pid(), SIGTERM), 0);
     EXPECT_EQ(player.waitForExit(60), 128 + SIGTERM) << player.log();
-    // Handed to this process when the player ended: reaped once it is gone.
-    int status = 0;
-    pid_t ended = 0;
-    for (int i = 0; i < 300 && ended == 0; ++i) {
-        ended = ::waitpid(boxes[0], &status, WNOHANG);
-        if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_EQ(ended, boxes[0]) << "the box's process outlived the player";
+    EXPECT_TRUE(shell_player::orphanEnds(boxes[0], 30)) << "the box's process outlived the player";
     EXPECT_TRUE(shell_player::waitForMessageBoxGone(MessageBox::kErrorTitle, 10)) << "the box is still shown";
-    if (ended == 0) {
-        ::kill(boxes[0], SIGKILL);
-        ::waitpid(boxes[0], nullptr, 0);
-    }
 }
 
 TEST(ShellStartup, WithoutADisplayTheReasonIsOnTheTerminalAlone)
