@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -241,77 +242,164 @@ TEST_F(StartupCheckTest, ALinkLeadingOutsideIsNamedAsTheReason)
 
 } // namespace
 
-TEST_F(StartupCheckTest, ASettingsFileThatCannotServeIsRefusedForItsOwnReason)
+namespace {
+
+// What may stand in a general settings file's name below the project
+// instead of a file the check can read, and how the check is to refuse it.
+struct Unusable {
+    const char* name;
+    std::function<void(const std::string& project, const std::string& file)> make;
+    const char* begins; // the first line's beginning, after "ERROR! "
+    std::string reason;
+};
+
+// `count` links one after the other from the file's name to what it held.
+void chainOf(const std::string& project, const std::string& file, int count)
 {
-    const std::string split = "data/QZModelGeneralSettings.0.attributes.xml";
+    fs::rename(project + "/" + file, project + "/data/held.xml");
+    for (int i = 0; i < count; ++i) {
+        const std::string link = i == 0 ? project + "/" + file : project + "/data/chain" + std::to_string(i);
+        const std::string next = i + 1 == count ? "held.xml" : "chain" + std::to_string(i + 1);
+        fs::create_symlink(next, link);
+    }
+}
+
+std::vector<Unusable> unusableSettings()
+{
     const std::string loop = std::strerror(ELOOP);
-    // Links one after the other from the settings' name: `count` links in all.
-    const auto chain = [split](const std::string& project, int count) {
-        fs::rename(project + "/" + split, project + "/data/settings.xml");
-        for (int i = 0; i < count; ++i) {
-            const std::string link = i == 0 ? project + "/" + split : project + "/data/chain" + std::to_string(i);
-            const std::string next = i + 1 == count ? "settings.xml" : "chain" + std::to_string(i + 1);
-            fs::create_symlink(next, link);
-        }
-    };
-    struct Case {
-        const char* name;
-        std::function<void(const std::string& project)> prepare;
-        const char* begins; // the first line's beginning, after "ERROR! "
-        std::string reason;
-    };
-    const Case cases[] = {
+    return {
         {"a link to itself",
-         [split](const std::string& project) {
-             fs::remove(project + "/" + split);
-             fs::create_symlink("QZModelGeneralSettings.0.attributes.xml", project + "/" + split);
+         [](const std::string& project, const std::string& file) {
+             fs::remove(project + "/" + file);
+             fs::create_symlink(fs::path(file).filename(), project + "/" + file);
          },
          "Cannot read the general settings", loop},
-        {"a chain of 41 links", [chain](const std::string& project) { chain(project, 41); },
+        {"a chain of 41 links", [](const std::string& project, const std::string& file) { chainOf(project, file, 41); },
          "Cannot read the general settings", loop},
         {"a FIFO",
-         [split](const std::string& project) {
-             fs::remove(project + "/" + split);
-             ASSERT_EQ(::mkfifo((project + "/" + split).c_str(), 0600), 0);
+         [](const std::string& project, const std::string& file) {
+             fs::remove(project + "/" + file);
+             ASSERT_EQ(::mkfifo((project + "/" + file).c_str(), 0600), 0);
          },
          "Cannot read the general settings", "not a regular file"},
         {"a folder in its place",
-         [split](const std::string& project) {
-             fs::remove(project + "/" + split);
-             fs::create_directory(project + "/" + split);
+         [](const std::string& project, const std::string& file) {
+             fs::remove(project + "/" + file);
+             fs::create_directory(project + "/" + file);
          },
          "Cannot read the general settings", "not a regular file"},
         {"a link outside",
-         [split](const std::string& project) {
-             fs::remove(project + "/" + split);
-             fs::create_symlink("../../elsewhere.xml", project + "/" + split);
+         [](const std::string& project, const std::string& file) {
+             fs::remove(project + "/" + file);
+             fs::create_symlink("../../elsewhere.xml", project + "/" + file);
          },
          "The general settings file", "leads outside the game folder"},
-        {"missing", [split](const std::string& project) { fs::remove(project + "/" + split); },
+        {"missing", [](const std::string& project, const std::string& file) { fs::remove(project + "/" + file); },
          "No general settings in", "is there"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string project = dir.file("project");
-        fs::copy(std::string(QZ_FIXTURES_DIR) + "/minimal", project, fs::copy_options::recursive);
-        c.prepare(project);
-        const StartupCheck::Result result = checkIn(project);
-        ASSERT_FALSE(result.ok);
-        const std::string said = text(result);
-        EXPECT_EQ(said.rfind(std::string("ERROR! ") + c.begins, 0), 0u) << said;
-        EXPECT_NE(said.find(fs::current_path().string() + "/data"), std::string::npos) << said;
-        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
-        if (c.reason != "is there") {
-            EXPECT_EQ(said.find("is there"), std::string::npos) << said;
+}
+
+// The two forms of a project: the split general settings, and the combined file.
+struct Form {
+    const char* fixture;
+    const char* settings;
+};
+const Form kForms[] = {{"minimal", "data/QZModelGeneralSettings.0.attributes.xml"},
+                       {"combined", "data/QZModelGeneralSettings.0.xml"}};
+
+} // namespace
+
+TEST_F(StartupCheckTest, ASettingsFileThatCannotServeIsRefusedForItsOwnReason)
+{
+    for (const Form& form : kForms) {
+        for (const Unusable& c : unusableSettings()) {
+            SCOPED_TRACE(std::string(form.fixture) + ": " + c.name);
+            const std::string project = dir.file("project");
+            fs::copy(std::string(QZ_FIXTURES_DIR) + "/" + form.fixture, project, fs::copy_options::recursive);
+            c.make(project, form.settings);
+            const StartupCheck::Result result = checkIn(project);
+            ASSERT_FALSE(result.ok);
+            const std::string said = text(result);
+            EXPECT_EQ(said.rfind(std::string("ERROR! ") + c.begins, 0), 0u) << said;
+            EXPECT_NE(said.find(fs::current_path().string() + "/data"), std::string::npos) << said;
+            EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+            if (c.reason != "is there") {
+                EXPECT_NE(said.find(fs::current_path().string() + "/" + form.settings), std::string::npos) << said;
+                EXPECT_EQ(said.find("is there"), std::string::npos) << said;
+            }
+            fs::current_path(dir.path());
+            fs::remove_all(project);
+            QZModelController::sharedInstance()->clean();
         }
+        // The system follows 40 links in a name, and so do the reads.
+        SCOPED_TRACE(form.fixture);
+        const std::string project = dir.file("project");
+        fs::copy(std::string(QZ_FIXTURES_DIR) + "/" + form.fixture, project, fs::copy_options::recursive);
+        chainOf(project, form.settings, 40);
+        const StartupCheck::Result result = checkIn(project);
+        EXPECT_TRUE(result.ok) << text(result);
         fs::current_path(dir.path());
         fs::remove_all(project);
         QZModelController::sharedInstance()->clean();
     }
-    // The system follows 40 links in a name, and so do the reads.
-    const std::string project = dir.file("project");
-    fs::copy(std::string(QZ_FIXTURES_DIR) + "/minimal", project, fs::copy_options::recursive);
-    chain(project, 40);
-    const StartupCheck::Result result = checkIn(project);
-    EXPECT_TRUE(result.ok) << text(result);
+}
+
+// The loader reads the combined file when the split one gives nothing, and
+// so does the check: an unusable split name does not stop a combined project.
+TEST_F(StartupCheckTest, AnUnusableSplitNameLeavesTheCombinedFileToServe)
+{
+    const std::string split = kForms[0].settings;
+    for (const Unusable& c : unusableSettings()) {
+        SCOPED_TRACE(c.name);
+        const std::string project = dir.file("project");
+        fs::copy(std::string(QZ_FIXTURES_DIR) + "/combined", project, fs::copy_options::recursive);
+        dir.write("project/" + split, "<plist><dict><key>ROOT</key><array>"); // damaged, unless made otherwise
+        c.make(project, split);
+        const StartupCheck::Result result = checkIn(project);
+        EXPECT_TRUE(result.ok) << text(result);
+        fs::current_path(dir.path());
+        fs::remove_all(project);
+        QZModelController::sharedInstance()->clean();
+    }
+}
+
+// Beside data/ (above): the game folder and the settings file, for a user
+// who may search folders without listing them, as any program reads them.
+TEST_F(StartupCheckTest, TheGameFolderAndTheSettingsAreJudgedAsTheReadsJudgeThem)
+{
+    struct Case {
+        const char* name;
+        mode_t game;      // the game folder
+        mode_t data;      // data/
+        mode_t settings;  // the general settings file
+        bool starts;
+    };
+    const Case cases[] = {
+        {"every folder searched, none listed", 0711, 0711, 0644, true},
+        {"the game folder searched and written, not listed", 0311, 0711, 0644, true},
+        {"data/ searched and written, not listed", 0755, 0733, 0644, true},
+        {"the settings file not readable", 0755, 0755, 0600, false},
+    };
+    // The ordinary user reaches the game folder.
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0711), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string project = dir.file("project");
+        fs::copy(std::string(QZ_FIXTURES_DIR) + "/minimal", project, fs::copy_options::recursive);
+        for (const fs::directory_entry& file : fs::directory_iterator(project + "/data"))
+            ASSERT_EQ(::chmod(file.path().c_str(), 0644), 0);
+        ASSERT_EQ(::chmod((project + "/" + kForms[0].settings).c_str(), c.settings), 0);
+        ASSERT_EQ(::chmod((project + "/data").c_str(), c.data), 0);
+        ASSERT_EQ(::chmod(project.c_str(), c.game), 0);
+        const Checked checked = checkAsAnOrdinaryUser(project);
+        ASSERT_EQ(::chmod(project.c_str(), 0755), 0);
+        ASSERT_EQ(::chmod((project + "/data").c_str(), 0755), 0);
+        ASSERT_TRUE(checked.ran) << checked.said;
+        EXPECT_EQ(checked.ok, c.starts) << checked.said;
+        if (!c.starts) {
+            EXPECT_EQ(checked.said.rfind("ERROR! Cannot read the general settings", 0), 0u) << checked.said;
+            EXPECT_NE(checked.said.find(std::strerror(EACCES)), std::string::npos) << checked.said;
+        }
+        fs::remove_all(project);
+    }
 }
