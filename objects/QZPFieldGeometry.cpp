@@ -1,6 +1,7 @@
 #include "objects/QZPFieldGeometry.h"
 
 #include "engine/base/Random.h"
+#include "engine/platform/CCDirector.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/scene/CCSprite.h"
 
@@ -18,6 +19,14 @@ CCPoint closestPointOnLine(double ax, double ay, double bx, double by, double px
     const double x = (m * py + px - c * m) / d;
     const double y = (m * m * py + m * px + c) / d;
     return CCPoint(static_cast<float>(x), static_cast<float>(y));
+}
+
+engine::CCRect visibleWindowRect()
+{
+    const engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    const CCPoint& origin = director->getVisibleOrigin();
+    const engine::CCSize& size = director->getVisibleSize();
+    return engine::CCRect(origin.x, origin.y, size.width, size.height);
 }
 
 engine::CCSprite* createSolidColorSprite(float width, float height, unsigned char r, unsigned char g,

@@ -11,6 +11,12 @@ class CCSprite;
 // precision (the line's x is nudged so a vertical line keeps a finite slope).
 engine::CCPoint closestPointOnLine(double ax, double ay, double bx, double by, double px, double py);
 
+// The part of the design space that the window shows (the director's
+// visible origin and size): under a fixed height or width it reaches beyond
+// the design area on one axis, or shows less of it, so it is the window's
+// rectangle only for a window of the design's own shape.
+engine::CCRect visibleWindowRect();
+
 // A sprite of width x height filled with one RGBA colour (a stretched
 // one-pixel texture).
 engine::CCSprite* createSolidColorSprite(float width, float height, unsigned char r, unsigned char g,

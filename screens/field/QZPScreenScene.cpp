@@ -34,6 +34,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 using engine::CCNode;
@@ -47,6 +48,8 @@ constexpr int kVelocityIterations = 6;
 constexpr int kPositionIterations = 6;
 constexpr float kMetresPerPixel = 0.05f;
 constexpr int kOverlayZOrder = 10000;
+// The farthest a shake moves the field, in points.
+constexpr float kShakeReach = 70;
 
 QZPScreenScene::MirrorRenderer& mirrorRenderer()
 {
@@ -179,10 +182,9 @@ bool QZPScreenScene::init()
     m_world->setSceneModel(sceneModel());
     addChild(m_world);
 
-    const engine::CCSize window = engine::CCDirector::sharedDirector()->getWinSize();
-    m_flashLayer = createSolidColorSprite(window.width * 1.2f, window.height * 1.2f, 255, 255, 255, 255);
+    m_flashLayer = createSolidColorSprite(1, 1, 255, 255, 255, 255);
     m_flashLayer->setOpacity(0);
-    m_flashLayer->setPosition(CCPoint(window.width / 2, window.height / 2));
+    coverWindowWithFlash();
     addChild(m_flashLayer);
 
     // Play goes on with the lives left only when the field is entered from a
@@ -284,6 +286,7 @@ void QZPScreenScene::update(float dt)
     afterPhysicsStep(kStep);
 
     if (m_flashLeft > 0 && m_flashDuration > 0) {
+        coverWindowWithFlash(); // the window may have changed its shape since the last flash
         const int opacity = static_cast<int>(m_flashLeft / m_flashDuration * 255) % 256;
         m_flashLayer->setOpacity(static_cast<unsigned char>(opacity));
         m_flashLeft -= dt;
@@ -293,7 +296,8 @@ void QZPScreenScene::update(float dt)
 
     if (m_shakeLeft > 0) {
         const float a = engine::clampf(m_shakeLeft, 0, 1);
-        setPosition(CCPoint(noise1D((m_shakeLeft + 200) * 16) * 70 * a, noise1D((m_shakeLeft + 150) * 16) * 70 * a));
+        setPosition(CCPoint(noise1D((m_shakeLeft + 200) * 16) * kShakeReach * a,
+                            noise1D((m_shakeLeft + 150) * 16) * kShakeReach * a));
         m_shakeLeft -= dt;
     }
 
@@ -302,6 +306,17 @@ void QZPScreenScene::update(float dt)
 
     if (m_hub->hasLiveCharacter()) return;
     runDeathLogic(dt);
+}
+
+void QZPScreenScene::coverWindowWithFlash()
+{
+    // The whole window, whatever its shape, with a margin on every side for
+    // the farthest a shake moves the field that holds the flash.
+    const engine::CCRect window = visibleWindowRect();
+    const float marginX = std::max(window.size.width * 0.1f, kShakeReach);
+    const float marginY = std::max(window.size.height * 0.1f, kShakeReach);
+    m_flashLayer->setTextureRect(engine::CCRect(0, 0, window.size.width + 2 * marginX, window.size.height + 2 * marginY));
+    m_flashLayer->setPosition(CCPoint(window.getMidX(), window.getMidY()));
 }
 
 void QZPScreenScene::afterPhysicsStep(float dt)

@@ -172,6 +172,8 @@ private:
     void runTeleports();
     void runDeathLogic(float dt);
     void endGame();
+    // Sizes and places the flash layer over the window as it is now.
+    void coverWindowWithFlash();
     // The live objects of the world node, retained for a walk that may
     // change the node's children.
     std::vector<engine::RefPtr<QZPObject>> worldObjects() const;
