@@ -16,7 +16,8 @@ characters dive and hop, and the Robot floats down on hover jets (behaviour
 components, see moves.py); the HUD shows HOP and DIVE buttons.
 A fatal touch knocks the character down at once, where it happened (no death
 delay; a 0.4 s defeat with a flash of the screen). A muted "Bonus" section,
-full of coins, is where the BONUS RUN button (once paid for) starts the field.
+full of coins and ending at a checkpoint flag, is where the BONUS RUN button
+(once paid for) starts the field; a life lost past the flag starts there.
 A "Night" section (qzlib/night.py) holds the effects and triggers: a waving
 banner, a pond whose water reflects, a wisp circling on a path with a light
 whose shadows a ledge throws, a brazier streaming a ribbon of flame, a
@@ -51,6 +52,7 @@ SECTION_WIDTH = 2304.0
 MENU_KEY = "QZPScreenMainMenu"
 BONUS_PRICE = 10
 WORDS_X, SCORE_X = 470, 580   # the game-over panel: a word, then its number
+BONUS_FLAG_X = 2280           # past the bonus section's last coins
 
 
 class Demo:
@@ -561,6 +563,19 @@ class Demo:
         self.bonus_button.set("Destination", enum("kSceneDestination"))
         self.bonus_button.set("Scene", enum("%d" % section.id))
 
+    def build_bonus_end(self):
+        """Where the bonus run's stretch ends: a checkpoint flag after its last
+        coins, in the day's bonus section and in its twin at night. The run
+        starts from the bonus section (the destination BONUS RUN sets), so
+        without it every life would start the stretch again; a life lost
+        past the flag starts there, with the stretch behind it. Made last:
+        the models above keep their ids."""
+        p = self.p
+        twin = next(s for s in p.of_class("QZModelLevelSection") if s.name == "Bonus" + lights.SUFFIX)
+        for section in (self.bonus_section, twin):
+            flag = c.placed_powerup(p, self.checkpoint, (BONUS_FLAG_X, 64 + 48))
+            section.extra_links["children"].append("%d" % flag.id)
+
     # ---- output ----
 
     def build(self):
@@ -578,6 +593,7 @@ class Demo:
         self.build_defeat()
         self.build_bonus()
         lights.build(self)
+        self.build_bonus_end()
         c.finish_settings(self.p, self.settings)
         return self
 
