@@ -25,6 +25,7 @@
 #include "model/catalogue/QZModelScreenScene.h"
 #include "model/framework/QZModel.h"
 #include "model/framework/QZModelController.h"
+#include "objects/QZPAnimationObject.h"
 #include "objects/QZPObjectText.h"
 #include "screens/QZPScreen.h"
 #include "screens/ScreenObjectClasses.h"
@@ -181,6 +182,19 @@ protected:
         return boxes;
     }
 
+    // What the selector shows under PLAY while a locked character is in its
+    // middle: the second part of its unlock animation (the badge is the first).
+    static CCNode* playStartsWords(QZPObjectCharacterSelector* selector)
+    {
+        QZPAnimationObject* unlock = selector->unlockAnimation();
+        EXPECT_NE(unlock, nullptr);
+        CCNode* part = unlock ? unlock->nodeAtIndex(1) : nullptr;
+        EXPECT_NE(part, nullptr);
+        // An image object draws its picture as a child.
+        if (part && part->getChildrenCount() > 0) return static_cast<CCNode*>(part->getChildren()->objectAtIndex(0));
+        return part;
+    }
+
     // Every button and the panel whole inside the window, the buttons apart
     // from each other and, on a panel, inside it.
     static void expectWholeAndApart(QZPScreen* shown, const char* screenName)
@@ -290,6 +304,11 @@ TEST_P(DisplayGoldenTest, PanelsAndButtonsAreWholeAndApart)
         ASSERT_NE(selector->unlockButton(), nullptr);
         EXPECT_TRUE(selector->unlockButton()->isVisible());
         expectWholeAndApart(menu, "menu with the Robot locked");
+        // The words saying whom PLAY starts: whole and clear of every button.
+        const CCRect words = box(playStartsWords(selector));
+        EXPECT_TRUE(inside(words, visible())) << "the words are cut off: " << describe(words);
+        for (const auto& [name, b] : buttonBoxes(menu))
+            EXPECT_FALSE(words.intersectsRect(b)) << "the words touch " << name << " " << describe(b);
     }
 }
 
@@ -355,7 +374,8 @@ TEST_F(DisplayGolden16x9, GameOverNamesTheLastLifeAndTheBest)
 }
 
 // The locked Robot in the middle of the selector: its price once, above the
-// badge that unlocks it; the locked BONUS button shows its price too.
+// badge that unlocks it, and under PLAY the words that say PLAY starts the
+// Runner; the locked BONUS button shows its price too.
 TEST_F(DisplayGolden16x9, ALockedCharacterShowsItsPriceOnce)
 {
     scoreRecordFor("").coins.total = 37;
@@ -367,5 +387,15 @@ TEST_F(DisplayGolden16x9, ALockedCharacterShowsItsPriceOnce)
     ASSERT_NE(selector->priceLabel(), nullptr);
     EXPECT_TRUE(selector->priceLabel()->isVisible());
     EXPECT_STREQ(selector->priceLabel()->getString(), "25");
+    // PLAY starts the Runner, the last character unlocked, and says so.
+    ASSERT_NE(selector->unlockAnimation(), nullptr);
+    EXPECT_TRUE(selector->unlockAnimation()->isVisible());
+    ASSERT_NE(playStartsWords(selector), nullptr);
+    EXPECT_TRUE(playStartsWords(selector)->isVisible());
     expectGolden("menu-locked", menu);
+
+    // With the Runner in the middle the words are gone.
+    selector->selectItem(0);
+    for (int frame = 0; frame < 60; ++frame) menu->update(1.0f / 30);
+    EXPECT_FALSE(selector->unlockAnimation()->isVisible());
 }

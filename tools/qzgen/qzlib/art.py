@@ -345,6 +345,15 @@ def unlock_badge():
     return img
 
 
+def caption(text, size=20):
+    """A line of white words with a dark outline, as tight as they draw."""
+    font = _font(size)
+    left, top, right, bottom = font.getbbox(text, stroke_width=2)
+    img, d = canvas(right - left + 4, bottom - top + 4)
+    d.text((2 - left, 2 - top), text, font=font, fill=WHITE, stroke_width=2, stroke_fill=INK)
+    return img
+
+
 def _padlock(d, cx, cy):
     d.arc((cx - 10, cy - 22, cx + 10, cy - 2), 180, 360, fill=(250, 210, 60, 255), width=4)
     d.rectangle((cx - 14, cy - 12, cx + 14, cy + 12), fill=(250, 210, 60, 255), outline=INK, width=2)

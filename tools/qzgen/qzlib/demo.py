@@ -1,7 +1,8 @@
 """Sky Dash: the bundled demo game, a side-scrolling runner.
 
 Splash -> main menu (title, play, music and effects switches, a character
-selector with a second character locked behind 25 coins, a magnet power-up
+selector with a second character locked behind 25 coins (while it is in the
+middle, words under PLAY say that PLAY starts the Runner), a magnet power-up
 button, a LIGHTS button and a bonus-run button locked behind 10 coins) ->
 the game field with a HUD overlay (distance, coins, pause on Escape), a pause overlay
 (resume, restart, menu) and a game-over overlay reached by a "kGameOver"
@@ -53,6 +54,9 @@ MENU_KEY = "QZPScreenMainMenu"
 BONUS_PRICE = 10
 WORDS_X, SCORE_X = 470, 580   # the game-over panel: a word, then its number
 BONUS_FLAG_X = 2280           # past the bonus section's last coins
+SELECTOR_Y = 360
+# Under PLAY (its bottom is at 52), inside the window at every shape.
+LOCKED_WORD, LOCKED_WORD_Y = "PLAY STARTS THE RUNNER", 26
 
 
 class Demo:
@@ -344,7 +348,7 @@ class Demo:
             # Under the row of the coins and the sound buttons, narrow enough
             # for a tall window: clear of them at every window shape.
             c.label(p, f, (568, 502), "SKY DASH", scale=(1.4, 1.4), name="Title", size=(330, 52)),
-            c.character_selector(p, f, (568, 360), unlock_anim=self.a["unlock"], yes=s["Coin"],
+            c.character_selector(p, f, (568, SELECTOR_Y), unlock_anim=self.a["unlock"], yes=s["Coin"],
                                  no=s["Hit"], scale=(6.0, 2.4), spacing=55),
             c.button(p, "Play", g["play"], g["play_sel"], (568, 100), click=click,
                      key_code=c.KEY_SPACE),
@@ -576,6 +580,26 @@ class Demo:
             flag = c.placed_powerup(p, self.checkpoint, (BONUS_FLAG_X, 64 + 48))
             section.extra_links["children"].append("%d" % flag.id)
 
+    def build_locked_word(self):
+        """A locked character in the middle of the selector is not the one PLAY
+        starts (the selection stays with the last unlocked one, the Runner):
+        the selector's unlock part, shown only then, says so under PLAY. The
+        badge, drawn lowest, stays the part that is pressed. Made last: the
+        models above keep their ids."""
+        p = self.p
+        atlas = Atlas(p, 512, 64, padding=2, name="Menu Words")
+        self.atlases.append(atlas)
+        word = Container(p, [atlas.add(art.caption(LOCKED_WORD), "Play Starts")], "Play Starts")
+        atlas.pack()
+        # The menu with the lights out has its own copy of the unlock part.
+        by_id = {m.id: m for m in p.models}
+        dark = next(m for m in p.of_class("QZModelScreen") if m.extra_values.get("key") == lights.MENU_KEY)
+        selector = next(by_id[int(i)] for i in dark.extra_links["children"]
+                        if by_id[int(i)].class_name == "QZModelObjectCharacterSelector")
+        for unlock in (self.a["unlock"], by_id[int(selector.links["Unlock Button"]["value"])]):
+            part = c.image(p, word, (0, LOCKED_WORD_Y - SELECTOR_Y), "Play Starts", stick=False, z=1)
+            unlock.extra_links["children"].append("%d" % part.id)
+
     # ---- output ----
 
     def build(self):
@@ -594,6 +618,7 @@ class Demo:
         self.build_bonus()
         lights.build(self)
         self.build_bonus_end()
+        self.build_locked_word()
         c.finish_settings(self.p, self.settings)
         return self
 
