@@ -2,6 +2,7 @@
 
 #include "engine/platform/CCDirector.h"
 #include "model/catalogue/QZModelScreenScene.h"
+#include "objects/QZPFieldGeometry.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
 #include "objects/gameplay/QZPInputController.h"
 #include "services/QZAdController.h"
@@ -32,12 +33,21 @@ void QZPGameFieldCamera::setSceneModel(QZModelScreenScene* sceneModel)
 void QZPGameFieldCamera::updateFrameRect()
 {
     if (!m_sceneModel) return;
-    const engine::CCSize win = engine::CCDirector::sharedDirector()->getWinSize();
-    const CCRect f = m_sceneModel->objectFrameRect();
-    m_frameRect = CCRect(f.origin.x * win.width, f.origin.y * win.height, f.size.width * win.width,
-                         f.size.height * win.height);
+    fitFrameToWindow();
     m_target = CCPoint();
     m_lastMovement = CCPoint();
+}
+
+void QZPGameFieldCamera::fitFrameToWindow()
+{
+    // The scene's fractions are shares of the window, not of the design
+    // area: a window of another shape shows more or less than the design
+    // area around its middle, and the frame keeps its place in what is seen.
+    m_window = visibleWindowRect();
+    const CCRect f = m_sceneModel->objectFrameRect();
+    m_frameRect = CCRect(m_window.origin.x + f.origin.x * m_window.size.width,
+                         m_window.origin.y + f.origin.y * m_window.size.height, f.size.width * m_window.size.width,
+                         f.size.height * m_window.size.height);
 }
 
 void QZPGameFieldCamera::setTarget(const CCPoint& target)
@@ -63,6 +73,8 @@ void QZPGameFieldCamera::update(float dt)
 {
     QZPGameplaySettings* settings = QZPGameplaySettings::instance();
     const CCPoint p0 = getPosition();
+    // A window that changed its shape moves the frame with it; the target stays.
+    if (m_sceneModel && !(visibleWindowRect() == m_window)) fitFrameToWindow();
 
     // Auto-scroll along the game direction: v pixels a frame at 60 frames a second.
     const double angle = -static_cast<double>(settings->gameplayAngleDirection()) * 0.017453292;

@@ -19,8 +19,10 @@ public:
     // Not owned; updates the frame rectangle.
     void setSceneModel(QZModelScreenScene* sceneModel);
     QZModelScreenScene* sceneModel() const { return m_sceneModel; }
-    // The frame from the scene's fractions times the window size; target
-    // and last movement start over.
+    // The frame from the scene's fractions of the window (the part of the
+    // design space the window shows, which follows its shape); target and
+    // last movement start over. A later change of the window's shape moves
+    // the frame at the next update.
     void updateFrameRect();
     // (0, 0) is ignored.
     void setTarget(const engine::CCPoint& target);
@@ -38,9 +40,12 @@ public:
     void update(float dt) override;
 
 private:
+    void fitFrameToWindow();
+
     float m_followFactor = 1.0f;
     engine::CCPoint m_target;
     engine::CCRect m_frameRect;
+    engine::CCRect m_window; // the window the frame was fitted to
     engine::CCPoint m_lastMovement;
     QZModelScreenScene* m_sceneModel = nullptr;
 };

@@ -3,12 +3,14 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "engine/platform/CCDirector.h"
+#include "engine/window/ResolutionPolicy.h"
 #include "model/catalogue/QZModelScreenScene.h"
 #include "objects/QZPGameFieldCamera.h"
 #include "tests/objects/support/FakeCharacter.h"
 #include "tests/objects/support/ObjectFixture.h"
 
 #include <array>
+#include <ostream>
 
 using engine::CCPoint;
 using engine::RefPtr;
@@ -147,4 +149,90 @@ TEST_F(GameFieldCameraTest, ClampToFrame)
     const engine::CCRect r(0, 0, 10, 20);
     EXPECT_EQ(QZPGameFieldCamera::clampToFrame(CCPoint(-5, 30), r), CCPoint(0, 20));
     EXPECT_EQ(QZPGameFieldCamera::clampToFrame(CCPoint(5, 5), r), CCPoint(5, 5));
+}
+
+// A window of another shape than the design's: under a fixed height it shows
+// more of the design space beside the design area (wide) or less of it
+// (tall), under a fixed width more or less above and below. The frame is the
+// scene's share of what the window shows, so a target just inside its left
+// edge lives and one just outside dies, at every shape.
+struct WindowShape {
+    const char* name;
+    float width;
+    float height;
+    engine::ResolutionPolicy policy;
+};
+
+void PrintTo(const WindowShape& shape, std::ostream* out)
+{
+    *out << shape.name;
+}
+
+class CameraWindowShapeTest : public GameFieldCameraTest, public ::testing::WithParamInterface<WindowShape> {
+protected:
+    void SetUp() override
+    {
+        GameFieldCameraTest::SetUp();
+        old = engine::CCDirector::sharedDirector()->getViewMetrics();
+    }
+    void TearDown() override
+    {
+        engine::CCDirector::sharedDirector()->setViewMetrics(old);
+        GameFieldCameraTest::TearDown();
+    }
+    // The design area fitted to a window of that size, as the window does it.
+    static engine::CCRect showWindow(float width, float height, engine::ResolutionPolicy policy)
+    {
+        const engine::DesignLayout layout =
+            engine::computeDesignLayout(engine::CCSize(width, height), engine::CCSize(1136, 640), policy);
+        engine::ViewMetrics metrics;
+        metrics.winSize = layout.designSize;
+        metrics.visibleOrigin = layout.visibleOrigin;
+        metrics.visibleSize = layout.visibleSize;
+        metrics.contentScale = layout.scaleX;
+        engine::CCDirector::sharedDirector()->setViewMetrics(metrics);
+        return engine::CCRect(layout.visibleOrigin.x, layout.visibleOrigin.y, layout.visibleSize.width,
+                              layout.visibleSize.height);
+    }
+
+    engine::ViewMetrics old;
+};
+
+TEST_P(CameraWindowShapeTest, TheFrameIsTheScenesShareOfTheWindow)
+{
+    const WindowShape& shape = GetParam();
+    const engine::CCRect window = showWindow(shape.width, shape.height, shape.policy);
+    useScene({0, 0, 0, 2}); // the left edge kills
+    const engine::CCRect frame(window.origin.x + window.size.width / 4, window.origin.y + window.size.height / 4,
+                               window.size.width / 2, window.size.height / 2);
+    EXPECT_EQ(camera->frameRect(), frame);
+
+    const float middleY = frame.getMidY();
+    camera->setTarget(CCPoint(frame.getMinX() + 2, middleY));
+    camera->update(1.0f / 60);
+    EXPECT_NE(character->state, kObjectStateDying) << "killed inside the frame";
+    camera->setTarget(CCPoint(frame.getMinX() - 2, middleY));
+    camera->update(1.0f / 60);
+    EXPECT_EQ(character->state, kObjectStateDying) << "alive outside the frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CameraWindowShapeTest,
+                         ::testing::Values(WindowShape{"design", 568, 320, engine::kResolutionFixedHeight},
+                                           WindowShape{"wide_fixed_height", 840, 360, engine::kResolutionFixedHeight},
+                                           WindowShape{"tall_fixed_height", 600, 900, engine::kResolutionFixedHeight},
+                                           WindowShape{"screen4x3_fixed_height", 640, 480, engine::kResolutionFixedHeight},
+                                           WindowShape{"tall_fixed_width", 600, 900, engine::kResolutionFixedWidth},
+                                           WindowShape{"wide_no_border", 840, 360, engine::kResolutionNoBorder}),
+                         [](const ::testing::TestParamInfo<WindowShape>& info) { return std::string(info.param.name); });
+
+// The window is resized while the field plays: the frame moves with it at the
+// next update, the target kept.
+TEST_F(CameraWindowShapeTest, AResizedWindowMovesTheFrame)
+{
+    useScene({0, 0, 0, 0});
+    camera->setTarget(CCPoint(500, 300));
+    const engine::CCRect tall = showWindow(600, 900, engine::kResolutionFixedHeight);
+    camera->update(1.0f / 60);
+    EXPECT_NEAR(camera->frameRect().getMinX(), tall.getMinX() + tall.size.width / 4, 1e-3);
+    EXPECT_EQ(camera->target(), CCPoint(500, 300));
 }

@@ -185,10 +185,13 @@ TEST_F(DemoNight, EveryEffectAndTriggerKindIsBuiltAndRuns)
     float lowest = 1e9f, highest = -1e9f;
     int litFrames = 0, frames = 0;
     bool turned = false;
+    // The section's place as the runner flies over it: the level streams on
+    // ahead and places the next "Night" before the runner is through this one.
+    const float entered = origin();
     while (frames < 600) {
         QZPCharacterHandle* c = runner();
         ASSERT_NE(c, nullptr) << "the runner died at frame " << frames;
-        if (c->nodePosition().x > origin() + 1380) break;
+        if (c->nodePosition().x > entered + 1380) break;
         place(c->nodePosition().x, 380);
         step();
         ++frames;

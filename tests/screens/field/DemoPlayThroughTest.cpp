@@ -12,6 +12,7 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/scene/CCScene.h"
 #include "model/catalogue/QZModelComponentHealth.h"
+#include "model/catalogue/QZModelObject.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZModelGeneralSettings.h"
 #include "objects/QZPObjectAsset.h"
@@ -56,7 +57,7 @@ struct Input {
 class DemoPlayThrough : public DemoGameTest {
 protected:
     // The start node's first screen, with the random numbers the run was fitted to.
-    static bool openMenu() { return DemoGameTest::openMenu(-1, 42); }
+    static bool openMenu() { return DemoGameTest::openMenu(-1, 3); }
 
     // The game key's action of the general settings, 0 for none.
     static int actionFor(int key)
@@ -290,7 +291,10 @@ TEST_F(ScriptedRun, FromTheMenuThroughTheSectionsToGameOverAndBack)
     EXPECT_EQ(seen.deathsWhilePlaying, 0);
     EXPECT_GT(seen.jumps, 10);
     ASSERT_EQ(seen.restartX.size(), 3u);
-    for (float x : seen.restartX) EXPECT_LT(x, 400);
+    // Each life starts where the level places the runner, not at the flag.
+    QZModel* placed = QZModelController::sharedInstance()->firstModelOfClass("QZModelObjectAssetCharacter");
+    ASSERT_NE(dynamic_cast<QZModelObject*>(placed), nullptr);
+    for (float x : seen.restartX) EXPECT_NEAR(x, dynamic_cast<QZModelObject*>(placed)->positionAt(0, 0).x, 20);
     ASSERT_GE(seen.checkpointFrame, 0) << "no checkpoint reached";
     EXPECT_GT(seen.checkpointFrame, seen.deaths[1]);
     EXPECT_LT(seen.checkpointFrame, seen.deaths[2]);

@@ -54,6 +54,22 @@ MENU_KEY = "QZPScreenMainMenu"
 BONUS_PRICE = 10
 WORDS_X, SCORE_X = 470, 580   # the game-over panel: a word, then its number
 BONUS_FLAG_X = 2280           # past the bonus section's last coins
+# The camera's frame (x, y, width, height as shares of the window): the
+# runner runs at its right edge, a quarter of the window's width, so at the
+# runner's top pace (500 px/s) a hazard, even a crawler coming towards it,
+# shows at the right edge at least a second before it is reached in a 4:3
+# window (853 of the design's 1136 wide) and in wider ones; left behind at
+# its left edge, 0.08 of the width, the runner is still whole in the window
+# in a tall one (427 wide).
+FIELD_FRAME = (0.08, 0.05, 0.17, 0.87)
+# Where each life starts: inside the frame of a tall window (whose left
+# edge lies at 389 of the design), which the camera follows to the right
+# in wider ones.
+RUNNER_START_X = 420
+# The turning bar's pivot: its arms sweep down to 170, over the head of a
+# runner on the ground, which the bar used to hold back until the scrolling
+# left it behind.
+TURNER_Y = 290
 SELECTOR_Y = 360
 # Under PLAY (its bottom is at 52), inside the window at every shape.
 LOCKED_WORD, LOCKED_WORD_Y = "PLAY STARTS THE RUNNER", 26
@@ -254,7 +270,7 @@ class Demo:
         machines = self.ground_row(64, SECTION_WIDTH - TILE / 2)
         machines += self.crates(600, 2) + self.crates(660, 1)
         seesaw, seesaw_joint = self.bar_on_pivot(1150, 64 + 16)
-        turner, turner_joint = self.bar_on_pivot(1650, 250, speed=1.2, torque=2000)
+        turner, turner_joint = self.bar_on_pivot(1650, TURNER_Y, speed=1.2, torque=2000)
         machines += seesaw + turner
         machines.append(c.unit(p, self.ledge, (2050, 240), velocity=(-1.0, 0), z=2, name="Drifter"))
         machines += self.coin_arc(1050, 1250, 150, 120)
@@ -286,7 +302,7 @@ class Demo:
         sections = []
 
         start = self.ground_row(64, end)
-        start.append(c.placed_character(p, self.runner, (260, 150)))
+        start.append(c.placed_character(p, self.runner, (RUNNER_START_X, 150)))
         start += self.coin_arc(900, 1300, 120, 120)
         start.append(self.ledge_at(1750, 220))
         start += self.coins([(1690, 270), (1750, 270), (1810, 270)])
@@ -371,13 +387,14 @@ class Demo:
             c.background(p, g["far"], 0.25, (568, 230), (1.2, 1.2), z=-90, name="Far Hills"),
             c.background(p, g["near"], 0.5, (568, 140), (1.2, 1.0), z=-80, name="Near Hills"),
         ]
-        # The camera keeps the runner in the left part of the screen, with
-        # room to see what comes; falling below the screen or being left
-        # behind by the scrolling kills it.
-        # Its top (0.92 of the height) holds a jumping character's head
-        # inside the window.
+        # The camera keeps the runner between 8 and 25 % of the window's
+        # width from its left edge (shares of what the window shows,
+        # whatever its shape), with room to see what comes; falling below the
+        # screen or being left behind by the scrolling (its middle at the
+        # frame's left edge) kills it. Its top (0.92 of the height) holds a
+        # jumping character's head inside the window.
         field = self.field = c.scene_screen(p, "Field", "QZPScreenField", backgrounds, components=[forced],
-                                            edges=(1, 0, 2, 2), frame=(0.2, 0.05, 0.3, 0.87))
+                                            edges=(1, 0, 2, 2), frame=FIELD_FRAME)
         self.sections = self.build_level(field)
 
         # The numbers keep their place beside the coin icon at every window shape.

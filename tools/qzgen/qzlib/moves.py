@@ -83,9 +83,8 @@ def _diving(picture):
 
 
 def _button_art(text, pressed=False):
-    # Small enough for the strip left of the camera's frame (a fifth of the
-    # window's width, 85 of 1136 in a tall window): nothing comes from
-    # there, so the ground ahead of the runner stays in view.
+    # Small, and above the ground: the ground ahead of the runner stays in
+    # view at every window shape.
     img, d = art.canvas(80, 52)
     fill = (40, 170, 160, 255)
     shade = tuple(max(0, c - 50) for c in fill[:3]) + (255,)
@@ -97,11 +96,12 @@ def _button_art(text, pressed=False):
     return img
 
 
-# The HUD's move buttons: a column at the left edge, behind the runner
-# (the camera's frame keeps it right of a fifth of the window), slightly
-# see-through.
-BUTTON_X = 44
-BUTTON_Y = {HOP: 176, BRAKE: 114, DIVE: 52}
+# The HUD's move buttons: a column at the right edge under the pause button,
+# above the ground ahead of the runner and far from the runner itself (the
+# camera's frame keeps it in the left quarter of the window, and a tall
+# window is only 427 wide), slightly see-through.
+BUTTON_X = 1080
+BUTTON_Y = {HOP: 476, BRAKE: 412, DIVE: 348}
 BUTTON_OPACITY = 0.85
 
 
