@@ -3,10 +3,10 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "engine/platform/CCDirector.h"
-#include "engine/window/ResolutionPolicy.h"
 #include "model/catalogue/QZModelScreenScene.h"
 #include "objects/QZPGameFieldCamera.h"
 #include "tests/objects/support/FakeCharacter.h"
+#include "tests/support/WindowShape.h"
 #include "tests/objects/support/ObjectFixture.h"
 
 #include <array>
@@ -180,28 +180,13 @@ protected:
         engine::CCDirector::sharedDirector()->setViewMetrics(old);
         GameFieldCameraTest::TearDown();
     }
-    // The design area fitted to a window of that size, as the window does it.
-    static engine::CCRect showWindow(float width, float height, engine::ResolutionPolicy policy)
-    {
-        const engine::DesignLayout layout =
-            engine::computeDesignLayout(engine::CCSize(width, height), engine::CCSize(1136, 640), policy);
-        engine::ViewMetrics metrics;
-        metrics.winSize = layout.designSize;
-        metrics.visibleOrigin = layout.visibleOrigin;
-        metrics.visibleSize = layout.visibleSize;
-        metrics.contentScale = layout.scaleX;
-        engine::CCDirector::sharedDirector()->setViewMetrics(metrics);
-        return engine::CCRect(layout.visibleOrigin.x, layout.visibleOrigin.y, layout.visibleSize.width,
-                              layout.visibleSize.height);
-    }
-
     engine::ViewMetrics old;
 };
 
 TEST_P(CameraWindowShapeTest, TheFrameIsTheScenesShareOfTheWindow)
 {
     const WindowShape& shape = GetParam();
-    const engine::CCRect window = showWindow(shape.width, shape.height, shape.policy);
+    const engine::CCRect window = testing_support::showWindowShape(shape.width, shape.height, shape.policy);
     useScene({0, 0, 0, 2}); // the left edge kills
     const engine::CCRect frame(window.origin.x + window.size.width / 4, window.origin.y + window.size.height / 4,
                                window.size.width / 2, window.size.height / 2);
@@ -231,7 +216,7 @@ TEST_F(CameraWindowShapeTest, AResizedWindowMovesTheFrame)
 {
     useScene({0, 0, 0, 0});
     camera->setTarget(CCPoint(500, 300));
-    const engine::CCRect tall = showWindow(600, 900, engine::kResolutionFixedHeight);
+    const engine::CCRect tall = testing_support::showWindowShape(600, 900, engine::kResolutionFixedHeight);
     camera->update(1.0f / 60);
     EXPECT_NEAR(camera->frameRect().getMinX(), tall.getMinX() + tall.size.width / 4, 1e-3);
     EXPECT_EQ(camera->target(), CCPoint(500, 300));

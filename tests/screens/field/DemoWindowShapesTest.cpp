@@ -8,11 +8,11 @@
 // reaches it.
 
 #include "engine/base/CCAffineTransform.h"
-#include "engine/window/ResolutionPolicy.h"
 #include "objects/QZPGameFieldCamera.h"
 #include "objects/gameplay/QZPInputAction.h"
 #include "tests/screens/field/DemoAutopilot.h"
 #include "tests/screens/field/DemoGameTest.h"
+#include "tests/support/WindowShape.h"
 
 #include <gtest/gtest.h>
 
@@ -63,17 +63,7 @@ protected:
     void SetUp() override
     {
         DemoGameTest::SetUp();
-        const engine::DesignLayout layout =
-            engine::computeDesignLayout(engine::CCSize(GetParam().width, GetParam().height),
-                                        engine::CCSize(1136, 640), engine::kResolutionFixedHeight);
-        engine::ViewMetrics metrics;
-        metrics.winSize = layout.designSize;
-        metrics.visibleOrigin = layout.visibleOrigin;
-        metrics.visibleSize = layout.visibleSize;
-        metrics.contentScale = layout.scaleX;
-        engine::CCDirector::sharedDirector()->setViewMetrics(metrics);
-        window = CCRect(layout.visibleOrigin.x, layout.visibleOrigin.y, layout.visibleSize.width,
-                        layout.visibleSize.height);
+        window = testing_support::showWindowShape(GetParam().width, GetParam().height, engine::kResolutionFixedHeight);
     }
 
     // A node's box in design coordinates, as the window shows it.
