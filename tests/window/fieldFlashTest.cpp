@@ -1,6 +1,7 @@
 // The demo's game field flashing in real X11 windows of the shapes the
 // display goldens use, under the demo's fixed-height policy (a wide window
-// shows more than the design width, a tall one less): while the flash is at
+// shows more than the design width, a tall one less) and in a tall window
+// under a fixed width (more than the design height): while the flash is at
 // its brightest every pixel at the window's four edges is white, also while
 // a shake moves the field that holds the flash.
 #include "engine/render/CCShaderCache.h"
@@ -26,6 +27,7 @@ struct Shape {
     const char* name;
     int width;
     int height;
+    ResolutionPolicy policy = kResolutionFixedHeight; // the demo's screen adjustment
 };
 
 void PrintTo(const Shape& shape, std::ostream* out)
@@ -34,9 +36,14 @@ void PrintTo(const Shape& shape, std::ostream* out)
 }
 
 // The display goldens' shapes: 16:9 at half size, a small 16:9 window, a
-// 4:3 screen, 21:9 and a tall resized window.
-const Shape kShapes[] = {
-    {"Wide16x9", 568, 320}, {"Small16x9", 640, 360}, {"Screen4x3", 640, 480}, {"Wide21x9", 840, 360}, {"Tall", 600, 900}};
+// 4:3 screen, 21:9 and a tall resized window; and a tall window of a game
+// whose design width fills the window (it shows more above and below).
+const Shape kShapes[] = {{"Wide16x9", 568, 320},
+                         {"Small16x9", 640, 360},
+                         {"Screen4x3", 640, 480},
+                         {"Wide21x9", 840, 360},
+                         {"Tall", 600, 900},
+                         {"TallFixedWidth", 600, 900, kResolutionFixedWidth}};
 
 class FieldFlash : public DemoGameTest, public ::testing::WithParamInterface<Shape> {
 protected:
@@ -47,8 +54,7 @@ protected:
         ASSERT_TRUE(view->createWindow("field flash", GetParam().width, GetParam().height))
             << "needs an X11 display (xvfb-run)";
         view->setFrameSize(GetParam().width, GetParam().height);
-        // The demo's screen adjustment: the design height fills the window.
-        view->setDesignResolutionSize(1136, 640, kResolutionFixedHeight);
+        view->setDesignResolutionSize(1136, 640, GetParam().policy);
     }
 
     void TearDown() override
