@@ -148,8 +148,9 @@ ResourceFolder::Found ResourceFolder::find(const std::string& relative, bool ope
                 if (!open) return result(Kind::Regular);
                 const int fd = ::openat(at, part.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
                 if (fd < 0) {
-                    if (errno != EACCES && errno != EPERM) return failed(ENOENT); // gone meanwhile
-                    return failed(errno);
+                    // Swapped for a link since it was looked at: not what was found.
+                    if (errno == ELOOP) return failed(ENOENT);
+                    return failed(errno); // gone meanwhile, no permission, no descriptor left...
                 }
                 // Checked again on what was opened: it may have been swapped meanwhile.
                 Found found = result(Kind::Regular);
