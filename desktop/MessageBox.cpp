@@ -16,8 +16,8 @@ namespace {
 constexpr int kYes = 1;
 constexpr int kNo = 0;
 
-// SDL shows a box on X11 from a child process of its own, so that a broken
-// X server cannot take the player down. That child must go with the player:
+// SDL shows a box on X11 from a child process of its own (it sets the
+// locale there, away from the player's). That child must go with the player:
 // one forked while a box is shown is ended by the system when the player
 // ends, however it ends (SIGTERM, a crash, SIGKILL). SIGKILL, since the child
 // inherits the player's handlers, which may catch SIGTERM.

@@ -129,7 +129,7 @@ TEST(ShellStartup, TheStartBoxGoesWithThePlayerEndedBySigterm)
     PlayerProcess player("minimal", {}, {{}, false}); // no data/ here: refused with a box
     const std::string box = shell_player::waitForMessageBox(MessageBox::kErrorTitle, 60);
     ASSERT_FALSE(box.empty()) << "no error box\n" << player.log();
-    // The box is shown by a child of the player, so a broken X server cannot take it down.
+    // SDL shows the box from a child of the player.
     const std::vector<pid_t> boxes = shell_player::childrenOf(player.pid());
     ASSERT_EQ(boxes.size(), 1u) << "the box is not a child process of the player";
 
