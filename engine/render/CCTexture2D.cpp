@@ -1,15 +1,12 @@
 #include "engine/render/CCTexture2D.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <cstring>
 #include <new>
 
 #include "engine/base/Log.h"
 #include "engine/render/DecodeMemory.h"
 #include "engine/render/ImageFile.h"
-#include "engine/render/PngBands.h"
+#include "engine/render/PictureBands.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -42,24 +39,10 @@ bool sidesWithinLimit(unsigned int width, unsigned int height)
     return width > 0 && height > 0 && width <= kMaxTextureSide && height <= kMaxTextureSide;
 }
 
-// The rows of an RGBA32 surface without their padding.
-bool packedRows(SDL_Surface* image, std::vector<uint8_t>& rgba, const std::string& path)
+// The one log line's reason for a picture whose decode failed.
+std::string damage(const PictureBands::Reader& reader)
 {
-    if (SDL_LockSurface(image) != 0) return false;
-    bool ok = true;
-    try {
-        const auto rowBytes = static_cast<size_t>(image->w) * 4;
-        rgba.resize(rowBytes * static_cast<size_t>(image->h));
-        const auto* src = static_cast<const uint8_t*>(image->pixels);
-        for (size_t row = 0; row < static_cast<size_t>(image->h); ++row)
-            std::memcpy(&rgba[row * rowBytes], src + row * static_cast<size_t>(image->pitch), rowBytes);
-    } catch (const std::bad_alloc&) {
-        // A picture within the size limit can still be more than the memory left.
-        debugLog("[CCTexture2D] not enough memory for image \"%s\"", path.c_str());
-        ok = false;
-    }
-    SDL_UnlockSurface(image);
-    return ok;
+    return std::string("damaged ") + PictureBands::formName(reader.form()) + ": " + reader.failure();
 }
 
 } // namespace
@@ -105,81 +88,52 @@ bool CCTexture2D::initWithImageFileDecodedOnUse(const std::string& path)
 
 bool CCTexture2D::readImageFile(const std::string& path, std::string& why)
 {
-    std::string bytes;
-    if (!ImageFile::read(path, kMaxTextureSide, bytes)) return false; // logged there
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (PngBands::isPng(data, bytes.size())) {
-        unsigned int width = 0;
-        unsigned int height = 0;
-        ImageFile::declaredSize(data, bytes.size(), width, height);
-        DecodeMemory::Hold picture;
-        std::vector<uint8_t> rgba;
-        if (!decodePng(std::move(bytes), width, height, rgba, picture, why)) return false;
-        if (!adoptStraightRGBA(std::move(rgba), width, height)) return false;
-        m_pixelsHold = std::move(picture);
-        return true;
+    PictureSource source;
+    unsigned int width = 0;
+    unsigned int height = 0;
+    if (!ImageFile::open(path, kMaxTextureSide, source, width, height)) return false; // logged there
+    const std::unique_ptr<PictureBands::Reader> reader = PictureBands::open(std::move(source), width, height);
+    if (!reader) {
+        why = "not a picture of a known form";
+        return false;
     }
-    return readOtherImage(std::move(bytes), path, why);
+    DecodeMemory::Hold picture;
+    std::vector<uint8_t> rgba;
+    if (!decodeWhole(*reader, rgba, picture, why)) return false;
+    if (!adoptStraightRGBA(std::move(rgba), width, height)) return false;
+    m_pixelsHold = std::move(picture);
+    return true;
 }
 
-bool CCTexture2D::decodePng(std::string bytes, unsigned int width, unsigned int height, std::vector<uint8_t>& rgba,
-                            DecodeMemory::Hold& held, std::string& why)
+bool CCTexture2D::decodeWhole(PictureBands::Reader& reader, std::vector<uint8_t>& rgba, DecodeMemory::Hold& held,
+                              std::string& why)
 {
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    PngBands::Reader reader(std::move(bytes), width, height);
+    const size_t rowBytes = static_cast<size_t>(reader.width()) * 4;
     // The picture is made once its first band came out whole: a header that
     // declares more than the data holds fails before.
     const auto keep = [&](unsigned int first, unsigned int count, const uint8_t* band) {
         if (rgba.empty()) {
-            rgba.resize(rowBytes * height);
+            rgba.resize(rowBytes * reader.height());
             held.reset(rgba.size());
         }
         std::memcpy(&rgba[first * rowBytes], band, count * rowBytes);
     };
-    while (!reader.done()) {
-        if (reader.next(kRowsAtOnce, keep) != PngBands::Result::Decoded) {
-            why = "damaged PNG: " + reader.failure();
-            std::vector<uint8_t>().swap(rgba);
-            held.reset();
-            return false;
+    try {
+        while (!reader.done()) {
+            if (reader.next(kRowsAtOnce, keep) != PictureBands::Result::Decoded) {
+                why = damage(reader);
+                std::vector<uint8_t>().swap(rgba);
+                held.reset();
+                return false;
+            }
         }
-    }
-    return true;
-}
-
-bool CCTexture2D::readOtherImage(std::string bytes, const std::string& path, std::string& why)
-{
-    DecodeMemory::Hold file(bytes.size());
-    SDL_Surface* image = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    DecodeMemory::Hold decoded(image ? static_cast<size_t>(image->h) * static_cast<size_t>(image->pitch) : 0);
-    std::string().swap(bytes);
-    file.reset();
-    if (!image) {
-        why = IMG_GetError();
+    } catch (const std::bad_alloc&) {
+        // A picture within the size limit can still be more than the memory left.
+        why = "not enough memory for it";
+        std::vector<uint8_t>().swap(rgba);
+        held.reset();
         return false;
     }
-    // At most two decoded copies of a picture live at once (a large atlas is
-    // megabytes): the decoder's, converted in its place when needed, and ours.
-    if (image->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(image)) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
-        DecodeMemory::Hold convertedBytes(converted ? static_cast<size_t>(converted->h) * converted->pitch : 0);
-        SDL_FreeSurface(image);
-        decoded = std::move(convertedBytes);
-        if (!converted) {
-            why = SDL_GetError();
-            return false;
-        }
-        image = converted;
-    }
-    const auto width = static_cast<unsigned int>(image->w);
-    const auto height = static_cast<unsigned int>(image->h);
-    std::vector<uint8_t> rgba;
-    const bool copied = packedRows(image, rgba, path);
-    DecodeMemory::Hold picture(rgba.size());
-    SDL_FreeSurface(image);
-    decoded.reset();
-    if (!copied || !adoptStraightRGBA(std::move(rgba), width, height)) return false;
-    m_pixelsHold = std::move(picture);
     return true;
 }
 
@@ -311,18 +265,23 @@ bool CCTexture2D::decodeInBands(unsigned int rowsAtOnce, const Band& band) const
 std::unique_ptr<CCTexture2D::BandReader> CCTexture2D::bandReader() const
 {
     if (!m_fromFile || !m_pixelsReleased || m_decodeFailed) return nullptr;
-    std::string bytes;
-    if (!ImageFile::read(m_path, kMaxTextureSide, bytes)) {
+    PictureSource source;
+    unsigned int width = 0;
+    unsigned int height = 0;
+    if (!ImageFile::open(m_path, kMaxTextureSide, source, width, height)) {
         dropPicture("its file cannot be read");
         return nullptr;
     }
-    // Other formats are decoded whole (pixels()).
-    if (!PngBands::isPng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) return nullptr;
-    auto reader = std::make_unique<PngBands::Reader>(std::move(bytes), m_pixelsWide, m_pixelsHigh);
+    // Read by the size checked first: a file changed since is found out at its first band.
+    std::unique_ptr<PictureBands::Reader> reader = PictureBands::open(std::move(source), m_pixelsWide, m_pixelsHigh);
+    if (!reader) {
+        dropPicture("not a picture of a known form");
+        return nullptr;
+    }
     return std::make_unique<BandReader>(std::move(reader), *this);
 }
 
-CCTexture2D::BandReader::BandReader(std::unique_ptr<PngBands::Reader> reader, const CCTexture2D& picture)
+CCTexture2D::BandReader::BandReader(std::unique_ptr<PictureBands::Reader> reader, const CCTexture2D& picture)
     : m_reader(std::move(reader)), m_picture(picture)
 {
 }
@@ -336,8 +295,8 @@ bool CCTexture2D::BandReader::next(unsigned int rows, const Band& band)
         premultiplyPixels(rgba, width * rowCount * 4);
         band(firstRow, rowCount, rgba);
     };
-    if (m_reader->next(rows, premultiplied) == PngBands::Result::Decoded) return true;
-    m_picture.dropPicture("damaged PNG: " + m_reader->failure());
+    if (m_reader->next(rows, premultiplied) == PictureBands::Result::Decoded) return true;
+    m_picture.dropPicture(damage(*m_reader));
     return false;
 }
 

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-namespace PngBands {
+namespace PictureBands {
 class Reader;
 }
 
@@ -36,9 +36,11 @@ public:
     CCTexture2D();
     ~CCTexture2D() override;
 
-    // A PNG (or any format SDL2_image reads) from the file at `path`, a name
-    // below the game folder (opened through CCFileUtils, as every later read
-    // of its pixels is); false when unreadable.
+    // A PNG, JPEG, GIF or BMP picture from the file at `path`, a name below
+    // the game folder (opened through CCFileUtils, as every later read of its
+    // pixels is), decoded now; false when unreadable. Its memory is made once
+    // its first rows decode: a header that declares more than the file holds
+    // makes nothing of that size.
     bool initWithImageFile(const std::string& path);
     // The same file, checked now as above up to its header (a regular file
     // declaring a size within the limit) and decoded when its pixels are
@@ -79,8 +81,9 @@ public:
     // For an image read from a file whose pixels are not in memory: decodes
     // it again a band of `rowsAtOnce` rows at a time, handing each band's
     // premultiplied rows to `band`, so that the picture never sits in memory
-    // whole. False when it cannot be done so: pixels in memory, a file that is
-    // no PNG (ask for pixels() then), or damage (the picture is dropped).
+    // whole. False when it cannot be done so: pixels in memory (ask for
+    // pixels() then), or a file that cannot be read or decoded (the picture
+    // is dropped).
     using Band = std::function<void(unsigned int firstRow, unsigned int rowCount, const uint8_t* rgba)>;
     bool decodeInBands(unsigned int rowsAtOnce, const Band& band) const;
 
@@ -88,7 +91,7 @@ public:
     // that a loading screen can spread a picture's work over its frames.
     class BandReader {
     public:
-        BandReader(std::unique_ptr<PngBands::Reader> reader, const CCTexture2D& picture);
+        BandReader(std::unique_ptr<PictureBands::Reader> reader, const CCTexture2D& picture);
         ~BandReader();
         BandReader(const BandReader&) = delete;
         BandReader& operator=(const BandReader&) = delete;
@@ -104,11 +107,11 @@ public:
         size_t work() const;
 
     private:
-        std::unique_ptr<PngBands::Reader> m_reader;
+        std::unique_ptr<PictureBands::Reader> m_reader;
         const CCTexture2D& m_picture; // outlives its reader
     };
-    // Null when the picture cannot be decoded so: pixels in memory, a file
-    // that is no PNG, or one that cannot be read (the picture is dropped).
+    // Null when the picture cannot be decoded so: pixels in memory, or a file
+    // that cannot be read (the picture is dropped).
     std::unique_ptr<BandReader> bandReader() const;
 
     // The current renderer's name for it, uploading first when needed; 0 for
@@ -129,9 +132,9 @@ private:
     // False with `why` set when the file was read and could not be decoded
     // (empty when it could not be read: logged then).
     bool readImageFile(const std::string& path, std::string& why);
-    bool readOtherImage(std::string bytes, const std::string& path, std::string& why);
-    static bool decodePng(std::string bytes, unsigned int width, unsigned int height, std::vector<uint8_t>& rgba,
-                          DecodeMemory::Hold& held, std::string& why);
+    // The whole picture `reader` decodes, made once its first band is good.
+    static bool decodeWhole(PictureBands::Reader& reader, std::vector<uint8_t>& rgba, DecodeMemory::Hold& held,
+                            std::string& why);
     // Takes straight RGBA pixels over without copying them.
     bool adoptStraightRGBA(std::vector<uint8_t>&& rgba, unsigned int width, unsigned int height);
 

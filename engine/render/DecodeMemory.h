@@ -4,11 +4,12 @@
 
 namespace engine {
 
-// The bytes that picture decoding holds at once: the file read, the PNG
-// decoder's own state, decoded rows, and a decoded picture until its backend
-// has it. Decoders report what they make and let go, so that tests and
-// benchmarks can compare the peak of two ways of decoding a picture without
-// looking at the process's memory. Main thread only, like all decoding.
+// The bytes that picture decoding holds at once: the file's bytes read,
+// the decoders' own state, decoded rows, and a decoded picture until its
+// backend has it. Decoders report what they make and let go, so that tests
+// and benchmarks can compare the peak of two ways of decoding a picture
+// without looking at the process's memory. The account is shared by every
+// thread that decodes.
 namespace DecodeMemory {
 
 size_t held();

@@ -19,17 +19,16 @@ namespace {
 constexpr unsigned int kSweeps = 8;
 constexpr int kLastPass = 6;
 
+// The file as libpng reads it: from its start, in order.
 struct Source {
-    const unsigned char* data;
-    size_t size;
+    PictureSource* file;
     size_t at;
 };
 
 void readFrom(png_structp png, png_bytep out, png_size_t length)
 {
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
-    if (length > source->size - source->at) png_error(png, "file cut short");
-    std::memcpy(out, source->data + source->at, length);
+    if (!source->file->read(source->at, length, out)) png_error(png, "file cut short");
     source->at += length;
 }
 
@@ -45,7 +44,7 @@ void onWarning(png_structp, png_const_charp) {}
 // libpng's own allocations, counted as the decoder's: each block keeps its size in front.
 constexpr size_t kBlockHeader = alignof(std::max_align_t);
 
-png_voidp allocate(png_structp, png_alloc_size_t size)
+png_voidp allocateBlock(png_structp, png_alloc_size_t size)
 {
     auto* block = static_cast<unsigned char*>(std::malloc(kBlockHeader + size));
     if (!block) return nullptr;
@@ -53,7 +52,7 @@ png_voidp allocate(png_structp, png_alloc_size_t size)
     return block + kBlockHeader;
 }
 
-void release(png_structp, png_voidp pointer)
+void releaseBlock(png_structp, png_voidp pointer)
 {
     if (!pointer) return;
     auto* block = static_cast<unsigned char*>(pointer) - kBlockHeader;
@@ -99,16 +98,11 @@ bool readRows(png_structp png, unsigned int count, size_t rowBytes, uint8_t* buf
 
 } // namespace
 
-bool isPng(const unsigned char* data, size_t size)
-{
-    return size >= 8 && png_sig_cmp(data, 0, 8) == 0;
-}
-
 struct Reader::Decoder {
     ~Decoder() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
     png_structp png = nullptr;
     png_infop info = nullptr;
-    Source source{nullptr, 0, 0};
+    Source source{nullptr, 0};
     std::string error;
     bool interlaced = false;
     // Interlaced: the next of the passes x height calls that read the picture,
@@ -118,141 +112,112 @@ struct Reader::Decoder {
     DecodeMemory::Hold scratchHold;
 
     // Reads the calls up to, not including, `end`, or until `pixels` of the
-    // picture were read; false on damage.
-    bool readCalls(size_t end, size_t pixels, unsigned int width, unsigned int height, unsigned int sliceFirst,
-                   unsigned int sliceRows, uint8_t* slice, size_t& pixelsRead);
+    // picture were read, keeping the rows of `slice`; false on damage.
+    bool readCalls(size_t end, size_t pixels, unsigned int width, unsigned int height, SliceRows& slice,
+                   size_t& pixelsRead);
 };
 
-bool Reader::Decoder::readCalls(size_t end, size_t pixels, unsigned int width, unsigned int height,
-                                unsigned int sliceFirst, unsigned int sliceRows, uint8_t* slice, size_t& pixelsRead)
+bool Reader::Decoder::readCalls(size_t end, size_t pixels, unsigned int width, unsigned int height, SliceRows& slice,
+                                size_t& pixelsRead)
 {
     if (setjmp(png_jmpbuf(png))) return false;
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
     while (call < end && pixelsRead < pixels) {
         const int pass = static_cast<int>(call / height);
         const auto y = static_cast<unsigned int>(call % height);
-        uint8_t* target = y >= sliceFirst && y - sliceFirst < sliceRows ? slice + (y - sliceFirst) * rowBytes
-                                                                        : scratch.data();
-        png_read_row(png, target, nullptr);
-        if (PNG_ROW_IN_INTERLACE_PASS(y, pass)) pixelsRead += PNG_PASS_COLS(width, pass);
+        // A row outside the pass is not written: only one the pass reads is made.
+        const bool read = PNG_ROW_IN_INTERLACE_PASS(y, pass);
+        png_read_row(png, read && slice.holds(y) ? slice.row(y) : scratch.data(), nullptr);
+        if (read) pixelsRead += PNG_PASS_COLS(width, pass);
         ++call;
     }
     return true;
 }
 
-Reader::Reader(std::string data, unsigned int width, unsigned int height)
-    : m_data(std::move(data)), m_dataHold(m_data.size()), m_width(width), m_height(height)
+Reader::Reader(PictureSource source, unsigned int width, unsigned int height)
+    : PictureBands::Reader(PictureBands::Form::Png, std::move(source), width, height)
 {
 }
 
 Reader::~Reader() = default;
 
-Result Reader::fail(Result result, std::string why)
+PictureBands::Result Reader::open()
 {
-    m_result = result;
-    m_failure = std::move(why);
-    close();
-    return m_result;
-}
-
-Result Reader::open()
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*>(m_data.data());
-    if (!isPng(bytes, m_data.size()) || m_width == 0 || m_height == 0)
+    unsigned char signature[8] = {};
+    if (!source().read(0, sizeof signature, signature) || png_sig_cmp(signature, 0, 8) != 0)
         return fail(Result::NotThisForm, "not a PNG file");
     auto decoder = std::make_unique<Decoder>();
     decoder->png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &decoder->error, onError, onWarning, nullptr,
-                                            allocate, release);
+                                            allocateBlock, releaseBlock);
     decoder->info = decoder->png ? png_create_info_struct(decoder->png) : nullptr;
     if (!decoder->info) return fail(Result::Damaged, "no memory for the decoder");
-    decoder->source = Source{bytes, m_data.size(), 0};
-    const int passes = readHeader(decoder->png, decoder->info, &decoder->source, m_width, m_height);
+    decoder->source = Source{&source(), 0};
+    const int passes = readHeader(decoder->png, decoder->info, &decoder->source, width(), height());
     if (passes == 0) return fail(Result::Damaged, decoder->error);
     m_interlaced = passes > 1;
     if (m_interlaced) {
-        decoder->scratch.resize(static_cast<size_t>(m_width) * 4);
+        decoder->scratch.resize(static_cast<size_t>(width()) * 4);
         decoder->scratchHold.reset(decoder->scratch.size());
     }
     m_decoder = std::move(decoder);
     return Result::Decoded;
 }
 
-Result Reader::next(unsigned int rows, const Band& band)
+PictureBands::Result Reader::advance(unsigned int rows, const PictureBands::Band& band)
 {
-    if (m_result != Result::Decoded || done()) return m_result;
-    if (!m_decoder && !m_sliceReady && open() != Result::Decoded) return m_result;
-    const unsigned int count = std::clamp(rows, 1u, m_height - m_nextRow);
-    if (m_interlaced) return sweep(static_cast<size_t>(count) * m_width, band);
+    if (!m_decoder && !m_sliceReady && open() != Result::Decoded) return Result::Damaged;
+    if (m_interlaced) return sweep(static_cast<size_t>(rows) * width(), band);
 
-    const size_t rowBytes = static_cast<size_t>(m_width) * 4;
-    if (m_buffer.size() < rowBytes * count) {
-        m_buffer.resize(rowBytes * count);
+    const size_t rowBytes = static_cast<size_t>(width()) * 4;
+    if (m_buffer.size() < rowBytes * rows) {
+        m_buffer.resize(rowBytes * rows);
         m_bufferHold.reset(m_buffer.size());
     }
-    if (!readRows(m_decoder->png, count, rowBytes, m_buffer.data())) return fail(Result::Damaged, m_decoder->error);
-    m_workPixels += static_cast<size_t>(count) * m_width;
-    band(m_nextRow, count, m_buffer.data());
-    m_nextRow += count;
-    if (done()) close();
+    if (!readRows(m_decoder->png, rows, rowBytes, m_buffer.data())) return fail(Result::Damaged, m_decoder->error);
+    handOut(rows, m_buffer.data(), band);
     return Result::Decoded;
 }
 
-Result Reader::sweep(size_t workLeft, const Band& band)
+PictureBands::Result Reader::sweep(size_t workLeft, const PictureBands::Band& band)
 {
-    const size_t rowBytes = static_cast<size_t>(m_width) * 4;
-    if (m_sliceRows == 0) {
-        m_sliceFirst = m_nextRow;
-        m_sliceRows = std::min((m_height + kSweeps - 1) / kSweeps, m_height - m_nextRow);
-        m_buffer.assign(rowBytes * m_sliceRows, 0);
-        m_bufferHold.reset(m_buffer.size());
-    }
+    const size_t rowBytes = static_cast<size_t>(width()) * 4;
+    if (m_slice.count() == 0)
+        m_slice.begin(rowsHandedOut(), std::min((height() + kSweeps - 1) / kSweeps, height() - rowsHandedOut()),
+                      rowBytes);
     if (!m_sliceReady) {
         // The slice is complete after the last pass's call for its last row.
-        const size_t end = static_cast<size_t>(kLastPass) * m_height + m_sliceFirst + m_sliceRows;
+        const size_t end = static_cast<size_t>(kLastPass) * height() + m_slice.first() + m_slice.count();
         size_t pixelsRead = 0;
-        if (!m_decoder->readCalls(end, workLeft, m_width, m_height, m_sliceFirst, m_sliceRows, m_buffer.data(),
-                                  pixelsRead))
+        if (!m_decoder->readCalls(end, workLeft, width(), height(), m_slice, pixelsRead))
             return fail(Result::Damaged, m_decoder->error);
-        m_workPixels += pixelsRead;
+        addWork(pixelsRead);
         if (m_decoder->call < end) return Result::Decoded;
         m_decoder.reset(); // the next sweep reads the file from its start
         m_sliceReady = true;
         workLeft -= std::min(workLeft, pixelsRead);
     }
     // Rows of the complete slice go out, at least one, at most the rows asked for.
-    const unsigned int handed = m_nextRow - m_sliceFirst;
+    const unsigned int handed = rowsHandedOut() - m_slice.first();
     const auto count = static_cast<unsigned int>(
-        std::clamp<size_t>(workLeft / m_width, 1, static_cast<size_t>(m_sliceRows - handed)));
-    m_workPixels += static_cast<size_t>(count) * m_width;
-    band(m_nextRow, count, m_buffer.data() + handed * rowBytes);
-    m_nextRow += count;
-    if (m_nextRow - m_sliceFirst == m_sliceRows) {
-        m_sliceRows = 0;
+        std::clamp<size_t>(workLeft / width(), 1, static_cast<size_t>(m_slice.count() - handed)));
+    if (m_buffer.size() < rowBytes * count) {
+        m_buffer.resize(rowBytes * count);
+        m_bufferHold.reset(m_buffer.size());
+    }
+    m_slice.copy(rowsHandedOut(), count, m_buffer.data());
+    handOut(count, m_buffer.data(), band);
+    if (rowsHandedOut() - m_slice.first() == m_slice.count()) {
+        m_slice.clear();
         m_sliceReady = false;
     }
-    if (done()) close();
     return Result::Decoded;
 }
 
-void Reader::close()
+void Reader::release()
 {
     m_decoder.reset();
-    std::string().swap(m_data);
+    m_slice.clear();
     std::vector<uint8_t>().swap(m_buffer);
-    m_dataHold.reset();
     m_bufferHold.reset();
-}
-
-Result decode(const unsigned char* data, size_t size, unsigned int width, unsigned int height,
-              unsigned int rowsAtOnce, const Band& band)
-{
-    if (rowsAtOnce == 0 || width == 0 || height == 0) return Result::NotThisForm;
-    Reader reader(std::string(reinterpret_cast<const char*>(data), size), width, height);
-    while (!reader.done()) {
-        const Result result = reader.next(rowsAtOnce, band);
-        if (result != Result::Decoded) return result;
-    }
-    return Result::Decoded;
 }
 
 } // namespace PngBands

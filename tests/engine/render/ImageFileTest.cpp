@@ -1,6 +1,7 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/ImageFile.h"
+#include "tests/engine/render/DecodedPictures.h"
 #include "tests/engine/render/PngForms.h"
 #include "tests/engine/render/RenderTestImages.h"
 #include "tests/engine/render/SentToBackend.h"
@@ -218,46 +219,10 @@ TEST(ImageFileTest, AnImageDecodedOnUseIsCheckedNowAndReadWhenItsPixelsAreAskedF
     }
 }
 
-namespace {
-
-struct Bands {
-    std::vector<std::pair<unsigned int, unsigned int>> rows; // first row, count
-    std::vector<uint8_t> bytes;
-};
-
-// The bands a picture decoded on use hands out, `rowsAtOnce` rows at a time.
-bool decodeInBands(const std::string& name, unsigned int rowsAtOnce, Bands& out)
-{
-    CCTexture2D* texture = new CCTexture2D();
-    bool decoded = false;
-    if (texture->initWithImageFileDecodedOnUse(name)) {
-        const size_t rowBytes = static_cast<size_t>(texture->getPixelsWide()) * 4;
-        decoded = texture->decodeInBands(rowsAtOnce, [&](unsigned int first, unsigned int count, const uint8_t* rgba) {
-            out.rows.emplace_back(first, count);
-            out.bytes.insert(out.bytes.end(), rgba, rgba + rowBytes * count);
-        });
-    }
-    texture->release();
-    return decoded;
-}
-
-std::vector<uint8_t> premultiplied(std::vector<uint8_t> rgba)
-{
-    for (size_t i = 0; i < rgba.size(); i += 4)
-        for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * rgba[i + 3] + 127) / 255);
-    return rgba;
-}
-
-std::vector<uint8_t> decodedWhole(const std::string& name)
-{
-    CCTexture2D* texture = new CCTexture2D();
-    std::vector<uint8_t> pixels;
-    if (texture->initWithImageFile(name)) pixels = texture->pixels();
-    texture->release();
-    return pixels;
-}
-
-} // namespace
+using render_test::Bands;
+using render_test::decodedWhole;
+using render_test::decodeInBands;
+using render_test::premultiplied;
 
 TEST(ImageFileTest, APictureDecodedInBandsGivesTheWholeDecodersPixelsBandByBand)
 {

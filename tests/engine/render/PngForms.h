@@ -167,8 +167,8 @@ inline bool writePngForm(const std::string& path, unsigned int width, unsigned i
 }
 
 // A PNG of about 200 bytes whose header declares width x height 8-bit RGBA
-// pixels while its data holds a 64 x 64 picture.
-inline std::string lyingPng(unsigned int width, unsigned int height)
+// pixels while its data holds a 64 x 64 picture (interlaced: its passes).
+inline std::string lyingPng(unsigned int width, unsigned int height, bool interlaced = false)
 {
     struct Buffer {
         std::string bytes;
@@ -185,11 +185,12 @@ inline std::string lyingPng(unsigned int width, unsigned int height)
             static_cast<Buffer*>(png_get_io_ptr(p))->bytes.append(reinterpret_cast<const char*>(data), length);
         },
         nullptr);
-    png_set_IHDR(png, info, 64, 64, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, 64, 64, 8, PNG_COLOR_TYPE_RGBA, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
+    const int passes = png_set_interlace_handling(png);
     std::vector<uint8_t> row(64 * 4, 0x80);
-    for (int y = 0; y < 64; ++y) png_write_row(png, row.data());
+    for (int y = 0; y < 64 * passes; ++y) png_write_row(png, row.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     // The header's width and height (bytes 16 to 23), then its checksum, told again.
