@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/RenderTypes.h"
+#include "engine/render/StorageRecord.h"
 
 namespace engine {
 
@@ -17,7 +18,8 @@ class CCTexture2D;
 // with the same texture, shader and blend into one draw call.
 //
 // Two backends: gl/ (OpenGL 2.1, needs a current context) and headless/
-// (records the draw calls and uploads nothing). Without an installed renderer,
+// (records the draw calls and uploads nothing, unless asked to make copies
+// of the pictures as a backend with textures does). Without an installed renderer,
 // `current()` is a process-wide headless one, so scenes can be built, measured
 // and drawn in tests without a window.
 class Renderer {
@@ -95,6 +97,10 @@ public:
     // was found undecodable. A backend without textures has nothing to make.
     virtual bool uploadAhead(CCTexture2D* /*texture*/, size_t& /*budget*/) { return true; }
 
+    // Every storage the backend made for a texture's picture (a backend
+    // without textures makes none).
+    StorageRecord& storageRecord() { return m_storage; }
+
 protected:
     Renderer();
 
@@ -135,6 +141,7 @@ private:
     std::vector<ccV3F_C4B_T2F> m_pending;
     std::vector<ccVertex3F> m_scratchPositions;
     unsigned int m_drawCalls = 0;
+    StorageRecord m_storage;
 };
 
 } // namespace engine

@@ -2,16 +2,18 @@
 // call (whole rows within a budget of pixels), in a real GL context: once
 // complete, its first draw reads and uploads nothing (its file may even be
 // gone); begun and not finished, the draw finishes it; either way the
-// window shows the whole picture.
+// window shows the whole picture, from one GL storage of its size.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "engine/render/CCSpriteFrameCache.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StorageRecord.h"
 #include "engine/scene/CCSprite.h"
 #include "tests/engine/render/PngForms.h"
 #include "tests/engine/render/RenderTestImages.h"
@@ -39,6 +41,16 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(openWindow("upload ahead", kWidth, kHeight, dir.path()));
         ASSERT_TRUE(render_test::writePng(dir.file("sheet.png"), kWidth, kHeight, pixelAt));
+        Renderer::current()->storageRecord().clear();
+    }
+
+    // The GL storage calls made for `texture` since the test began: their sizes.
+    static std::vector<std::pair<unsigned int, unsigned int>> storageOf(const CCTexture2D* texture)
+    {
+        std::vector<std::pair<unsigned int, unsigned int>> sizes;
+        for (const StorageRecord::Entry& entry : Renderer::current()->storageRecord().entries())
+            if (entry.texture == texture) sizes.emplace_back(entry.width, entry.height);
+        return sizes;
     }
 
     // The window showing the texture pixel for pixel.
@@ -85,6 +97,7 @@ TEST_F(RenderUploadAhead, ACompleteCopyIsAllTheFirstDrawUses)
     ASSERT_EQ(std::remove(dir.file("sheet.png").c_str()), 0);
     EXPECT_EQ(drawn(texture), picture()) << "drawn from the copy made ahead, not from the file";
     EXPECT_EQ(texture->backendResource(), copy);
+    EXPECT_EQ(storageOf(texture), (std::vector<std::pair<unsigned int, unsigned int>>{{kWidth, kHeight}}));
 }
 
 TEST_F(RenderUploadAhead, ACopyBegunAndNotFinishedIsFinishedByTheFirstDraw)
@@ -112,6 +125,7 @@ TEST_F(RenderUploadAhead, ACopyBegunAndNotFinishedIsFinishedByTheFirstDraw)
         size_t budget = kEightRows;
         EXPECT_TRUE(Renderer::current()->uploadAhead(texture, budget)) << "the draw left it complete";
         EXPECT_EQ(budget, kEightRows);
+        EXPECT_EQ(storageOf(texture), (std::vector<std::pair<unsigned int, unsigned int>>{{kWidth, kHeight}}));
     }
 }
 
@@ -137,6 +151,7 @@ TEST_F(RenderUploadAhead, ASheetWhoseHeaderLiesIsDroppedAtItsFirstRows)
     size_t budget = kEightRows;
     EXPECT_TRUE(Renderer::current()->uploadAhead(sheet, budget)) << "nothing more to do with it";
     EXPECT_EQ(sheet->backendResource(), nullptr) << "no GL copy kept";
+    EXPECT_TRUE(storageOf(sheet).empty()) << "no GL storage made";
     EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("x"), nullptr);
 
     sprite->setPosition(CCPoint(kWidth / 2.0f, kHeight / 2.0f));
@@ -147,4 +162,5 @@ TEST_F(RenderUploadAhead, ASheetWhoseHeaderLiesIsDroppedAtItsFirstRows)
         ASSERT_EQ(std::vector<uint8_t>(shown.begin() + i, shown.begin() + i + 3), (std::vector<uint8_t>{0, 255, 0}))
             << "pixel " << i / 4 << ": the sprite drew something";
     EXPECT_EQ(sheet->backendResource(), nullptr);
+    EXPECT_TRUE(storageOf(sheet).empty());
 }

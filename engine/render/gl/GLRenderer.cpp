@@ -130,7 +130,7 @@ unsigned int GLRenderer::textureName(CCTexture2D* texture)
 {
     if (!texture) return 0;
     bool bound = false;
-    const unsigned int name = GLResources::textureName(*texture, &bound);
+    const unsigned int name = GLResources::textureName(*texture, storageRecord(), &bound);
     // An upload or a filter change binds the texture it works on.
     if (bound) m_boundTexture = name;
     return name;
@@ -140,7 +140,7 @@ bool GLRenderer::uploadAhead(CCTexture2D* texture, size_t& budget)
 {
     if (!texture) return true;
     bool bound = false;
-    const bool complete = GLResources::uploadAhead(*texture, budget, &bound);
+    const bool complete = GLResources::uploadAhead(*texture, budget, storageRecord(), &bound);
     // Whatever the next batch draws with is bound again.
     if (bound) m_boundTexture = 0;
     return complete;
@@ -209,7 +209,7 @@ void GLRenderer::applyViewport()
 
 void GLRenderer::bindTarget(CCTexture2D* target)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, target ? GLResources::framebufferName(*target) : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? GLResources::framebufferName(*target, storageRecord()) : 0);
     m_stateKnown = false;
 }
 

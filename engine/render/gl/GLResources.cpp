@@ -5,22 +5,20 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCTexture2D.h"
+#include "engine/render/PictureUpload.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/StorageRecord.h"
 #include "engine/render/gl/GLContext.h"
 
 namespace engine {
 
 namespace {
-
-// Rows a picture decoded in bands goes up by: 64 kB a band at 1024 pixels wide.
-constexpr unsigned int kBandRows = 16;
 
 // Names belong to the context of their generation; an older one took them with it.
 struct GLTexture : BackendResource {
@@ -34,9 +32,8 @@ struct GLTexture : BackendResource {
     GLuint name = 0;
     GLuint framebuffer = 0;
     bool antiAlias = true;
-    bool storage = false; // made once the picture began to come (none for a picture that cannot be decoded)
-    // A picture going up over several calls (uploadAhead); null once it is all there.
-    std::unique_ptr<CCTexture2D::BandReader> pending;
+    // The picture on its way, over as many calls as it takes; null once it is all there.
+    std::unique_ptr<PictureUpload> upload;
 };
 
 struct GLProgram : BackendResource {
@@ -59,7 +56,7 @@ GLTexture* currentTexture(CCTexture2D& texture)
 }
 
 // The texture's name in the current context, bound, with its filters; its
-// storage is made with the first of its picture that decodes well.
+// storage is made as its picture goes up.
 std::unique_ptr<GLTexture> makeTexture(CCTexture2D& texture)
 {
     auto made = std::make_unique<GLTexture>();
@@ -72,70 +69,40 @@ std::unique_ptr<GLTexture> makeTexture(CCTexture2D& texture)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     made->antiAlias = texture.isAntiAliased();
-    // A picture read from its file again goes up in bands: never whole in memory beside the GPU's copy.
-    made->pending = texture.bandReader();
+    made->upload = std::make_unique<PictureUpload>(texture);
     return made;
 }
 
-// Storage of the texture's size for a bound texture, filled with `pixels`
-// (null: left to bands sent after).
-void makeStorage(CCTexture2D& texture, GLTexture& gl, const void* pixels)
-{
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(texture.getPixelsWide()),
-                 static_cast<GLsizei>(texture.getPixelsHigh()), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    gl.storage = true;
-}
+// Storage and rows of the bound texture.
+class BoundTexture : public PictureUpload::Target {
+public:
+    explicit BoundTexture(StorageRecord& record) : m_record(record) {}
 
-// Sends the picture of a bound texture: without a budget all that is left;
-// with one, about `budget` pixels of decoding (whole rows, at least one),
-// which are taken from it. True once the picture is all there, or the
-// texture was dropped (its picture cannot be decoded).
-bool sendPicture(CCTexture2D& texture, GLTexture& gl, size_t* budget)
-{
-    const auto width = static_cast<GLsizei>(texture.getPixelsWide());
-    const auto height = static_cast<GLsizei>(texture.getPixelsHigh());
-    const size_t rowPixels = static_cast<size_t>(width);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (gl.pending) {
-        const size_t allowed = budget ? std::max<size_t>(1, *budget / rowPixels) : std::numeric_limits<size_t>::max();
-        const size_t first = gl.pending->work();
-        bool going = true;
-        while (going && !gl.pending->done() && gl.pending->work() - first < allowed) {
-            const size_t left = allowed - (gl.pending->work() - first);
-            going = gl.pending->next(static_cast<unsigned int>(std::min<size_t>(kBandRows, left)),
-                                     [&texture, &gl, width](unsigned int row, unsigned int count, const uint8_t* rgba) {
-                                         if (!gl.storage) makeStorage(texture, gl, nullptr);
-                                         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(row), width,
-                                                         static_cast<GLsizei>(count), GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-                                     });
-        }
-        if (budget) *budget -= std::min(*budget, (gl.pending->work() - first) * rowPixels);
-        if (going && !gl.pending->done()) return false;
-        gl.pending.reset();
-        if (going) texture.pixelsUploaded();
-        return true;
+    void makeStorage(const CCTexture2D& texture, const uint8_t* pixels) override
+    {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(texture.getPixelsWide()),
+                     static_cast<GLsizei>(texture.getPixelsHigh()), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        m_record.add(texture);
     }
-    if (texture.isRenderTarget()) {
-        // A render target starts transparent black, like a fresh image.
-        const std::vector<uint8_t> blank(rowPixels * static_cast<size_t>(height) * 4, 0);
-        makeStorage(texture, gl, blank.data());
-        return true;
+
+    void sendRows(const CCTexture2D& texture, unsigned int firstRow, unsigned int rowCount,
+                  const uint8_t* rgba) override
+    {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(firstRow),
+                        static_cast<GLsizei>(texture.getPixelsWide()), static_cast<GLsizei>(rowCount), GL_RGBA,
+                        GL_UNSIGNED_BYTE, rgba);
     }
-    const std::vector<uint8_t>& pixels = texture.pixels();
-    if (pixels.size() != rowPixels * static_cast<size_t>(height) * 4) {
-        texture.dropPicture("no pixels to send");
-        return true;
-    }
-    makeStorage(texture, gl, pixels.data());
-    if (budget) *budget -= std::min(*budget, rowPixels * static_cast<size_t>(height));
-    texture.pixelsUploaded();
-    return true;
-}
+
+private:
+    StorageRecord& m_record;
+};
 
 // Makes the texture's GL copy where it has none and sends its picture (see
-// sendPicture); `gl` is set to the copy. A texture whose picture cannot be
-// decoded is left without one. True once the copy is complete.
-bool sendAll(CCTexture2D& texture, GLTexture*& gl, size_t* budget)
+// PictureUpload::send); `gl` is set to the copy. A texture whose picture
+// cannot be decoded is left without one. True once the copy is complete.
+bool sendAll(CCTexture2D& texture, GLTexture*& gl, StorageRecord& record, size_t* budget)
 {
     if (!gl) {
         std::unique_ptr<GLTexture> made = makeTexture(texture);
@@ -144,12 +111,14 @@ bool sendAll(CCTexture2D& texture, GLTexture*& gl, size_t* budget)
     } else {
         glBindTexture(GL_TEXTURE_2D, gl->name);
     }
-    const bool complete = sendPicture(texture, *gl, budget);
+    BoundTexture target(record);
+    const bool complete = gl->upload->send(texture, target, budget);
     if (texture.decodeFailed()) {
         texture.setBackendResource(nullptr); // its name and any storage go
         gl = nullptr;
         return false;
     }
+    if (complete) gl->upload.reset();
     return complete;
 }
 
@@ -226,14 +195,14 @@ GLProgram* programState(CCGLProgram& program)
 
 namespace GLResources {
 
-unsigned int textureName(CCTexture2D& texture, bool* bound)
+unsigned int textureName(CCTexture2D& texture, StorageRecord& record, bool* bound)
 {
     if (GLContext::generation() == 0 || texture.getPixelsWide() == 0 || texture.decodeFailed()) return 0;
     GLTexture* gl = currentTexture(texture);
-    if (!gl || gl->pending) {
+    if (!gl || gl->upload) {
         // Begun ahead of its first draw and not finished: the draw needs all of it now.
         if (bound) *bound = true;
-        if (!sendAll(texture, gl, nullptr)) return 0;
+        if (!sendAll(texture, gl, record, nullptr)) return 0;
     }
     if (gl->antiAlias != texture.isAntiAliased()) {
         glBindTexture(GL_TEXTURE_2D, gl->name);
@@ -246,19 +215,19 @@ unsigned int textureName(CCTexture2D& texture, bool* bound)
     return gl->name;
 }
 
-bool uploadAhead(CCTexture2D& texture, size_t& budget, bool* bound)
+bool uploadAhead(CCTexture2D& texture, size_t& budget, StorageRecord& record, bool* bound)
 {
     if (GLContext::generation() == 0 || texture.getPixelsWide() == 0 || texture.decodeFailed()) return true;
     GLTexture* gl = currentTexture(texture);
-    if (gl && !gl->pending) return true;
+    if (gl && !gl->upload) return true;
     if (bound) *bound = true;
-    return sendAll(texture, gl, &budget) || texture.decodeFailed();
+    return sendAll(texture, gl, record, &budget) || texture.decodeFailed();
 }
 
-unsigned int framebufferName(CCTexture2D& texture)
+unsigned int framebufferName(CCTexture2D& texture, StorageRecord& record)
 {
     if (!texture.isRenderTarget()) return 0;
-    const unsigned int name = textureName(texture);
+    const unsigned int name = textureName(texture, record);
     if (name == 0) return 0;
     GLTexture* gl = currentTexture(texture);
     if (gl->framebuffer == 0) {

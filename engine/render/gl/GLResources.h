@@ -2,7 +2,7 @@
 
 // The OpenGL side of textures and shader programs, for the GL backend only:
 // names made lazily in the current context (a new context makes them again),
-// uploads, filters, render-target framebuffers, and uniforms sent only when
+// uploads (the way PictureUpload takes, each storage call recorded), filters, render-target framebuffers, and uniforms sent only when
 // their values changed since they were last sent to that program.
 #include <cstddef>
 
@@ -10,21 +10,22 @@ namespace engine {
 
 class CCGLProgram;
 class CCTexture2D;
+class StorageRecord;
 
 namespace GLResources {
 
 // 0 without a context, for an empty texture and for one whose picture cannot
 // be decoded (it has no GL copy). `bound` is set when a texture was bound on
-// the way (upload, filter change).
-unsigned int textureName(CCTexture2D& texture, bool* bound = nullptr);
+// the way (upload, filter change); each storage made goes to `record`.
+unsigned int textureName(CCTexture2D& texture, StorageRecord& record, bool* bound = nullptr);
 // Makes the texture's GL copy ahead of its first draw, a part a call: about
 // `budget` pixels of its picture's decoding (whole rows, at least one), which
 // are taken from it. True once the copy is complete (its first draw then
 // sends nothing) or the picture was found undecodable (no copy is kept);
 // `bound` as above.
-bool uploadAhead(CCTexture2D& texture, size_t& budget, bool* bound = nullptr);
+bool uploadAhead(CCTexture2D& texture, size_t& budget, StorageRecord& record, bool* bound = nullptr);
 // The framebuffer drawing into a render-target texture; 0 for other textures.
-unsigned int framebufferName(CCTexture2D& texture);
+unsigned int framebufferName(CCTexture2D& texture, StorageRecord& record);
 // Compiled and linked at the first call in a context; 0 (and a log line) on failure.
 unsigned int programName(CCGLProgram& program);
 // Sends the uniforms that changed. `mvp`, when given, stands for the stored

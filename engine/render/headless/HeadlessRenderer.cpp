@@ -1,8 +1,85 @@
 #include "engine/render/headless/HeadlessRenderer.h"
 
 #include "engine/render/CCGLProgram.h"
+#include "engine/render/CCTexture2D.h"
+#include "engine/render/PictureUpload.h"
+
+#include <cstring>
+#include <memory>
 
 namespace engine {
+
+namespace {
+
+// A texture's copy in memory, made as a backend with textures makes its own.
+struct HeadlessCopy : BackendResource {
+    std::vector<uint8_t> pixels;
+    std::unique_ptr<PictureUpload> upload; // null once the copy is complete
+};
+
+class CopyTarget : public PictureUpload::Target {
+public:
+    CopyTarget(HeadlessCopy& copy, StorageRecord& record) : m_copy(copy), m_record(record) {}
+
+    void makeStorage(const CCTexture2D& texture, const uint8_t* pixels) override
+    {
+        const size_t bytes = size_t(texture.getPixelsWide()) * texture.getPixelsHigh() * 4;
+        if (pixels) m_copy.pixels.assign(pixels, pixels + bytes);
+        else m_copy.pixels.assign(bytes, 0);
+        m_record.add(texture);
+    }
+
+    void sendRows(const CCTexture2D& texture, unsigned int firstRow, unsigned int rowCount,
+                  const uint8_t* rgba) override
+    {
+        const size_t rowBytes = size_t(texture.getPixelsWide()) * 4;
+        std::memcpy(&m_copy.pixels[firstRow * rowBytes], rgba, rowCount * rowBytes);
+    }
+
+private:
+    HeadlessCopy& m_copy;
+    StorageRecord& m_record;
+};
+
+} // namespace
+
+const std::vector<uint8_t>* HeadlessRenderer::copyOf(const CCTexture2D* texture)
+{
+    const auto* copy = texture ? dynamic_cast<const HeadlessCopy*>(texture->backendResource()) : nullptr;
+    return copy && !copy->upload ? &copy->pixels : nullptr;
+}
+
+unsigned int HeadlessRenderer::textureName(CCTexture2D* texture)
+{
+    makeCopy(texture, nullptr);
+    return 0;
+}
+
+bool HeadlessRenderer::uploadAhead(CCTexture2D* texture, size_t& budget)
+{
+    return makeCopy(texture, &budget);
+}
+
+bool HeadlessRenderer::makeCopy(CCTexture2D* texture, size_t* budget)
+{
+    if (!m_makesCopies || !texture || texture->getPixelsWide() == 0 || texture->decodeFailed()) return true;
+    auto* copy = dynamic_cast<HeadlessCopy*>(texture->backendResource());
+    if (copy && !copy->upload) return true;
+    if (!copy) {
+        auto made = std::make_unique<HeadlessCopy>();
+        made->upload = std::make_unique<PictureUpload>(*texture);
+        copy = made.get();
+        texture->setBackendResource(std::move(made));
+    }
+    CopyTarget target(*copy, storageRecord());
+    const bool complete = copy->upload->send(*texture, target, budget);
+    if (texture->decodeFailed()) {
+        texture->setBackendResource(nullptr); // the copy and any storage go
+        return true;
+    }
+    if (complete) copy->upload.reset();
+    return complete;
+}
 
 void HeadlessRenderer::record(DrawCall&& call)
 {
@@ -15,6 +92,7 @@ void HeadlessRenderer::record(DrawCall&& call)
 
 void HeadlessRenderer::drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* vertices, size_t quadCount)
 {
+    makeCopy(key.texture, nullptr); // a draw needs all of it, as on a backend with textures
     DrawCall call;
     call.kind = CallKind::Quads;
     call.texture = key.texture;
@@ -29,6 +107,7 @@ void HeadlessRenderer::drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* verti
 void HeadlessRenderer::drawGeometry(PrimitiveMode mode, const BatchKey& key, const ccVertex3F* positions,
                                     const ccTex2F* texCoords, size_t count)
 {
+    makeCopy(key.texture, nullptr);
     DrawCall call;
     call.kind = CallKind::Geometry;
     call.texture = key.texture;

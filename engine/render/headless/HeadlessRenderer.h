@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -7,7 +8,10 @@
 namespace engine {
 
 // Records what would be drawn and uploads nothing: the backend of tests, of
-// benchmarks and of every run without a window.
+// benchmarks and of every run without a window. Asked to, it makes copies of
+// the textures' pictures in memory the way a backend with textures makes
+// them (PictureUpload: on first draw or ahead of it, storage recorded), so
+// that tests see what such a backend would make and hold.
 class HeadlessRenderer : public Renderer {
 public:
     enum class CallKind { Quads, Geometry, Clear };
@@ -35,6 +39,15 @@ public:
     // At most this many calls are kept (when full, the older half is dropped); 0 keeps none.
     void setCallLimit(size_t limit) { m_callLimit = limit; }
 
+    // Copies of the pictures, made from now on (none by default: drawing needs no pixels).
+    void setMakesCopies(bool makes) { m_makesCopies = makes; }
+    // The premultiplied RGBA rows (from the top) of a texture's complete
+    // copy; null without one.
+    static const std::vector<uint8_t>* copyOf(const CCTexture2D* texture);
+    // Names are 0, as without copies.
+    unsigned int textureName(CCTexture2D* texture) override;
+    bool uploadAhead(CCTexture2D* texture, size_t& budget) override;
+
 protected:
     void drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* vertices, size_t quadCount) override;
     void drawGeometry(PrimitiveMode mode, const BatchKey& key, const ccVertex3F* positions, const ccTex2F* texCoords,
@@ -43,10 +56,14 @@ protected:
 
 private:
     void record(DrawCall&& call);
+    // Makes or goes on with the texture's copy; true once it is complete or
+    // its picture was dropped (or copies are not made).
+    bool makeCopy(CCTexture2D* texture, size_t* budget);
 
     std::vector<DrawCall> m_calls;
     bool m_recordVertices = false;
     size_t m_callLimit = 4096;
+    bool m_makesCopies = false;
 };
 
 } // namespace engine
