@@ -97,6 +97,8 @@ bool readHeader(PictureSource& source, Header& header, std::string* error)
         return fail(error, "BMP header of " + std::to_string(infoSize) + " bytes");
     }
     header.coloursAt = 14 + size_t(infoSize);
+    // 15 bits a pixel are 5-5-5 in two bytes, as 16 without masks are.
+    if (header.bitsPerPixel == 15 && header.compression == 0) header.bitsPerPixel = 16;
     const unsigned int bits = header.bitsPerPixel;
     const bool known = header.compression == 0 ? (bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 ||
                                                   bits == 24 || bits == 32)
@@ -197,7 +199,8 @@ PictureBands::Result Reader::scanRunLengths()
             return Result::Decoded;
         } else if (code[1] == 2) { // a move right and up
             uint8_t move[2];
-            if (!source().read(at, 2, move)) return fail(Result::Damaged, "its run-length codes end before the picture");
+            if (!source().read(at, 2, move))
+                return fail(Result::Damaged, "its run-length codes end before the picture");
             at += 2;
             x += move[0];
             if (move[1]) reach(y, y + move[1], at, x);

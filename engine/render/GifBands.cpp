@@ -130,7 +130,8 @@ struct Reader::Lzw {
         while (bitCount < codeSize) {
             if (blockUsed == blockSize) {
                 uint8_t length = 0;
-                if (dataEnded || !file.read(at, 1, &length) || length == 0 || !file.read(at + 1, length, block.data())) {
+                if (dataEnded || !file.read(at, 1, &length) || length == 0 ||
+                    !file.read(at + 1, length, block.data())) {
                     dataEnded = true;
                     return false;
                 }

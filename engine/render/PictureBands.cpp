@@ -17,7 +17,8 @@ bool formOf(const unsigned char* data, size_t size, Form& form)
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size >= 8 && std::memcmp(data, kPng, 8) == 0) form = Form::Png;
     else if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) form = Form::Jpeg;
-    else if (size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0)) form = Form::Gif;
+    else if (size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0))
+        form = Form::Gif;
     else if (size >= 2 && data[0] == 'B' && data[1] == 'M') form = Form::Bmp;
     else return false;
     return true;

@@ -375,7 +375,8 @@ inline std::string bmpBytes(unsigned int width, unsigned int height, const std::
     const unsigned int declaredWidth = o.declaredWidth ? o.declaredWidth : width;
     const unsigned int declaredHeight = o.declaredHeight ? o.declaredHeight : height;
     std::string pixels;
-    const size_t stride = (size_t(width) * o.bits + 31) / 32 * 4;
+    const unsigned int stored = o.bits == 15 ? 16 : o.bits; // 15 bits stand in two bytes
+    const size_t stride = (size_t(width) * stored + 31) / 32 * 4;
     const bool runLengths = o.compression == 1 || o.compression == 2;
     for (unsigned int i = 0; i < height; ++i) {
         const unsigned int y = o.topDown ? i : height - 1 - i;
@@ -398,7 +399,7 @@ inline std::string bmpBytes(unsigned int width, unsigned int height, const std::
             else if (o.compression == 3) put32(value, masked(p, o.masks));
             else if (o.bits == 32) value = {char(p[2]), char(p[1]), char(p[0]), char(o.alphaBytesZero ? 0 : p[3])};
             else put16(value, masked(p, {0x7C00, 0x03E0, 0x001F, 0}));
-            row.replace(size_t(x) * (o.bits / 8), o.bits / 8, value.substr(0, o.bits / 8));
+            row.replace(size_t(x) * (stored / 8), stored / 8, value.substr(0, stored / 8));
         }
         pixels += row;
     }
@@ -478,8 +479,9 @@ inline Written bmpPicture(unsigned int width, unsigned int height, BmpOptions op
     Pixels rgba = rgbaPattern(width, height);
     // What the form keeps: fewer bits of a channel repeat themselves below,
     // as a decoder widens them; no alpha is opaque.
-    std::array<uint32_t, 4> masks{0xFF0000, 0xFF00, 0xFF, options.bits == 32 && !options.alphaBytesZero ? 0xFF000000u : 0};
-    if (options.bits == 16) masks = {0x7C00, 0x03E0, 0x001F, 0};
+    const bool alpha = options.bits == 32 && !options.alphaBytesZero;
+    std::array<uint32_t, 4> masks{0xFF0000, 0xFF00, 0xFF, alpha ? 0xFF000000u : 0};
+    if (options.bits == 16 || options.bits == 15) masks = {0x7C00, 0x03E0, 0x001F, 0};
     if (options.compression == 3) masks = options.masks;
     Pixels shown = rgba;
     for (size_t i = 0; i < shown.size(); i += 4)
@@ -512,11 +514,15 @@ struct PictureForm {
 inline const std::vector<PictureForm>& everyOtherForm()
 {
     using F = std::function<Written(unsigned int, unsigned int)>;
-    const auto jpeg = [](JpegOptions o) -> F { return [o](unsigned int w, unsigned int h) { return jpegPicture(w, h, o); }; };
+    const auto jpeg = [](JpegOptions o) -> F {
+        return [o](unsigned int w, unsigned int h) { return jpegPicture(w, h, o); };
+    };
     const auto gif = [](unsigned int colours, GifOptions o) -> F {
         return [colours, o](unsigned int w, unsigned int h) { return gifPicture(w, h, colours, o); };
     };
-    const auto bmp = [](BmpOptions o) -> F { return [o](unsigned int w, unsigned int h) { return bmpPicture(w, h, o); }; };
+    const auto bmp = [](BmpOptions o) -> F {
+        return [o](unsigned int w, unsigned int h) { return bmpPicture(w, h, o); };
+    };
     JpegOptions progressive;
     progressive.progressive = true;
     JpegOptions full;
@@ -543,6 +549,8 @@ inline const std::vector<PictureForm>& everyOtherForm()
     masks.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
     BmpOptions fiveFiveFive;
     fiveFiveFive.bits = 16;
+    BmpOptions fifteen;
+    fifteen.bits = 15;
     BmpOptions fiveSixFive;
     fiveSixFive.bits = 16;
     fiveSixFive.compression = 3;
@@ -577,6 +585,7 @@ inline const std::vector<PictureForm>& everyOtherForm()
         // SDL widened 5 and 6 bits its own way, a level darker at times (63 to 254).
         {"16-bit BMP", bmp(fiveFiveFive), 0, false},
         {"16-bit BMP, 5-6-5 masks", bmp(fiveSixFive), 0, false},
+        {"15-bit BMP", bmp(fifteen), 0, false},
         {"8-bit BMP", bmp(eight), 0},
         {"4-bit BMP", bmp(four), 0},
         {"1-bit BMP", bmp(one), 0},

@@ -96,7 +96,8 @@ TEST_F(PictureFormsTest, RunLengthCodesGiveThePixelsSdlImageGave)
     for (const Case& c : {
              Case{"runs and stretches", 5, 3, 8,
                   std::string("\5\1", 2) + eol + std::string("\0\3\0\1\2\0\2\3", 8) + eol + "\3\2\2\4" + end},
-             Case{"a row ended early", 6, 3, 8, std::string("\2\5", 2) + eol + std::string("\6\7", 2) + eol + "\1\3" + end},
+             Case{"a row ended early", 6, 3, 8,
+                  std::string("\2\5", 2) + eol + std::string("\6\7", 2) + eol + "\1\3" + end},
              Case{"moves", 6, 4, 8, std::string("\2\5\0\2\1\2\3\6", 8) + eol + "\6\1" + end},
              Case{"4 bits", 5, 2, 4,
                   std::string("\5\x12", 2) + eol + std::string("\0\5\x01\x23\x40\0", 6) + end},
