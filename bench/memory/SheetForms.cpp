@@ -1,17 +1,45 @@
 // The sheets of scripts/bench-memory's sheet figures: one SIDE x SIDE sheet
-// in every PNG form (as "form-N.png", N the form's place in the list, with
-// its name printed as "form N NAME"), and two sheets of about 200 bytes whose
-// headers declare 16384 x 16384 and 8192 x 8192 pixels over 64 x 64 of data
-// ("lying-16384.png", "lying-8192.png").
+// in every PNG form and in the forms beside it a game may ship (JPEG, GIF,
+// BMP), each with the same picture as an 8-bit RGBA PNG to be measured
+// against, and files of every form of a few kilobytes at most whose headers
+// declare 16384 x 16384 pixels (one PNG 8192 x 8192) over 64 x 64 of data.
+// Prints a line "form KEY FILE REFERENCE NAME" for each sheet (REFERENCE:
+// the same picture as 8-bit RGBA PNG; the PNG forms share form-0.png) and
+// "lying FILE" for each file whose header lies.
 //
 // Usage: qz_sheet_forms FOLDER SIDE
+#include "tests/engine/render/PictureForms.h"
 #include "tests/engine/render/PngForms.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The forms beside PNG that the figures take: one of each way of reading.
+const char* const kOtherForms[] = {"JPEG", "progressive JPEG", "GIF", "interlaced GIF", "24-bit BMP", "8-bit BMP",
+                                   "8-bit BMP in run lengths"};
+
+const char* extension(const std::string& name)
+{
+    if (name.find("JPEG") != std::string::npos) return "jpg";
+    if (name.find("GIF") != std::string::npos) return "gif";
+    return "bmp";
+}
+
+bool write(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,14 +50,29 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     const std::vector<render_test::PngForm>& forms = render_test::everyPngForm();
-    for (size_t i = 0; i < forms.size(); ++i) {
+    size_t key = 0;
+    for (; key < forms.size(); ++key) {
         std::vector<uint8_t> rgba;
-        const std::string name = "form-" + std::to_string(i) + ".png";
-        if (!render_test::writePngForm(folder + "/" + name, side, side, forms[i], rgba)) return 1;
-        std::printf("form %zu %s\n", i, forms[i].name);
+        const std::string name = "form-" + std::to_string(key) + ".png";
+        if (!render_test::writePngForm(folder + "/" + name, side, side, forms[key], rgba)) return 1;
+        std::printf("form %zu %s form-0.png %s\n", key, name.c_str(), forms[key].name);
     }
-    for (unsigned int declared : {16384u, 8192u})
-        std::ofstream(folder + "/lying-" + std::to_string(declared) + ".png", std::ios::binary)
-            << render_test::lyingPng(declared, declared);
+    for (const render_test::PictureForm& form : render_test::everyOtherForm()) {
+        if (std::find(std::begin(kOtherForms), std::end(kOtherForms), std::string(form.name)) == std::end(kOtherForms))
+            continue;
+        const render_test::Written written = form.write(side, side);
+        const std::string name = "form-" + std::to_string(key) + "." + extension(form.name);
+        const std::string same = "same-" + std::to_string(key) + ".png";
+        if (!write(folder + "/" + name, written.bytes) ||
+            !render_test::writeRgbaPng(folder + "/" + same, side, side, written.rgba))
+            return 1;
+        std::printf("form %zu %s %s %s\n", key++, name.c_str(), same.c_str(), form.name);
+    }
+    std::vector<render_test::LyingFile> lying = render_test::lyingFiles(16384);
+    lying.push_back({"lying-8192.png", render_test::lyingPng(8192, 8192)});
+    for (const render_test::LyingFile& file : lying) {
+        if (!write(folder + "/" + file.name, file.bytes)) return 1;
+        std::printf("lying %s\n", file.name.c_str());
+    }
     return 0;
 }

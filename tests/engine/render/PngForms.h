@@ -166,6 +166,28 @@ inline bool writePngForm(const std::string& path, unsigned int width, unsigned i
     return true;
 }
 
+// Writes straight RGBA pixels, rows from the top, as an 8-bit RGBA PNG.
+inline bool writeRgbaPng(const std::string& path, unsigned int width, unsigned int height,
+                         const std::vector<uint8_t>& rgba)
+{
+    png_forms_detail::File file(path);
+    if (!file.handle || rgba.size() != size_t(width) * height * 4) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_init_io(png, file.handle);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (unsigned int y = 0; y < height; ++y) png_write_row(png, &rgba[size_t(y) * width * 4]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 // A PNG of about 200 bytes whose header declares width x height 8-bit RGBA
 // pixels while its data holds a 64 x 64 picture (interlaced: its passes).
 inline std::string lyingPng(unsigned int width, unsigned int height, bool interlaced = false)
