@@ -343,6 +343,7 @@ void QZPObjectAssetCharacter::startDeath()
 {
     if (QZPInputController* hub = QZPInputController::sharedIfExists()) hub->actionEnd(kCharacterShootButton);
     setMovementDirection(0, 0);
+    keepWhereHit(true);
     if (QZModel* defeated = m_characterModel->defeatedAnimation()) {
         if (m_death) removeChild(m_death.get(), true);
         m_death.reset(QZPAnimationObject::create(dynamic_cast<QZModelAnimation*>(defeated), this, false));

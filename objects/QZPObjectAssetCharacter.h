@@ -121,6 +121,9 @@ private:
     void moveFree();
     void lean();
     void startDeath();
+    // A defeated character moves only as gravity takes it: its speed across
+    // gravity goes every frame; at the hit its jump, bounce and rise go too.
+    void keepWhereHit(bool hit);
     // Which animation state 0 to 4 shows (null: nothing changes).
     QZPAnimationObject* animationForState() const;
     static bool hasFrames(const QZPAnimationObject* animation);

@@ -61,10 +61,14 @@ void QZPObjectAssetCharacter::update(float dt)
     }
     if (!s->fixedPosition() && isInteractionEnabled()) testGround();
     lean();
-    if (s->fixedPosition())
+    // A defeated character is no longer run on: it lies where it was hit.
+    if (state() == kObjectStateDying) {
+        keepWhereHit(false);
+    } else if (s->fixedPosition()) {
         moveFixed(dt);
-    else
+    } else {
         moveFree();
+    }
     if (m_deathFall) applyDeathFall();
     if (takeKillRequest()) setState(kObjectStateDying);
     if (s->bounceForce() != m_lastBounceForce) {
@@ -137,6 +141,21 @@ void QZPObjectAssetCharacter::moveFree()
         v.y *= s->characterFriction().y;
     }
     setVelocityOf(b, v);
+}
+
+void QZPObjectAssetCharacter::keepWhereHit(bool hit)
+{
+    if (hit) m_flags &= ~(kFlagJumpImpulse | kFlagBounce);
+    b2Body* b = body();
+    QZPPhysicsWorld* world = physicsWorld();
+    if (!b || !world) return;
+    // Only gravity moves it on: a fall goes on (down a gap, or the death
+    // fall), the run stops, and so does a rise at the hit.
+    const b2Vec2 g = world->world().GetGravity();
+    const float gg = b2Dot(g, g);
+    float along = gg > 0 ? b2Dot(b->GetLinearVelocity(), g) / gg : 0.0f;
+    if (hit) along = std::max(0.0f, along);
+    setVelocityOf(b, along * g);
 }
 
 void QZPObjectAssetCharacter::applyDeathFall()

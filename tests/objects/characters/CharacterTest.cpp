@@ -246,6 +246,62 @@ TEST_F(CharacterTest, DeathFallInFixedModeSkipsTheAnchorWithoutAFixture)
     frame();
 }
 
+// Defeated, a character is no longer run on: forced movement, its run and a
+// rise stop at the hit, and from then on only gravity moves it, so a fall
+// (and the death fall's hop through everything) goes on.
+struct KnockdownCase {
+    const char* name;
+    float fallAttribute;
+    b2Vec2 velocityAtHit;
+};
+
+class CharacterKnockdownTest : public CharacterTest, public ::testing::WithParamInterface<KnockdownCase> {};
+
+TEST_P(CharacterKnockdownTest, OnlyGravityMovesADefeatedCharacter)
+{
+    const KnockdownCase& c = GetParam();
+    settings()->setGameSpeedMin(5);
+    settings()->setCurrentGameSpeed(5);
+    QZModelObjectAssetCharacter* model = characterModel(CCPoint(0, 2000));
+    setFloat(model->asset(), "Fall Attribute", c.fallAttribute);
+    setAnimation(model->asset(), "Defeated Animation", animation(1, false));
+    QZPObjectAssetCharacter* character = place(model);
+    ASSERT_TRUE(settings()->forcedMovement());
+    b2Body* body = character->body();
+    body->SetLinearVelocity(c.velocityAtHit);
+    character->setState(kObjectStateDying);
+    ASSERT_EQ(character->state(), kObjectStateDying);
+    EXPECT_EQ(body->GetLinearVelocity().x, 0) << c.name;
+    EXPECT_LE(body->GetLinearVelocity().y, 0) << c.name << ": no rise at the hit";
+    const float x = body->GetPosition().x;
+    float vy = body->GetLinearVelocity().y;
+    character->update(1.0f / 60);
+    if (c.fallAttribute > 0) {
+        EXPECT_FLOAT_EQ(body->GetLinearVelocity().y, c.fallAttribute * 20) << c.name << ": the death fall's hop";
+        vy = body->GetLinearVelocity().y;
+    }
+    for (int i = 0; i < 20; ++i) {
+        frame();
+        // Gravity (-10) alone changes the speed: 1/6 m/s a frame.
+        EXPECT_NEAR(body->GetLinearVelocity().y, vy - 10.0f / 60, 1e-3f) << c.name << " frame " << i;
+        vy = body->GetLinearVelocity().y;
+        EXPECT_EQ(body->GetLinearVelocity().x, 0) << c.name << " frame " << i;
+    }
+    EXPECT_FLOAT_EQ(body->GetPosition().x, x) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CharacterKnockdownTest,
+                         ::testing::Values(KnockdownCase{"running", 0, b2Vec2(20, 0)},
+                                           KnockdownCase{"rising", 0, b2Vec2(20, 15)},
+                                           KnockdownCase{"falling", 0, b2Vec2(20, -15)},
+                                           KnockdownCase{"with a death fall", 3, b2Vec2(20, 15)}),
+                         [](const ::testing::TestParamInfo<KnockdownCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (ch == ' ') ch = '_';
+                             return name;
+                         });
+
 TEST_F(CharacterTest, StatesAreGuardedWhileDyingInvulnerableAndRemoved)
 {
     QZModelObjectAssetCharacter* model = characterModel(CCPoint(0, 100));
