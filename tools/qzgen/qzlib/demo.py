@@ -179,7 +179,7 @@ class Demo:
             if locked_icon is not None:
                 icon_links["Locked Icon"] = ref(locked_icon)
             icon = c.component(p, "QZModelComponentCharacterIcon", {}, icon_links)
-            return c.character_asset(p, name, run, c.polygon_shape(p, 40, 80, 0, 2),
+            return c.character_asset(p, name, run, moves.body_shape(p),
                                      jump_anim=jump, defeated_anim=down, jump_sound=s["Jump"],
                                      defeated_sound=s["Hit"], price=price,
                                      components=[settings, health, icon])

@@ -58,6 +58,25 @@ HOP_FEET = 40           # width of the feet that touch the ground while hopping
 # count y downwards, as the editor draws them.)
 FEET_Y = -38
 FEET_H = 6               # height of that strip: the spikes start 10 px above the ground
+# The ground is laid in tiles. A flat sole that meets the next tile's corner
+# within a hair's breadth takes that corner for a wall and stands still on
+# open ground; a sole that rises from its middle to its sides slides onto the
+# next tile. A tenth of a pixel is enough; a pixel would lift the character
+# off the ground at the seams.
+SOLE_RISE = 0.25
+
+
+def soled(width, top, bottom):
+    """A shape's points: `width` wide from `top` down to `bottom` (shape y),
+    with a sole that rises SOLE_RISE from its middle to its sides."""
+    half = width / 2
+    return [(-half, top), (half, top), (half, bottom - SOLE_RISE), (1, bottom), (-1, bottom),
+            (-half, bottom - SOLE_RISE)]
+
+
+def body_shape(p):
+    """The characters' "Collision Shape": 40 x 80, raised 2 px, on that sole."""
+    return shape_entry(p, soled(40, -FEET_Y - 80, -FEET_Y))
 
 
 def dive_sound():
@@ -118,8 +137,7 @@ def _dive(p, anim, whoosh):
 def _hop(p, anim, shadow, jump_sound):
     # A thin strip under the feet: it rests on the ground but stays below the
     # spikes and the crawlers (10 px up), so only the ground is touched while hopping.
-    bottom, top = -FEET_Y, -FEET_Y - FEET_H
-    feet = [(-HOP_FEET / 2, top), (HOP_FEET / 2, top), (HOP_FEET / 2, bottom), (-HOP_FEET / 2, bottom)]
+    feet = soled(HOP_FEET, -FEET_Y - FEET_H, -FEET_Y)
     return c.component(p, "QZModelComponentIsoJump", {
         "Jump Velocity": pt(0, HOP_SPEED),
         "Jump Gravity": pt(0, HOP_GRAVITY),
