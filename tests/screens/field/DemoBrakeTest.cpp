@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kSpace = 32;
 constexpr int kLeft = 0x01000012;
 
 struct TapCase {
@@ -35,12 +34,7 @@ protected:
 TEST_P(DemoBrake, TheRunnerRunsOnAfterATapOfBrake)
 {
     const TapCase& c = GetParam();
-    ASSERT_TRUE(openMenu(0));
-    step(30);
-    ASSERT_TRUE(QZPInputController::pressBoundButtons(kSpace, QZPScreen::topScreen()));
-    step(4);
-    QZPInputController::releaseBoundButtons(kSpace);
-    step(c.after);
+    ASSERT_TRUE(playFromMenu(0, c.after));
     b2Body* body = runnerBody();
     ASSERT_NE(body, nullptr);
     const float running = body->GetLinearVelocity().x;

@@ -53,13 +53,7 @@ protected:
 
 TEST_F(DemoDefeat, ASpikeTouchShowsTheDefeatAtOnceWhereItHappened)
 {
-    ASSERT_TRUE(openMenu(0));
-    step(30);
-    // Space presses the menu's Play.
-    ASSERT_TRUE(QZPInputController::pressBoundButtons(32, QZPScreen::topScreen()));
-    step(4);
-    QZPInputController::releaseBoundButtons(32);
-    step(90);
+    ASSERT_TRUE(playFromMenu(0, 90));
     QZPObjectAsset* live = runner();
     ASSERT_NE(live, nullptr);
     ASSERT_LT(live->state(), kObjectStateDying);

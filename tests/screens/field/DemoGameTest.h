@@ -143,6 +143,19 @@ protected:
         step(1);
     }
 
+    // The menu opened with that character selected, its Play pressed with
+    // Space as the desktop sends it, and `frames` frames of the game run.
+    static bool playFromMenu(int character, int frames)
+    {
+        if (!openMenu(character)) return false;
+        step(30);
+        if (!QZPInputController::pressBoundButtons(32, QZPScreen::topScreen())) return false;
+        step(4);
+        QZPInputController::releaseBoundButtons(32);
+        step(frames);
+        return true;
+    }
+
     static std::string uiKey() { return QZPScreenNavigator::shared()->currentUiKey(); }
 
     // The shown UI screen's object of the model of that name, or null.

@@ -78,12 +78,7 @@ protected:
 TEST_P(DemoKnockdown, TheDefeatedRunnerLiesWhereItWasHit)
 {
     const KnockdownCase& c = GetParam();
-    ASSERT_TRUE(openMenu(0));
-    step(30);
-    ASSERT_TRUE(QZPInputController::pressBoundButtons(32, QZPScreen::topScreen()));
-    step(4);
-    QZPInputController::releaseBoundButtons(32);
-    step(90);
+    ASSERT_TRUE(playFromMenu(0, 90));
     QZPObject* live = runner();
     ASSERT_NE(live, nullptr);
     ASSERT_NEAR(live->getPositionY(), kRunningY, 2) << "not running on the ground";
