@@ -5,19 +5,23 @@
 
 #include "objects/QZPObjectAsset.h"
 #include "tests/screens/field/DemoGameTest.h"
+#include "tests/support/WindowShape.h"
 
 #include <box2d/b2_body.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int kLeft = 0x01000012;
 
 struct TapCase {
-    int after; // frames from the start of the game to the tap
-    int held;  // frames Left is down
+    int width, height; // the window
+    int after;         // frames from the start of the game to the tap
+    int held;          // frames Left is down
 };
 
 class DemoBrake : public DemoGameTest, public ::testing::WithParamInterface<TapCase> {
@@ -34,6 +38,7 @@ protected:
 TEST_P(DemoBrake, TheRunnerRunsOnAfterATapOfBrake)
 {
     const TapCase& c = GetParam();
+    testing_support::showWindowShape(c.width, c.height, engine::kResolutionFixedHeight);
     ASSERT_TRUE(playFromMenu(0, c.after));
     b2Body* body = runnerBody();
     ASSERT_NE(body, nullptr);
@@ -65,11 +70,22 @@ TEST_P(DemoBrake, TheRunnerRunsOnAfterATapOfBrake)
     }
 }
 
-// Taps of 0.05 s and of 0.1 s, from one to three seconds into the game.
-INSTANTIATE_TEST_SUITE_P(Demo, DemoBrake,
-                         ::testing::Values(TapCase{60, 6}, TapCase{65, 3}, TapCase{95, 3}, TapCase{100, 6},
-                                           TapCase{125, 3}, TapCase{140, 6}, TapCase{155, 3}, TapCase{185, 3}),
+// Taps of two, three and six frames (up to a tenth of a second) from two
+// thirds of a second to over two seconds into the game, in the window shapes
+// where it was seen: the brake shifts where the runner passes the seams
+// between the tiles, and some of these bring it to a seam at the worst moment.
+static std::vector<TapCase> taps()
+{
+    std::vector<TapCase> all;
+    for (const auto& window : {std::make_pair(568, 320), std::make_pair(840, 360)})
+        for (int after = 40; after <= 130; after += 30)
+            for (int held : {2, 3, 6}) all.push_back({window.first, window.second, after, held});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoBrake, ::testing::ValuesIn(taps()),
                          [](const ::testing::TestParamInfo<TapCase>& info) {
-                             return "after" + std::to_string(info.param.after) + "frames_held" +
-                                    std::to_string(info.param.held);
+                             const TapCase& c = info.param;
+                             return std::to_string(c.width) + "x" + std::to_string(c.height) + "_after" +
+                                    std::to_string(c.after) + "frames_held" + std::to_string(c.held);
                          });
