@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,8 +30,8 @@ namespace {
 
 std::string fileContent(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string content;
+    return AtomicFile::read(path, content) ? content : std::string();
 }
 
 // Names in the folder that begin with `prefix`.
@@ -70,10 +71,23 @@ protected:
         for (int i = 0; i < count; ++i) store->setStringForKey("key" + std::to_string(i), tag + std::to_string(i));
         ASSERT_TRUE(store->flush());
     }
+    // Saves the session's name in `store`; the text written at `file`.
+    static std::string saveSession(CCUserDefault* store, const std::string& session, const std::string& file)
+    {
+        store->setStringForKey("session", session);
+        EXPECT_TRUE(store->flush()) << store->lastError();
+        return fileContent(file);
+    }
+    void clearStoreFolder() const
+    {
+        fs::remove_all(storeFolder);
+        fs::create_directories(storeFolder);
+    }
 
     testing_support::TempDir folder;
     std::string storeFolder = folder.file("store");
     std::string path = folder.file("store/UserDefault.xml");
+    std::string backup = UserDefaultFile::backupPath(path);
 };
 
 TEST_F(UserDefaultRecoveryTest, TwoBytesMissingLoseNothingAndTheFileIsKeptAside)
@@ -475,6 +489,329 @@ TEST_F(UserDefaultRecoveryTest, TheOlderLocationIsReadUntilTheGameSavesUnderItsI
     CCUserDefault::setGameIdentity("Second");
     EXPECT_EQ(reopen()->getStringForKey("coins"), "second");
     EXPECT_NE(fileContent(older).find("today"), std::string::npos); // left as it was
+}
+
+// A well-formed store past the bound: entries keyed "AAAA…" (before every
+// other key) fill more than its first 16 MiB, then `values` follow.
+std::string oversized(UserDefaultFile::Values values)
+{
+    const std::string filler(size_t(1) << 20, 'j');
+    for (int i = 0; i < 17; ++i) values["AAAA" + std::to_string(10 + i)] = filler;
+    return UserDefaultFile::serialise(values);
+}
+
+// A store of `bytes` exactly once serialised: one long entry sized to fit.
+UserDefaultFile::Values storeOfSize(size_t bytes)
+{
+    UserDefaultFile::Values values = {{"coins", "42"}, {"fill", ""}};
+    const size_t bare = UserDefaultFile::serialise(values).size();
+    values["fill"] = std::string(bytes - bare, 'f');
+    return values;
+}
+
+const UserDefaultFile::Values kBackupValues = {{"coins", "5"}, {"progress", "backup"}};
+const UserDefaultFile::Values kMainValues = {{"coins", "7"}, {"progress", "main"}};
+// A cut store: only its first entry is whole.
+const char* const kDamagedText = "<userDefaultRoot>\n  <entry key=\"coins\" value=\"9\" />\n  <entry key=\"progr";
+
+// Every way the store starts, then two saves in one run (closing the window
+// saves twice): what is read, what the first save keeps as the backup, and
+// that the second keeps the first save as the backup; both files read back
+// whole and within the bound.
+TEST_F(UserDefaultRecoveryTest, EveryWayTheStoreStartsEndsInAWholeFileAndAWholeBackup)
+{
+    enum class Backup { None, Unchanged, PreviousMain };
+    enum class Main { None, Whole, Damaged, Oversized, Fifo };
+    struct Case {
+        const char* name;
+        Main main;
+        std::string backup; // empty: none
+        bool leftoverTemporary;
+        UserDefaultFile::Values expected; // "" for a key that must be missing
+        Backup afterFirstSave;
+        size_t damaged;
+    };
+    const std::string whole = UserDefaultFile::serialise(kBackupValues);
+    const std::string big = oversized({{"coins", "11"}});
+    const std::vector<Case> cases = {
+        {"first start", Main::None, "", false, {{"coins", ""}}, Backup::None, 0},
+        {"only a backup", Main::None, whole, false, kBackupValues, Backup::Unchanged, 0},
+        {"a good main, a damaged backup", Main::Whole, kDamagedText, false, kMainValues, Backup::PreviousMain, 0},
+        {"a good main, a backup over the bound", Main::Whole, big, false, kMainValues, Backup::PreviousMain, 0},
+        {"a good main, an unfinished save's temporary file", Main::Whole, whole, true, kMainValues,
+         Backup::PreviousMain, 0},
+        {"a damaged main, a good backup", Main::Damaged, whole, false, {{"coins", "9"}, {"progress", "backup"}},
+         Backup::Unchanged, 1},
+        {"both damaged", Main::Damaged, kDamagedText, false, {{"coins", "9"}, {"progress", ""}}, Backup::Unchanged,
+         1},
+        {"a main over the bound, a good backup", Main::Oversized, whole, false, kBackupValues, Backup::Unchanged, 1},
+        {"both over the bound", Main::Oversized, big, false, {{"coins", ""}, {"progress", ""}}, Backup::Unchanged, 1},
+        {"a main that is a FIFO, a good backup", Main::Fifo, whole, false, kBackupValues, Backup::Unchanged, 0},
+    };
+    for (const Case& c : cases) {
+        clearStoreFolder();
+        switch (c.main) {
+        case Main::None: break;
+        case Main::Whole: ASSERT_TRUE(AtomicFile::write(path, UserDefaultFile::serialise(kMainValues))); break;
+        case Main::Damaged: ASSERT_TRUE(AtomicFile::write(path, kDamagedText)); break;
+        case Main::Oversized: ASSERT_TRUE(AtomicFile::write(path, oversized(kMainValues))); break;
+        case Main::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); break;
+        }
+        if (!c.backup.empty()) {
+            ASSERT_TRUE(AtomicFile::write(backup, c.backup));
+        }
+        if (c.leftoverTemporary) std::ofstream(path + ".tmp-Ab12Cd") << "<userDefaultRoot><entry key=\"x\"";
+        const std::string mainBefore = c.main == Main::Fifo ? std::string() : fileContent(path);
+        const std::string backupBefore = fileContent(backup);
+
+        CCUserDefault* store = reopen();
+        for (const auto& [key, value] : c.expected) EXPECT_EQ(store->getStringForKey(key), value) << c.name;
+
+        const std::string first = saveSession(store, "1", path);
+        switch (c.afterFirstSave) {
+        case Backup::None: EXPECT_FALSE(fs::exists(backup)) << c.name; break;
+        case Backup::Unchanged: EXPECT_TRUE(fileContent(backup) == backupBefore) << c.name; break;
+        case Backup::PreviousMain: EXPECT_TRUE(fileContent(backup) == mainBefore) << c.name; break;
+        }
+        saveSession(store, "2", path);
+        EXPECT_TRUE(fileContent(backup) == first) << c.name << ": the second save keeps the first as the backup";
+
+        for (const std::string& file : {path, backup}) {
+            const UserDefaultFile::Content read = UserDefaultFile::read(file);
+            EXPECT_EQ(read.state, UserDefaultFile::State::Whole) << c.name << ": " << file << " " << read.reason;
+            EXPECT_LE(fs::file_size(file), UserDefaultFile::kMaxFileBytes) << c.name << ": " << file;
+        }
+        EXPECT_EQ(filesStartingWith(storeFolder, "UserDefault.xml.damaged-").size(), c.damaged) << c.name;
+        EXPECT_TRUE(filesStartingWith(storeFolder, "UserDefault.xml.tmp-").empty()) << c.name;
+        store = reopen();
+        EXPECT_EQ(store->getStringForKey("session"), "2") << c.name;
+        for (const auto& [key, value] : c.expected) EXPECT_EQ(store->getStringForKey(key), value) << c.name;
+    }
+}
+
+// Progress of the older location is read until the game saves in its own
+// place: that file is never made the backup nor written, whole or damaged.
+TEST_F(UserDefaultRecoveryTest, TheOlderLocationIsNeverMadeTheBackupNorWritten)
+{
+    struct Case {
+        const char* name;
+        std::string olderFile;
+        std::string olderBackup; // empty: none
+        std::string coins;       // read at the start
+        size_t olderDamaged;     // files set aside in the older location
+    };
+    const std::vector<Case> cases = {
+        {"a whole older file", UserDefaultFile::serialise({{"coins", "3"}}), "", "3", 0},
+        {"a damaged older file with a backup", kDamagedText, UserDefaultFile::serialise({{"coins", "2"}}), "9", 1},
+    };
+    CCUserDefault::setFilePath("");
+    CCFileUtils::sharedFileUtils()->setResourceRoot("/games/run");
+    EnvOverride dataHome("XDG_DATA_HOME", folder.file("data"));
+    const std::string olderFolder = folder.file("data/QZPlayer/run");
+    const std::string older = olderFolder + "/UserDefault.xml";
+    const std::string own = olderFolder + "/Sky/UserDefault.xml";
+    for (const Case& c : cases) {
+        fs::remove_all(folder.file("data"));
+        CCUserDefault::setGameIdentity("");
+        ASSERT_TRUE(AtomicFile::write(older, c.olderFile));
+        if (!c.olderBackup.empty()) {
+            ASSERT_TRUE(AtomicFile::write(older + ".bak", c.olderBackup));
+        }
+        CCUserDefault::setGameIdentity("Sky");
+
+        CCUserDefault* store = reopen();
+        EXPECT_EQ(store->getStringForKey("coins"), c.coins) << c.name;
+        const std::string olderNow = fileContent(older); // the damaged one is set aside at the start
+        const std::string first = saveSession(store, "1", own);
+        EXPECT_FALSE(fs::exists(own + ".bak")) << c.name << ": nothing of the game's own place to keep";
+        saveSession(store, "2", own);
+        EXPECT_TRUE(fileContent(own + ".bak") == first) << c.name;
+        EXPECT_TRUE(fileContent(older) == olderNow) << c.name;
+        EXPECT_EQ(fileContent(older + ".bak"), c.olderBackup) << c.name;
+        EXPECT_EQ(filesStartingWith(olderFolder, "UserDefault.xml.damaged-").size(), c.olderDamaged) << c.name;
+        store = reopen();
+        EXPECT_EQ(store->getStringForKey("coins"), c.coins) << c.name;
+        EXPECT_EQ(store->getStringForKey("session"), "2") << c.name;
+    }
+}
+
+// Another program changes the file while the game runs: the game's next save
+// writes its own progress, and a file that does not read back whole never
+// becomes the backup.
+TEST_F(UserDefaultRecoveryTest, AFileChangedByAnotherProgramIsNeverMadeTheBackup)
+{
+    struct Case {
+        const char* name;
+        bool inPlace; // written over the same file, else renamed over it
+        std::string text;
+        bool readsWhole; // may then become the backup
+    };
+    const std::vector<Case> cases = {
+        {"a damaged file renamed over it", false, kDamagedText, false},
+        {"a damaged file written in place", true, kDamagedText, false},
+        {"an empty file written in place", true, "", false},
+        {"another run's whole save renamed over it", false, UserDefaultFile::serialise({{"coins", "100"}}), true},
+    };
+    for (const Case& c : cases) {
+        clearStoreFolder();
+        CCUserDefault* store = reopen();
+        saveSession(store, "0", path);
+        saveSession(store, "1", path);
+        const std::string backupBefore = fileContent(backup);
+        if (c.inPlace)
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+        else
+            ASSERT_TRUE(AtomicFile::write(path, c.text));
+
+        testing_support::LogCapture log;
+        saveSession(store, "2", path);
+        if (!c.readsWhole) {
+            EXPECT_TRUE(log.contains("changed since this store read or wrote it")) << c.name;
+            EXPECT_TRUE(fileContent(backup) == backupBefore) << c.name;
+        }
+        EXPECT_EQ(UserDefaultFile::read(backup).state, UserDefaultFile::State::Whole) << c.name;
+        EXPECT_EQ(reopen()->getStringForKey("session"), "2") << c.name;
+    }
+}
+
+// The same game started twice: each player replaces the file whole, the last
+// one to save wins, and neither leaves a file that does not read back whole.
+TEST_F(UserDefaultRecoveryTest, TwoPlayersOnOneStoreLeaveOnlyWholeFiles)
+{
+    CCUserDefault* first = reopen();
+    saveSession(first, "first 0", path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The second player: starts after the first, saves twice and ends.
+        CCUserDefault* second = reopen();
+        second->setStringForKey("session", "second");
+        const bool saved = second->flush() && second->flush();
+        _exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    saveSession(first, "first 1", path);
+    saveSession(first, "first 2", path);
+    for (const std::string& file : {path, backup})
+        EXPECT_EQ(UserDefaultFile::read(file).state, UserDefaultFile::State::Whole) << file;
+    EXPECT_TRUE(filesStartingWith(storeFolder, "UserDefault.xml.damaged-").empty());
+    EXPECT_EQ(reopen()->getStringForKey("session"), "first 2");
+}
+
+// A save the bound refuses changes nothing on disk and leaves the run's
+// progress in memory: a later save within the bound writes all of it.
+TEST_F(UserDefaultRecoveryTest, ARefusedSaveKeepsTheRunsProgressForALaterSave)
+{
+    CCUserDefault* store = reopen();
+    store->setStringForKey("stored", "earlier run");
+    ASSERT_TRUE(store->flush());
+    const std::string before = fileContent(path);
+
+    store = reopen();
+    store->setStringForKey("coins", "12");
+    store->setStringForKey("huge", std::string(UserDefaultFile::kMaxFileBytes + 1, 'h'));
+    EXPECT_FALSE(store->flush());
+    EXPECT_TRUE(fileContent(path) == before);
+    EXPECT_FALSE(fs::exists(backup));
+    store->setStringForKey("huge", "small again");
+    ASSERT_TRUE(store->flush()) << store->lastError();
+    EXPECT_TRUE(store->lastError().empty());
+    store = reopen();
+    EXPECT_EQ(store->getStringForKey("stored"), "earlier run");
+    EXPECT_EQ(store->getStringForKey("coins"), "12");
+    EXPECT_EQ(store->getStringForKey("huge"), "small again");
+    EXPECT_TRUE(fileContent(backup) == before);
+}
+
+// Files saved by earlier versions and by this one are the same text: every
+// kind of entry is written as it always was, and reads back as it was set.
+TEST_F(UserDefaultRecoveryTest, EveryKindOfEntryIsWrittenAsItAlwaysWas)
+{
+    struct Case {
+        const char* name;
+        UserDefaultFile::Values values;
+        std::string entries; // the lines between the root's tags
+    };
+    const std::string longKey(10000, 'k');
+    const std::vector<Case> cases = {
+        {"no entry", {}, ""},
+        {"numbers and flags",
+         {{"QZP_selectedCharacter", "-2147483648"}, {"QZP_fullscreen", "true"}, {"QZP_Inventory_count", "0"}},
+         "  <entry key=\"QZP_Inventory_count\" value=\"0\" />\n"
+         "  <entry key=\"QZP_fullscreen\" value=\"true\" />\n"
+         "  <entry key=\"QZP_selectedCharacter\" value=\"-2147483648\" />\n"},
+        {"XML specials", {{"a<b>&\"c'", "<x y=\"1\"/> & ]]> 'q'"}},
+         "  <entry key=\"a&lt;b>&amp;&quot;c'\" value=\"&lt;x y=&quot;1&quot;/> &amp; ]]> 'q'\" />\n"},
+        {"blanks and control bytes", {{"tab\tline\nreturn\r", "\x01 bell\x07 \x1f"}},
+         "  <entry key=\"tab&#09;line&#10;return&#13;\" value=\"&#01; bell&#07; &#31;\" />\n"},
+        {"UTF-8 and high bytes", {{"ScreenPlayed-Ménu 日本", "√ 値 \xff\xfe"}},
+         "  <entry key=\"ScreenPlayed-Ménu 日本\" value=\"√ 値 \xff\xfe\" />\n"},
+        {"empty key and value", {{"", "the empty key"}, {"QZP_LockStates", ""}},
+         "  <entry key=\"\" value=\"the empty key\" />\n"
+         "  <entry key=\"QZP_LockStates\" value=\"\" />\n"},
+        {"a very long key", {{longKey, "1"}}, "  <entry key=\"" + longKey + "\" value=\"1\" />\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string expected = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" +
+                                     (c.entries.empty() ? std::string("<userDefaultRoot />\n")
+                                                        : "<userDefaultRoot>\n" + c.entries + "</userDefaultRoot>\n");
+        EXPECT_EQ(UserDefaultFile::serialise(c.values), expected) << c.name;
+        clearStoreFolder();
+        CCUserDefault* store = reopen();
+        for (const auto& [key, value] : c.values) store->setStringForKey(key, value);
+        ASSERT_TRUE(store->flush()) << c.name;
+        EXPECT_EQ(fileContent(path), expected) << c.name;
+        const UserDefaultFile::Content read = UserDefaultFile::read(path);
+        EXPECT_EQ(read.state, UserDefaultFile::State::Whole) << c.name;
+        EXPECT_EQ(read.values, c.values) << c.name;
+    }
+}
+
+// A start reads a file of exactly 16 MiB whole and one of a byte more as
+// damaged; a save writes up to exactly 16 MiB and refuses what is past it.
+TEST_F(UserDefaultRecoveryTest, SixteenMebibytesExactlyIsTheLargestFileReadWholeAndWritten)
+{
+    constexpr size_t kBound = size_t(16) << 20;
+    struct Case {
+        size_t bytes;
+        UserDefaultFile::State state;
+        bool saved;
+    };
+    for (const Case& c : {Case{kBound - 1, UserDefaultFile::State::Whole, true},
+                          Case{kBound, UserDefaultFile::State::Whole, true},
+                          Case{kBound + 1, UserDefaultFile::State::Damaged, false}}) {
+        const UserDefaultFile::Values values = storeOfSize(c.bytes);
+        const std::string text = UserDefaultFile::serialise(values);
+        ASSERT_EQ(text.size(), c.bytes);
+        clearStoreFolder();
+        ASSERT_TRUE(AtomicFile::write(path, text));
+        EXPECT_EQ(UserDefaultFile::read(path).state, c.state) << c.bytes;
+
+        clearStoreFolder();
+        CCUserDefault* store = reopen();
+        for (const auto& [key, value] : values) store->setStringForKey(key, value);
+        EXPECT_EQ(store->flush(), c.saved) << c.bytes << ": " << store->lastError();
+        EXPECT_EQ(fs::exists(path), c.saved) << c.bytes;
+        if (c.saved) {
+            EXPECT_EQ(fs::file_size(path), c.bytes);
+        }
+    }
+}
+
+// A store the size of the bound, read whole and saved with the same values,
+// is written again byte for byte: nothing gives way.
+TEST_F(UserDefaultRecoveryTest, AStoreAtTheBoundReadWholeIsSavedAgainUnchanged)
+{
+    const std::string text = UserDefaultFile::serialise(storeOfSize(size_t(16) << 20));
+    ASSERT_TRUE(AtomicFile::write(path, text));
+    CCUserDefault* store = reopen();
+    store->setStringForKey("coins", "42"); // the game writes what it read
+    ASSERT_TRUE(store->flush()) << store->lastError();
+    EXPECT_TRUE(fileContent(path) == text);
+    EXPECT_TRUE(fileContent(backup) == text);
 }
 
 } // namespace
