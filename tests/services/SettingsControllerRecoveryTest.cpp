@@ -5,6 +5,7 @@
 #include "engine/platform/CCUserDefault.h"
 #include "engine/platform/UserDefaultFile.h"
 #include "services/QZPProgressTables.h"
+#include "services/QZPProgressTexts.h"
 #include "services/QZPSettingsController.h"
 #include "services/QZPWallClock.h"
 #include "tests/services/support/FakeProjectFacts.h"
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 using engine::CCUserDefault;
 namespace fs = std::filesystem;
@@ -156,6 +159,184 @@ TEST_F(SettingsControllerRecoveryTest, EverySessionsProgressOutlastsAnOversizedF
         EXPECT_EQ(UserDefaultFile::read(UserDefaultFile::backupPath(path())).state, UserDefaultFile::State::Whole)
             << c.name;
     }
+}
+
+// A progress file just below the bound, read whole: entries of 64 KiB that
+// no game writes, and the game's progress of an earlier session. Whatever way
+// the next session saves, every save stays within the bound, and the game's
+// entries reach the next start, also those this session did not write.
+TEST_F(SettingsControllerRecoveryTest, AStoreNearTheBoundKeepsTheGamesProgressThroughEveryWayASessionSaves)
+{
+    // A session's play, with a world of its own: its saves take more than the last.
+    const auto playWorld = [](QZPSettingsController* store, int session) {
+        play(store, session);
+        scoreRecordFor("World " + std::to_string(session)).points.best = 10 * session;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(QZPSettingsController*)> session;
+        int played;    // the session whose best distance and coins the next start has
+        bool outgrows; // the session's saves take more than the file may hold
+    };
+    const std::vector<Case> cases = {
+        {"the window closed (two saves)",
+         [&](QZPSettingsController* store) {
+             playWorld(store, 1);
+             store->save();
+             store->save();
+         },
+         1, true},
+        {"to the background and back, then closed",
+         [&](QZPSettingsController* store) {
+             playWorld(store, 1);
+             store->save(); // to the background
+             store->load(); // back in the foreground
+             playWorld(store, 2);
+             store->save();
+         },
+         2, true},
+        {"screens shown, each written at once",
+         [&](QZPSettingsController* store) {
+             playWorld(store, 1);
+             for (int shown = 0; shown < 3; ++shown) store->incrementScreenPlayed("Shop " + std::to_string(shown));
+             store->save();
+         },
+         1, true},
+        {"the progress reset",
+         [&](QZPSettingsController* store) {
+             playWorld(store, 1);
+             gScoreRecords.clear();
+             gCheckpoints.clear();
+             resetLockStates();
+             store->reset();
+             store->save();
+         },
+         -1, false},
+    };
+    QZPSettingsController* store = start();
+    for (int level = 0; level < kLevels; ++level) gLockStates["Level " + std::to_string(level)] = level > 0;
+    play(store, 0);
+    store->incrementScreenPlayed("Old");
+    store->save();
+    UserDefaultFile::Values values = UserDefaultFile::read(path()).values;
+    // Each entry takes its key, its value and 28 bytes more.
+    size_t bytes = UserDefaultFile::serialise(values).size();
+    const std::string junk(64 << 10, 'j');
+    for (int i = 100; bytes + 2 * (junk.size() + 40) < kBoundBytes; ++i) {
+        const std::string key = "AAAA" + std::to_string(i);
+        bytes += key.size() + junk.size() + 28;
+        values[key] = junk;
+    }
+    values["AAAB"] = std::string(kBoundBytes - 20 - bytes - 4 - 28, 'j');
+    const std::string nearlyFull = UserDefaultFile::serialise(values);
+    ASSERT_EQ(nearlyFull.size(), kBoundBytes - 20);
+
+    for (const Case& c : cases) {
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        ASSERT_TRUE(engine::AtomicFile::write(path(), nearlyFull));
+
+        store = start();
+        testing_support::LogCapture log;
+        c.session(store);
+        EXPECT_EQ(log.contains("entries read whole and not written in this run"), c.outgrows) << c.name;
+        EXPECT_FALSE(QZPSettingsController::lastSaveFailed()) << c.name;
+        expectNoFileOverTheBound(c.name);
+
+        store = start();
+        EXPECT_EQ(damagedFiles(), 0) << c.name;
+        EXPECT_EQ(UserDefaultFile::read(path()).state, UserDefaultFile::State::Whole) << c.name;
+        if (c.played >= 0) {
+            expectPlayed(store, c.played, c.name);
+        } else {
+            EXPECT_EQ(scoreRecordFor("").distance.best, 0.0f) << c.name;
+            EXPECT_TRUE(gLockStates.empty()) << c.name;
+        }
+        EXPECT_EQ(store->screenPlayedCount("Old"), 1) << c.name;
+    }
+}
+
+// The biggest game: 10,000 entries of every kind the progress store keeps,
+// with names of XML specials and UTF-8. A start reads it all back, and a save
+// of what was read writes the same file again.
+TEST_F(SettingsControllerRecoveryTest, TenThousandEntriesOfEveryKindAreReadBackAndSavedAgainUnchanged)
+{
+    const auto world = [](int i) { return "Wörld <" + std::to_string(i) + "> & \"日本\" " + std::string(60, 'w'); };
+    QZPSettingsController* store = start();
+    const int most = QZPSettingsController::kMaxStoredEntries;
+    for (int i = 0; i < most; ++i) {
+        const unsigned int id = 1000000u + static_cast<unsigned int>(i);
+        store->setInventoryAmountOfId(id, i - 5000);
+        store->startRefill(id, 1 + i % 90, i + 1);
+        if (i > 0) store->unlockCharacter(static_cast<unsigned int>(i));
+        QZPScoreRecord& score = scoreRecordFor(world(i));
+        score.points.best = i;
+        score.coins.total = 2 * i;
+        score.distance.best = static_cast<float>(i) + 0.5f;
+        score.saveSnapshot();
+        QZPCheckpointRecord& checkpoint = checkpointRecordFor(world(i));
+        checkpoint.position = engine::CCPoint(static_cast<float>(i), -0.25f);
+        checkpoint.sectionId = i;
+        gLockStates[world(i)] = i % 2 == 0;
+        CCUserDefault::sharedUserDefault()->setIntegerForKey("ScreenPlayed-" + world(i), i);
+    }
+    store->save();
+    ASSERT_FALSE(QZPSettingsController::lastSaveFailed());
+    std::string first;
+    ASSERT_TRUE(engine::AtomicFile::read(path(), first));
+    const std::string scores = scoresToString();
+    const std::string checkpoints = checkpointsToString();
+    const std::string locks = lockStatesToString();
+
+    store = start();
+    EXPECT_EQ(UserDefaultFile::read(path()).state, UserDefaultFile::State::Whole);
+    EXPECT_TRUE(scoresToString() == scores);
+    EXPECT_TRUE(checkpointsToString() == checkpoints);
+    EXPECT_TRUE(lockStatesToString() == locks);
+    for (const int i : {0, 4999, most - 1}) {
+        const unsigned int id = 1000000u + static_cast<unsigned int>(i);
+        EXPECT_EQ(store->inventoryAmountOfId(id), i - 5000) << i;
+        EXPECT_EQ(store->refillSecondsLeft(id), (1 + i % 90) * 60) << i;
+        EXPECT_TRUE(store->isCharacterUnlocked(static_cast<unsigned int>(i))) << i;
+        EXPECT_EQ(store->screenPlayedCount(world(i)), i) << i;
+    }
+    store->save();
+    EXPECT_FALSE(QZPSettingsController::lastSaveFailed());
+    std::string again;
+    ASSERT_TRUE(engine::AtomicFile::read(path(), again));
+    EXPECT_TRUE(again == first) << "the file changed on a save of what was read";
+    EXPECT_LE(again.size(), kBoundBytes);
+}
+
+// A game whose own progress outgrows the file cannot save it: the player is
+// told at exit, the last good file stays, and nothing of the run is lost for
+// a later save once the progress fits again (a screen shown meanwhile too).
+TEST_F(SettingsControllerRecoveryTest, ProgressOutgrowingTheFileIsRefusedAndKeptForALaterSave)
+{
+    QZPSettingsController* store = start();
+    for (int level = 0; level < kLevels; ++level) gLockStates["Level " + std::to_string(level)] = level > 0;
+    play(store, 0);
+    store->save();
+
+    store = start();
+    play(store, 1); // a screen shown: written at once
+    std::string before;
+    ASSERT_TRUE(engine::AtomicFile::read(path(), before));
+    const std::string huge(kBoundBytes, 'L');
+    gLockStates[huge] = true;
+    store->save();
+    EXPECT_TRUE(QZPSettingsController::lastSaveFailed());
+    store->incrementScreenPlayed("Shop"); // written at once: refused as well
+    std::string after;
+    ASSERT_TRUE(engine::AtomicFile::read(path(), after));
+    EXPECT_TRUE(after == before);
+
+    gLockStates.erase(huge);
+    store->save();
+    EXPECT_FALSE(QZPSettingsController::lastSaveFailed());
+    store = start();
+    EXPECT_EQ(store->screenPlayedCount("Shop"), 1);
+    expectPlayed(store, 1, "after the refused save");
 }
 
 } // namespace
