@@ -263,15 +263,20 @@ void CCUserDefault::keepBackup()
         return;
     }
     // A hard link keeps the whole file as it is without copying it; where
-    // links are not possible, a copy does.
+    // links are not possible, a copy does. A symbolic link is copied through:
+    // a hard link of it would be the link again, and the backup would follow
+    // whatever becomes of a file elsewhere that this store no longer writes.
     const std::string backup = UserDefaultFile::backupPath(m_path);
-    const std::string linked = backup + ".tmp-link";
-    ::unlink(linked.c_str());
-    if (::link(m_path.c_str(), linked.c_str()) == 0) {
-        if (::rename(linked.c_str(), backup.c_str()) == 0) return;
+    std::error_code unknown; // taken as no link: the hard link then fails or links the file
+    if (!std::filesystem::is_symlink(m_path, unknown)) {
+        const std::string linked = backup + ".tmp-link";
         ::unlink(linked.c_str());
-    } else if (errno == ENOENT) {
-        return; // the file went away since it was read: nothing to keep
+        if (::link(m_path.c_str(), linked.c_str()) == 0) {
+            if (::rename(linked.c_str(), backup.c_str()) == 0) return;
+            ::unlink(linked.c_str());
+        } else if (errno == ENOENT) {
+            return; // the file went away since it was read: nothing to keep
+        }
     }
     std::string content;
     std::string error;

@@ -199,8 +199,10 @@ bool Stamp::operator==(const Stamp& other) const
 
 Stamp stampOf(const std::string& path)
 {
+    // Followed like the open that reads the file: the stamp of a link itself
+    // would never match the one taken when the file it leads to was read.
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return Stamp();
+    if (::stat(path.c_str(), &info) != 0) return Stamp();
     return stampOfInfo(info);
 }
 

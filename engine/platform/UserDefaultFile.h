@@ -30,7 +30,8 @@ enum class State {
 };
 
 // What tells one file on disk from another: a file replaced or written
-// again gets another stamp.
+// again gets another stamp. It is taken of the file a path leads to, through
+// a symbolic link, as `read` opens it.
 struct Stamp {
     bool known = false; // false: no file, or it could not be looked at
     unsigned long long device = 0;
@@ -54,7 +55,8 @@ Values salvage(const std::string& text);
 std::string serialise(const Values& values);
 // The bytes one entry takes in what `serialise` makes.
 size_t entryBytes(const std::string& key, const std::string& value);
-// The stamp of the file at `path` now (not known when there is none).
+// The stamp of the file at `path` now, through a link (not known when there
+// is none).
 Stamp stampOf(const std::string& path);
 
 std::string backupPath(const std::string& path);

@@ -814,4 +814,34 @@ TEST_F(UserDefaultRecoveryTest, AStoreAtTheBoundReadWholeIsSavedAgainUnchanged)
     EXPECT_TRUE(fileContent(backup) == text);
 }
 
+// A progress file that is a link to a file elsewhere is read whole through
+// the link; the first save keeps what it read as the backup, as every save
+// does with a file read whole. The backup is a file of its own, and the file
+// the link led to is left as it was.
+TEST_F(UserDefaultRecoveryTest, ALinkedProgressFileReadWholeIsKeptAsTheBackup)
+{
+    const std::string elsewhere = folder.file("synced/UserDefault.xml");
+    const std::string linkedText = UserDefaultFile::serialise({{"coins", "7"}});
+    ASSERT_TRUE(AtomicFile::write(elsewhere, linkedText));
+    fs::create_directories(storeFolder);
+    ASSERT_EQ(::symlink(elsewhere.c_str(), path.c_str()), 0);
+
+    testing_support::LogCapture log;
+    CCUserDefault* store = reopen();
+    ASSERT_EQ(store->getStringForKey("coins"), "7");
+    store->setStringForKey("coins", "8");
+    ASSERT_TRUE(store->flush()) << store->lastError();
+    const UserDefaultFile::Content kept = UserDefaultFile::read(backup);
+    EXPECT_EQ(kept.state, UserDefaultFile::State::Whole) << "no backup of the progress read";
+    EXPECT_EQ(kept.values, (UserDefaultFile::Values{{"coins", "7"}}));
+    EXPECT_FALSE(log.contains("changed since this store read or wrote it"));
+    EXPECT_FALSE(fs::is_symlink(backup));
+    EXPECT_TRUE(fileContent(elsewhere) == linkedText);
+    EXPECT_EQ(reopen()->getStringForKey("coins"), "8");
+
+    // What becomes of the file elsewhere is not the backup's.
+    ASSERT_TRUE(AtomicFile::write(elsewhere, "damaged"));
+    EXPECT_EQ(UserDefaultFile::read(backup).values, (UserDefaultFile::Values{{"coins", "7"}}));
+}
+
 } // namespace
