@@ -251,6 +251,35 @@ bool CCUserDefault::fitWithinBound(std::string& text)
     return false;
 }
 
+namespace {
+
+// Keeps the file at `path` as its backup. A hard link keeps the whole file as
+// it is without copying it; where links are not possible, a copy does. A
+// symbolic link is copied through: a hard link of it would be the link again,
+// and the backup would follow whatever becomes of a file elsewhere that the
+// store no longer writes.
+void keepAsBackup(const std::string& path)
+{
+    const std::string backup = UserDefaultFile::backupPath(path);
+    std::error_code unknown; // taken as no link: the hard link then fails or links the file
+    if (!std::filesystem::is_symlink(path, unknown)) {
+        const std::string linked = backup + ".tmp-link";
+        ::unlink(linked.c_str());
+        if (::link(path.c_str(), linked.c_str()) == 0) {
+            if (::rename(linked.c_str(), backup.c_str()) == 0) return;
+            ::unlink(linked.c_str());
+        } else if (errno == ENOENT) {
+            return; // the file went away since it was read: nothing to keep
+        }
+    }
+    std::string content;
+    std::string error;
+    if (!RegularFile::read(path, content, &error) || !AtomicFile::write(backup, content, &error))
+        debugLog("CCUserDefault: cannot keep the backup %s: %s", backup.c_str(), error.c_str());
+}
+
+} // namespace
+
 void CCUserDefault::keepBackup()
 {
     // Only the file this store read whole or wrote: anything else at m_path
@@ -262,26 +291,13 @@ void CCUserDefault::keepBackup()
                  m_path.c_str());
         return;
     }
-    // A hard link keeps the whole file as it is without copying it; where
-    // links are not possible, a copy does. A symbolic link is copied through:
-    // a hard link of it would be the link again, and the backup would follow
-    // whatever becomes of a file elsewhere that this store no longer writes.
-    const std::string backup = UserDefaultFile::backupPath(m_path);
-    std::error_code unknown; // taken as no link: the hard link then fails or links the file
-    if (!std::filesystem::is_symlink(m_path, unknown)) {
-        const std::string linked = backup + ".tmp-link";
-        ::unlink(linked.c_str());
-        if (::link(m_path.c_str(), linked.c_str()) == 0) {
-            if (::rename(linked.c_str(), backup.c_str()) == 0) return;
-            ::unlink(linked.c_str());
-        } else if (errno == ENOENT) {
-            return; // the file went away since it was read: nothing to keep
-        }
-    }
-    std::string content;
-    std::string error;
-    if (!RegularFile::read(m_path, content, &error) || !AtomicFile::write(backup, content, &error))
-        debugLog("CCUserDefault: cannot keep the backup %s: %s", backup.c_str(), error.c_str());
+    keepAsBackup(m_path);
+    // Linking the file to the backup's name changed its change time, not the
+    // file: should the write that follows fail, the next flush keeps it still.
+    UserDefaultFile::Stamp linked = UserDefaultFile::stampOf(m_path);
+    const long long changed = linked.changedNanoseconds;
+    linked.changedNanoseconds = m_wholeFile.changedNanoseconds;
+    if (linked == m_wholeFile) m_wholeFile.changedNanoseconds = changed;
 }
 
 bool CCUserDefault::flush()

@@ -53,6 +53,11 @@ bool readEntry(std::string_view text, std::string& key, std::string& value)
     return true;
 }
 
+long long nanoseconds(const timespec& time)
+{
+    return static_cast<long long>(time.tv_sec) * 1000000000LL + static_cast<long long>(time.tv_nsec);
+}
+
 Stamp stampOfInfo(const struct stat& info)
 {
     Stamp stamp;
@@ -60,8 +65,8 @@ Stamp stampOfInfo(const struct stat& info)
     stamp.device = static_cast<unsigned long long>(info.st_dev);
     stamp.inode = static_cast<unsigned long long>(info.st_ino);
     stamp.size = static_cast<long long>(info.st_size);
-    stamp.modifiedNanoseconds =
-        static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + static_cast<long long>(info.st_mtim.tv_nsec);
+    stamp.modifiedNanoseconds = nanoseconds(info.st_mtim);
+    stamp.changedNanoseconds = nanoseconds(info.st_ctim);
     return stamp;
 }
 
@@ -194,7 +199,7 @@ size_t entryBytes(const std::string& key, const std::string& value)
 bool Stamp::operator==(const Stamp& other) const
 {
     return known == other.known && device == other.device && inode == other.inode && size == other.size &&
-           modifiedNanoseconds == other.modifiedNanoseconds;
+           modifiedNanoseconds == other.modifiedNanoseconds && changedNanoseconds == other.changedNanoseconds;
 }
 
 Stamp stampOf(const std::string& path)

@@ -31,13 +31,16 @@ enum class State {
 
 // What tells one file on disk from another: a file replaced or written
 // again gets another stamp. It is taken of the file a path leads to, through
-// a symbolic link, as `read` opens it.
+// a symbolic link, as `read` opens it. The change time is in it because a
+// program may put the size and modification time back after writing over a
+// file, but never the change time.
 struct Stamp {
     bool known = false; // false: no file, or it could not be looked at
     unsigned long long device = 0;
     unsigned long long inode = 0;
     long long size = 0;
     long long modifiedNanoseconds = 0;
+    long long changedNanoseconds = 0;
     bool operator==(const Stamp& other) const;
     bool operator!=(const Stamp& other) const { return !(*this == other); }
 };

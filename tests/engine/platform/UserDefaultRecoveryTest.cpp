@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -393,28 +394,59 @@ TEST_F(UserDefaultRecoveryTest, AFailedFlushSaysWhyAndLeavesThePreviousFile)
 
 extern "C" void ignoreSignal(int) {}
 
+// Runs `body` in a child process whose files may not grow past 4 KiB, so
+// that a larger write fails as on a full disk; the child's exit status, or
+// -1 when it did not exit.
+template <typename Body>
+int exitStatusWithFilesOf4KiB(Body body)
+{
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        signal(SIGXFSZ, ignoreSignal);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 TEST_F(UserDefaultRecoveryTest, AFullDiskFailsTheFlushWithTheSystemsReason)
 {
     save(1, "previous");
     const std::string before = fileContent(path);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Files may not grow past 4 KiB: the write fails as on a full disk.
-        signal(SIGXFSZ, ignoreSignal);
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        CCUserDefault* store = CCUserDefault::sharedUserDefault();
-        store->setStringForKey("big", std::string(64 * 1024, 'x'));
-        const bool failed = !store->flush() && store->lastError() == "File too large";
-        _exit(failed ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(exitStatusWithFilesOf4KiB([] {
+                  CCUserDefault* store = CCUserDefault::sharedUserDefault();
+                  store->setStringForKey("big", std::string(64 * 1024, 'x'));
+                  return !store->flush() && store->lastError() == "File too large" ? 0 : 1;
+              }),
+              0);
     EXPECT_EQ(fileContent(path), before);
     EXPECT_TRUE(filesStartingWith(storeFolder, "UserDefault.xml.tmp-").empty());
+}
+
+// A save that fails after the previous file was kept as the backup leaves
+// that file as this store wrote it: the next save keeps it again, with no
+// word of another program.
+TEST_F(UserDefaultRecoveryTest, AfterAFailedWriteTheNextSaveKeepsTheFileThisStoreWrote)
+{
+    save(1, "previous");
+    CCUserDefault* store = reopen();
+    saveSession(store, "1", path); // the store's own file, kept by the next save
+    const std::string written = fileContent(path);
+    EXPECT_EQ(exitStatusWithFilesOf4KiB([store] {
+                  testing_support::LogCapture log;
+                  store->setStringForKey("big", std::string(64 * 1024, 'x'));
+                  if (store->flush()) return 1;
+                  store->setStringForKey("big", "small");
+                  if (!store->flush()) return 2;
+                  return log.contains("changed since this store read or wrote it") ? 3 : 0;
+              }),
+              0)
+        << "1: the big save, 2: the small save, 3: a changed file was logged";
+    EXPECT_TRUE(fileContent(backup) == written);
 }
 
 class EnvOverride {
@@ -842,6 +874,30 @@ TEST_F(UserDefaultRecoveryTest, ALinkedProgressFileReadWholeIsKeptAsTheBackup)
     // What becomes of the file elsewhere is not the backup's.
     ASSERT_TRUE(AtomicFile::write(elsewhere, "damaged"));
     EXPECT_EQ(UserDefaultFile::read(backup).values, (UserDefaultFile::Values{{"coins", "7"}}));
+}
+
+// A file written over in place with bytes of the same size and its time put
+// back (as a copy that keeps times does) is another file: it does not read
+// back whole, so it never becomes the backup.
+TEST_F(UserDefaultRecoveryTest, AFileRewrittenInPlaceWithItsSizeAndTimeKeptIsNotMadeTheBackup)
+{
+    CCUserDefault* store = reopen();
+    saveSession(store, "1", path);
+    saveSession(store, "2", path);
+    const std::string backupBefore = fileContent(backup);
+
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    std::string damaged = fileContent(path);
+    damaged.replace(damaged.find("<userDefaultRoot>"), 5, "<<<<<");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    ASSERT_NE(UserDefaultFile::read(path).state, UserDefaultFile::State::Whole);
+
+    saveSession(store, "3", path);
+    EXPECT_EQ(UserDefaultFile::read(backup).state, UserDefaultFile::State::Whole);
+    EXPECT_TRUE(fileContent(backup) == backupBefore);
 }
 
 } // namespace
