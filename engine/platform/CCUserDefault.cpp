@@ -197,12 +197,13 @@ std::vector<std::string> givingWay(Candidates candidates, size_t& excess)
 
 } // namespace
 
-bool CCUserDefault::fitWithinBound(std::string& text)
+bool CCUserDefault::fitWithinBound(std::string& text, std::optional<Fitted>& fitted)
 {
     constexpr size_t kBound = UserDefaultFile::kMaxFileBytes;
     if (text.size() <= kBound) return true;
     const size_t wanted = text.size();
     size_t excess = wanted - kBound;
+    Fitted kept {m_values, {}};
 
     // Salvaged entries first: what a damaged file held beyond a game's progress.
     Candidates candidates;
@@ -213,13 +214,13 @@ bool CCUserDefault::fitWithinBound(std::string& text)
     }
     const std::vector<std::string> salvaged = givingWay(std::move(candidates), excess);
     for (const std::string& key : salvaged) {
-        const auto found = m_salvaged.find(key);
-        if (found->second)
-            m_values[key] = std::move(*found->second);
+        const std::optional<std::string>& replaced = m_salvaged.at(key);
+        if (replaced)
+            kept.values[key] = *replaced;
         else
-            m_values.erase(key);
-        m_salvaged.erase(found);
+            kept.values.erase(key);
     }
+    kept.leftOut = salvaged;
 
     // Then entries read whole that this run did not write: no game's progress
     // comes near the bound, so the largest of them are no game's. They go only
@@ -227,7 +228,7 @@ bool CCUserDefault::fitWithinBound(std::string& text)
     std::vector<std::string> stored;
     if (excess > 0) {
         candidates.clear();
-        for (const auto& [key, value] : m_values)
+        for (const auto& [key, value] : kept.values)
             if (!m_written.count(key)) candidates.emplace_back(UserDefaultFile::entryBytes(key, value), &key);
         stored = givingWay(std::move(candidates), excess);
         if (excess > 0) {
@@ -236,19 +237,21 @@ bool CCUserDefault::fitWithinBound(std::string& text)
                                   kBound + excess, kBound);
             return false;
         }
-        for (const std::string& key : stored) {
-            m_values.erase(key);
-            m_salvaged.erase(key);
-        }
+        for (const std::string& key : stored) kept.values.erase(key);
+        kept.leftOut.insert(kept.leftOut.end(), stored.begin(), stored.end());
+    }
+    std::string fitting = UserDefaultFile::serialise(kept.values);
+    if (fitting.size() > kBound) {
+        m_lastError = formatC("the progress takes %zu bytes, more than the %zu bytes a progress file may hold",
+                              fitting.size(), kBound);
+        return false;
     }
     debugLog("CCUserDefault: the progress takes %zu bytes, more than the %zu a file may hold; left out, the largest "
              "first: %zu entries salvaged from a damaged file, %zu entries read whole and not written in this run",
              wanted, kBound, salvaged.size(), stored.size());
-    text = UserDefaultFile::serialise(m_values);
-    if (text.size() <= kBound) return true;
-    m_lastError = formatC("the progress takes %zu bytes, more than the %zu bytes a progress file may hold",
-                          text.size(), kBound);
-    return false;
+    text = std::move(fitting);
+    fitted = std::move(kept);
+    return true;
 }
 
 namespace {
@@ -303,7 +306,8 @@ void CCUserDefault::keepBackup()
 bool CCUserDefault::flush()
 {
     std::string text = UserDefaultFile::serialise(m_values);
-    if (!fitWithinBound(text)) {
+    std::optional<Fitted> fitted;
+    if (!fitWithinBound(text, fitted)) {
         debugLog("CCUserDefault: cannot write %s: %s", m_path.c_str(), m_lastError.c_str());
         return false;
     }
@@ -316,6 +320,11 @@ bool CCUserDefault::flush()
     }
     m_lastError.clear();
     m_wholeFile = UserDefaultFile::stampOf(m_path);
+    if (fitted) {
+        // The store is what was written: the next flush starts from it.
+        m_values = std::move(fitted->values);
+        for (const std::string& key : fitted->leftOut) m_salvaged.erase(key);
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -34,7 +35,8 @@ namespace engine {
 // it whole. Beyond that, entries give way, the largest first: those salvaged
 // from a damaged file (one laid over a backup's entry goes back to the
 // backup's value), then entries read whole that this run did not write;
-// what this run wrote never does. When it alone is too large, the flush fails.
+// what this run wrote never does. When it alone is too large, the flush fails,
+// and like any flush that fails it leaves the store as it was.
 class CCUserDefault {
 public:
     static CCUserDefault* sharedUserDefault();
@@ -69,9 +71,16 @@ private:
     bool loadFrom(const std::string& path);
     // Lays the entries salvaged from a damaged file over those in memory.
     void laySalvageOver(UserDefaultFile::Values& salvaged);
-    // Leaves entries out until `text` (the serialised store) is within the
-    // bound; false, leaving what this run wrote, when that alone is not.
-    bool fitWithinBound(std::string& text);
+    // The store as a flush writes it when entries give way to the bound.
+    struct Fitted {
+        std::map<std::string, std::string> values;
+        std::vector<std::string> leftOut; // keys no longer kept as salvaged
+    };
+    // Works out on a copy which entries give way until `text` (the serialised
+    // store) is within the bound, and sets `fitted` when any do; false when
+    // what this run wrote alone is not within it. The store itself changes
+    // only once the file is written.
+    bool fitWithinBound(std::string& text, std::optional<Fitted>& fitted);
     void keepBackup();
 
     std::string m_path;

@@ -900,4 +900,45 @@ TEST_F(UserDefaultRecoveryTest, AFileRewrittenInPlaceWithItsSizeAndTimeKeptIsNot
     EXPECT_TRUE(fileContent(backup) == backupBefore);
 }
 
+// A save refused for the run's own writes, or one whose file cannot be
+// written, leaves out nothing: what was salvaged from a damaged file, newer
+// than the backup, is still there for the next save once the run's writes fit.
+TEST_F(UserDefaultRecoveryTest, ARefusedSaveKeepsTheSalvagedProgressForALaterSave)
+{
+    struct Case {
+        const char* name;
+        size_t salvagedBytes; // of a salvaged entry "filler" (0: none)
+        size_t ownBytes;      // of the run's entry "huge" in the refused save
+        bool unwritable;      // a folder stands where the file is written
+    };
+    const std::vector<Case> cases = {
+        {"its own writes beyond the bound", 0, UserDefaultFile::kMaxFileBytes + 1, false},
+        // The filler would give way, but the file is not written.
+        {"a file that cannot be written", size_t(9) << 20, size_t(8) << 20, true},
+    };
+    for (const Case& c : cases) {
+        clearStoreFolder();
+        ASSERT_TRUE(AtomicFile::write(backup, UserDefaultFile::serialise({{"level", "old"}, {"coins", "1"}})));
+        std::string damaged = "<userDefaultRoot>\n  <entry key=\"level\" value=\"newest\" />\n";
+        if (c.salvagedBytes)
+            damaged += "  <entry key=\"filler\" value=\"" + std::string(c.salvagedBytes, 'f') + "\" />\n";
+        ASSERT_TRUE(AtomicFile::write(path, damaged + "  <entry k"));
+        CCUserDefault* store = reopen();
+        ASSERT_EQ(store->getStringForKey("level"), "newest") << c.name; // salvaged over the backup's
+        ASSERT_EQ(store->getStringForKey("filler").size(), c.salvagedBytes) << c.name;
+
+        if (c.unwritable) fs::create_directories(path + "/in-the-way");
+        store->setStringForKey("huge", std::string(c.ownBytes, 'h'));
+        ASSERT_FALSE(store->flush()) << c.name;
+        fs::remove_all(path);
+        store->setStringForKey("huge", "small");
+        ASSERT_TRUE(store->flush()) << c.name << ": " << store->lastError();
+        EXPECT_EQ(store->getStringForKey("level"), "newest") << c.name;
+        store = reopen();
+        EXPECT_EQ(store->getStringForKey("level"), "newest") << c.name;
+        EXPECT_EQ(store->getStringForKey("coins"), "1") << c.name;
+        EXPECT_EQ(store->getStringForKey("filler").size(), c.salvagedBytes) << c.name;
+    }
+}
+
 } // namespace
