@@ -18,9 +18,10 @@ namespace engine {
 // game's own identity (its name), so that two games in folders of the same
 // name keep their progress apart. Without a file there, the older
 // .../QZPlayer/<game folder>/UserDefault.xml is read. Keys and values are
-// stored as XML attribute text, so any bytes round-trip. A file that is a
-// symbolic link is read through it; the first flush replaces the link with a
-// file of its own and leaves the file it led to as it was.
+// stored as XML attribute text, so any bytes but NUL round-trip: a key or
+// value is written up to its first NUL byte. A file that is a symbolic link
+// is read through it; the first flush replaces the link with a file of its
+// own and leaves the file it led to as it was.
 //
 // Progress survives damage: each flush keeps the file it replaces as
 // "UserDefault.xml.bak" when that file is the one this store read whole or

@@ -105,9 +105,18 @@ TEST_F(UserDefaultTest, ValuesReachTheFileOnlyOnFlush)
     EXPECT_EQ(store->getStringForKey("name"), "Player");
 }
 
+// Every byte but NUL, one after another.
+std::string everyByteButNul()
+{
+    std::string bytes;
+    for (int byte = 1; byte < 256; ++byte) bytes += static_cast<char>(byte);
+    return bytes;
+}
+
 TEST_F(UserDefaultTest, OddKeysAndValuesRoundTrip)
 {
     const std::vector<std::pair<std::string, std::string>> entries = {
+        {"every byte " + everyByteButNul(), everyByteButNul()},
         {"two words", "  leading and trailing  "},
         {"a:b%d<c>&d\"e'f", "<xml attr=\"1\"/> & more"},
         {"ScreenPlayed-Ménu Ünïcode 日本", "√ 値"},
@@ -124,6 +133,18 @@ TEST_F(UserDefaultTest, OddKeysAndValuesRoundTrip)
     store = reopen();
     for (const auto& entry : entries)
         EXPECT_EQ(store->getStringForKey(entry.first, "missing"), entry.second) << entry.first;
+}
+
+// The file holds a key or value up to its first NUL byte.
+TEST_F(UserDefaultTest, AKeyOrValueEndsAtItsFirstNulByte)
+{
+    CCUserDefault* store = CCUserDefault::sharedUserDefault();
+    store->setStringForKey(std::string("cut\0key", 7), "whole");
+    store->setStringForKey("level", std::string("first\0second", 12));
+    ASSERT_TRUE(store->flush()) << store->lastError();
+    store = reopen();
+    EXPECT_EQ(store->getStringForKey("cut", "missing"), "whole");
+    EXPECT_EQ(store->getStringForKey("level"), "first");
 }
 
 TEST_F(UserDefaultTest, IntegersReadSaturatingAndNonNumbersAsZero)
