@@ -15,6 +15,7 @@
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 #include <ostream>
@@ -421,6 +422,101 @@ TEST_F(MotorTest, RemovingABodyDropsOnlyItsMotors)
     hub->actionBegin(kMotorSpinCCWButton);
     EXPECT_FLOAT_EQ(second->GetMotorSpeed(), 3.0f);
 }
+
+// The other ways into a held action beside the keys: the gamepad's buttons
+// and the on-screen buttons (two of them on one action, as a HUD may have),
+// with the components and spawners that hear the action and the motors it
+// drives. However many of them hold it, the action begins once, is as strong
+// as with one holder, and ends once, with the last release.
+using ButtonCallback = void (QZPInputController::*)(CCObject*);
+
+struct ActionRoutes {
+    const char* name;
+    int action;
+    int padButton; // -1: none
+    ButtonCallback pressed, released;
+};
+
+const ActionRoutes kMoveRightRoutes{"move right", kCharacterMoveRightButton, 13,
+                                    &QZPInputController::moveRightPressed, &QZPInputController::moveRightReleased};
+const ActionRoutes kJumpRoutes{"jump", kCharacterJumpButton, 0, &QZPInputController::jumpPressed,
+                               &QZPInputController::jumpReleased};
+const ActionRoutes kShootRoutes{"shoot", kCharacterShootButton, 1, &QZPInputController::shootPressed,
+                                &QZPInputController::shootReleased};
+const ActionRoutes kMotorRoutes{"motor clockwise", kMotorSpinCWButton, -1, &QZPInputController::motorCWPressed,
+                                &QZPInputController::motorCWReleased};
+
+struct RouteStep {
+    enum By { Pad, ButtonA, ButtonB } by;
+    bool down;
+    int begins, ends; // the begins and ends of the action so far
+    float strength;   // the character's push (moves), the motor's speed (motors), spawning 1 or 0 (others)
+};
+
+struct RouteCase {
+    const ActionRoutes* routes;
+    const char* what;
+    std::vector<RouteStep> steps;
+};
+
+void PrintTo(const RouteCase& c, std::ostream* out) { *out << c.routes->name << ": " << c.what; }
+
+class HeldActionRoutesTest : public MotorTest, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(HeldActionRoutesTest, AnActionHeldManyTimesBeginsOnceIsAsStrongAsOnceAndEndsWithTheLastRelease)
+{
+    const RouteCase& c = GetParam();
+    const ActionRoutes& r = *c.routes;
+    FakeCharacter* character = addCharacter();
+    // A subscriber hears the begins and the ends of the action (by its one
+    // id); a spawner is switched on at a begin and off at an end.
+    Subscriber* subscriber = subscribe(r.action);
+    FakeSpawner spawner;
+    hub->registerObjectForAction(&spawner, r.action);
+    CCObject buttonA, buttonB; // the on-screen buttons, by identity
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        const RouteStep& step = c.steps[i];
+        if (step.by == RouteStep::Pad) {
+            if (step.down) hub->gamepadButtonPressed(r.padButton);
+            else hub->gamepadButtonReleased(r.padButton);
+        } else {
+            const ButtonCallback call = step.down ? r.pressed : r.released;
+            std::invoke(call, hub, step.by == RouteStep::ButtonA ? &buttonA : &buttonB);
+        }
+        const auto begins = std::count(spawner.states.begin(), spawner.states.end(), true);
+        const auto ends = std::count(spawner.states.begin(), spawner.states.end(), false);
+        float strength = !spawner.states.empty() && spawner.states.back() ? 1.0f : 0.0f;
+        if (r.action == kCharacterMoveRightButton) strength = character->direction.x;
+        if (r.action == kMotorSpinCWButton) strength = motor->GetMotorSpeed();
+        EXPECT_EQ(begins, step.begins) << "step " << i;
+        EXPECT_EQ(ends, step.ends) << "step " << i;
+        EXPECT_EQ(subscriber->count, step.begins + step.ends) << "step " << i;
+        EXPECT_FLOAT_EQ(strength, step.strength) << "step " << i;
+    }
+    EXPECT_TRUE(hub->heldActions().empty());
+    hub->unregisterObject(&spawner);
+}
+
+constexpr RouteStep::By kByPad = RouteStep::Pad, kByA = RouteStep::ButtonA, kByB = RouteStep::ButtonB;
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, HeldActionRoutesTest,
+    ::testing::Values(
+        RouteCase{&kMoveRightRoutes, "the pad, then a button; the pad lets go first",
+                  {{kByPad, true, 1, 0, 1}, {kByA, true, 1, 0, 1}, {kByPad, false, 1, 0, 1}, {kByA, false, 1, 1, 0}}},
+        RouteCase{&kMoveRightRoutes, "two buttons of the move",
+                  {{kByA, true, 1, 0, 1}, {kByB, true, 1, 0, 1}, {kByA, false, 1, 0, 1}, {kByB, false, 1, 1, 0}}},
+        RouteCase{&kJumpRoutes, "the pad and a button",
+                  {{kByA, true, 1, 0, 1}, {kByPad, true, 1, 0, 1}, {kByA, false, 1, 0, 1}, {kByPad, false, 1, 1, 0}}},
+        RouteCase{&kShootRoutes, "two buttons and the pad",
+                  {{kByPad, true, 1, 0, 1},
+                   {kByA, true, 1, 0, 1},
+                   {kByB, true, 1, 0, 1},
+                   {kByPad, false, 1, 0, 1},
+                   {kByB, false, 1, 0, 1},
+                   {kByA, false, 1, 1, 0}}},
+        RouteCase{&kMotorRoutes, "two buttons of the motor",
+                  {{kByA, true, 1, 0, -3}, {kByB, true, 1, 0, -3}, {kByB, false, 1, 0, -3}, {kByA, false, 1, 1, 0}}}));
 
 struct FilterCase {
     const char* name;
