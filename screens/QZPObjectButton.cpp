@@ -119,8 +119,15 @@ void QZPObjectButton::applyStoredState()
 
 void QZPObjectButton::activate()
 {
-    if (m_press || m_release) return; // press-and-hold buttons report only down and up
+    if (!isEnabled()) return;
     engine::RefPtr<engine::CCObject> keep(this);
+    onActivate();
+}
+
+void QZPObjectButton::onActivate()
+{
+    if (m_press || m_release) return; // press-and-hold buttons report only down and up
+    engine::RefPtr<engine::CCObject> keep(this); // the target may take the button off its screen
     CCMenuItemSprite::activate();
 }
 

@@ -25,7 +25,10 @@ public:
     void update(float dt) override;
     void selected() override;
     void unselected() override;
-    void activate() override;
+    // Runs the button's action (`onActivate`) unless the button is off, as an
+    // engine item does: a button turned off while a finger or its key held it
+    // does nothing when let go, whatever its class.
+    void activate() final;
 
     virtual void setModel(QZModelObjectButton* model) { m_model = model; }
     virtual void resetAnimationTime() { m_animationTime = 0; }
@@ -54,6 +57,9 @@ public:
 
 protected:
     QZPObjectButton() = default;
+    // The action of a button that is on: the target's selector (nothing for a
+    // press-and-hold button); classes that act otherwise override it.
+    virtual void onActivate();
 
 private:
     void applyStoredState();

@@ -11,7 +11,7 @@ QZPObjectButtonFacebook* QZPObjectButtonFacebook::create(engine::CCNode* normal,
     return makeButton(new QZPObjectButtonFacebook(), normal, selected, disabled);
 }
 
-void QZPObjectButtonFacebook::activate()
+void QZPObjectButtonFacebook::onActivate()
 {
     const auto* model = dynamic_cast<QZModelObjectButtonFacebook*>(this->model());
     const std::string url = model ? model->url() : std::string();

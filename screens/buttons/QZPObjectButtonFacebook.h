@@ -7,7 +7,9 @@
 class QZPObjectButtonFacebook : public QZPObjectButton {
 public:
     static QZPObjectButtonFacebook* create(engine::CCNode* normal, engine::CCNode* selected, engine::CCNode* disabled);
-    void activate() override;
+
+protected:
+    void onActivate() override;
 
 private:
     QZPObjectButtonFacebook() = default;

@@ -73,11 +73,10 @@ void QZPObjectButtonLock::update(float dt)
     QZPObjectButton::update(dt);
 }
 
-void QZPObjectButtonLock::activate()
+void QZPObjectButtonLock::onActivate()
 {
     QZModelObjectLockButton* lock = lockModel();
     if (!lock) return;
-    engine::RefPtr<engine::CCObject> keep(this);
     if (!m_locked) {
         QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
         if (lock->destination() == "kSceneDestination")
@@ -85,7 +84,7 @@ void QZPObjectButtonLock::activate()
         else if (lock->destination() == "kNextSceneDestination")
             navigator->setDestinationSectionId(navigator->nextSectionId(navigator->destinationSectionId()));
         if (lock->autoLock() && m_lockFlag) m_lockFlag->setLocked(true);
-        QZPObjectButton::activate();
+        QZPObjectButton::onActivate();
         return;
     }
     const std::string method = lock->unlockMethod();

@@ -20,7 +20,6 @@ public:
 
     void setModel(QZModelObjectButton* model) override;
     void update(float dt) override;
-    void activate() override;
 
     void refreshLockState();
     void refreshLook();
@@ -28,6 +27,9 @@ public:
     void unlocked(const std::string& productId);
 
     bool isLocked() const { return m_locked; }
+
+protected:
+    void onActivate() override;
 
 private:
     QZPObjectButtonLock();

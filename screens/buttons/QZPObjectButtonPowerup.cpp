@@ -72,12 +72,12 @@ bool QZPObjectButtonPowerup::forcesActionOnPress() const
 void QZPObjectButtonPowerup::selected()
 {
     QZPObjectButton::selected();
-    if (forcesActionOnPress()) QZPObjectButton::activate();
+    if (forcesActionOnPress()) QZPObjectButton::onActivate();
 }
 
-void QZPObjectButtonPowerup::activate()
+void QZPObjectButtonPowerup::onActivate()
 {
-    if (!forcesActionOnPress()) QZPObjectButton::activate();
+    if (!forcesActionOnPress()) QZPObjectButton::onActivate();
 }
 
 void QZPObjectButtonPowerup::update(float dt)

@@ -21,7 +21,6 @@ public:
     void setModel(QZModelObjectButton* model) override;
     void update(float dt) override;
     void selected() override;
-    void activate() override;
 
     // QZPPowerupButtonHandle
     QZModelAssetPowerup* powerupAsset() const override { return m_asset; }
@@ -32,6 +31,9 @@ public:
 
     // "hh:mm:ss" of a time left in seconds.
     static std::string refillText(int secondsLeft);
+
+protected:
+    void onActivate() override;
 
 private:
     QZPObjectButtonPowerup() = default;

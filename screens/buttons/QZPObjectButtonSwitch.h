@@ -14,9 +14,11 @@ public:
     void setModel(QZModelObjectButton* model) override;
     void selected() override;
     void unselected() override;
-    void activate() override {}
 
     bool isOn() const { return m_on; }
+
+protected:
+    void onActivate() override {}
 
 private:
     QZPObjectButtonSwitch() = default;

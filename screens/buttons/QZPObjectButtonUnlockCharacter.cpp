@@ -112,9 +112,8 @@ void QZPObjectButtonUnlockCharacter::update(float dt)
     }
 }
 
-void QZPObjectButtonUnlockCharacter::activate()
+void QZPObjectButtonUnlockCharacter::onActivate()
 {
-    engine::RefPtr<engine::CCObject> keep(this);
     if (m_look == kLocked) buy(m_characterIndex);
     if (m_look == kUnlocked && modelOpacity() != 0 && StoreLookup::characterAt(m_characterIndex)) {
         QZPSettingsController::shared()->setSelectedCharacter(m_characterIndex);

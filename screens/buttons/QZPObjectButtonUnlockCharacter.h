@@ -20,7 +20,6 @@ public:
 
     void setModel(QZModelObjectButton* model) override;
     void update(float dt) override;
-    void activate() override;
 
     void buy(int index);
     void unlockSelected();
@@ -31,6 +30,9 @@ public:
     QZPAnimationObject* regularIcon() const { return m_regularIcon; }
     QZPAnimationObject* lockedIcon() const { return m_lockedIcon; }
     QZPAnimationObject* selectedIcon() const { return m_selectedIcon; }
+
+protected:
+    void onActivate() override;
 
 private:
     QZPObjectButtonUnlockCharacter() = default;

@@ -11,7 +11,7 @@ QZPObjectButtonUrl* QZPObjectButtonUrl::create(engine::CCNode* normal, engine::C
     return makeButton(new QZPObjectButtonUrl(), normal, selected, disabled);
 }
 
-void QZPObjectButtonUrl::activate()
+void QZPObjectButtonUrl::onActivate()
 {
     const auto* model = dynamic_cast<QZModelObjectButtonUrl*>(this->model());
     const std::string url = model ? model->url() : std::string();

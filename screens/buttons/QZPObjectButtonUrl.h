@@ -7,7 +7,9 @@
 class QZPObjectButtonUrl : public QZPObjectButton {
 public:
     static QZPObjectButtonUrl* create(engine::CCNode* normal, engine::CCNode* selected, engine::CCNode* disabled);
-    void activate() override;
+
+protected:
+    void onActivate() override;
 
 private:
     QZPObjectButtonUrl() = default;
