@@ -12,6 +12,7 @@
 #include "screens/NodeChildren.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,6 +41,9 @@ QZPObjectButton* QZPObjectButton::create(engine::CCNode* normal, engine::CCNode*
 
 QZPObjectButton::~QZPObjectButton()
 {
+    // A button on a running screen let go of its holds when it left it; no
+    // release is sent from here, where its listener (its screen) may be half
+    // destroyed already.
     QZPInputController::unbindButton(this);
 }
 
@@ -86,6 +90,7 @@ void QZPObjectButton::selected()
     CCMenuItemSprite::selected();
     applyStoredState();
     if (!isEnabled()) return;
+    m_pressReported = true;
     if (m_listener && m_press) (m_listener->*m_press)(this);
     if (m_model) playSound(m_model->clickSound());
 }
@@ -94,9 +99,19 @@ void QZPObjectButton::unselected()
 {
     CCMenuItemSprite::unselected();
     applyStoredState();
-    if (!isEnabled()) return;
-    if (m_listener && m_release) (m_listener->*m_release)(this);
-    if (m_model) playSound(m_model->releaseSound());
+    // A button turned off while held (the runner hit as its move is held)
+    // still lets go of what it began, or that would outlast the hold.
+    const bool pressReported = std::exchange(m_pressReported, false);
+    if (pressReported && m_listener && m_release) (m_listener->*m_release)(this);
+    if (isEnabled() && m_model) playSound(m_model->releaseSound());
+}
+
+void QZPObjectButton::onExit()
+{
+    engine::RefPtr<engine::CCObject> keep(this);
+    QZPInputController::forgetHeldButton(this);
+    if (m_pressReported) unselected();
+    CCMenuItemSprite::onExit();
 }
 
 void QZPObjectButton::showStoredState(std::function<bool()> muted)

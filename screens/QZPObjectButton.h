@@ -23,8 +23,16 @@ public:
     ~QZPObjectButton() override;
 
     void update(float dt) override;
+    // The press callback and click sound, when the button is on.
     void selected() override;
+    // The release callback when the press was reported (also when the button
+    // was turned off since: what its press began ends), and the release sound
+    // when it is on.
     void unselected() override;
+    // Leaving its screen, the button lets go of what holds it without acting,
+    // as the menu lets go of a finger: the key that pressed it forgets it,
+    // and a reported press ends.
+    void onExit() override;
     // Runs the button's action (`onActivate`) unless the button is off, as an
     // engine item does: a button turned off while a finger or its key held it
     // does nothing when let go, whatever its class.
@@ -73,6 +81,7 @@ private:
     unsigned int m_animationState = 0;
     QZModelObjectButton* m_model = nullptr; // not retained: the user object holds it
     bool m_touchEmulated = false;
+    bool m_pressReported = false; // from a reported press to the release that ends it
     std::function<bool()> m_storedState; // set for mute buttons only
     int m_boundKey = 0;
 };

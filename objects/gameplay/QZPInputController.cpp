@@ -57,7 +57,7 @@ std::map<int, std::vector<QZPBoundButton*>>& heldButtons()
     return buttons;
 }
 
-void forgetHeld(QZPBoundButton* button)
+void forgetHeld(const QZPBoundButton* button)
 {
     for (auto& item : heldButtons())
         item.second.erase(std::remove(item.second.begin(), item.second.end(), button), item.second.end());
@@ -618,6 +618,8 @@ bool QZPInputController::cancelBoundButtons(int key)
 {
     return visitHeldButtons(key, [](QZPBoundButton* b) { b->releaseWithoutActivating(); });
 }
+
+void QZPInputController::forgetHeldButton(const QZPBoundButton* button) { forgetHeld(button); }
 
 void QZPInputController::clearBoundButtons()
 {

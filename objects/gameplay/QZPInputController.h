@@ -142,6 +142,9 @@ public:
     // Lets the buttons that the key's press holds go without activating them
     // (the window lost the keyboard); true when the press had pressed buttons.
     static bool cancelBoundButtons(int key);
+    // The button left its screen: the keys whose press holds it forget it, so
+    // their releases neither release nor activate it (nor anything else).
+    static void forgetHeldButton(const QZPBoundButton* button);
     static void clearBoundButtons();
 
     // --- gamepad

@@ -141,6 +141,35 @@ TEST_F(ObjectButtonTest, ACancelledKeyLetsTheButtonGoWithoutActivatingIt)
     EXPECT_EQ(counter.hits, 0);
 }
 
+// A button taken off its screen while its key holds it (a pause replaces the
+// game's buttons) lets the key go: the key's release in the same frame, while
+// the button still exists, activates nothing; back on a screen, the button is
+// pressed and activated by the key's next press as before.
+TEST_F(ObjectButtonTest, AButtonTakenOffItsScreenWhileItsKeyHoldsItIsNotActivatedByTheRelease)
+{
+    engine::RefPtr<QZPScreen> screen(new QZPScreen());
+    screen->release();
+    Counter counter;
+    QZPObjectButton* button = buttonOnScreen(0x20, screen.get());
+    button->setTarget(&counter, menu_selector(Counter::hit));
+    engine::RefPtr<engine::CCNode> menu(button->getParent());
+    menu->onEnter(); // shown
+    ASSERT_TRUE(QZPInputController::pressBoundButtons(0x20, screen.get()));
+    EXPECT_TRUE(button->isSelected());
+    engine::RefPtr<QZPObjectButton> alive(button);
+    button->removeFromParentAndCleanup(true);
+    EXPECT_FALSE(button->isSelected());
+    QZPInputController::releaseBoundButtons(0x20);
+    EXPECT_FALSE(button->isSelected());
+    EXPECT_EQ(counter.hits, 0);
+    menu->addChild(button);
+    ASSERT_TRUE(QZPInputController::pressBoundButtons(0x20, screen.get()));
+    EXPECT_TRUE(button->isSelected());
+    QZPInputController::releaseBoundButtons(0x20);
+    EXPECT_EQ(counter.hits, 1);
+    menu->onExit();
+}
+
 TEST_F(ObjectButtonTest, KeyZeroAndMinusOneBindNothing)
 {
     engine::RefPtr<QZPScreen> screen(new QZPScreen());
