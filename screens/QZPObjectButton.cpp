@@ -114,6 +114,14 @@ void QZPObjectButton::onExit()
     CCMenuItemSprite::onExit();
 }
 
+// As the menu finds a button a finger presses: it and all above it visible.
+bool QZPObjectButton::isShown() const
+{
+    for (const engine::CCNode* node = this; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
 void QZPObjectButton::showStoredState(std::function<bool()> muted)
 {
     m_storedState = std::move(muted);

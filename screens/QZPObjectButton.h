@@ -61,7 +61,9 @@ public:
     void releaseAndActivate() override;
     void releaseWithoutActivating() override { unselected(); }
     const QZPScreenHandle* owningScreen() const override;
-    bool isOff() const override { return !isEnabled(); }
+    // Off for its key as for a finger: turned off, or hidden (itself or a
+    // node above it), as an offer taken this visit is.
+    bool isOff() const override { return !isEnabled() || !isShown(); }
 
 protected:
     QZPObjectButton() = default;
@@ -71,6 +73,7 @@ protected:
 
 private:
     void applyStoredState();
+    bool isShown() const;
 
     engine::CCObject* m_listener = nullptr; // the engine item's target, not retained
     Callback m_press = nullptr;

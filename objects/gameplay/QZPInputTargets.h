@@ -31,9 +31,9 @@ public:
     virtual void releaseWithoutActivating() = 0;
     // The nearest screen above the button, or null.
     virtual const QZPScreenHandle* owningScreen() const = 0;
-    // A button that is off still takes its key, so the key raises nothing
-    // else, but the key neither presses nor releases it: as for a finger,
-    // it shows no press and does nothing.
+    // A button that is off, or hidden, still takes its key, so the key raises
+    // nothing else, but the key neither presses nor releases it: as for a
+    // finger, it shows no press and does nothing.
     virtual bool isOff() const { return false; }
 };
 

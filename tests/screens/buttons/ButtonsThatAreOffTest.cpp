@@ -1,8 +1,9 @@
 // Buttons that are off (a game's buttons while its runner is down): a key
 // pressed then does nothing to a button of any class that acts when let go
 // (no target called, no coins paid, no address opened), nor does a key or a
-// finger that held the button as it was turned off; a mute button that is
-// turned off and on again shows its stored state as before.
+// finger that held the button as it was turned off, nor a key while the
+// button is hidden; a mute button that is turned off and on again shows its
+// stored state as before.
 
 #include "screens/QZPObjectButton.h"
 #include "screens/buttons/QZPObjectButtonLock.h"
@@ -178,25 +179,56 @@ private:
 
 } // namespace
 
-// The key is taken (it raises nothing else) and leaves the button as it is.
-TEST_F(ButtonsThatAreOff, AKeyPressedWhileTheButtonIsOffDoesNothing)
+// Out of a finger's reach, a button is off for its key as well: the key is
+// taken (it raises nothing else) and the button neither shows a press nor
+// acts; within reach again, the key acts. A button is out of reach turned
+// off (the runner down), or hidden, itself (an offer taken this visit, a
+// power-up not offered yet) or with a node above it.
+TEST_F(ButtonsThatAreOff, AKeyPressedWhileTheButtonIsOffOrHiddenDoesNothing)
 {
+    enum class Away { Off, Hidden, ScreenHidden };
+    const auto putAway = [this](QZPObjectButton* button, Away away, bool out) {
+        if (away == Away::Off) button->setEnabled(!out);
+        if (away == Away::Hidden) button->setVisible(!out);
+        if (away == Away::ScreenHidden) screen->setVisible(!out);
+    };
     for (const Kind kind : kKinds) {
-        SCOPED_TRACE(nameOf(kind));
-        TearDown();
-        SetUp();
-        QZPObjectButton* button = buttonOf(kind);
-        ASSERT_NE(button, nullptr);
-        button->setEnabled(false);
-        EXPECT_TRUE(QZPInputController::pressBoundButtons(kKey, screen.get()));
-        EXPECT_FALSE(button->isSelected());
+        for (const Away away : {Away::Off, Away::Hidden, Away::ScreenHidden}) {
+            SCOPED_TRACE(std::string(nameOf(kind)) + (away == Away::Off      ? ", off"
+                                                      : away == Away::Hidden ? ", hidden"
+                                                                             : ", its screen hidden"));
+            TearDown();
+            SetUp();
+            QZPObjectButton* button = buttonOf(kind);
+            ASSERT_NE(button, nullptr);
+            putAway(button, away, true);
+            EXPECT_TRUE(QZPInputController::pressBoundButtons(kKey, screen.get()));
+            EXPECT_FALSE(button->isSelected());
+            QZPInputController::releaseBoundButtons(kKey);
+            expectNothing(button);
+            putAway(button, away, false);
+            EXPECT_TRUE(QZPInputController::pressBoundButtons(kKey, screen.get()));
+            QZPInputController::releaseBoundButtons(kKey);
+            EXPECT_TRUE(acted());
+        }
+    }
+}
+
+// A purchase offered once a visit hides when it is bought: its key does not
+// buy it a second time.
+TEST_F(ButtonsThatAreOff, AnOfferBoughtWithItsKeyIsNotBoughtAgainWithItUntilTheNextVisit)
+{
+    QZPObjectButton* button = buttonOf(Kind::Purchase);
+    ASSERT_NE(button, nullptr);
+    setFloat(button->model(), "Interval", 1);
+    setCoins(30, 30);
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press == 0 ? "bought" : "pressed again");
+        QZPInputController::pressBoundButtons(kKey, screen.get());
         QZPInputController::releaseBoundButtons(kKey);
-        expectNothing(button);
-        // On again, the key acts.
-        button->setEnabled(true);
-        EXPECT_TRUE(QZPInputController::pressBoundButtons(kKey, screen.get()));
-        QZPInputController::releaseBoundButtons(kKey);
-        EXPECT_TRUE(acted());
+        button->update(0);
+        EXPECT_FALSE(button->isVisible());
+        EXPECT_EQ(coins(), 20);
     }
 }
 
