@@ -246,3 +246,32 @@ TEST_F(PictureFilesTest, FilesOfOtherFormsAreRefusedWithOneLogLine)
         }
     }
 }
+
+// A progressive JPEG whose scans are all there shows though its end marker
+// is missing, as a baseline one does (SDL_image showed both): a reader of
+// several scans must not wait for the marker to know the last scan is in.
+TEST_F(PictureFilesTest, AProgressiveJpegWithoutItsEndMarkerShows)
+{
+    render_test::JpegOptions progressive;
+    progressive.progressive = true;
+    render_test::JpegOptions greyProgressive = progressive;
+    greyProgressive.grey = true;
+    struct Case {
+        const char* name;
+        render_test::JpegOptions options;
+    };
+    for (const Case& c : {Case{"progressive", progressive}, Case{"grey progressive", greyProgressive}}) {
+        SCOPED_TRACE(c.name);
+        const Written jpeg = render_test::jpegPicture(40, 24, c.options);
+        ASSERT_EQ(jpeg.bytes.substr(jpeg.bytes.size() - 2), std::string("\xFF\xD9", 2));
+        dir.write("picture", jpeg.bytes.substr(0, jpeg.bytes.size() - 2));
+        testing_support::LogCapture log;
+        const Shown got = shown("picture");
+        const std::vector<uint8_t> expected = premultiplied(jpeg.rgba);
+        const int now = difference(got.now, expected);
+        EXPECT_TRUE(now >= 0 && now <= 3) << "decoded now: " << now;
+        const int onUse = difference(got.onUse, expected);
+        EXPECT_TRUE(onUse >= 0 && onUse <= 3) << "sent on use: " << onUse;
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    }
+}
