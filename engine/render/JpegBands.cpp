@@ -47,6 +47,8 @@ struct Session {
     bool created = false;
     bool buffered = false;      // several scans: read whole before any row comes out
     bool outputStarted = false; // rows may be read
+    bool endMadeUp = false;     // the file ended without its end marker: one went to libjpeg
+    unsigned int scanned = 0;   // the components a scan has held, a bit each (by their index)
 };
 
 Session* sessionOf(j_decompress_ptr info)
@@ -67,8 +69,7 @@ void onMessage(j_common_ptr common, int level)
 {
     // Data that ended before the picture did: libjpeg would go on with rows
     // decoded from nothing, as long as the header's size asks.
-    if (level < 0 && (common->err->msg_code == JWRN_HIT_MARKER || common->err->msg_code == JWRN_JPEG_EOF))
-        onError(common);
+    if (level < 0 && common->err->msg_code == JWRN_HIT_MARKER) onError(common);
 }
 
 void initSource(j_decompress_ptr) {}
@@ -78,7 +79,22 @@ boolean fillInput(j_decompress_ptr info)
     Session* session = sessionOf(info);
     const size_t size = session->file->size();
     const size_t length = session->at < size ? std::min(session->chunk.size(), size - session->at) : 0;
-    if (length == 0 || !session->file->read(session->at, length, session->chunk.data())) ERREXIT(info, JERR_INPUT_EOF);
+    if (length == 0) {
+        // The file ends without its end marker. Arithmetic coding reads zeros
+        // past its data, for a file cut short as for a whole one: its end must
+        // be there. Huffman codes tell: libjpeg gets an end marker, as its
+        // own sources give one, so that a picture whose data is all there
+        // shows (its last rows, or the scans after the last, need none); data
+        // still wanted is damage all the same (onMessage), and a picture of
+        // several scans must have had them all (allScansIn).
+        if (info->arith_code) ERREXIT(info, JERR_INPUT_EOF);
+        static const JOCTET kEnd[2] = {0xFF, JPEG_EOI};
+        session->endMadeUp = true;
+        session->input.next_input_byte = kEnd;
+        session->input.bytes_in_buffer = sizeof kEnd;
+        return TRUE;
+    }
+    if (!session->file->read(session->at, length, session->chunk.data())) ERREXIT(info, JERR_FILE_READ);
     session->at += length;
     session->input.next_input_byte = session->chunk.data();
     session->input.bytes_in_buffer = length;
@@ -122,11 +138,34 @@ bool create(Session* session)
     return true;
 }
 
+// Notes the components of the scan whose header was just read.
+void noteScan(Session* session)
+{
+    for (int i = 0; i < session->info.comps_in_scan; ++i)
+        session->scanned |= 1u << session->info.cur_comp_info[i]->component_index;
+}
+
+// Whether a picture of several scans got them all: every coefficient of
+// every component to its last bit in a progressive one, every component in
+// a scan in another. Only a file that ended without its end marker leaves
+// this open: one cut short between its scans would show a picture short of
+// its refinements or colours.
+bool allScansIn(const Session& session)
+{
+    const jpeg_decompress_struct& info = session.info;
+    if (!info.progressive_mode) return session.scanned == (1u << info.num_components) - 1;
+    for (int c = 0; c < info.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (info.coef_bits[c][k] != 0) return false;
+    return true;
+}
+
 bool readHeader(Session* session)
 {
     if (setjmp(session->errors.jump)) return false;
     jpeg_read_header(&session->info, TRUE);
     session->buffered = jpeg_has_multiple_scans(&session->info);
+    noteScan(session);
     return true;
 }
 
@@ -147,10 +186,11 @@ bool readScans(Session* session, unsigned int calls, unsigned int* made)
 {
     if (setjmp(session->errors.jump)) return false;
     while (*made < calls && !jpeg_input_complete(&session->info)) {
-        jpeg_consume_input(&session->info);
+        if (jpeg_consume_input(&session->info) == JPEG_REACHED_SOS) noteScan(session);
         ++*made;
     }
     if (jpeg_input_complete(&session->info)) {
+        if (session->endMadeUp && !allScansIn(*session)) ERREXIT(&session->info, JERR_INPUT_EOF);
         jpeg_start_output(&session->info, session->info.input_scan_number);
         session->outputStarted = true;
     }

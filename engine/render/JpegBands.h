@@ -9,7 +9,9 @@
 // go out in bands. A file too short for the blocks its header declares is
 // refused before libjpeg sizes anything by that header, and data that ends
 // before the picture does is damage (libjpeg would make grey rows of
-// nothing).
+// nothing). A file without its end marker shows when its data is all there
+// (a picture of several scans only with every scan it needs), unless it is
+// arithmetic-coded: there a file cut short cannot be told from a whole one.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

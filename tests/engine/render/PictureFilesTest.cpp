@@ -248,19 +248,23 @@ TEST_F(PictureFilesTest, FilesOfOtherFormsAreRefusedWithOneLogLine)
 }
 
 // A progressive JPEG whose scans are all there shows though its end marker
-// is missing, as a baseline one does (SDL_image showed both): a reader of
-// several scans must not wait for the marker to know the last scan is in.
+// is missing, as a baseline one does (SDL_image showed both), and so does a
+// JPEG of a scan a component: a reader of several scans must not wait for
+// the marker to know the last scan is in.
 TEST_F(PictureFilesTest, AProgressiveJpegWithoutItsEndMarkerShows)
 {
     render_test::JpegOptions progressive;
     progressive.progressive = true;
     render_test::JpegOptions greyProgressive = progressive;
     greyProgressive.grey = true;
+    render_test::JpegOptions scanPerComponent;
+    scanPerComponent.scanPerComponent = true;
     struct Case {
         const char* name;
         render_test::JpegOptions options;
     };
-    for (const Case& c : {Case{"progressive", progressive}, Case{"grey progressive", greyProgressive}}) {
+    for (const Case& c : {Case{"progressive", progressive}, Case{"grey progressive", greyProgressive},
+                          Case{"a scan a component", scanPerComponent}}) {
         SCOPED_TRACE(c.name);
         const Written jpeg = render_test::jpegPicture(40, 24, c.options);
         ASSERT_EQ(jpeg.bytes.substr(jpeg.bytes.size() - 2), std::string("\xFF\xD9", 2));
@@ -273,5 +277,58 @@ TEST_F(PictureFilesTest, AProgressiveJpegWithoutItsEndMarkerShows)
         const int onUse = difference(got.onUse, expected);
         EXPECT_TRUE(onUse >= 0 && onUse <= 3) << "sent on use: " << onUse;
         EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    }
+}
+
+// A JPEG of several scans cut short is dropped, decoded now or on use, with
+// one log line each way: cut where a scan begins (the scans before it whole,
+// so only the lack of the scans after it tells), or inside its last scan;
+// and an arithmetic-coded one without its end marker, since its decoder
+// reads zeros past its data, for a cut file as for a whole one.
+TEST_F(PictureFilesTest, AJpegCutShortBetweenOrInsideItsScansIsDropped)
+{
+    render_test::JpegOptions progressive;
+    progressive.progressive = true;
+    render_test::JpegOptions greyProgressive = progressive;
+    greyProgressive.grey = true;
+    render_test::JpegOptions scanPerComponent;
+    scanPerComponent.scanPerComponent = true;
+    render_test::JpegOptions arithmetic;
+    arithmetic.arithmetic = true;
+    render_test::JpegOptions arithmeticProgressive = progressive;
+    arithmeticProgressive.arithmetic = true;
+    struct Case {
+        std::string name;
+        std::string bytes;
+    };
+    std::vector<Case> cases;
+    for (const auto& [name, options] : {std::pair<std::string, render_test::JpegOptions>{"progressive", progressive},
+                                        {"grey progressive", greyProgressive},
+                                        {"a scan a component", scanPerComponent}}) {
+        const std::string bytes = render_test::jpegPicture(40, 24, options).bytes;
+        std::vector<size_t> scans; // where each scan's header begins
+        for (size_t i = 0; i + 1 < bytes.size(); ++i)
+            if (uint8_t(bytes[i]) == 0xFF && uint8_t(bytes[i + 1]) == 0xDA) scans.push_back(i);
+        ASSERT_GE(scans.size(), 3u) << name;
+        for (size_t s = 1; s < scans.size(); ++s)
+            cases.push_back({name + " cut before scan " + std::to_string(s + 1), bytes.substr(0, scans[s])});
+        const size_t lastData = bytes.size() - 2 - scans.back();
+        cases.push_back({name + " cut inside its last scan", bytes.substr(0, scans.back() + lastData / 2)});
+    }
+    for (const auto& [name, options] : {std::pair<std::string, render_test::JpegOptions>{"arithmetic", arithmetic},
+                                        {"arithmetic progressive", arithmeticProgressive}}) {
+        const std::string bytes = render_test::jpegPicture(40, 24, options).bytes;
+        ASSERT_EQ(bytes.substr(bytes.size() - 2), std::string("\xFF\xD9", 2));
+        cases.push_back({name + " without its end marker", bytes.substr(0, bytes.size() - 2)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("picture", c.bytes);
+        testing_support::LogCapture log;
+        const Shown got = shown("picture");
+        EXPECT_TRUE(got.now.empty()) << "decoded now";
+        EXPECT_EQ(got.width, 40u) << "its header alone is read at load";
+        EXPECT_TRUE(got.onUse.empty()) << "sent on use";
+        EXPECT_EQ(log.count("damaged JPEG"), 2) << "one line each way";
     }
 }

@@ -101,6 +101,8 @@ struct JpegOptions {
     int quality = 95;
     int sampling = 2; // of the luma against the colours, both ways (2: 4:2:0)
     bool progressive = false;
+    bool arithmetic = false;       // arithmetic coding instead of Huffman codes
+    bool scanPerComponent = false; // sequential, each component in a scan of its own
     bool grey = false;
     bool cmyk = false; // written as Adobe's (inverted inks)
     // Declared in the frame header instead of the picture's own size.
@@ -129,7 +131,14 @@ inline std::string jpegBytes(unsigned int width, unsigned int height, const std:
         info.comp_info[0].h_samp_factor = options.sampling;
         info.comp_info[0].v_samp_factor = options.sampling;
     }
+    info.arith_code = options.arithmetic ? TRUE : FALSE;
     if (options.progressive) jpeg_simple_progression(&info);
+    std::vector<jpeg_scan_info> scans(size_t(info.num_components));
+    if (options.scanPerComponent) {
+        for (int c = 0; c < info.num_components; ++c) scans[c] = {1, {c}, 0, 63, 0, 0};
+        info.scan_info = scans.data();
+        info.num_scans = info.num_components;
+    }
     jpeg_start_compress(&info, TRUE);
     const size_t rowBytes = size_t(width) * info.input_components;
     while (info.next_scanline < info.image_height) {
@@ -141,9 +150,11 @@ inline std::string jpegBytes(unsigned int width, unsigned int height, const std:
     std::string bytes(reinterpret_cast<const char*>(out), size);
     std::free(out);
     if (options.declaredWidth) {
-        // The frame header (SOF0 or SOF2): length, precision, height, width.
+        // The frame header (SOF0, 1 or 2, or in arithmetic coding 9 or 10): length, precision, height, width.
         for (size_t i = 2; i + 8 < bytes.size(); ++i)
-            if (uint8_t(bytes[i]) == 0xFF && (uint8_t(bytes[i + 1]) == 0xC0 || uint8_t(bytes[i + 1]) == 0xC2)) {
+            if (uint8_t(bytes[i]) == 0xFF &&
+                (uint8_t(bytes[i + 1]) == 0xC0 || uint8_t(bytes[i + 1]) == 0xC1 || uint8_t(bytes[i + 1]) == 0xC2 ||
+                 uint8_t(bytes[i + 1]) == 0xC9 || uint8_t(bytes[i + 1]) == 0xCA)) {
                 bytes[i + 5] = char(options.declaredHeight >> 8);
                 bytes[i + 6] = char(options.declaredHeight);
                 bytes[i + 7] = char(options.declaredWidth >> 8);
@@ -525,6 +536,8 @@ inline const std::vector<PictureForm>& everyOtherForm()
     };
     JpegOptions progressive;
     progressive.progressive = true;
+    JpegOptions scanPerComponent;
+    scanPerComponent.scanPerComponent = true;
     JpegOptions full;
     full.sampling = 1;
     JpegOptions grey;
@@ -572,6 +585,7 @@ inline const std::vector<PictureForm>& everyOtherForm()
         {"JPEG", jpeg({}), 3},
         {"JPEG without subsampling", jpeg(full), 3},
         {"progressive JPEG", jpeg(progressive), 3, true, false},
+        {"JPEG of a scan a component", jpeg(scanPerComponent), 3, true, false},
         {"grey JPEG", jpeg(grey), 3},
         {"CMYK JPEG", jpeg(cmyk), 3, false},
         {"GIF", gif(256, {}), 0},
