@@ -169,7 +169,10 @@ PictureBands::Result Reader::open()
 // Runs of one colour (or two, alternating, at 4 bits), rows from the bottom,
 // escapes for the end of a row, of the picture, a move ahead and a stretch of
 // colours as they are. Where each row is first reached is kept, so that a
-// band of rows is read from its own start; the codes must reach the top row.
+// band of rows is read from its own start; the codes must reach the top row,
+// and, since a row's end or a move stands for pixels without data (a move
+// passes up to 255 rows in four bytes), their bytes must hold the picture
+// (PictureBands::mayHold).
 PictureBands::Result Reader::scanRunLengths()
 {
     m_rowStarts.assign(height(), RowStart());
@@ -196,6 +199,11 @@ PictureBands::Result Reader::scanRunLengths()
             x = 0;
         } else if (code[1] == 1) { // end of the picture
             if (y + 1 < height()) return fail(Result::Damaged, "holds fewer rows than its header declares");
+            if (!PictureBands::mayHold(at - m_header.pixelsAt, width(), height()))
+                return fail(Result::Damaged, "its " + std::to_string(at - m_header.pixelsAt) +
+                                                 " bytes of run-length codes are too few for the " +
+                                                 std::to_string(width()) + " x " + std::to_string(height()) +
+                                                 " pixels its header declares");
             return Result::Decoded;
         } else if (code[1] == 2) { // a move right and up
             uint8_t move[2];

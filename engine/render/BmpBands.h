@@ -8,7 +8,8 @@
 // picture whose alpha bytes are all 0 is opaque, as the writers of such
 // files mean it. Rows are read from the file where they stand, so a large
 // file never sits in memory whole; a file that holds fewer rows than its
-// header declares is refused before the first band.
+// header declares, or run-length codes too few for its pixels (row ends and
+// moves stand for pixels without data), is refused before the first band.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -291,8 +291,12 @@ PictureBands::Result Reader::open()
     if (!create(&d) || !readHeader(&d)) return fail(Result::Damaged, d.errors.message);
     if (d.info.image_width != width() || d.info.image_height != height())
         return fail(Result::Damaged, "size differs from the size checked");
-    // Arithmetic coding may spend less than a bit on a block; Huffman codes never do.
-    if (!d.info.arith_code && mostBlocks(d.info) > source().size() * 8)
+    // Huffman codes spend at least a bit on a block. Arithmetic coding may
+    // spend next to nothing, and reads zeros once its data ends: its file is
+    // held to the most pixels a byte may stand for.
+    const bool holds = d.info.arith_code ? PictureBands::mayHold(source().size(), width(), height())
+                                         : mostBlocks(d.info) <= source().size() * 8;
+    if (!holds)
         return fail(Result::Damaged, "holds too few bytes for the blocks of its " + std::to_string(width()) + " x " +
                                          std::to_string(height()) + " pixels");
     d.cmyk = d.info.num_components == 4;

@@ -7,11 +7,13 @@
 // (about 3 bytes a pixel at the usual subsampling) while its scans are
 // read, a part per call, as any decode of such a file must; its rows then
 // go out in bands. A file too short for the blocks its header declares is
-// refused before libjpeg sizes anything by that header, and data that ends
-// before the picture does is damage (libjpeg would make grey rows of
-// nothing). A file without its end marker shows when its data is all there
-// (a picture of several scans only with every scan it needs), unless it is
-// arithmetic-coded: there a file cut short cannot be told from a whole one.
+// refused before libjpeg sizes anything by that header (an arithmetic-coded
+// one, whose decoder reads zeros once its data ends, is held to the most
+// pixels a byte may stand for), and data that ends before the picture does
+// is damage (libjpeg would make grey rows of nothing). A file without its
+// end marker shows when its data is all there (a picture of several scans
+// only with every scan it needs), unless it is arithmetic-coded: there a
+// file cut short cannot be told from a whole one.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -32,6 +32,20 @@ enum class Result {
 
 enum class Form { Png, Jpeg, Gif, Bmp };
 
+// The most pixels a byte of a picture's coded data may stand for: about
+// what a byte of deflate data gives at its best in a 1-bit PNG (1032 bytes
+// of 8 pixels). Codes that can stand for more, or for pixels without data
+// (run-length row ends and moves, arithmetic coding, which reads zeros once
+// its data ends), are held to it before anything is made by the declared
+// size, so that a small file gets no storage or work that its bytes do not
+// hold, as a PNG's data bounds its own.
+constexpr size_t kMostPixelsPerByte = 8192;
+// Whether `bytes` of coded data may hold a picture of width x height pixels.
+inline bool mayHold(size_t bytes, unsigned int width, unsigned int height)
+{
+    return static_cast<uint64_t>(width) * height <= static_cast<uint64_t>(bytes) * kMostPixelsPerByte;
+}
+
 // The form of a file that starts with `data` (its first 8 bytes, or all of
 // a shorter file); false when it is none of them.
 bool formOf(const unsigned char* data, size_t size, Form& form);

@@ -4,15 +4,10 @@
 // up to 255 rows in four bytes) and arithmetic-coded JPEGs (whose decoder
 // reads nothing but zeros once its data ends). Like the other files whose
 // headers lie, they get no storage of their declared size and are dropped
-// after one log line, and their decoders hold nothing of that size.
+// after one log line, and their decoders hold nothing of that size; codes
+// that hold their picture at the bound's rate still show.
 #include <gtest/gtest.h>
 
-// clang-format off
-#include <cstdio> // before jpeglib.h, which uses FILE
-#include <jpeglib.h>
-// clang-format on
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,8 +16,11 @@
 #include "engine/render/DecodeMemory.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StorageRecord.h"
+#include "tests/engine/render/DecodedPictures.h"
 #include "tests/engine/render/PictureForms.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/engine/render/RenderTestImages.h"
+#include "tests/engine/render/SentToBackend.h"
 #include "tests/support/LogCapture.h"
 
 using namespace engine;
@@ -30,56 +28,6 @@ using namespace engine;
 namespace {
 
 constexpr unsigned int kSide = 8192;
-
-// Run-length codes of 64 rows of 64 pixels, then moves up to the top row and the picture's end.
-std::string movingRunLengths(unsigned int bits)
-{
-    std::string codes;
-    for (int row = 0; row < 64; ++row) codes += std::string("\x40\x05\0\0", 4);
-    for (unsigned int y = 64; y < kSide; y += 255) codes += std::string("\0\2\0\xFF", 4);
-    codes += std::string("\0\1", 2);
-    return render_test::runLengthBmp(kSide, kSide, bits, codes);
-}
-
-// A 64 x 64 JPEG in arithmetic coding whose frame header declares kSide x kSide.
-std::string arithmeticJpeg(bool progressive)
-{
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = 64;
-    info.image_height = 64;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    info.arith_code = TRUE;
-    if (progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row(64 * 3);
-    for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(40 + i % 150);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&info, &r, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    std::free(out);
-    // The frame header (SOF9 or SOF10): length, precision, height, width.
-    for (size_t i = 2; i + 8 < bytes.size(); ++i)
-        if (uint8_t(bytes[i]) == 0xFF && (uint8_t(bytes[i + 1]) == 0xC9 || uint8_t(bytes[i + 1]) == 0xCA)) {
-            bytes[i + 5] = char(kSide >> 8);
-            bytes[i + 6] = char(kSide & 0xFF);
-            bytes[i + 7] = char(kSide >> 8);
-            bytes[i + 8] = char(kSide & 0xFF);
-            break;
-        }
-    return bytes;
-}
 
 class LyingCodesStorageTest : public render_test::RenderFixture {
 protected:
@@ -98,11 +46,16 @@ TEST_F(LyingCodesStorageTest, AFileWhoseCodesStandForPixelsWithoutDataGetsNoStor
         const char* name;
         std::string bytes;
     };
+    render_test::JpegOptions arithmetic;
+    arithmetic.arithmetic = true;
+    arithmetic.declaredWidth = arithmetic.declaredHeight = kSide;
+    render_test::JpegOptions arithmeticProgressive = arithmetic;
+    arithmeticProgressive.progressive = true;
     const std::vector<Case> cases = {
-        {"runs8.bmp", movingRunLengths(8)},
-        {"runs4.bmp", movingRunLengths(4)},
-        {"arithmetic.jpg", arithmeticJpeg(false)},
-        {"arithmetic-progressive.jpg", arithmeticJpeg(true)},
+        {"runs8.bmp", render_test::movingRunLengthBmp(kSide, 8)},
+        {"runs4.bmp", render_test::movingRunLengthBmp(kSide, 4)},
+        {"arithmetic.jpg", render_test::jpegPicture(64, 64, arithmetic).bytes},
+        {"arithmetic-progressive.jpg", render_test::jpegPicture(64, 64, arithmeticProgressive).bytes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,5 +81,66 @@ TEST_F(LyingCodesStorageTest, AFileWhoseCodesStandForPixelsWithoutDataGetsNoStor
         EXPECT_LT(DecodeMemory::peak() - before, size_t(16) << 20) << "held by the decoders (the picture is 256 MiB)";
         EXPECT_TRUE(texture->decodeFailed());
         EXPECT_EQ(log.count("[CCTexture2D] cannot read the pixels of \"" + std::string(c.name) + "\""), 1);
+    }
+}
+
+// The bound sits at a byte of codes for 8192 pixels (about what a byte of a
+// 1-bit PNG's deflate data gives at best), the sizes below written out: a
+// picture whose codes leave nearly all of it to colour 0 (a row of runs, then
+// moves past the rest) shows up to there with the pixels SDL_image gives, and
+// is dropped a row beyond; a picture of one colour in arithmetic coding (208
+// bytes at any size) shows at 1024 x 1024 and is dropped at 2048 x 2048.
+TEST_F(LyingCodesStorageTest, CodesThatHoldTheirPictureShowUpToAByteFor8192Pixels)
+{
+    struct Case {
+        std::string name;
+        std::string bytes;
+        bool shows;
+    };
+    std::vector<Case> cases;
+    for (const unsigned int bits : {8u, 4u}) {
+        // 174 bytes of codes: a bottom row of 1024 pixels in runs (12 with its
+        // end), 40 moves of 255 rows (160) and the picture's end (2).
+        const std::string run = bits == 8 ? std::string("\xFF\x01") : std::string("\xFF\x11");
+        std::string codes = run + run + run + run + (bits == 8 ? "\x04\x01" : "\x04\x11") + std::string("\0\0", 2);
+        for (int move = 0; move < 40; ++move) codes += std::string("\0\2\0\xFF", 4);
+        codes += std::string("\0\1", 2);
+        ASSERT_EQ(codes.size(), 174u);
+        const std::string name = std::to_string(bits) + "-bit moves";
+        cases.push_back({name + " of 1024 x 1392", render_test::runLengthBmp(1024, 1392, bits, codes), true});
+        cases.push_back({name + " of 1024 x 1393", render_test::runLengthBmp(1024, 1393, bits, codes), false});
+    }
+    render_test::JpegOptions arithmetic;
+    arithmetic.arithmetic = true;
+    for (const unsigned int side : {1024u, 2048u}) {
+        const std::vector<uint8_t> oneColour(size_t(side) * side * 3, 128);
+        const std::string bytes = render_test::jpegBytes(side, side, oneColour, arithmetic);
+        ASSERT_EQ(bytes.size(), 208u);
+        cases.push_back({"arithmetic coding of one colour at " + std::to_string(side), bytes, side == 1024});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("picture", c.bytes);
+        testing_support::LogCapture log;
+        const std::vector<uint8_t> now = render_test::decodedWhole("picture");
+        auto* texture = new CCTexture2D();
+        ASSERT_TRUE(texture->initWithImageFileDecodedOnUse("picture")) << "its header alone is read at load";
+        std::vector<uint8_t> onUse;
+        render_test::sentLikeABackend(*texture, onUse);
+        texture->release();
+        if (!c.shows) {
+            EXPECT_TRUE(now.empty()) << "decoded now";
+            EXPECT_TRUE(onUse.empty()) << "sent on use";
+            EXPECT_EQ(log.count("damaged"), 2) << "one line each way";
+            continue;
+        }
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> sdl;
+        ASSERT_TRUE(render_test::readPng(dir.file("picture"), width, height, sdl)) << "SDL_image reads it";
+        const std::vector<uint8_t> expected = render_test::premultiplied(sdl);
+        EXPECT_TRUE(now == expected) << "decoded now";
+        EXPECT_TRUE(onUse == expected) << "sent on use";
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     }
 }

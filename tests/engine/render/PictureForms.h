@@ -478,6 +478,18 @@ inline std::string runLengthBmp(unsigned int width, unsigned int height, unsigne
     return file + info + table + codes;
 }
 
+// A run-length BMP (8 or 4 bits a pixel) declaring side x side pixels whose
+// codes hold 64 rows of 64 pixels, then move up past the other rows (255 a
+// move, in four bytes) to the top row and the picture's end.
+inline std::string movingRunLengthBmp(unsigned int side, unsigned int bits)
+{
+    std::string codes;
+    for (int row = 0; row < 64; ++row) codes += std::string("\x40\x05\0\0", 4);
+    for (unsigned int y = 64; y < side; y += 255) codes += std::string("\0\2\0\xFF", 4);
+    codes += std::string("\0\1", 2);
+    return runLengthBmp(side, side, bits, codes);
+}
+
 inline Written bmpPicture(unsigned int width, unsigned int height, BmpOptions options)
 {
     using namespace picture_forms_detail;
@@ -618,13 +630,19 @@ struct LyingFile {
 };
 
 // Files of every form of a few kilobytes at most whose headers declare side
-// x side pixels while their data holds a 64 x 64 picture.
+// x side pixels while their data holds a 64 x 64 picture, also in codes that
+// can stand for pixels without data (arithmetic coding, whose decoder reads
+// zeros once its data ends, and run-length moves past rows).
 inline std::vector<LyingFile> lyingFiles(unsigned int side)
 {
     JpegOptions jpeg;
     jpeg.declaredWidth = jpeg.declaredHeight = side;
     JpegOptions progressive = jpeg;
     progressive.progressive = true;
+    JpegOptions arithmetic = jpeg;
+    arithmetic.arithmetic = true;
+    JpegOptions arithmeticProgressive = progressive;
+    arithmeticProgressive.arithmetic = true;
     GifOptions gif;
     gif.declaredWidth = gif.declaredHeight = side;
     GifOptions interlaced = gif;
@@ -639,10 +657,14 @@ inline std::vector<LyingFile> lyingFiles(unsigned int side)
         {"lying-interlaced.png", lyingPng(side, side, true)},
         {"lying.jpg", jpegPicture(64, 64, jpeg).bytes},
         {"lying-progressive.jpg", jpegPicture(64, 64, progressive).bytes},
+        {"lying-arithmetic.jpg", jpegPicture(64, 64, arithmetic).bytes},
+        {"lying-arithmetic-progressive.jpg", jpegPicture(64, 64, arithmeticProgressive).bytes},
         {"lying.gif", gifPicture(64, 64, 256, gif).bytes},
         {"lying-interlaced.gif", gifPicture(64, 64, 256, interlaced).bytes},
         {"lying.bmp", bmpPicture(64, 64, bmp).bytes},
         {"lying-runs.bmp", bmpPicture(64, 64, runs).bytes},
+        {"lying-moving-runs.bmp", movingRunLengthBmp(side, 8)},
+        {"lying-moving-runs4.bmp", movingRunLengthBmp(side, 4)},
     };
 }
 
