@@ -11,19 +11,13 @@
 #include "tests/engine/render/PictureForms.h"
 #include "tests/engine/render/PngForms.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The forms beside PNG that the figures take: one of each way of reading.
-const char* const kOtherForms[] = {"JPEG", "progressive JPEG", "GIF", "interlaced GIF", "24-bit BMP", "8-bit BMP",
-                                   "8-bit BMP in run lengths"};
 
 const char* extension(const std::string& name)
 {
@@ -57,9 +51,10 @@ int main(int argc, char** argv)
         if (!render_test::writePngForm(folder + "/" + name, side, side, forms[key], rgba)) return 1;
         std::printf("form %zu %s form-0.png %s\n", key, name.c_str(), forms[key].name);
     }
-    for (const render_test::PictureForm& form : render_test::everyOtherForm()) {
-        if (std::find(std::begin(kOtherForms), std::end(kOtherForms), std::string(form.name)) == std::end(kOtherForms))
-            continue;
+    // The forms beside PNG that the figures take: one of each way of reading.
+    for (const render_test::PictureForm& form :
+         render_test::formsNamed({"JPEG", "progressive JPEG", "GIF", "interlaced GIF", "24-bit BMP", "8-bit BMP",
+                                  "8-bit BMP in run lengths"})) {
         const render_test::Written written = form.write(side, side);
         const std::string name = "form-" + std::to_string(key) + "." + extension(form.name);
         const std::string same = "same-" + std::to_string(key) + ".png";

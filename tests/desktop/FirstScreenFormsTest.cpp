@@ -11,9 +11,9 @@
 #include "engine/render/StorageRecord.h"
 #include "engine/render/headless/HeadlessRenderer.h"
 #include "model/framework/QZModelController.h"
+#include "tests/desktop/DemoLoadingTest.h"
 #include "tests/engine/render/PictureForms.h"
 #include "tests/engine/render/RenderTestImages.h"
-#include "tests/screens/field/DemoGameTest.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -43,11 +43,11 @@ protected:
     }
 };
 
-class FirstScreenForms : public DemoGameTest {
+class FirstScreenForms : public DemoLoadingTest {
 protected:
     void SetUp() override
     {
-        DemoGameTest::SetUp();
+        DemoLoadingTest::SetUp();
         std::filesystem::copy(kDemo, game.path(), std::filesystem::copy_options::recursive);
         int index = 0;
         for (const auto& entry : std::filesystem::directory_iterator(game.file("data/atlases"))) {
@@ -62,18 +62,7 @@ protected:
         }
         ASSERT_GT(sheets.size(), 10u);
         engine::CCFileUtils::sharedFileUtils()->setResourceRoot(game.path());
-        engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        engine::CCTextureCache::purgeSharedTextureCache();
-        engine::Renderer::setCurrent(&renderer);
-        QZPScreenUi::setLoadingStep([this] { application.loadGameData(); });
-    }
-    void TearDown() override
-    {
-        QZPScreenUi::setLoadingStep(nullptr);
-        DemoGameTest::TearDown();
-        engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        engine::CCTextureCache::purgeSharedTextureCache();
-        engine::Renderer::setCurrent(nullptr);
+        loadWith(renderer, application);
     }
 
     // A sheet's straight RGBA written in the index'th of the forms.

@@ -15,7 +15,7 @@
 #include "engine/render/headless/HeadlessRenderer.h"
 #include "model/framework/QZModelController.h"
 #include "objects/QZPObjectAsset.h"
-#include "tests/screens/field/DemoGameTest.h"
+#include "tests/desktop/DemoLoadingTest.h"
 
 #include <gtest/gtest.h>
 
@@ -86,24 +86,17 @@ private:
     bool m_shown = false;
 };
 
-class FirstScreenUpload : public DemoGameTest {
+class FirstScreenUpload : public DemoLoadingTest {
 protected:
     void SetUp() override
     {
-        DemoGameTest::SetUp();
+        DemoLoadingTest::SetUp();
         engine::Clock::useManualTime(100);
-        engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        engine::CCTextureCache::purgeSharedTextureCache();
-        engine::Renderer::setCurrent(&renderer);
-        QZPScreenUi::setLoadingStep([this] { application.loadGameData(); });
+        loadWith(renderer, application);
     }
     void TearDown() override
     {
-        QZPScreenUi::setLoadingStep(nullptr);
-        DemoGameTest::TearDown();
-        engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        engine::CCTextureCache::purgeSharedTextureCache();
-        engine::Renderer::setCurrent(nullptr);
+        DemoLoadingTest::TearDown();
         engine::Clock::useSystemTime();
     }
 

@@ -48,28 +48,12 @@ std::string pngBytes()
 
 std::vector<Form> opaqueForms()
 {
-    render_test::JpegOptions progressive;
-    progressive.progressive = true;
-    render_test::JpegOptions grey;
-    grey.grey = true;
-    render_test::GifOptions interlaced;
-    interlaced.interlaced = true;
-    render_test::BmpOptions runs;
-    runs.bits = 8;
-    runs.compression = 1;
-    render_test::BmpOptions four;
-    four.bits = 4;
-    return {
-        {"PNG", [] { return pngBytes(); }},
-        {"JPEG", [] { return render_test::jpegPicture(kWidth, kHeight, {}).bytes; }},
-        {"progressive JPEG", [=] { return render_test::jpegPicture(kWidth, kHeight, progressive).bytes; }},
-        {"grey JPEG", [=] { return render_test::jpegPicture(kWidth, kHeight, grey).bytes; }},
-        {"GIF", [] { return render_test::gifPicture(kWidth, kHeight, 64, {}).bytes; }},
-        {"interlaced GIF", [=] { return render_test::gifPicture(kWidth, kHeight, 64, interlaced).bytes; }},
-        {"24-bit BMP", [] { return render_test::bmpPicture(kWidth, kHeight, {}).bytes; }},
-        {"run-length BMP", [=] { return render_test::bmpPicture(kWidth, kHeight, runs).bytes; }},
-        {"4-bit BMP", [=] { return render_test::bmpPicture(kWidth, kHeight, four).bytes; }},
-    };
+    std::vector<Form> forms = {{"PNG", [] { return pngBytes(); }}};
+    for (const render_test::PictureForm& form :
+         render_test::formsNamed({"JPEG", "progressive JPEG", "grey JPEG", "GIF", "interlaced GIF", "24-bit BMP",
+                                  "8-bit BMP in run lengths", "4-bit BMP"}))
+        forms.push_back({form.name, [form] { return form.write(kWidth, kHeight).bytes; }});
+    return forms;
 }
 
 enum class Way { Now, OnUseSentAhead, OnUseByDraw };

@@ -3,7 +3,9 @@
 // A picture file below the game folder decoded the player's ways: whole
 // (decoded now), or a band of rows at a time (decoded on use), both giving
 // premultiplied RGBA rows from the top.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +51,15 @@ inline std::vector<uint8_t> premultiplied(std::vector<uint8_t> rgba)
     for (size_t i = 0; i < rgba.size(); i += 4)
         for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * rgba[i + 3] + 127) / 255);
     return rgba;
+}
+
+// The most two pictures differ in a channel; -1 when their sizes differ.
+inline int difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    if (a.size() != b.size()) return -1;
+    int most = 0;
+    for (size_t i = 0; i < a.size(); ++i) most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+    return most;
 }
 
 } // namespace render_test

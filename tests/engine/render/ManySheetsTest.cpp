@@ -58,23 +58,11 @@ protected:
     void SetUp() override
     {
         RenderFixture::SetUp();
-        render_test::JpegOptions progressive;
-        progressive.progressive = true;
-        render_test::GifOptions interlaced;
-        interlaced.interlaced = true;
-        render_test::BmpOptions runs;
-        runs.bits = 8;
-        runs.compression = 1;
-        const std::vector<std::function<render_test::Written()>> forms = {
-            [] { return render_test::jpegPicture(kWidth, kHeight, {}); },
-            [=] { return render_test::jpegPicture(kWidth, kHeight, progressive); },
-            [] { return render_test::gifPicture(kWidth, kHeight, 64, {}); },
-            [=] { return render_test::gifPicture(kWidth, kHeight, 64, interlaced); },
-            [] { return render_test::bmpPicture(kWidth, kHeight, {}); },
-            [=] { return render_test::bmpPicture(kWidth, kHeight, runs); },
-        };
         std::vector<std::string> files;
-        for (const auto& form : forms) files.push_back(form().bytes);
+        for (const render_test::PictureForm& form :
+             render_test::formsNamed({"JPEG", "progressive JPEG", "GIF", "interlaced GIF", "24-bit BMP",
+                                      "8-bit BMP in run lengths"}))
+            files.push_back(form.write(kWidth, kHeight).bytes);
         for (int i = 0; i < kSheets; ++i) {
             names.push_back("atlases/sheet" + std::to_string(i) + ".png");
             dir.write(names.back(), files[i % files.size()]);

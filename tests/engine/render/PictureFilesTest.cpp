@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/CCTexture2D.h"
@@ -23,6 +24,7 @@
 #include "tests/support/LogCapture.h"
 
 using namespace engine;
+using render_test::difference;
 using render_test::premultiplied;
 using render_test::Written;
 
@@ -58,6 +60,19 @@ protected:
         return out;
     }
 
+    // The JPEG forms of several scans in Huffman codes, by name.
+    static std::vector<std::pair<std::string, render_test::JpegOptions>> severalScans()
+    {
+        render_test::JpegOptions progressive;
+        progressive.progressive = true;
+        render_test::JpegOptions greyProgressive = progressive;
+        greyProgressive.grey = true;
+        render_test::JpegOptions scanPerComponent;
+        scanPerComponent.scanPerComponent = true;
+        return {{"progressive", progressive}, {"grey progressive", greyProgressive},
+                {"a scan a component", scanPerComponent}};
+    }
+
     // An 8-bit RGBA PNG of a pattern with alpha, as a file's bytes.
     Written png(unsigned int width, unsigned int height)
     {
@@ -67,15 +82,6 @@ protected:
         EXPECT_TRUE(render_test::writeRgbaPng(dir.file("written.png"), width, height, written.rgba));
         written.bytes = fileContent(dir.file("written.png"));
         return written;
-    }
-
-    // The most two pictures differ in a channel; -1 when their sizes differ.
-    static int difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
-    {
-        if (a.size() != b.size()) return -1;
-        int most = 0;
-        for (size_t i = 0; i < a.size(); ++i) most = std::max(most, std::abs(int(a[i]) - int(b[i])));
-        return most;
     }
 };
 
@@ -251,22 +257,11 @@ TEST_F(PictureFilesTest, FilesOfOtherFormsAreRefusedWithOneLogLine)
 // is missing, as a baseline one does (SDL_image showed both), and so does a
 // JPEG of a scan a component: a reader of several scans must not wait for
 // the marker to know the last scan is in.
-TEST_F(PictureFilesTest, AProgressiveJpegWithoutItsEndMarkerShows)
+TEST_F(PictureFilesTest, AJpegOfSeveralScansWithoutItsEndMarkerShows)
 {
-    render_test::JpegOptions progressive;
-    progressive.progressive = true;
-    render_test::JpegOptions greyProgressive = progressive;
-    greyProgressive.grey = true;
-    render_test::JpegOptions scanPerComponent;
-    scanPerComponent.scanPerComponent = true;
-    struct Case {
-        const char* name;
-        render_test::JpegOptions options;
-    };
-    for (const Case& c : {Case{"progressive", progressive}, Case{"grey progressive", greyProgressive},
-                          Case{"a scan a component", scanPerComponent}}) {
-        SCOPED_TRACE(c.name);
-        const Written jpeg = render_test::jpegPicture(40, 24, c.options);
+    for (const auto& [name, options] : severalScans()) {
+        SCOPED_TRACE(name);
+        const Written jpeg = render_test::jpegPicture(40, 24, options);
         ASSERT_EQ(jpeg.bytes.substr(jpeg.bytes.size() - 2), std::string("\xFF\xD9", 2));
         dir.write("picture", jpeg.bytes.substr(0, jpeg.bytes.size() - 2));
         testing_support::LogCapture log;
@@ -287,24 +282,12 @@ TEST_F(PictureFilesTest, AProgressiveJpegWithoutItsEndMarkerShows)
 // reads zeros past its data, for a cut file as for a whole one.
 TEST_F(PictureFilesTest, AJpegCutShortBetweenOrInsideItsScansIsDropped)
 {
-    render_test::JpegOptions progressive;
-    progressive.progressive = true;
-    render_test::JpegOptions greyProgressive = progressive;
-    greyProgressive.grey = true;
-    render_test::JpegOptions scanPerComponent;
-    scanPerComponent.scanPerComponent = true;
-    render_test::JpegOptions arithmetic;
-    arithmetic.arithmetic = true;
-    render_test::JpegOptions arithmeticProgressive = progressive;
-    arithmeticProgressive.arithmetic = true;
     struct Case {
         std::string name;
         std::string bytes;
     };
     std::vector<Case> cases;
-    for (const auto& [name, options] : {std::pair<std::string, render_test::JpegOptions>{"progressive", progressive},
-                                        {"grey progressive", greyProgressive},
-                                        {"a scan a component", scanPerComponent}}) {
+    for (const auto& [name, options] : severalScans()) {
         const std::string bytes = render_test::jpegPicture(40, 24, options).bytes;
         std::vector<size_t> scans; // where each scan's header begins
         for (size_t i = 0; i + 1 < bytes.size(); ++i)
@@ -315,9 +298,12 @@ TEST_F(PictureFilesTest, AJpegCutShortBetweenOrInsideItsScansIsDropped)
         const size_t lastData = bytes.size() - 2 - scans.back();
         cases.push_back({name + " cut inside its last scan", bytes.substr(0, scans.back() + lastData / 2)});
     }
-    for (const auto& [name, options] : {std::pair<std::string, render_test::JpegOptions>{"arithmetic", arithmetic},
-                                        {"arithmetic progressive", arithmeticProgressive}}) {
-        const std::string bytes = render_test::jpegPicture(40, 24, options).bytes;
+    render_test::JpegOptions arithmetic;
+    arithmetic.arithmetic = true;
+    for (const bool progressive : {false, true}) {
+        arithmetic.progressive = progressive;
+        const std::string name = progressive ? "arithmetic progressive" : "arithmetic";
+        const std::string bytes = render_test::jpegPicture(40, 24, arithmetic).bytes;
         ASSERT_EQ(bytes.substr(bytes.size() - 2), std::string("\xFF\xD9", 2));
         cases.push_back({name + " without its end marker", bytes.substr(0, bytes.size() - 2)});
     }

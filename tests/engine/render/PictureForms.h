@@ -622,6 +622,17 @@ inline const std::vector<PictureForm>& everyOtherForm()
     return forms;
 }
 
+// The forms of everyOtherForm() of these names, in their order (for a test
+// that takes one form of each way of reading).
+inline std::vector<PictureForm> formsNamed(const std::vector<std::string>& names)
+{
+    std::vector<PictureForm> forms;
+    for (const std::string& name : names)
+        for (const PictureForm& form : everyOtherForm())
+            if (name == form.name) forms.push_back(form);
+    return forms;
+}
+
 // ---- Files whose headers lie ----
 
 struct LyingFile {

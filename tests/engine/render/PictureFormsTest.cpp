@@ -22,6 +22,7 @@
 #include "tests/support/LogCapture.h"
 
 using namespace engine;
+using render_test::difference;
 using render_test::PictureForm;
 using render_test::premultiplied;
 
@@ -36,15 +37,6 @@ protected:
         render_test::Written written = form.write(width, height);
         dir.write(name, written.bytes);
         shown = std::move(written.rgba);
-    }
-
-    // The most two pictures differ in a channel; -1 when their sizes differ.
-    static int difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
-    {
-        if (a.size() != b.size()) return -1;
-        int most = 0;
-        for (size_t i = 0; i < a.size(); ++i) most = std::max(most, std::abs(int(a[i]) - int(b[i])));
-        return most;
     }
 };
 

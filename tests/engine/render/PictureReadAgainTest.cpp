@@ -23,38 +23,31 @@ using namespace engine;
 
 namespace {
 
-struct Form {
-    const char* name;
-    std::function<render_test::Written(unsigned int, unsigned int)> write;
-};
-
-std::vector<Form> forms()
+// One form of each way of reading.
+std::vector<render_test::PictureForm> forms()
 {
-    render_test::JpegOptions progressive;
-    progressive.progressive = true;
-    render_test::GifOptions interlaced;
-    interlaced.interlaced = true;
-    render_test::BmpOptions runs;
-    runs.bits = 8;
-    runs.compression = 1;
-    render_test::BmpOptions rgba;
-    rgba.bits = 32;
-    return {
-        {"JPEG", [](unsigned int w, unsigned int h) { return render_test::jpegPicture(w, h, {}); }},
-        {"progressive JPEG", [=](unsigned int w, unsigned int h) { return render_test::jpegPicture(w, h, progressive); }},
-        {"GIF", [](unsigned int w, unsigned int h) { return render_test::gifPicture(w, h, 16, {}); }},
-        {"interlaced GIF", [=](unsigned int w, unsigned int h) { return render_test::gifPicture(w, h, 16, interlaced); }},
-        {"24-bit BMP", [](unsigned int w, unsigned int h) { return render_test::bmpPicture(w, h, {}); }},
-        {"32-bit BMP", [=](unsigned int w, unsigned int h) { return render_test::bmpPicture(w, h, rgba); }},
-        {"run-length BMP", [=](unsigned int w, unsigned int h) { return render_test::bmpPicture(w, h, runs); }},
-    };
+    return render_test::formsNamed({"JPEG", "progressive JPEG", "GIF", "interlaced GIF", "24-bit BMP", "32-bit BMP",
+                                    "8-bit BMP in run lengths"});
 }
 
 enum class Change { None, OtherSize, Removed, LinkOut };
 
 class PictureReadAgainTest : public render_test::RenderFixture {
 protected:
-    void change(Change how, const Form& form)
+    // The form's picture of 31 x 20 written afresh as "picture" and loaded,
+    // decoded now or on use; null where it does not load.
+    CCTexture2D* loaded(const render_test::PictureForm& form, bool onUse)
+    {
+        std::remove(dir.file("picture").c_str());
+        dir.write("picture", form.write(31, 20).bytes);
+        auto* texture = new CCTexture2D();
+        if (onUse ? texture->initWithImageFileDecodedOnUse("picture") : texture->initWithImageFile("picture"))
+            return texture;
+        texture->release();
+        return nullptr;
+    }
+
+    void change(Change how, const render_test::PictureForm& form)
     {
         switch (how) {
         case Change::None: break;
@@ -87,13 +80,11 @@ const Case kCases[] = {
 
 TEST_F(PictureReadAgainTest, APictureDecodedNowIsReadAgainAfterItsUpload)
 {
-    for (const Form& form : forms()) {
+    for (const render_test::PictureForm& form : forms()) {
         for (const Case& c : kCases) {
             SCOPED_TRACE(std::string(form.name) + ", " + c.name);
-            std::remove(dir.file("picture").c_str());
-            dir.write("picture", form.write(31, 20).bytes);
-            auto* texture = new CCTexture2D();
-            ASSERT_TRUE(texture->initWithImageFile("picture"));
+            CCTexture2D* texture = loaded(form, false);
+            ASSERT_NE(texture, nullptr);
             const std::vector<uint8_t> first = texture->pixels();
             ASSERT_EQ(first.size(), size_t(31) * 20 * 4);
             const size_t held = DecodeMemory::held();
@@ -117,13 +108,11 @@ TEST_F(PictureReadAgainTest, APictureDecodedNowIsReadAgainAfterItsUpload)
 
 TEST_F(PictureReadAgainTest, APictureDecodedOnUseIsSentAgainFromItsFile)
 {
-    for (const Form& form : forms()) {
+    for (const render_test::PictureForm& form : forms()) {
         for (const Case& c : kCases) {
             SCOPED_TRACE(std::string(form.name) + ", " + c.name);
-            std::remove(dir.file("picture").c_str());
-            dir.write("picture", form.write(31, 20).bytes);
-            auto* texture = new CCTexture2D();
-            ASSERT_TRUE(texture->initWithImageFileDecodedOnUse("picture"));
+            CCTexture2D* texture = loaded(form, true);
+            ASSERT_NE(texture, nullptr);
             std::vector<uint8_t> first;
             render_test::sentLikeABackend(*texture, first);
             ASSERT_EQ(first.size(), size_t(31) * 20 * 4);
