@@ -1,0 +1,333 @@
+// A defeated character in the kinds of games it may be in: the death fall's
+// hop under any gravity, gravity that a power-up changes while it falls, a
+// moving platform it lies on, its own run and hover motors, a hop it was hit
+// in, other characters that run on, and a hidden one.
+#include "tests/objects/characters/PlayFixture.h"
+
+#include "model/catalogue/QZGameplaySettingsTarget.h"
+#include "model/catalogue/QZModelComponent.h"
+#include "model/framework/QZPAttributePoint.h"
+#include "objects/components/QZComponentIsoJump.h"
+#include "objects/gameplay/GameplaySettingsTarget.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_world.h>
+
+#include <cmath>
+#include <string>
+
+using engine::CCPoint;
+
+namespace {
+
+class DefeatedCharacterTest : public play_testing::PlayFixture {
+protected:
+    void SetUp() override
+    {
+        PlayFixture::SetUp();
+        QZGameplaySettingsTarget::install(&m_target);
+        settings()->setVelocityScale(1); // as a game field's scene sets it
+        // No run of the field unless a test gives one.
+        settings()->setGameSpeedMin(0);
+        settings()->setCurrentGameSpeed(0);
+    }
+    void TearDown() override
+    {
+        QZGameplaySettingsTarget::install(nullptr);
+        PlayFixture::TearDown();
+    }
+
+    // A character whose defeat shows for `seconds`.
+    QZModelObjectAssetCharacter* defeatable(const CCPoint& at, float seconds = 2)
+    {
+        QZModelObjectAssetCharacter* model = characterModel(at);
+        setAnimation(model->asset(), "Defeated Animation", animation(seconds, false));
+        return model;
+    }
+
+    QZModelComponent* addComponent(QZModelObjectAssetCharacter* model, const char* className)
+    {
+        QZModel* component = store()->createModel(className);
+        static_cast<QZModelCompound*>(model->asset())->addChild(component);
+        return dynamic_cast<QZModelComponent*>(component);
+    }
+
+    // A long static floor whose top is at y 10.
+    void floor() { place(unitModel(CCPoint(0, 0), 8000, 20)); }
+
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i) frame();
+    }
+
+    static void defeat(QZPObjectAssetCharacter* character)
+    {
+        character->setState(kObjectStateDying);
+        ASSERT_EQ(character->state(), kObjectStateDying);
+    }
+
+private:
+    GameplaySettingsTarget m_target;
+};
+
+std::string caseName(const char* name)
+{
+    std::string out = name;
+    for (char& ch : out)
+        if (ch == ' ') ch = '_';
+    return out;
+}
+
+// --- the death fall
+
+struct GravityCase {
+    const char* name;
+    b2Vec2 gravity;
+};
+
+class DeathFallUnderGravity : public DefeatedCharacterTest, public ::testing::WithParamInterface<GravityCase> {};
+
+TEST_P(DeathFallUnderGravity, TheDefeatedCharacterHopsUpAndDropsThroughEverything)
+{
+    world->world().SetGravity(GetParam().gravity);
+    QZModelObjectAssetCharacter* model = defeatable(CCPoint(0, 2000));
+    setFloat(model->asset(), "Fall Attribute", 3);
+    QZPObjectAssetCharacter* character = place(model);
+    const float y = character->getPositionY();
+    defeat(character);
+    frames(6);
+    // The hop is 3 x 20 = 60 m/s up: 20 pixels a frame, which a gravity of
+    // 10 m/s^2 changes by a twentieth of a pixel a frame.
+    EXPECT_GT(character->getPositionY() - y, 60) << GetParam().name << ": no hop";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DeathFallUnderGravity,
+                         ::testing::Values(GravityCase{"gravity down", b2Vec2(0, -10)},
+                                           GravityCase{"gravity up", b2Vec2(0, 10)}),
+                         [](const ::testing::TestParamInfo<GravityCase>& info) { return caseName(info.param.name); });
+
+// --- a runner in a game turned to any side
+
+struct TurnedGameCase {
+    const char* name;
+    b2Vec2 gravity;
+    float gameDirection; // degrees
+    CCPoint floorSize;   // pixels, centred on the origin
+    CCPoint standing;    // the character's place on it
+};
+
+class DefeatedInATurnedGame : public DefeatedCharacterTest, public ::testing::WithParamInterface<TurnedGameCase> {};
+
+TEST_P(DefeatedInATurnedGame, ItLiesWhereItWasHitOnItsFloor)
+{
+    const TurnedGameCase& c = GetParam();
+    world->world().SetGravity(c.gravity);
+    settings()->setGameplayAngleDirection(c.gameDirection);
+    settings()->setGameSpeedMin(3);
+    settings()->setCurrentGameSpeed(3);
+    settings()->setMoveSpeed(10, 10);
+    settings()->setFixedRotation(true);
+    place(unitModel(CCPoint(0, 0), c.floorSize.x, c.floorSize.y));
+    QZPObjectAssetCharacter* character = place(defeatable(c.standing));
+    frames(30);
+    const CCPoint run = settings()->gameDirectionVector();
+    const b2Vec2 v = character->body()->GetLinearVelocity();
+    ASSERT_GT(v.x * run.x + v.y * run.y, 5) << c.name << ": not running along the game direction";
+    const float across = engine::ccpDot(character->getPosition(), CCPoint(-run.y, run.x));
+    ASSERT_NEAR(std::fabs(across), 30, 2) << c.name << ": not on its floor";
+
+    defeat(character);
+    const CCPoint at = character->getPosition();
+    frames(30);
+    const CCPoint moved = character->getPosition() - at;
+    EXPECT_NEAR(engine::ccpDot(moved, run), 0, 2) << c.name << ": carried on along the game direction";
+    EXPECT_NEAR(engine::ccpDot(character->getPosition(), CCPoint(-run.y, run.x)), across, 2)
+        << c.name << ": left its floor";
+}
+
+const CCPoint kAlongX(8000, 20);
+const CCPoint kAlongY(20, 8000);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DefeatedInATurnedGame,
+    ::testing::Values(TurnedGameCase{"gravity down running right", b2Vec2(0, -10), 0, kAlongX, CCPoint(0, 31)},
+                      TurnedGameCase{"gravity up running right", b2Vec2(0, 10), 0, kAlongX, CCPoint(0, -31)},
+                      TurnedGameCase{"gravity left running up", b2Vec2(-10, 0), -90, kAlongY, CCPoint(31, 0)},
+                      TurnedGameCase{"gravity right running down", b2Vec2(10, 0), 90, kAlongY, CCPoint(-31, 0)}),
+    [](const ::testing::TestParamInfo<TurnedGameCase>& info) { return caseName(info.param.name); });
+
+// --- gravity that a power-up changes while the defeated character falls
+
+struct TurnCase {
+    const char* name;
+    CCPoint gravity; // the power-up's
+};
+
+class GravityTurnsInTheFall : public DefeatedCharacterTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(GravityTurnsInTheFall, TheFallGoesOnAtItsSpeed)
+{
+    world->world().SetGravity(b2Vec2(0, -10));
+    QZPObjectAssetCharacter* falling = place(defeatable(CCPoint(0, 3000)));
+    // Another character, still in the game, takes the power-up.
+    QZPObjectAssetCharacter* other = place(characterModel(CCPoint(500, 3000)));
+    QZModelObjectAssetPowerup* gameplayModel = powerupModel("kPowerupGameplay", 10, CCPoint(5000, 0));
+    gameplayModel->asset()->attributeNamed<QZPAttributePoint>("Gravity")->setValue(GetParam().gravity);
+    QZPObjectAssetPowerup* powerup = place(gameplayModel);
+
+    falling->body()->SetLinearVelocity(b2Vec2(0, -10));
+    defeat(falling);
+    frames(3);
+    const float speed = -falling->body()->GetLinearVelocity().y;
+    ASSERT_GT(speed, 9) << "not falling";
+    powerup->beginContact(other, nullptr, true);
+    powerup->update(0);
+    ASSERT_EQ(world->world().GetGravity(), b2Vec2(GetParam().gravity.x, GetParam().gravity.y)) << "no gravity change";
+
+    const float y = falling->getPositionY();
+    frames(6);
+    // At 10 m/s (3.3 pixels a frame) it goes on down some 20 pixels in six
+    // frames; any gravity of 10 m/s^2 changes that by less than 4.
+    EXPECT_LT(falling->getPositionY() - y, -12) << GetParam().name << ": the fall stopped in mid-air";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GravityTurnsInTheFall,
+                         ::testing::Values(TurnCase{"gravity turned up", CCPoint(0, 10)}),
+                         [](const ::testing::TestParamInfo<TurnCase>& info) { return caseName(info.param.name); });
+
+// --- a moving platform
+
+struct PlatformCase {
+    const char* name;
+    CCPoint velocity; // editor units: 1.6 m/s each
+};
+
+class DefeatedOnAMovingPlatform : public DefeatedCharacterTest, public ::testing::WithParamInterface<PlatformCase> {};
+
+TEST_P(DefeatedOnAMovingPlatform, ItLiesWhereItWasHitOnThePlatform)
+{
+    world->world().SetGravity(b2Vec2(0, -10));
+    settings()->setPlatformFriction(1); // characters ride platforms in this game
+    QZModelObjectAssetUnit* deck = unitModel(CCPoint(0, 1000), 400, 20);
+    deck->setLinearVelocity(GetParam().velocity);
+    QZPObjectAssetUnit* platform = place(deck);
+    platform->wakeUp();
+    QZPObjectAssetCharacter* character = place(defeatable(CCPoint(0, 1031)));
+    frames(60); // it lands and takes up the platform's speed
+    const CCPoint riding = character->getPosition() - platform->getPosition();
+    frames(10);
+    const CCPoint before = character->getPosition() - platform->getPosition();
+    ASSERT_NEAR(before.x, riding.x, 1) << "it does not ride the platform before the hit";
+    ASSERT_NEAR(before.y, 30, 2) << "not on the platform before the hit";
+
+    defeat(character);
+    for (int i = 0; i < 60; ++i) {
+        frame();
+        ASSERT_EQ(character->state(), kObjectStateDying);
+        const CCPoint on = character->getPosition() - platform->getPosition();
+        ASSERT_NEAR(on.x, before.x, 4) << GetParam().name << ": slid over the platform, frame " << i;
+        ASSERT_NEAR(on.y, before.y, 4) << GetParam().name << ": left the platform, frame " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DefeatedOnAMovingPlatform,
+                         ::testing::Values(PlatformCase{"rising", CCPoint(0, 2)},
+                                           PlatformCase{"sinking", CCPoint(0, -2)}),
+                         [](const ::testing::TestParamInfo<PlatformCase>& info) { return caseName(info.param.name); });
+
+// --- its own motors, a hop, other characters, a hidden one
+
+TEST_F(DefeatedCharacterTest, ItsRunAndHoverMotorsNoLongerCarryItOn)
+{
+    world->world().SetGravity(b2Vec2(0, -10));
+    QZModelObjectAssetCharacter* runnerModel = defeatable(CCPoint(0, 2000));
+    addComponent(runnerModel, "QZModelComponentMotor")
+        ->attributeNamed<QZPAttributePoint>("Linear Velocity")
+        ->setValue(CCPoint(18, 0));
+    QZModelObjectAssetCharacter* hoverModel = defeatable(CCPoint(1000, 2000));
+    addComponent(hoverModel, "QZModelComponentMotor")
+        ->attributeNamed<QZPAttributePoint>("Linear Velocity")
+        ->setValue(CCPoint(20, -6));
+    QZPObjectAssetCharacter* runner = place(runnerModel);
+    QZPObjectAssetCharacter* hover = place(hoverModel);
+    frames(3);
+    ASSERT_GT(runner->body()->GetLinearVelocity().x, 10) << "the motor does not run it";
+    ASSERT_GT(hover->body()->GetLinearVelocity().x, 10) << "the motor does not run it";
+
+    defeat(runner);
+    defeat(hover);
+    const float runnerX = runner->getPositionX();
+    const float hoverX = hover->getPositionX();
+    const float hoverY = hover->getPositionY();
+    frames(30);
+    EXPECT_NEAR(runner->getPositionX(), runnerX, 2) << "carried on by its run";
+    EXPECT_NEAR(hover->getPositionX(), hoverX, 2) << "carried on by its hover jets";
+    EXPECT_LT(hover->getPositionY(), hoverY - 20) << "it does not come down";
+}
+
+TEST_F(DefeatedCharacterTest, HitInAHopItDropsWhereItWasSeen)
+{
+    world->world().SetGravity(b2Vec2(0, -10));
+    settings()->setGameSpeedMin(3);
+    settings()->setCurrentGameSpeed(3);
+    settings()->setMoveSpeed(10, 0);
+    floor();
+    QZModelObjectAssetCharacter* model = defeatable(CCPoint(0, 31));
+    QZModel* hop = addComponent(model, "QZModelComponentIsoJump");
+    hop->attributeNamed<QZPAttributeAnimation>("Animation")->setAnimation(animation(1));
+    // The demo's hop: 300 px/s up for a tenth of a second, then 1500 px/s^2 down.
+    hop->attributeNamed<QZPAttributePoint>("Jump Velocity")->setValue(CCPoint(0, 300));
+    hop->attributeNamed<QZPAttributePoint>("Jump Gravity")->setValue(CCPoint(0, 1500));
+    setFloat(hop, "Jump Speed", 1);
+    setFloat(hop, "Jump Duration", 1);
+    setFloat(hop, "Jump Timeout", 0.1f);
+    setFloat(hop, "Jump Count", 1);
+    QZPObjectAssetCharacter* character = place(model);
+    QZComponentIsoJump* jump = nullptr;
+    for (QZComponent* c : character->components())
+        if (auto* found = dynamic_cast<QZComponentIsoJump*>(c)) jump = found;
+    ASSERT_NE(jump, nullptr);
+    frames(30);
+    const float standing = character->getPositionY();
+    ASSERT_NEAR(standing, 30, 2) << "not on the floor";
+    ASSERT_GT(character->body()->GetLinearVelocity().x, 5) << "not running";
+
+    jump->startJump();
+    frames(4);
+    ASSERT_TRUE(jump->isJumping());
+    defeat(character);
+    const float x = character->getPositionX();
+    EXPECT_GT(character->getPositionY(), standing + 5) << "not where it was seen in the hop";
+    frames(40);
+    EXPECT_NEAR(character->getPositionX(), x, 2) << "carried on";
+    EXPECT_LT(character->getPositionY(), standing + 5) << "it does not come down";
+}
+
+TEST_F(DefeatedCharacterTest, TheOtherCharactersRunOn)
+{
+    world->world().SetGravity(b2Vec2(0, -10));
+    settings()->setGameSpeedMin(3);
+    settings()->setCurrentGameSpeed(3);
+    settings()->setMoveSpeed(10, 0);
+    floor();
+    QZPObjectAssetCharacter* hit = place(defeatable(CCPoint(0, 31)));
+    QZPObjectAssetCharacter* runs = place(defeatable(CCPoint(-200, 31)));
+    QZPObjectAssetCharacter* hidden = place(defeatable(CCPoint(-400, 31)));
+    hidden->setVisible(false);
+    frames(30);
+    for (QZPObjectAssetCharacter* c : {hit, runs, hidden}) ASSERT_NEAR(c->body()->GetLinearVelocity().x, 10, 0.5f);
+
+    defeat(hit);
+    defeat(hidden);
+    const float hitX = hit->getPositionX();
+    const float hiddenX = hidden->getPositionX();
+    const float runsX = runs->getPositionX();
+    frames(30);
+    EXPECT_NEAR(hit->getPositionX(), hitX, 2) << "carried on";
+    EXPECT_NEAR(hidden->getPositionX(), hiddenX, 2) << "the hidden one is carried on";
+    // 10 m/s: 100 pixels in half a second.
+    EXPECT_NEAR(runs->getPositionX() - runsX, 100, 5) << "the one still in the game";
+    EXPECT_NE(runs->state(), kObjectStateDying);
+}
+
+} // namespace
