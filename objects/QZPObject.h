@@ -65,6 +65,9 @@ public:
     virtual QZModel* model() const { return nullptr; }
     virtual bool castsShadow() const { return false; }
     virtual void setInteractionEnabled(bool enabled) { m_interactionEnabled = enabled; }
+    // Whether the object's own drive (its motors) still moves it; a
+    // defeated character is no longer driven.
+    virtual bool isDriven() const { return true; }
 
     // Pending state, components, child objects (finished ones dropped), visibility.
     void update(float dt) override;

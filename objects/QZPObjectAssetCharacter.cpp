@@ -219,7 +219,8 @@ void QZPObjectAssetCharacter::drive(float dx, float dy)
         setMovementDirection(m.x * dx + m_inputDirection.x, m.y * dy + m_inputDirection.y);
         return;
     }
-    m_anchor = m_anchor + CCPoint(m.x * dx, m.y * dy);
+    // A defeated character's anchor follows the forced movement alone.
+    if (isDriven()) m_anchor = m_anchor + CCPoint(m.x * dx, m.y * dy);
     if (dx != 0 || dy != 0) {
         m_flags |= kFlagMoving;
         setState(kObjectStateActive);
@@ -343,7 +344,7 @@ void QZPObjectAssetCharacter::startDeath()
 {
     if (QZPInputController* hub = QZPInputController::sharedIfExists()) hub->actionEnd(kCharacterShootButton);
     setMovementDirection(0, 0);
-    keepWhereHit(true);
+    stopAtTheHit();
     if (QZModel* defeated = m_characterModel->defeatedAnimation()) {
         if (m_death) removeChild(m_death.get(), true);
         m_death.reset(QZPAnimationObject::create(dynamic_cast<QZModelAnimation*>(defeated), this, false));

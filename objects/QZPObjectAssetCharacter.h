@@ -20,6 +20,7 @@
 class QZModelObjectAssetCharacter;
 class QZModelSound;
 class QZPAnimationObject;
+struct b2Vec2;
 
 class QZPObjectAssetCharacter : public QZPObjectAsset, public QZPCharacterHandle {
 public:
@@ -54,6 +55,9 @@ public:
     void preSolve(QZPObjectAsset* other, b2Contact* contact, const b2Manifold* oldManifold) override;
     void setMovementDirection(float x, float y) override;
     bool isInvulnerable() const override { return m_invulnerable; }
+    // A defeated character lies where it was hit: from the hit on, physics
+    // alone moves it.
+    bool isDriven() const override { return state() != kObjectStateDying && state() != kObjectStateRemoved; }
     void forgetBody() override;
 
     // --- driven by the input hub and the game field
@@ -121,9 +125,13 @@ private:
     void moveFree();
     void lean();
     void startDeath();
-    // A defeated character moves only as gravity takes it: its speed across
-    // gravity goes every frame; at the hit its jump, bounce and rise go too.
-    void keepWhereHit(bool hit);
+    // At the hit its jump impulse and bounce end, and of its own speed (over
+    // what it stands on) only a fall along gravity goes on: the run stops, a
+    // rise too. Physics moves it from there; a pinned one stays on its anchor.
+    void stopAtTheHit();
+    // The velocity at the contact of what it stands on (a moving platform),
+    // zero in the air and without gravity.
+    b2Vec2 groundVelocity() const;
     // Which animation state 0 to 4 shows (null: nothing changes).
     QZPAnimationObject* animationForState() const;
     static bool hasFrames(const QZPAnimationObject* animation);

@@ -1,6 +1,7 @@
 // The character's ground test: two diagonals crossing the bottom edge of
 // its broad-phase box, cast into the world; the nearest object that is not
-// a sensor, a hazard or the character itself is the ground.
+// a sensor, a hazard or the character itself is the ground. Also what a
+// character stands on by its contacts, which carries a defeated one on.
 #include "objects/QZPObjectAssetCharacter.h"
 
 #include "objects/gameplay/QZPGameplaySettings.h"
@@ -8,11 +9,29 @@
 #include "objects/physics/QZPPhysicsWorld.h"
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
 
 namespace {
+
+// A contact's normal within 60 degrees of straight up against gravity holds
+// the character up; a steeper one is a wall.
+constexpr float kMinSupport = 0.5f;
+
+// Hazards are never ground: a ray passes them, and they carry no one.
+bool isHazard(const QZPObjectAsset* object)
+{
+    return object->destroyType() == kDestroyCollision || object->destroyType() == kDestroyAllCollision;
+}
+
+// Whether a found object holds the character up.
+bool carries(const QZPObjectAsset* ground, const QZPObjectAsset* character)
+{
+    return ground->isSolid() && ground->collidesWithCharacter() && ground->objectType() != kDecorationObjectType &&
+           ground != character;
+}
 
 // Keeps the nearest fixture's object that can carry the character.
 class QZPObjectAssetCharacterRaycastCallback : public b2RayCastCallback {
@@ -23,8 +42,7 @@ public:
     {
         if (fixture->IsSensor()) return -1;
         auto* object = dynamic_cast<QZPObjectAsset*>(QZPBodyUserData::objectOf(fixture));
-        if (!object || object == m_character) return -1;
-        if (object->destroyType() == kDestroyCollision || object->destroyType() == kDestroyAllCollision) return -1;
+        if (!object || object == m_character || isHazard(object)) return -1;
         hit = object;
         return fraction;
     }
@@ -72,8 +90,46 @@ void QZPObjectAssetCharacter::testGround()
     }
     const engine::RefPtr<QZPObjectAsset> ground(callback.hit);
     ground->beginContact(this, nullptr, false);
-    if (ground->isSolid() && ground->collidesWithCharacter() && ground->objectType() != kDecorationObjectType) {
+    if (carries(ground.get(), this)) {
         beginContact(ground.get(), nullptr, false);
         setOnGround(true);
     }
+}
+
+b2Vec2 QZPObjectAssetCharacter::groundVelocity() const
+{
+    b2Body* b = body();
+    QZPPhysicsWorld* world = physicsWorld();
+    if (!b || !world) return b2Vec2_zero;
+    // Without gravity nothing is under the character.
+    const b2Vec2 gravity = world->world().GetGravity();
+    const float g = gravity.Length();
+    if (!(g > 0)) return b2Vec2_zero;
+    const b2Vec2 up = (-1.0f / g) * gravity;
+    float best = kMinSupport;
+    b2Vec2 velocity = b2Vec2_zero;
+    for (b2ContactEdge* edge = b->GetContactList(); edge; edge = edge->next) {
+        b2Contact* contact = edge->contact;
+        if (!contact->IsTouching() || !contact->IsEnabled() || contact->GetManifold()->pointCount <= 0) continue;
+        b2Fixture* a = contact->GetFixtureA();
+        b2Fixture* other = a->GetBody() == b ? contact->GetFixtureB() : a;
+        if (a->IsSensor() || contact->GetFixtureB()->IsSensor()) continue;
+        const auto* object = dynamic_cast<const QZPObjectAsset*>(QZPBodyUserData::objectOf(other));
+        if (!object || isHazard(object) || !carries(object, this)) continue;
+        b2WorldManifold manifold;
+        contact->GetWorldManifold(&manifold);
+        // The normal points from A to B: from the ground to the character, it points up.
+        const b2Vec2 normal = other == a ? manifold.normal : -manifold.normal;
+        const float support = b2Dot(normal, up);
+        if (!(support > best)) continue;
+        const int32 n = contact->GetManifold()->pointCount;
+        b2Vec2 point = b2Vec2_zero;
+        for (int32 i = 0; i < n; ++i) point += manifold.points[i];
+        point *= 1.0f / static_cast<float>(n);
+        const b2Vec2 v = edge->other->GetLinearVelocityFromWorldPoint(point);
+        if (!v.IsValid()) continue;
+        best = support;
+        velocity = v;
+    }
+    return velocity;
 }

@@ -1,7 +1,8 @@
 // The character's per-frame update: node from body, jump impulse, landing
 // bounce, ground test, lean, movement (anchor and joint in fixed-position
 // mode, velocity with speed limits and air drag otherwise), the death fall
-// and the live gameplay settings that the body follows.
+// and the live gameplay settings that the body follows; and where the hit
+// stops a defeated character.
 #include "objects/QZPObjectAssetCharacter.h"
 
 #include "model/catalogue/QZModelObjectAssetCharacter.h"
@@ -62,13 +63,10 @@ void QZPObjectAssetCharacter::update(float dt)
     if (!s->fixedPosition() && isInteractionEnabled()) testGround();
     lean();
     // A defeated character is no longer run on: it lies where it was hit.
-    if (state() == kObjectStateDying) {
-        keepWhereHit(false);
-    } else if (s->fixedPosition()) {
+    if (s->fixedPosition())
         moveFixed(dt);
-    } else {
+    else if (isDriven())
         moveFree();
-    }
     if (m_deathFall) applyDeathFall();
     if (takeKillRequest()) setState(kObjectStateDying);
     if (s->bounceForce() != m_lastBounceForce) {
@@ -109,7 +107,10 @@ void QZPObjectAssetCharacter::moveFixed(float dt)
     if (s->forcedMovement()) {
         const CCPoint m = s->moveSpeed();
         const float speed = s->currentGameSpeed() * dt * 60;
-        m_anchor = m_anchor + CCPoint(m_inputDirection.x * m.x + speed * d.x, m_inputDirection.y * m.y + speed * d.y);
+        // A defeated character's input no longer moves it; the forced
+        // movement still does, so that it keeps its place on the screen.
+        const CCPoint input = isDriven() ? m_inputDirection : CCPoint();
+        m_anchor = m_anchor + CCPoint(input.x * m.x + speed * d.x, input.y * m.y + speed * d.y);
     }
     // The pulled body's mass may have changed with its fixtures.
     m_mouse.refreshStiffness();
@@ -143,19 +144,19 @@ void QZPObjectAssetCharacter::moveFree()
     setVelocityOf(b, v);
 }
 
-void QZPObjectAssetCharacter::keepWhereHit(bool hit)
+void QZPObjectAssetCharacter::stopAtTheHit()
 {
-    if (hit) m_flags &= ~(kFlagJumpImpulse | kFlagBounce);
+    m_flags &= ~(kFlagJumpImpulse | kFlagBounce);
     b2Body* b = body();
     QZPPhysicsWorld* world = physicsWorld();
-    if (!b || !world) return;
-    // Only gravity moves it on: a fall goes on (down a gap, or the death
-    // fall), the run stops, and so does a rise at the hit.
+    // A pinned character's place is on the screen, where its joint holds it.
+    if (!b || !world || isFixedPosition()) return;
     const b2Vec2 g = world->world().GetGravity();
+    const b2Vec2 ground = groundVelocity();
+    const b2Vec2 own = b->GetLinearVelocity() - ground;
     const float gg = b2Dot(g, g);
-    float along = gg > 0 ? b2Dot(b->GetLinearVelocity(), g) / gg : 0.0f;
-    if (hit) along = std::max(0.0f, along);
-    setVelocityOf(b, along * g);
+    const float fall = gg > 0 ? std::max(0.0f, b2Dot(own, g) / gg) : 0.0f;
+    setVelocityOf(b, ground + fall * g);
 }
 
 void QZPObjectAssetCharacter::applyDeathFall()

@@ -58,7 +58,7 @@ void QZComponentMotor::applyMultipliers()
 
 void QZComponentMotor::update(float /*dt*/)
 {
-    b2Body* body = object() ? object()->body() : nullptr;
+    b2Body* body = object() && object()->isDriven() ? object()->body() : nullptr;
     if (!body) return;
     const b2Vec2 current = body->GetLinearVelocity();
     const float x = m_linearVelocity.x != 0 ? m_linearVelocity.x : current.x;

@@ -2,7 +2,8 @@
 // Keeps the owner's body moving at a constant velocity and rotation speed.
 // An action button, or a contact with a chosen obstacle asset, multiplies
 // both (repeated events compound: -1 reverses the motor every time). A
-// velocity axis of 0 leaves the body's own velocity on that axis.
+// velocity axis of 0 leaves the body's own velocity on that axis. An owner
+// that is no longer driven (a defeated character) is left to physics.
 
 #include "engine/base/CCGeometry.h"
 #include "objects/components/QZComponent.h"

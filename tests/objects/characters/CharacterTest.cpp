@@ -246,6 +246,29 @@ TEST_F(CharacterTest, DeathFallInFixedModeSkipsTheAnchorWithoutAFixture)
     frame();
 }
 
+TEST_F(CharacterTest, ADefeatedFixedModeCharacterFollowsTheForcedMovementAlone)
+{
+    QZModelObjectAssetCharacter* model = withGameplay(characterModel(CCPoint(0, 100)), true, 0.01f);
+    setAnimation(model->asset(), "Defeated Animation", animation(1, false));
+    QZPObjectAssetCharacter* character = place(model);
+    ASSERT_TRUE(character->isFixedPosition());
+    settings()->setGameSpeedMin(5);
+    settings()->setCurrentGameSpeed(5);
+    settings()->setMoveSpeed(4, 4);
+    ASSERT_TRUE(settings()->forcedMovement());
+    character->setState(kObjectStateDying);
+    ASSERT_EQ(character->state(), kObjectStateDying);
+    const CCPoint anchor = character->anchorPosition();
+    // The hub passes the stick and the touch drive to every character.
+    character->setAnalogInputX(1);
+    character->setAnalogInputY(1);
+    character->drive(1, 1);
+    character->update(1.0f / 60);
+    // Game speed 5 moves the anchor 5 pixels a frame along the run (right).
+    EXPECT_NEAR(character->anchorPosition().x - anchor.x, 5, 1e-3f) << "not the forced movement alone";
+    EXPECT_NEAR(character->anchorPosition().y, anchor.y, 1e-3f) << "moved by the player";
+}
+
 // Defeated, a character is no longer run on: forced movement, its run and a
 // rise stop at the hit, and from then on only gravity moves it, so a fall
 // (and the death fall's hop through everything) goes on.
