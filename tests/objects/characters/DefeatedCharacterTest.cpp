@@ -103,7 +103,9 @@ TEST_P(DeathFallUnderGravity, TheDefeatedCharacterHopsUpAndDropsThroughEverythin
 
 INSTANTIATE_TEST_SUITE_P(Table, DeathFallUnderGravity,
                          ::testing::Values(GravityCase{"gravity down", b2Vec2(0, -10)},
-                                           GravityCase{"gravity up", b2Vec2(0, 10)}),
+                                           GravityCase{"gravity up", b2Vec2(0, 10)},
+                                           GravityCase{"gravity to the left", b2Vec2(-10, 0)},
+                                           GravityCase{"no gravity", b2Vec2(0, 0)}),
                          [](const ::testing::TestParamInfo<GravityCase>& info) { return caseName(info.param.name); });
 
 // --- a runner in a game turned to any side
