@@ -194,7 +194,9 @@ TEST_P(GravityTurnsInTheFall, TheFallGoesOnAtItsSpeed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GravityTurnsInTheFall,
-                         ::testing::Values(TurnCase{"gravity turned up", CCPoint(0, 10)}),
+                         ::testing::Values(TurnCase{"gravity turned up", CCPoint(0, 10)},
+                                           TurnCase{"gravity turned to the left", CCPoint(-10, 0)},
+                                           TurnCase{"gravity switched off", CCPoint(0, 0)}),
                          [](const ::testing::TestParamInfo<TurnCase>& info) { return caseName(info.param.name); });
 
 // --- a moving platform
