@@ -235,7 +235,9 @@ TEST_P(DefeatedOnAMovingPlatform, ItLiesWhereItWasHitOnThePlatform)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DefeatedOnAMovingPlatform,
-                         ::testing::Values(PlatformCase{"rising", CCPoint(0, 2)},
+                         ::testing::Values(PlatformCase{"moving right", CCPoint(3, 0)},
+                                           PlatformCase{"moving left", CCPoint(-3, 0)},
+                                           PlatformCase{"rising", CCPoint(0, 2)},
                                            PlatformCase{"sinking", CCPoint(0, -2)}),
                          [](const ::testing::TestParamInfo<PlatformCase>& info) { return caseName(info.param.name); });
 
