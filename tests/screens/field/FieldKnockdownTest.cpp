@@ -1,7 +1,9 @@
 // A character knocked down on a scrolling game field: it lies where it was
 // hit, a pause holds it there, and every way back into play (the next life
 // from the start or from a checkpoint, the field restarted while it is down,
-// a pause in between) gives a character that runs as the first one did.
+// a pause in between) gives a character that runs as the first one did. A
+// character held in place on the screen (fixed position) keeps its place
+// there while it is down.
 #include "tests/screens/field/FieldFixture.h"
 
 #include "model/catalogue/QZModelAnimation.h"
@@ -179,3 +181,34 @@ INSTANTIATE_TEST_SUITE_P(
             if (ch == ' ') ch = '_';
         return name;
     });
+
+TEST_F(FieldKnockdown, AFixedPositionCharacterKeepsItsPlaceOnTheScreenWhileItIsDown)
+{
+    // A ship held on the screen by its joint while the field scrolls under it.
+    gameplay->attributeNamed<QZPAttributeBoolean>("Direct Movement")->setValue(true);
+    placeCharacter(section(100000), CCPoint(300, 300));
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    scroll(5);
+    step(60);
+    QZPObjectAssetCharacter* ship = liveCharacter(field);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_TRUE(ship->isFixedPosition());
+    const CCPoint before = shownAt(field, ship);
+    step(10);
+    ASSERT_NEAR(shownAt(field, ship).x, before.x, 2) << "it does not keep its place on the screen while it flies";
+
+    const engine::RefPtr<QZPObjectAssetCharacter> hit(ship);
+    hit->setState(kObjectStateDying);
+    ASSERT_EQ(hit->state(), kObjectStateDying);
+    const CCPoint shown = shownAt(field, hit.get());
+    float drift = 0;
+    int frames = 0;
+    for (; frames < 60 && hit->state() == kObjectStateDying; ++frames) {
+        step(1);
+        const float dx = shownAt(field, hit.get()).x - shown.x;
+        if (std::fabs(dx) > std::fabs(drift)) drift = dx;
+    }
+    EXPECT_GT(frames, 30) << "its defeat did not show";
+    EXPECT_LT(std::fabs(drift), 20) << "it slid " << drift << " pixels across the screen while down";
+}
