@@ -2,9 +2,10 @@
 // (whose hover motor holds its run and its glide) on spikes on the ground
 // and under a landing, the Runner hit while BRAKE holds its shape swapped and
 // while DIVE drives it down. Each lies where it was hit, and the next life's
-// character runs on at the demo's pace. In the wide and 4:3 window shapes of
-// the goldens, a runner knocked down at the demo's top pace is shown whole in
-// the window while it is down.
+// character runs on at the demo's pace. In every window shape of the
+// goldens, a runner knocked down at the demo's top pace is shown whole in the
+// window while it is down (the tall one is kept off: the camera scrolls on
+// during a knockdown).
 
 #include "objects/QZPObjectAsset.h"
 #include "objects/gameplay/QZPInputAction.h"
@@ -199,5 +200,13 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoKnockdownInView,
                                            ViewCase{"Screen4x3OnTheGround", 640, 480, false},
                                            ViewCase{"Screen4x3InTheAir", 640, 480, true},
                                            ViewCase{"Wide21x9OnTheGround", 840, 360, false},
-                                           ViewCase{"Wide21x9InTheAir", 840, 360, true}),
+                                           ViewCase{"Wide21x9InTheAir", 840, 360, true},
+                                           // Known limit, kept off: in the tall window the
+                                           // camera scrolls on some 140 pixels while the game
+                                           // speed runs down after a knockdown, and leaves the
+                                           // runner lying where it was hit about 50 of its 64
+                                           // pixels out at the left edge (on the ground as in
+                                           // the air).
+                                           ViewCase{"DISABLED_TallOnTheGround", 600, 900, false},
+                                           ViewCase{"DISABLED_TallInTheAir", 600, 900, true}),
                          [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
