@@ -1,7 +1,8 @@
 // A character knocked down on a scrolling game field: it lies where it was
 // hit, a pause holds it there, and every way back into play (the next life
 // from the start or from a checkpoint, the field restarted while it is down,
-// a pause in between) gives a character that runs as the first one did. A
+// a pause in between) gives a character that runs as the first one did; the
+// last life lies where it was hit until the game is over. A
 // character held in place on the screen (fixed position) keeps its place
 // there while it is down.
 #include "tests/screens/field/FieldFixture.h"
@@ -181,6 +182,34 @@ INSTANTIATE_TEST_SUITE_P(
             if (ch == ' ') ch = '_';
         return name;
     });
+
+TEST_F(FieldKnockdown, TheLastLifeLiesWhereItWasHitUntilTheGameIsOver)
+{
+    setGravity(-10);
+    giveLives(1);
+    QZModelLevelSection* s = section(100000);
+    floor(s);
+    placeCharacter(s, CCPoint(300, kStandingY + 1));
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    scroll(3);
+    step(60);
+    const engine::RefPtr<QZPObjectAssetCharacter> hit(liveCharacter(field));
+    ASSERT_NE(hit.get(), nullptr);
+    hit->setState(kObjectStateDying);
+    const CCPoint at = hit->getPosition();
+    float moved = 0;
+    for (int frame = 0; frame < 600 && !field->isGameOver(); ++frame) {
+        step(1);
+        if (hit->state() == kObjectStateDying) moved = std::max(moved, hit->getPosition().getDistance(at));
+    }
+    ASSERT_TRUE(field->isGameOver());
+    EXPECT_LT(moved, 4) << "it moved while down";
+    EXPECT_EQ(liveCharacter(field), nullptr) << "a character came back after the last life";
+    const CCPoint world = field->worldNode()->getPosition();
+    step(60);
+    EXPECT_EQ(field->worldNode()->getPosition(), world) << "the field scrolls on after the game is over";
+}
 
 TEST_F(FieldKnockdown, AFixedPositionCharacterKeepsItsPlaceOnTheScreenWhileItIsDown)
 {
