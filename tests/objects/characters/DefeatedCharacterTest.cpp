@@ -3,6 +3,7 @@
 // moving platform it lies on, its own run and hover motors, a hop it was hit
 // in, other characters that run on, and a hidden one.
 #include "tests/objects/characters/PlayFixture.h"
+#include "tests/objects/support/CaseName.h"
 
 #include "model/catalogue/QZGameplaySettingsTarget.h"
 #include "model/catalogue/QZModelComponent.h"
@@ -70,14 +71,6 @@ private:
     GameplaySettingsTarget m_target;
 };
 
-std::string caseName(const char* name)
-{
-    std::string out = name;
-    for (char& ch : out)
-        if (ch == ' ') ch = '_';
-    return out;
-}
-
 // --- the death fall
 
 struct GravityCase {
@@ -106,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DeathFallUnderGravity,
                                            GravityCase{"gravity up", b2Vec2(0, 10)},
                                            GravityCase{"gravity to the left", b2Vec2(-10, 0)},
                                            GravityCase{"no gravity", b2Vec2(0, 0)}),
-                         [](const ::testing::TestParamInfo<GravityCase>& info) { return caseName(info.param.name); });
+                         CaseName());
 
 // --- a runner in a game turned to any side
 
@@ -156,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnedGameCase{"gravity up running right", b2Vec2(0, 10), 0, kAlongX, CCPoint(0, -31)},
                       TurnedGameCase{"gravity left running up", b2Vec2(-10, 0), -90, kAlongY, CCPoint(31, 0)},
                       TurnedGameCase{"gravity right running down", b2Vec2(10, 0), 90, kAlongY, CCPoint(-31, 0)}),
-    [](const ::testing::TestParamInfo<TurnedGameCase>& info) { return caseName(info.param.name); });
+    CaseName());
 
 // --- gravity that a power-up changes while the defeated character falls
 
@@ -197,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GravityTurnsInTheFall,
                          ::testing::Values(TurnCase{"gravity turned up", CCPoint(0, 10)},
                                            TurnCase{"gravity turned to the left", CCPoint(-10, 0)},
                                            TurnCase{"gravity switched off", CCPoint(0, 0)}),
-                         [](const ::testing::TestParamInfo<TurnCase>& info) { return caseName(info.param.name); });
+                         CaseName());
 
 // --- a moving platform
 
@@ -239,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DefeatedOnAMovingPlatform,
                                            PlatformCase{"moving left", CCPoint(-3, 0)},
                                            PlatformCase{"rising", CCPoint(0, 2)},
                                            PlatformCase{"sinking", CCPoint(0, -2)}),
-                         [](const ::testing::TestParamInfo<PlatformCase>& info) { return caseName(info.param.name); });
+                         CaseName());
 
 // --- its own motors, a hop, other characters, a hidden one
 

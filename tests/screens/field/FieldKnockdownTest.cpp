@@ -6,6 +6,7 @@
 // character held in place on the screen (fixed position) keeps its place
 // there while it is down.
 #include "tests/screens/field/FieldFixture.h"
+#include "tests/objects/support/CaseName.h"
 
 #include "model/catalogue/QZModelAnimation.h"
 #include "model/catalogue/QZModelComponentCharacterGameplaySettings.h"
@@ -64,6 +65,20 @@ protected:
         s->addChildObject(unit);
     }
 
+    // The field with a floor and a character on it, `lives` lives, scrolling
+    // 3 pixels a frame.
+    QZPScreenScene* startOnTheFloor(int lives)
+    {
+        setGravity(-10);
+        giveLives(lives);
+        QZModelLevelSection* s = section(100000);
+        floor(s);
+        placeCharacter(s, CCPoint(300, kStandingY + 1));
+        QZPScreenScene* field = start();
+        if (field) scroll(3);
+        return field;
+    }
+
     // The field scrolls `speed` pixels a frame from now on.
     static void scroll(float speed)
     {
@@ -114,14 +129,8 @@ class FieldKnockdownBack : public FieldKnockdown, public ::testing::WithParamInt
 TEST_P(FieldKnockdownBack, TheNextCharacterRunsAsTheFirstDid)
 {
     const BackCase& c = GetParam();
-    setGravity(-10);
-    giveLives(3);
-    QZModelLevelSection* s = section(100000);
-    floor(s);
-    placeCharacter(s, CCPoint(300, kStandingY + 1));
-    QZPScreenScene* field = start();
+    QZPScreenScene* field = startOnTheFloor(3);
     ASSERT_NE(field, nullptr);
-    scroll(3);
     step(30);
     const float firstPace = pace(field);
     ASSERT_GT(firstPace, 2) << "the first character does not run";
@@ -176,23 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    EXPECT_EQ(down->state(), kObjectStateDying) << "its defeat went on while paused";
                                    EXPECT_TRUE(field->popUiAndResume());
                                }}),
-    [](const ::testing::TestParamInfo<BackCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (ch == ' ') ch = '_';
-        return name;
-    });
+    CaseName());
 
 TEST_F(FieldKnockdown, TheLastLifeLiesWhereItWasHitUntilTheGameIsOver)
 {
-    setGravity(-10);
-    giveLives(1);
-    QZModelLevelSection* s = section(100000);
-    floor(s);
-    placeCharacter(s, CCPoint(300, kStandingY + 1));
-    QZPScreenScene* field = start();
+    QZPScreenScene* field = startOnTheFloor(1);
     ASSERT_NE(field, nullptr);
-    scroll(3);
     step(60);
     const engine::RefPtr<QZPObjectAssetCharacter> hit(liveCharacter(field));
     ASSERT_NE(hit.get(), nullptr);
