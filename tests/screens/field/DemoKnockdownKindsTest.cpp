@@ -82,8 +82,9 @@ TEST_P(DemoKnockdownKinds, ItLiesWhereItWasHitAndTheNextLifeRunsOn)
     int frame = 0;
     for (; frame < 300; ++frame) {
         if (frame == 10) hub->actionEnd(kCharacterJumpButton);
-        if (frame == 16 && c.way == Way::DivingOntoSpikes)
+        if (frame == 16 && c.way == Way::DivingOntoSpikes) {
             ASSERT_TRUE(QZPInputController::pressBoundButtons(kDown, QZPScreen::topScreen()));
+        }
         step(1);
         QZPObject* now = character(true);
         if (!now) break;

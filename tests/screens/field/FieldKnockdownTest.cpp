@@ -156,7 +156,9 @@ TEST_P(FieldKnockdownBack, TheNextCharacterRunsAsTheFirstDid)
     EXPECT_LT(carried, 4) << c.name << ": carried on while down";
     ASSERT_NE(next, nullptr) << c.name << ": no character came back";
     ASSERT_NE(next, hit.get());
-    if (c.checkpoint) EXPECT_NEAR(next->getPositionX(), checkpointX, 40) << c.name << ": not at the checkpoint";
+    if (c.checkpoint) {
+        EXPECT_NEAR(next->getPositionX(), checkpointX, 40) << c.name << ": not at the checkpoint";
+    }
     step(30);
     const float nextPace = pace(field);
     EXPECT_NEAR(nextPace, firstPace, firstPace * 0.1f) << c.name;
