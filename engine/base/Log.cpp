@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
@@ -12,6 +13,13 @@ LogSink& sink()
 {
     static LogSink instance;
     return instance;
+}
+
+// Lines come from the main thread and from the picture decoder's worker: one at a time.
+std::mutex& lineLock()
+{
+    static std::mutex lock;
+    return lock;
 }
 } // namespace
 
@@ -22,10 +30,15 @@ void debugLog(const char* format, ...)
     std::string line = vformatC(format, args);
     va_end(args);
     if (line.size() > kLogLineLimit) line.resize(kLogLineLimit);
+    const std::lock_guard<std::mutex> lock(lineLock());
     std::fprintf(stderr, "%s\n", line.c_str());
     if (sink()) sink()(line);
 }
 
-void setLogSink(LogSink newSink) { sink() = std::move(newSink); }
+void setLogSink(LogSink newSink)
+{
+    const std::lock_guard<std::mutex> lock(lineLock());
+    sink() = std::move(newSink);
+}
 
 } // namespace engine

@@ -43,7 +43,7 @@ CCFileUtils::~CCFileUtils() = default;
 void CCFileUtils::setResourceRoot(const std::string& folder)
 {
     m_root = folder.empty() ? std::string(".") : withoutTrailingSlash(folder);
-    m_folder = std::make_unique<ResourceFolder>(m_root);
+    std::atomic_store(&m_folder, std::shared_ptr<const ResourceFolder>(std::make_shared<ResourceFolder>(m_root)));
 }
 
 bool CCFileUtils::normaliseRelativePath(const std::string& filename, std::string& normalised)
@@ -80,7 +80,7 @@ ResourceFolder::Found CCFileUtils::lookUp(const std::string& filename, bool open
         refused.kind = ResourceFolder::Kind::Refused;
         return refused;
     }
-    return m_folder->find(relative, open);
+    return std::atomic_load(&m_folder)->find(relative, open);
 }
 
 ResourceFolder::Found CCFileUtils::find(const std::string& filename, Lookup lookup) const

@@ -59,7 +59,8 @@ private:
     ResourceFolder::Found find(const std::string& filename, Lookup lookup) const;
 
     std::string m_root;
-    std::unique_ptr<ResourceFolder> m_folder;
+    // Replaced whole (atomically): the picture decoder's worker may be walking the old one.
+    std::shared_ptr<const ResourceFolder> m_folder;
 };
 
 } // namespace engine

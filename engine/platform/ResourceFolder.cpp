@@ -80,6 +80,7 @@ ResourceFolder::Found folder(int fd)
 
 int ResourceFolder::descriptor() const
 {
+    const std::lock_guard<std::mutex> lock(m_openLock);
     if (m_descriptor.get() >= 0) return m_descriptor.get();
     RegularFile::Descriptor opened(::open(m_folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     struct stat info {};

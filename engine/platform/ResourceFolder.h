@@ -2,6 +2,7 @@
 
 #include "engine/base/RegularFile.h"
 
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 
@@ -57,6 +58,8 @@ private:
     bool isTheFolder(int folder) const;
 
     std::string m_folder;
+    // Names are found from the main thread and from the picture decoder's worker.
+    mutable std::mutex m_openLock;
     mutable RegularFile::Descriptor m_descriptor;
     // The opened folder's identity.
     mutable dev_t m_device = 0;
