@@ -6,6 +6,7 @@
 #include "objects/gameplay/QZPInputController.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZModelGeneralSettings.h"
+#include "screens/ScenePresenter.h"
 
 #include <utility>
 
@@ -56,9 +57,15 @@ void DesktopInputSink::backRequested()
     engine::CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(engine::kTypeBackClicked);
 }
 
+bool DesktopInputSink::takesPresses()
+{
+    return !ScenePresenter::waiting();
+}
+
 bool DesktopInputSink::gameFieldCurrent()
 {
-    return m_gameFieldCurrent && m_gameFieldCurrent();
+    // A field built for a screen that waits for its pictures is not on show yet.
+    return m_gameFieldCurrent && m_gameFieldCurrent() && !ScenePresenter::waiting();
 }
 
 void DesktopInputSink::gamepadButtonPressed(int button)

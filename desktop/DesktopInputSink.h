@@ -25,6 +25,8 @@ public:
     void actionBegin(int action, int editorKey) override;
     void actionEnd(int action, int editorKey) override;
     void backRequested() override;
+    // No new press while a new screen waits for its pictures (the one on show stays).
+    bool takesPresses() override;
 
     bool gameFieldCurrent() override;
     void gamepadButtonPressed(int button) override;

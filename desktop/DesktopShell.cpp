@@ -8,6 +8,7 @@
 #include "engine/platform/CCScheduler.h"
 #include "engine/platform/CCUserDefault.h"
 #include "engine/input/MouseTouchInput.h"
+#include "engine/render/PictureUploads.h"
 #include "engine/window/CCEGLView.h"
 #include "engine/window/SDLDirectorBackend.h"
 #include "desktop/CaptureObject.h"
@@ -31,6 +32,7 @@
 #include "model/framework/QZModelGeneralSettings.h"
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
+#include "screens/ScenePresenter.h"
 #include "screens/controls/QZPObjectAccelerometer.h"
 
 #include <SDL.h>
@@ -115,6 +117,7 @@ int run()
     if (input.create(view->getX11WindowId(), &handler, &handler)) handler.setKeyboard(input.keyboard());
     // The mouse is the one touch; it listens to the view, so it goes before the view does.
     auto mouseTouch = std::make_unique<engine::MouseTouchInput>(view);
+    mouseTouch->setPressFilter([] { return !ScenePresenter::waiting(); });
 
     // 10. Input capture every frame, before everything else of the frame.
     engine::RefPtr<CaptureObject> capture(new CaptureObject(input));
@@ -124,7 +127,9 @@ int run()
     // 11. The engine's loop; the delegate's launch runs inside it.
     const int result = application.run();
 
-    // 12. Tidy up in reverse order.
+    // 12. Tidy up in reverse order; the picture decoder's worker is joined first.
+    engine::PictureUploads::purge();
+    ScenePresenter::purge();
     director->getScheduler()->unscheduleUpdateForTarget(capture.get());
     view->setWndProc(nullptr);
     mouseTouch.reset();

@@ -27,4 +27,8 @@ public:
 
     // The platform's back key, for a key that nothing else took.
     virtual void backRequested() = 0;
+
+    // False while new presses are dropped (a new screen waits for its
+    // pictures): a key pressed then does nothing, nor does its release.
+    virtual bool takesPresses() { return true; }
 };

@@ -16,6 +16,11 @@ KeyRouter::Outcome KeyRouter::keyPressed(int oisKey)
         m_down[oisKey] = editorKey;
         return Outcome::Ignored;
     }
+    if (!m_sink.takesPresses()) {
+        // Held, so that its release ends nothing.
+        m_down[oisKey] = editorKey;
+        return Outcome::Ignored;
+    }
     const Press press = route(oisKey, editorKey);
     m_down[oisKey] = editorKey;
     if (editorKey != KeyCodeTable::kNoKey) m_pressed[editorKey] = press;

@@ -11,7 +11,8 @@ class KeyInputSink;
 // a press is never handled twice. A press of a key that is already down is
 // ignored (auto-repeat, or a duplicate event). A key's release belongs to its
 // press: it reaches only what took the press (the same buttons, or the end of
-// the same action), never a screen that was built in between.
+// the same action), never a screen that was built in between. While the
+// sink takes no presses, a press reaches nothing, and so does its release.
 //
 // The game knows editor keys, not keyboard keys: the keys that the table
 // gives one editor code (main and keypad minus, main and keypad slash) are

@@ -5,7 +5,8 @@ class LoadingSteps;
 // The loading sequence that the splash runs once per frame: one project
 // file per call; when all are in, the end-of-loading work; on the next call
 // the first screen is built, unseen; then, most of a frame's time per call,
-// the pictures it draws go to the GPU; then it shows. A project whose first
+// the pictures it draws go to the GPU and every other picture gets its
+// storage; then it shows. A project whose first
 // screen cannot be built logs the error once and reports the failure (the
 // player is told and the run ends); the project is not read again.
 class LoadingSequence {

@@ -23,10 +23,11 @@ public:
     // scene, else the start node's "Load" as a scene, else as a UI screen;
     // false when none works.
     virtual bool buildFirstScreen() = 0;
-    // Decodes and uploads the pictures the built first screen draws (its
-    // atlas sheets) until most of this frame's time is spent, so that its
-    // first frames find them ready while the splash keeps its pace; true
-    // once all of them are there.
+    // Uploads the pictures the built first screen draws (its atlas sheets,
+    // decoded meanwhile on the picture decoder's worker), and makes the
+    // storage of every other, until most of this frame's time is spent, so
+    // that its first frames find them ready while the splash keeps its pace
+    // and no storage falls in a later frame; true once all of that is done.
     virtual bool uploadPictures() = 0;
     // Shows the built first screen; the pictures it does not draw go up
     // after it, a small part of each frame.

@@ -9,7 +9,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/render/CCSpriteFrameCache.h"
 #include "engine/render/CCTextureCache.h"
-#include "engine/scene/NodeTextures.h"
+#include "engine/render/PictureUploads.h"
 #include "engine/window/CCEGLView.h"
 #include "desktop/WindowGeometry.h"
 #include "services/QZAdController.h"
@@ -24,6 +24,7 @@
 #include "screens/QZPGameField.h"
 #include "screens/QZPScreen.h"
 #include "screens/QZPScreenNavigator.h"
+#include "screens/ScenePresenter.h"
 #include "screens/ScreenModelAccess.h"
 
 #include <ctime>
@@ -187,21 +188,24 @@ bool QZPAppDelegate::buildFirstScreen()
     if (!built) built = navigator->pushUi("Load", false) && navigator->currentScene();
     if (!built || !navigator->currentScene()) return false;
     m_firstScreen = navigator->currentScene();
-    m_firstScreenPictures = engine::texturesOfTree(m_firstScreen.get());
+    // Its pictures first; every other one from now on too, its first band as early.
+    ScenePresenter::picturesUp(m_firstScreen.get());
+    engine::CCTextureCache::sharedTextureCache()->sendPicturesAhead();
     return true;
 }
 
 bool QZPAppDelegate::uploadPictures()
 {
     const double deadline = engine::Clock::seconds() + kUploadSecondsPerFrame;
-    return engine::CCTextureCache::uploadAheadUntil(deadline, m_firstScreenPictures);
+    // The splash has nothing better to do with its frame than wait for them.
+    engine::PictureUploads::shared().pump(deadline, true);
+    return ScenePresenter::picturesUp(m_firstScreen.get());
 }
 
 void QZPAppDelegate::showFirstScreen()
 {
     engine::CCDirector::sharedDirector()->replaceScene(m_firstScreen.get());
     m_firstScreen.reset();
-    m_firstScreenPictures.clear();
     if (!m_remainingPictures) m_remainingPictures = engine::RefPtr<RemainingPictures>::adopt(new RemainingPictures());
     m_remainingPictures->start();
 }

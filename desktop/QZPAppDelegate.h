@@ -1,17 +1,11 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/base/RefPtr.h"
 #include "engine/platform/CCApplication.h"
 #include "engine/scene/CCScene.h"
 #include "desktop/LoadingSequence.h"
 #include "desktop/LoadingSteps.h"
 #include "desktop/RemainingPictures.h"
-
-namespace engine {
-class CCTexture2D;
-}
 
 // The engine's application: the launch sets the design resolution from the
 // general settings and runs the loading splash; the splash then calls
@@ -33,9 +27,10 @@ public:
 
     // Launches slower than this mark the device as slow.
     static constexpr double kSlowLaunchSeconds = 0.4;
-    // Seconds of a loading frame spent decoding and uploading the first
-    // screen's pictures: most of a frame at 60 frames a second, leaving the
-    // splash the time to draw itself.
+    // Seconds of a loading frame spent sending the first screen's pictures
+    // (decoded meanwhile on the picture decoder's worker) and making the
+    // storage of every other: most of a frame at 60 frames a second, leaving
+    // the splash the time to draw itself.
     static constexpr double kUploadSecondsPerFrame = 0.012;
 
 private:
@@ -54,9 +49,8 @@ private:
     void startFailed(const std::string& message) override;
 
     LoadingSequence m_loading;
-    // The first screen, built and not shown yet, and the pictures it draws.
+    // The first screen, built and not shown yet.
     engine::RefPtr<engine::CCScene> m_firstScreen;
-    std::vector<engine::CCTexture2D*> m_firstScreenPictures; // held by its nodes
     engine::RefPtr<RemainingPictures> m_remainingPictures;
     int m_exitStatus = 0;
 };

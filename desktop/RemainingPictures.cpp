@@ -3,7 +3,7 @@
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCScheduler.h"
 #include "engine/platform/Clock.h"
-#include "engine/render/CCTextureCache.h"
+#include "engine/render/PictureUploads.h"
 
 RemainingPictures::~RemainingPictures()
 {
@@ -21,8 +21,7 @@ void RemainingPictures::start()
 
 void RemainingPictures::update(float /*dt*/)
 {
-    const double deadline = engine::Clock::seconds() + kSecondsPerFrame;
-    if (engine::CCTextureCache::sharedTextureCache()->uploadAheadUntil(deadline)) stop();
+    if (engine::PictureUploads::shared().pump(engine::Clock::seconds() + kSecondsPerFrame)) stop();
 }
 
 void RemainingPictures::stop()

@@ -40,6 +40,7 @@
 #include "model/catalogue/QZModelSpriteContainer.h"
 #include "model/framework/QZModelController.h"
 #include "screens/QZPScreenNavigator.h"
+#include "screens/ScenePresenter.h"
 #include "screens/QZPShopButtons.h"
 
 #include <map>
@@ -645,11 +646,17 @@ void QZPScreen::removeObjectForModel(QZModel* model)
 void QZPScreen::replaceScene(engine::CCScene* scene)
 {
     if (!scene) return;
-    unscheduleAllSelectors();
-    hideObjects();
-    const auto* next = dynamic_cast<QZPScreen*>(scene->getChildByTag(0));
-    if (next && !next->wantsBanner()) hideAds();
-    engine::CCDirector::sharedDirector()->replaceScene(scene);
+    // A game field stops at once (it stays drawn): the scene built for the
+    // move has taken the input hub and the field services. A UI screen plays
+    // on until the new scene shows.
+    if (isGameField()) unscheduleAllSelectors();
+    const engine::RefPtr<QZPScreen> self(this);
+    ScenePresenter::present(scene, [self, scene] {
+        self->unscheduleAllSelectors();
+        self->hideObjects();
+        const auto* next = dynamic_cast<QZPScreen*>(scene->getChildByTag(0));
+        if (next && !next->wantsBanner()) self->hideAds();
+    });
 }
 
 QZPScreen* QZPScreen::runningScreen()

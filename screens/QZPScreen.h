@@ -123,8 +123,10 @@ public:
     void onKeyDown(int) override {}
     void onKeyUp(int) override {}
 
-    // Hands a new scene to the director after this screen has stopped its
-    // timers and hidden its objects.
+    // Hands a new scene to the director once its pictures are up
+    // (ScenePresenter), after this screen has stopped its timers and hidden
+    // its objects; until then this screen stays on show (a game field stops
+    // at once).
     void replaceScene(engine::CCScene* scene);
 
     // The first child of the running scene when it is a screen.

@@ -49,6 +49,7 @@ void MouseTouchInput::place(float x, float y)
 void MouseTouchInput::press(float x, float y)
 {
     if (m_touch) cancel(); // a second press without a release: end the first touch cleanly
+    if (m_takesPresses && !m_takesPresses()) return;
     m_touch.reset(new CCTouch());
     m_touch->release(); // the holder keeps the one reference
     place(x, y);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/base/RefPtr.h"
 #include "engine/input/CCTouch.h"
 
@@ -22,6 +24,9 @@ public:
     MouseTouchInput& operator=(const MouseTouchInput&) = delete;
 
     void handleEvent(const SDL_Event& event);
+    // While `takesPresses` answers false, a press begins no touch (nor do its
+    // drags and release reach anything); none set: every press does.
+    void setPressFilter(std::function<bool()> takesPresses) { m_takesPresses = std::move(takesPresses); }
 
     // Window pixels, origin at the top-left.
     void press(float x, float y);
@@ -38,6 +43,7 @@ private:
     CCEGLView* m_view;
     int m_listenerId = 0;
     RefPtr<CCTouch> m_touch; // the touch in progress, if any
+    std::function<bool()> m_takesPresses;
 };
 
 } // namespace engine

@@ -265,54 +265,83 @@ bool CCTexture2D::decodeInBands(unsigned int rowsAtOnce, const Band& band) const
 std::unique_ptr<CCTexture2D::BandReader> CCTexture2D::bandReader() const
 {
     if (!m_fromFile || !m_pixelsReleased || m_decodeFailed) return nullptr;
+    std::string why;
+    std::unique_ptr<FileBands> bands = FileBands::open(m_path, m_pixelsWide, m_pixelsHigh, why);
+    if (!bands) {
+        dropPicture(why);
+        return nullptr;
+    }
+    return std::make_unique<BandReader>(std::move(*bands), *this);
+}
+
+std::unique_ptr<CCTexture2D::FileBands> CCTexture2D::FileBands::open(const std::string& path, unsigned int width,
+                                                                     unsigned int height, std::string& why)
+{
     PictureSource source;
-    unsigned int width = 0;
-    unsigned int height = 0;
-    if (!ImageFile::open(m_path, kMaxTextureSide, source, width, height)) {
-        dropPicture("its file cannot be read");
+    unsigned int declaredWidth = 0;
+    unsigned int declaredHeight = 0;
+    if (!ImageFile::open(path, kMaxTextureSide, source, declaredWidth, declaredHeight)) {
+        why = "its file cannot be read";
         return nullptr;
     }
     // Read by the size checked first: a file changed since is found out at its first band.
-    std::unique_ptr<PictureBands::Reader> reader = PictureBands::open(std::move(source), m_pixelsWide, m_pixelsHigh);
+    std::unique_ptr<PictureBands::Reader> reader = PictureBands::open(std::move(source), width, height);
     if (!reader) {
-        dropPicture("not a picture of a known form");
+        why = "not a picture of a known form";
         return nullptr;
     }
-    return std::make_unique<BandReader>(std::move(reader), *this);
+    return std::make_unique<FileBands>(std::move(reader), width);
 }
 
-CCTexture2D::BandReader::BandReader(std::unique_ptr<PictureBands::Reader> reader, const CCTexture2D& picture)
-    : m_reader(std::move(reader)), m_picture(picture)
+CCTexture2D::FileBands::FileBands(std::unique_ptr<PictureBands::Reader> reader, unsigned int width)
+    : m_reader(std::move(reader)), m_width(width)
 {
 }
 
-CCTexture2D::BandReader::~BandReader() = default;
+CCTexture2D::FileBands::~FileBands() = default;
 
-bool CCTexture2D::BandReader::next(unsigned int rows, const Band& band)
+CCTexture2D::FileBands::FileBands(FileBands&&) noexcept = default;
+
+bool CCTexture2D::FileBands::next(unsigned int rows, const Band& band)
 {
-    const size_t width = m_picture.getPixelsWide();
+    const size_t width = m_width;
     const auto premultiplied = [&band, width](unsigned int firstRow, unsigned int rowCount, uint8_t* rgba) {
         premultiplyPixels(rgba, width * rowCount * 4);
         band(firstRow, rowCount, rgba);
     };
-    if (m_reader->next(rows, premultiplied) == PictureBands::Result::Decoded) return true;
-    m_picture.dropPicture(damage(*m_reader));
-    return false;
+    return m_reader->next(rows, premultiplied) == PictureBands::Result::Decoded;
 }
 
-bool CCTexture2D::BandReader::done() const
+bool CCTexture2D::FileBands::done() const
 {
     return m_reader->done();
 }
 
-unsigned int CCTexture2D::BandReader::rowsDone() const
+unsigned int CCTexture2D::FileBands::rowsDone() const
 {
     return m_reader->rowsHandedOut();
 }
 
-size_t CCTexture2D::BandReader::work() const
+size_t CCTexture2D::FileBands::work() const
 {
     return m_reader->work();
+}
+
+std::string CCTexture2D::FileBands::failure() const
+{
+    return damage(*m_reader);
+}
+
+CCTexture2D::BandReader::BandReader(FileBands&& bands, const CCTexture2D& picture)
+    : FileBands(std::move(bands)), m_picture(picture)
+{
+}
+
+bool CCTexture2D::BandReader::next(unsigned int rows, const Band& band)
+{
+    if (FileBands::next(rows, band)) return true;
+    m_picture.dropPicture(failure());
+    return false;
 }
 
 unsigned int CCTexture2D::getName()

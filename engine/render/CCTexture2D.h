@@ -87,32 +87,57 @@ public:
     using Band = std::function<void(unsigned int firstRow, unsigned int rowCount, const uint8_t* rgba)>;
     bool decodeInBands(unsigned int rowsAtOnce, const Band& band) const;
 
-    // The same decode in bands, going on over as many calls as it takes, so
-    // that a loading screen can spread a picture's work over its frames.
-    class BandReader {
+    // A picture's file decoded in bands apart from any texture: it opens the
+    // file by its name (through CCFileUtils, walking the game folder, as
+    // every read of a picture does) and touches nothing else, so any one
+    // thread may run one (the picture decoder's worker does).
+    class FileBands {
     public:
-        BandReader(std::unique_ptr<PictureBands::Reader> reader, const CCTexture2D& picture);
-        ~BandReader();
-        BandReader(const BandReader&) = delete;
-        BandReader& operator=(const BandReader&) = delete;
+        // The file at `path`, declaring width x height pixels; null with
+        // `why` set when it cannot be read (logged) or is of no known form.
+        static std::unique_ptr<FileBands> open(const std::string& path, unsigned int width, unsigned int height,
+                                               std::string& why);
+        FileBands(std::unique_ptr<PictureBands::Reader> reader, unsigned int width);
+        ~FileBands();
+        FileBands(FileBands&&) noexcept;
+        FileBands(const FileBands&) = delete;
+        FileBands& operator=(const FileBands&) = delete;
 
         // Decodes about `rows` rows' worth of the picture (at least one) and
-        // hands the rows completed, at most `rows`, to `band` (an interlaced
-        // picture may hand out none for a while: see work()); false on
-        // damage, which drops the picture.
+        // hands the rows completed, at most `rows`, premultiplied, to `band`
+        // (an interlaced picture may hand out none for a while: see work());
+        // false on damage (failure() says why).
         bool next(unsigned int rows, const Band& band);
         bool done() const;
         unsigned int rowsDone() const;
         // The work done so far, in rows of the picture: what a budget counts.
         size_t work() const;
+        std::string failure() const;
 
     private:
         std::unique_ptr<PictureBands::Reader> m_reader;
+        unsigned int m_width;
+    };
+
+    // The same decode in bands for this texture, going on over as many calls
+    // as it takes, so that a loading screen can spread a picture's work over
+    // its frames; damage drops the picture (main thread).
+    class BandReader : public FileBands {
+    public:
+        BandReader(FileBands&& bands, const CCTexture2D& picture);
+
+        // As FileBands::next; damage drops the picture.
+        bool next(unsigned int rows, const Band& band);
+
+    private:
         const CCTexture2D& m_picture; // outlives its reader
     };
     // Null when the picture cannot be decoded so: pixels in memory, or a file
     // that cannot be read (the picture is dropped).
     std::unique_ptr<BandReader> bandReader() const;
+    // A picture whose pixels are read from its file, band by band, for the
+    // renderer's copy: what PictureUploads sends ahead of draws.
+    bool streamsFromFile() const { return m_fromFile && m_pixelsReleased && !m_decodeFailed; }
 
     // The current renderer's name for it, uploading first when needed; 0 for
     // a renderer without textures (headless).

@@ -1,7 +1,7 @@
 #include "engine/render/CCTextureCache.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/Clock.h"
+#include "engine/render/PictureUploads.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -20,6 +20,7 @@ void CCTextureCache::purgeSharedTextureCache()
 {
     delete g_shared;
     g_shared = nullptr;
+    PictureUploads::purge();
 }
 
 CCTextureCache::~CCTextureCache()
@@ -73,41 +74,44 @@ CCTexture2D* CCTextureCache::textureForKey(const std::string& key) const
     return it == m_textures.end() ? nullptr : it->second;
 }
 
-namespace {
-
-// Sends `texture` ahead a slice at a time until it is complete (true) or the
-// clock reaches `deadline`, read before each slice (false).
-bool uploadOneUntil(Renderer* renderer, CCTexture2D* texture, double deadline)
+void CCTextureCache::sendPicturesAhead()
 {
-    for (;;) {
-        if (Clock::seconds() >= deadline) return false;
-        size_t slice = CCTextureCache::kUploadSlicePixels;
-        if (renderer->uploadAhead(texture, slice)) return true;
-    }
+    if (!Renderer::current()->makesCopies()) return;
+    PictureUploads& uploads = PictureUploads::shared();
+    for (const auto& entry : m_textures) uploads.add(entry.second);
 }
-
-} // namespace
 
 bool CCTextureCache::uploadAheadUntil(double deadline)
 {
-    Renderer* renderer = Renderer::current();
-    for (const auto& entry : m_textures)
-        if (!uploadOneUntil(renderer, entry.second, deadline)) return false;
-    return true;
+    sendPicturesAhead();
+    return PictureUploads::shared().pump(deadline, true);
 }
 
 bool CCTextureCache::uploadAheadUntil(double deadline, const std::vector<CCTexture2D*>& textures)
 {
-    Renderer* renderer = Renderer::current();
-    for (CCTexture2D* texture : textures)
-        if (!uploadOneUntil(renderer, texture, deadline)) return false;
+    PictureUploads& uploads = PictureUploads::shared();
+    uploads.putFirst(textures);
+    uploads.pump(deadline, true);
+    for (const CCTexture2D* texture : textures)
+        if (!uploads.complete(texture)) return false;
     return true;
 }
+
+namespace {
+
+// A picture the cache lets go is sent no more.
+void stopSending(CCTexture2D* texture)
+{
+    if (PictureUploads* uploads = PictureUploads::sharedIfMade()) uploads->forget(texture);
+}
+
+} // namespace
 
 void CCTextureCache::removeTexture(CCTexture2D* texture)
 {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (it->second == texture) {
+            stopSending(it->second);
             it->second->release();
             it = m_textures.erase(it);
         } else {
@@ -120,13 +124,17 @@ void CCTextureCache::removeTextureForKey(const std::string& key)
 {
     auto it = m_textures.find(key);
     if (it == m_textures.end()) return;
+    stopSending(it->second);
     it->second->release();
     m_textures.erase(it);
 }
 
 void CCTextureCache::removeAllTextures()
 {
-    for (auto& entry : m_textures) entry.second->release();
+    for (auto& entry : m_textures) {
+        stopSending(entry.second);
+        entry.second->release();
+    }
     m_textures.clear();
 }
 
@@ -134,6 +142,7 @@ void CCTextureCache::removeUnusedTextures()
 {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (it->second->isSingleReference()) {
+            stopSending(it->second);
             it->second->release();
             it = m_textures.erase(it);
         } else {

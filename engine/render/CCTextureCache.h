@@ -21,27 +21,28 @@ public:
     // null (and a log line) when the file is missing or unreadable.
     CCTexture2D* addImage(const std::string& path);
     // The same, but a new texture is decoded only when first drawn or sent
-    // ahead (see CCTexture2D::initWithImageFileDecodedOnUse and uploadAheadUntil):
-    // for atlases, all loaded at start, decoded while the splash shows.
+    // ahead (see CCTexture2D::initWithImageFileDecodedOnUse and
+    // sendPicturesAhead): for atlases, all loaded at start.
     CCTexture2D* addImageDecodedOnUse(const std::string& path);
     // Caches `texture` under `key` (replacing an older one).
     void addTexture(CCTexture2D* texture, const std::string& key);
     // Null when nothing is cached under `key`.
     CCTexture2D* textureForKey(const std::string& key) const;
 
-    // Makes the current renderer's copies of the cached textures ahead of
-    // their first draws (pictures decoded on use are decoded then) until the
-    // engine's clock (Clock::seconds) reaches `deadline`, so that a screen can
-    // spread the work over its frames within a budget of time a frame. The
-    // work goes in slices of kUploadSlicePixels (Renderer::uploadAhead) and
-    // the clock is read before each: a call ends at most a slice past its
-    // time, and a picture is not begun once the time is spent. True once
-    // every one of them is complete.
+    // Hands every cached picture decoded on use whose copy the current
+    // renderer lacks to PictureUploads, to be decoded on its worker and sent
+    // ahead of its first draw.
+    void sendPicturesAhead();
+    // Makes the current renderer's copies of the cached pictures decoded on
+    // use ahead of their first draws until the engine's clock
+    // (Clock::seconds) reaches `deadline`, so that a screen can spread the
+    // work over its frames within a budget of time a frame: the bands that
+    // PictureUploads decodes are sent as they come, the clock read before
+    // each. True once every one of them is complete.
     bool uploadAheadUntil(double deadline);
-    // The same for `textures` alone (the pictures a screen draws).
+    // The same with `textures` first (the pictures a screen draws); true once
+    // they are complete.
     static bool uploadAheadUntil(double deadline, const std::vector<CCTexture2D*>& textures);
-    // About a third of a millisecond of decoding and sending.
-    static constexpr size_t kUploadSlicePixels = 32 * 1024;
 
     void removeTexture(CCTexture2D* texture);
     void removeTextureForKey(const std::string& key);

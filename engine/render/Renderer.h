@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/RenderTypes.h"
@@ -95,7 +96,29 @@ public:
     // one), which are taken from it. True once the copy is complete (the
     // texture's first draw then decodes and uploads nothing) or its picture
     // was found undecodable. A backend without textures has nothing to make.
+    // A picture that PictureUploads sends is left to it (false until it is up).
     virtual bool uploadAhead(CCTexture2D* /*texture*/, size_t& /*budget*/) { return true; }
+
+    // Copies made from bands decoded on PictureUploads' worker, ahead of the
+    // pictures' first draws: whether this backend makes copies at all (one
+    // without textures has nothing to make, and every picture counts as up),
+    // and whether it holds a texture's complete copy. A draw of a picture
+    // that PictureUploads sends, whose copy is not complete, finishes it
+    // there (PictureUploads::finish).
+    virtual bool makesCopies() const { return false; }
+    virtual bool hasCopy(const CCTexture2D* /*texture*/) const { return true; }
+    // The copy's storage, the picture's size, with no pixels yet (recorded):
+    // made once, with the picture's first good band.
+    virtual void makeStorage(CCTexture2D* /*texture*/) {}
+    // `rowCount` premultiplied rows of the picture from `firstRow` into its storage.
+    virtual void sendRows(CCTexture2D* /*texture*/, unsigned int /*firstRow*/, unsigned int /*rowCount*/,
+                          const uint8_t* /*rgba*/)
+    {
+    }
+    // Every row is there: the copy may be drawn.
+    virtual void copyComplete(CCTexture2D* /*texture*/) {}
+    // The picture cannot be decoded: the copy and its storage go.
+    virtual void dropCopy(CCTexture2D* /*texture*/) {}
 
     // Every storage the backend made for a texture's picture (a backend
     // without textures makes none).

@@ -46,7 +46,9 @@ public:
         EXPECT_EQ(holders[action], key) << "action " << action;
     }
     void backRequested() override { calls.push_back("back"); }
+    bool takesPresses() override { return takingPresses; }
 
+    bool takingPresses = true;
     std::set<int> boundKeys;
     std::map<std::string, int> codes;
     bool hasSettings = true;
@@ -326,4 +328,29 @@ TEST(KeyRouter, KeysOfOneEditorCodeArePressedAndReleasedAsOneKey)
             EXPECT_EQ(sink.calls, step.calls) << c.what << ", step " << i;
         }
     }
+}
+
+// While a new screen waits for its pictures the sink takes no press: a key
+// pressed then reaches nothing, nor does its release; a key held from before
+// still ends what it began.
+TEST(KeyRouter, WhileNoPressIsTakenAKeyReachesNothingUntilItIsPressedAgain)
+{
+    FakeSink sink;
+    sink.boundKeys = {int(' ')};
+    sink.codes = {{"Move Right Key", 0x01000014}};
+    KeyRouter router(sink);
+    EXPECT_EQ(router.keyPressed(kRight), KeyRouter::Outcome::Action);
+    sink.takingPresses = false;
+    sink.calls.clear();
+    for (int key : {kSpace, kEscape, kA}) EXPECT_EQ(router.keyPressed(key), KeyRouter::Outcome::Ignored) << key;
+    EXPECT_EQ(router.keyReleased(kSpace), KeyRouter::Outcome::Nothing);
+    EXPECT_EQ(sink.calls, std::vector<std::string>{}) << "a press or its release reached the screen";
+    EXPECT_EQ(router.keyReleased(kRight), KeyRouter::Outcome::Action);
+    EXPECT_EQ(sink.calls, std::vector<std::string>{"end 3"});
+    sink.takingPresses = true;
+    sink.calls.clear();
+    EXPECT_EQ(router.keyReleased(kEscape), KeyRouter::Outcome::Nothing);
+    EXPECT_EQ(router.keyPressed(kSpace), KeyRouter::Outcome::Buttons);
+    EXPECT_EQ(router.keyReleased(kSpace), KeyRouter::Outcome::Buttons);
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"press 32", "release 32"}));
 }

@@ -2,16 +2,21 @@
 // call (whole rows within a budget of pixels), in a real GL context: once
 // complete, its first draw reads and uploads nothing (its file may even be
 // gone); begun and not finished, the draw finishes it; either way the
-// window shows the whole picture, from one GL storage of its size.
+// window shows the whole picture, from one GL storage of its size. The same
+// for pictures PictureUploads sends, decoded on its worker: made ahead, or
+// finished by the first draw while the worker decodes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "engine/platform/Clock.h"
 #include "engine/render/CCSpriteFrameCache.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureCache.h"
+#include "engine/render/PictureUploads.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StorageRecord.h"
 #include "engine/scene/CCSprite.h"
@@ -163,4 +168,33 @@ TEST_F(RenderUploadAhead, ASheetWhoseHeaderLiesIsDroppedAtItsFirstRows)
             << "pixel " << i / 4 << ": the sprite drew something";
     EXPECT_EQ(sheet->backendResource(), nullptr);
     EXPECT_TRUE(storageOf(sheet).empty());
+}
+
+// Pictures PictureUploads sends: each gets one GL storage of its size and
+// shows whole, sent ahead by the worker or finished by its first draw while
+// the worker decodes it.
+TEST_F(RenderUploadAhead, APictureSentFromTheWorkerShowsWholeFromOneStorage)
+{
+    ASSERT_TRUE(render_test::writePng(dir.file("other.png"), kWidth, kHeight, pixelAt));
+    CCTexture2D* ahead = CCTextureCache::sharedTextureCache()->addImageDecodedOnUse("sheet.png");
+    ASSERT_NE(ahead, nullptr);
+    PictureUploads& uploads = PictureUploads::shared();
+    uploads.putFirst({ahead});
+    for (int frame = 0; frame < 2000 && !uploads.complete(ahead); ++frame) {
+        uploads.pump(Clock::seconds() + 0.005);
+        ::usleep(1000);
+    }
+    ASSERT_TRUE(uploads.complete(ahead));
+    EXPECT_TRUE(Renderer::current()->hasCopy(ahead));
+    // Another one is handed over now and drawn at once, while the worker decodes it.
+    CCTexture2D* drawnFirst = CCTextureCache::sharedTextureCache()->addImageDecodedOnUse("other.png");
+    ASSERT_NE(drawnFirst, nullptr);
+    CCTextureCache::sharedTextureCache()->sendPicturesAhead();
+    EXPECT_TRUE(uploads.sends(drawnFirst));
+    EXPECT_EQ(drawn(ahead), picture());
+    EXPECT_EQ(drawn(drawnFirst), picture()) << "finished by its draw";
+    EXPECT_TRUE(uploads.allComplete());
+    using Sizes = std::vector<std::pair<unsigned int, unsigned int>>;
+    EXPECT_EQ(storageOf(ahead), (Sizes{{kWidth, kHeight}}));
+    EXPECT_EQ(storageOf(drawnFirst), (Sizes{{kWidth, kHeight}}));
 }

@@ -146,6 +146,36 @@ bool GLRenderer::uploadAhead(CCTexture2D* texture, size_t& budget)
     return complete;
 }
 
+bool GLRenderer::hasCopy(const CCTexture2D* texture) const
+{
+    return texture && GLResources::hasCopy(*texture);
+}
+
+// Storage and rows bind the texture they go to: whatever the next batch draws with is bound again.
+void GLRenderer::makeStorage(CCTexture2D* texture)
+{
+    if (!texture) return;
+    GLResources::makeStorage(*texture, storageRecord());
+    m_boundTexture = 0;
+}
+
+void GLRenderer::sendRows(CCTexture2D* texture, unsigned int firstRow, unsigned int rowCount, const uint8_t* rgba)
+{
+    if (!texture) return;
+    GLResources::sendRows(*texture, firstRow, rowCount, rgba, storageRecord());
+    m_boundTexture = 0;
+}
+
+void GLRenderer::copyComplete(CCTexture2D* texture)
+{
+    if (texture) GLResources::copyComplete(*texture);
+}
+
+void GLRenderer::dropCopy(CCTexture2D* texture)
+{
+    if (texture) texture->setBackendResource(nullptr); // its name and any storage go
+}
+
 void GLRenderer::drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* vertices, size_t quadCount)
 {
     if (!prepare(key, true)) return;

@@ -22,6 +22,13 @@ public:
     unsigned int textureName(CCTexture2D* texture) override;
     bool uploadAhead(CCTexture2D* texture, size_t& budget) override;
 
+    bool makesCopies() const override { return true; }
+    bool hasCopy(const CCTexture2D* texture) const override;
+    void makeStorage(CCTexture2D* texture) override;
+    void sendRows(CCTexture2D* texture, unsigned int firstRow, unsigned int rowCount, const uint8_t* rgba) override;
+    void copyComplete(CCTexture2D* texture) override;
+    void dropCopy(CCTexture2D* texture) override;
+
 protected:
     void drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* vertices, size_t quadCount) override;
     void drawGeometry(PrimitiveMode mode, const BatchKey& key, const ccVertex3F* positions, const ccTex2F* texCoords,

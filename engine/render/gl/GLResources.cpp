@@ -12,6 +12,7 @@
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/PictureUpload.h"
+#include "engine/render/PictureUploads.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/StorageRecord.h"
 #include "engine/render/gl/GLContext.h"
@@ -34,6 +35,8 @@ struct GLTexture : BackendResource {
     bool antiAlias = true;
     // The picture on its way, over as many calls as it takes; null once it is all there.
     std::unique_ptr<PictureUpload> upload;
+    // A copy whose rows come from PictureUploads, not all there yet.
+    bool streaming = false;
 };
 
 struct GLProgram : BackendResource {
@@ -49,15 +52,16 @@ struct GLProgram : BackendResource {
     bool mvpSent = false;
 };
 
-GLTexture* currentTexture(CCTexture2D& texture)
+GLTexture* currentTexture(const CCTexture2D& texture)
 {
     auto* gl = dynamic_cast<GLTexture*>(texture.backendResource());
     return gl && gl->generation == GLContext::generation() ? gl : nullptr;
 }
 
 // The texture's name in the current context, bound, with its filters; its
-// storage is made as its picture goes up.
-std::unique_ptr<GLTexture> makeTexture(CCTexture2D& texture)
+// storage is made as its picture goes up (the way PictureUpload takes, or
+// from bands sent in, without an upload).
+std::unique_ptr<GLTexture> makeTexture(const CCTexture2D& texture, bool withUpload = true)
 {
     auto made = std::make_unique<GLTexture>();
     made->generation = GLContext::generation();
@@ -69,8 +73,15 @@ std::unique_ptr<GLTexture> makeTexture(CCTexture2D& texture)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     made->antiAlias = texture.isAntiAliased();
-    made->upload = std::make_unique<PictureUpload>(texture);
+    if (withUpload) made->upload = std::make_unique<PictureUpload>(texture);
     return made;
+}
+
+// Whether PictureUploads sends the texture's picture.
+bool sentByUploads(const CCTexture2D& texture)
+{
+    const PictureUploads* uploads = PictureUploads::sharedIfMade();
+    return uploads && uploads->sends(&texture);
 }
 
 // Storage and rows of the bound texture.
@@ -199,6 +210,18 @@ unsigned int textureName(CCTexture2D& texture, StorageRecord& record, bool* boun
 {
     if (GLContext::generation() == 0 || texture.getPixelsWide() == 0 || texture.decodeFailed()) return 0;
     GLTexture* gl = currentTexture(texture);
+    if ((!gl || gl->streaming) && sentByUploads(texture)) {
+        // Its bands come from the decoder: the draw needs all of them now.
+        if (bound) *bound = true;
+        PictureUploads::shared().finish(&texture);
+        if (texture.decodeFailed()) return 0;
+        gl = currentTexture(texture);
+    }
+    if (gl && gl->streaming) {
+        // Begun from bands that nothing sends any more: made again here.
+        texture.setBackendResource(nullptr);
+        gl = nullptr;
+    }
     if (!gl || gl->upload) {
         // Begun ahead of its first draw and not finished: the draw needs all of it now.
         if (bound) *bound = true;
@@ -218,10 +241,44 @@ unsigned int textureName(CCTexture2D& texture, StorageRecord& record, bool* boun
 bool uploadAhead(CCTexture2D& texture, size_t& budget, StorageRecord& record, bool* bound)
 {
     if (GLContext::generation() == 0 || texture.getPixelsWide() == 0 || texture.decodeFailed()) return true;
+    if (sentByUploads(texture)) return false; // its bands come from the decoder
     GLTexture* gl = currentTexture(texture);
-    if (gl && !gl->upload) return true;
+    if (gl && !gl->upload && !gl->streaming) return true;
+    if (gl && gl->streaming) {
+        texture.setBackendResource(nullptr);
+        gl = nullptr;
+    }
     if (bound) *bound = true;
     return sendAll(texture, gl, record, &budget) || texture.decodeFailed();
+}
+
+void makeStorage(CCTexture2D& texture, StorageRecord& record)
+{
+    if (GLContext::generation() == 0 || texture.getPixelsWide() == 0) return;
+    std::unique_ptr<GLTexture> made = makeTexture(texture, false);
+    made->streaming = true;
+    texture.setBackendResource(std::move(made)); // a copy begun before goes
+    BoundTexture(record).makeStorage(texture, nullptr);
+}
+
+void sendRows(CCTexture2D& texture, unsigned int firstRow, unsigned int rowCount, const uint8_t* rgba,
+              StorageRecord& record)
+{
+    GLTexture* gl = currentTexture(texture);
+    if (!gl || !gl->streaming || rowCount == 0 || firstRow + rowCount > texture.getPixelsHigh()) return;
+    glBindTexture(GL_TEXTURE_2D, gl->name);
+    BoundTexture(record).sendRows(texture, firstRow, rowCount, rgba);
+}
+
+void copyComplete(CCTexture2D& texture)
+{
+    if (GLTexture* gl = currentTexture(texture)) gl->streaming = false;
+}
+
+bool hasCopy(const CCTexture2D& texture)
+{
+    const GLTexture* gl = currentTexture(texture);
+    return gl && !gl->upload && !gl->streaming;
 }
 
 unsigned int framebufferName(CCTexture2D& texture, StorageRecord& record)

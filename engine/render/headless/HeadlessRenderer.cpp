@@ -3,7 +3,9 @@
 #include "engine/render/CCGLProgram.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/PictureUpload.h"
+#include "engine/render/PictureUploads.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -15,6 +17,11 @@ namespace {
 struct HeadlessCopy : BackendResource {
     std::vector<uint8_t> pixels;
     std::unique_ptr<PictureUpload> upload; // null once the copy is complete
+    // A copy whose rows come from PictureUploads: how far it has come while not all there.
+    bool streaming = false;
+    unsigned int rows = 0;
+
+    bool complete() const { return !upload && !streaming; }
 };
 
 class CopyTarget : public PictureUpload::Target {
@@ -41,12 +48,66 @@ private:
     StorageRecord& m_record;
 };
 
+HeadlessCopy* copyIn(const CCTexture2D* texture)
+{
+    return texture ? dynamic_cast<HeadlessCopy*>(texture->backendResource()) : nullptr;
+}
+
+// Whether PictureUploads sends the texture's picture.
+bool sentByUploads(const CCTexture2D* texture)
+{
+    const PictureUploads* uploads = PictureUploads::sharedIfMade();
+    return uploads && uploads->sends(texture);
+}
+
 } // namespace
 
 const std::vector<uint8_t>* HeadlessRenderer::copyOf(const CCTexture2D* texture)
 {
-    const auto* copy = texture ? dynamic_cast<const HeadlessCopy*>(texture->backendResource()) : nullptr;
-    return copy && !copy->upload ? &copy->pixels : nullptr;
+    const HeadlessCopy* copy = copyIn(texture);
+    return copy && copy->complete() ? &copy->pixels : nullptr;
+}
+
+unsigned int HeadlessRenderer::rowsCopied(const CCTexture2D* texture)
+{
+    const HeadlessCopy* copy = copyIn(texture);
+    if (!copy) return 0;
+    return copy->complete() ? texture->getPixelsHigh() : copy->rows;
+}
+
+bool HeadlessRenderer::hasCopy(const CCTexture2D* texture) const
+{
+    const HeadlessCopy* copy = copyIn(texture);
+    return !m_makesCopies || (copy && copy->complete());
+}
+
+void HeadlessRenderer::makeStorage(CCTexture2D* texture)
+{
+    if (!m_makesCopies || !texture) return;
+    auto made = std::make_unique<HeadlessCopy>();
+    made->streaming = true;
+    HeadlessCopy& copy = *made;
+    texture->setBackendResource(std::move(made)); // a copy begun before goes
+    CopyTarget(copy, storageRecord()).makeStorage(*texture, nullptr);
+}
+
+void HeadlessRenderer::sendRows(CCTexture2D* texture, unsigned int firstRow, unsigned int rowCount,
+                                const uint8_t* rgba)
+{
+    HeadlessCopy* copy = m_makesCopies ? copyIn(texture) : nullptr;
+    if (!copy || !copy->streaming || firstRow + rowCount > texture->getPixelsHigh()) return;
+    CopyTarget(*copy, storageRecord()).sendRows(*texture, firstRow, rowCount, rgba);
+    copy->rows = std::max(copy->rows, firstRow + rowCount);
+}
+
+void HeadlessRenderer::copyComplete(CCTexture2D* texture)
+{
+    if (HeadlessCopy* copy = m_makesCopies ? copyIn(texture) : nullptr) copy->streaming = false;
+}
+
+void HeadlessRenderer::dropCopy(CCTexture2D* texture)
+{
+    if (m_makesCopies && texture) texture->setBackendResource(nullptr);
 }
 
 unsigned int HeadlessRenderer::textureName(CCTexture2D* texture)
@@ -57,14 +118,25 @@ unsigned int HeadlessRenderer::textureName(CCTexture2D* texture)
 
 bool HeadlessRenderer::uploadAhead(CCTexture2D* texture, size_t& budget)
 {
+    if (m_makesCopies && sentByUploads(texture)) return false; // its bands come from the decoder
     return makeCopy(texture, &budget);
 }
 
 bool HeadlessRenderer::makeCopy(CCTexture2D* texture, size_t* budget)
 {
     if (!m_makesCopies || !texture || texture->getPixelsWide() == 0 || texture->decodeFailed()) return true;
-    auto* copy = dynamic_cast<HeadlessCopy*>(texture->backendResource());
-    if (copy && !copy->upload) return true;
+    HeadlessCopy* copy = copyIn(texture);
+    if ((!copy || copy->streaming) && sentByUploads(texture)) {
+        // Its bands come from the decoder: the draw needs all of them now.
+        PictureUploads::shared().finish(texture);
+        return true;
+    }
+    if (copy && copy->complete()) return true;
+    if (copy && copy->streaming) {
+        // Begun from bands that nothing sends any more: made again here.
+        texture->setBackendResource(nullptr);
+        copy = nullptr;
+    }
     if (!copy) {
         auto made = std::make_unique<HeadlessCopy>();
         made->upload = std::make_unique<PictureUpload>(*texture);

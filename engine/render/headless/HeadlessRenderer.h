@@ -10,8 +10,9 @@ namespace engine {
 // Records what would be drawn and uploads nothing: the backend of tests, of
 // benchmarks and of every run without a window. Asked to, it makes copies of
 // the textures' pictures in memory the way a backend with textures makes
-// them (PictureUpload: on first draw or ahead of it, storage recorded), so
-// that tests see what such a backend would make and hold.
+// them (PictureUpload: on first draw or ahead of it, storage recorded; or
+// from the bands PictureUploads sends), so that tests see what such a
+// backend would make and hold.
 class HeadlessRenderer : public Renderer {
 public:
     enum class CallKind { Quads, Geometry, Clear };
@@ -44,9 +45,19 @@ public:
     // The premultiplied RGBA rows (from the top) of a texture's complete
     // copy; null without one.
     static const std::vector<uint8_t>* copyOf(const CCTexture2D* texture);
+    // The rows a copy made from bands (PictureUploads) has so far; a
+    // complete copy has them all.
+    static unsigned int rowsCopied(const CCTexture2D* texture);
     // Names are 0, as without copies.
     unsigned int textureName(CCTexture2D* texture) override;
     bool uploadAhead(CCTexture2D* texture, size_t& budget) override;
+
+    bool makesCopies() const override { return m_makesCopies; }
+    bool hasCopy(const CCTexture2D* texture) const override;
+    void makeStorage(CCTexture2D* texture) override;
+    void sendRows(CCTexture2D* texture, unsigned int firstRow, unsigned int rowCount, const uint8_t* rgba) override;
+    void copyComplete(CCTexture2D* texture) override;
+    void dropCopy(CCTexture2D* texture) override;
 
 protected:
     void drawBatch(const BatchKey& key, const ccV3F_C4B_T2F* vertices, size_t quadCount) override;

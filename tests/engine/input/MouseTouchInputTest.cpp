@@ -101,3 +101,27 @@ TEST_F(MouseTouchInputTest, LosingFocusCancelsAHeldTouchAndRemovalStopsListening
     m_view->handleEvent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10));
     EXPECT_EQ(2u, m_where->points.size());
 }
+
+// While presses are not taken (a new screen waits for its pictures) a press
+// begins no touch, and its drag and release reach nothing; a touch begun
+// before goes on to its end.
+TEST_F(MouseTouchInputTest, APressNotTakenBeginsNoTouch)
+{
+    MouseTouchInput mouse(m_view);
+    bool taking = true;
+    mouse.setPressFilter([&taking] { return taking; });
+    m_view->handleEvent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10));
+    taking = false;
+    m_view->handleEvent(motion(20, 20));
+    m_view->handleEvent(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 30));
+    EXPECT_EQ(3u, m_where->points.size()) << "the touch begun before ends";
+    m_view->handleEvent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 40));
+    EXPECT_FALSE(mouse.isTouching());
+    m_view->handleEvent(motion(50, 50));
+    m_view->handleEvent(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 60, 60));
+    EXPECT_EQ(3u, m_where->points.size()) << "a press not taken reached the dispatcher";
+    taking = true;
+    m_view->handleEvent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 70, 70));
+    EXPECT_TRUE(mouse.isTouching());
+    EXPECT_EQ(4u, m_where->points.size());
+}

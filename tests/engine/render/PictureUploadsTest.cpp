@@ -1,0 +1,286 @@
+// Pictures decoded on use on their way to a renderer's copies: decoded in
+// bands (on a worker, or synchronously for a fixed order), sent within a
+// budget of time on the engine's clock read before each band, every storage
+// made with its picture's first good band and ahead of the rest of any other
+// picture, a draw of a picture not yet up finishing it then.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/platform/Clock.h"
+#include "engine/render/BandDecoder.h"
+#include "engine/render/CCTexture2D.h"
+#include "engine/render/CCTextureCache.h"
+#include "engine/render/DecodeMemory.h"
+#include "engine/render/PictureUploads.h"
+#include "tests/engine/render/PngForms.h"
+#include "tests/engine/render/RenderFixture.h"
+#include "tests/support/LogCapture.h"
+
+using namespace engine;
+
+namespace {
+
+// Seconds a pixel costs to send: a power of two, so sums stay exact.
+constexpr double kSecondsPerPixel = 1.0 / (1 << 20);
+
+// Copies in memory whose rows take time on the manual clock, with a record
+// of the calls that made them, by the picture's name.
+class KeptCopies : public HeadlessRenderer {
+public:
+    enum class Kind { Storage, Rows, Complete, Drop };
+
+    KeptCopies() { setMakesCopies(true); }
+
+    void makeStorage(CCTexture2D* texture) override
+    {
+        HeadlessRenderer::makeStorage(texture);
+        calls.emplace_back(Kind::Storage, texture->path());
+    }
+    void sendRows(CCTexture2D* texture, unsigned int firstRow, unsigned int rowCount, const uint8_t* rgba) override
+    {
+        HeadlessRenderer::sendRows(texture, firstRow, rowCount, rgba);
+        calls.emplace_back(Kind::Rows, texture->path());
+        Clock::advance(static_cast<double>(rowCount) * texture->getPixelsWide() * kSecondsPerPixel);
+    }
+    void copyComplete(CCTexture2D* texture) override
+    {
+        HeadlessRenderer::copyComplete(texture);
+        calls.emplace_back(Kind::Complete, texture->path());
+    }
+    void dropCopy(CCTexture2D* texture) override
+    {
+        HeadlessRenderer::dropCopy(texture);
+        calls.emplace_back(Kind::Drop, texture->path());
+    }
+
+    // The calls of one kind, by path.
+    std::vector<std::string> paths(Kind kind) const
+    {
+        std::vector<std::string> found;
+        for (const auto& call : calls)
+            if (call.first == kind) found.push_back(call.second);
+        return found;
+    }
+
+    std::vector<std::pair<Kind, std::string>> calls;
+};
+using Kind = KeptCopies::Kind;
+
+class PictureUploadsTest : public render_test::RenderFixture {
+protected:
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        PictureUploads::purge();
+        PictureUploads::setSynchronous(true);
+        Clock::useManualTime(0);
+        Renderer::setCurrent(&copies);
+    }
+    void TearDown() override
+    {
+        PictureUploads::purge();
+        PictureUploads::setSynchronous(false);
+        Clock::useSystemTime();
+        RenderFixture::TearDown();
+    }
+
+    // A sheet decoded on use, handed to the uploads.
+    CCTexture2D* sheet(const std::string& name, int width, int height, render_test::Rgba color = {10, 20, 30, 255})
+    {
+        writeSolidPng(name, width, height, color);
+        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImageDecodedOnUse(name);
+        PictureUploads::shared().add(texture);
+        return texture;
+    }
+
+    static double secondsFor(size_t pixels) { return static_cast<double>(pixels) * kSecondsPerPixel; }
+
+    static bool sentWhole(const CCTexture2D* texture, render_test::Rgba color)
+    {
+        const std::vector<uint8_t>* copy = HeadlessRenderer::copyOf(texture);
+        if (!copy) return false;
+        const std::vector<uint8_t>& p = *copy;
+        if (p.size() != static_cast<size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4) return false;
+        for (size_t i = 0; i < p.size(); i += 4)
+            if (p[i] != color.r || p[i + 1] != color.g || p[i + 2] != color.b || p[i + 3] != color.a) return false;
+        return true;
+    }
+
+    KeptCopies copies;
+};
+
+} // namespace
+
+TEST_F(PictureUploadsTest, AFramesBudgetSendsBandsUntilTheClockReachesItsEnd)
+{
+    // A band of a 256-pixel sheet is 256 rows: 64K pixels.
+    const unsigned int bandRows = BandDecoder::bandRows(256);
+    ASSERT_EQ(bandRows, 256u);
+    CCTexture2D* big = sheet("big.png", 256, 16 * 256);
+    ASSERT_NE(big, nullptr);
+    const double band = secondsFor(256 * bandRows);
+    PictureUploads& uploads = PictureUploads::shared();
+    struct Case {
+        double bands; // the frame's time, in bands' worth
+        unsigned int sent;
+    };
+    unsigned int rows = 0;
+    for (const Case& c : {Case{2.5, 3}, Case{1, 1}, Case{0.25, 1}, Case{3, 3}, Case{0, 0}}) {
+        SCOPED_TRACE(c.bands);
+        EXPECT_FALSE(uploads.pump(Clock::seconds() + band * c.bands));
+        rows += c.sent * bandRows;
+        EXPECT_EQ(HeadlessRenderer::rowsCopied(big), rows);
+    }
+    EXPECT_TRUE(uploads.pump(Clock::seconds() + band * 100));
+    EXPECT_TRUE(uploads.complete(big));
+    EXPECT_EQ(copies.paths(Kind::Storage), std::vector<std::string>{"big.png"}) << "one storage";
+    EXPECT_EQ(copies.paths(Kind::Complete), std::vector<std::string>{"big.png"});
+    EXPECT_TRUE(sentWhole(big, {10, 20, 30, 255}));
+}
+
+// Every storage is one call of its picture's size that no budget splits: the
+// first band of each picture goes before the rest of any picture but those
+// asked for first (which the first of them needs anyway).
+TEST_F(PictureUploadsTest, EveryStorageComesBeforeTheRestOfAnyPictureNotAskedForFirst)
+{
+    // Four bands each.
+    CCTexture2D* a = sheet("a.png", 256, 1024);
+    CCTexture2D* b = sheet("b.png", 256, 1024);
+    CCTexture2D* c = sheet("c.png", 256, 1024);
+    ASSERT_TRUE(a && b && c);
+    PictureUploads& uploads = PictureUploads::shared();
+    uploads.putFirst({c});
+    EXPECT_FALSE(uploads.storageMadeForAll());
+    while (!uploads.pump(Clock::seconds() + 1)) {
+    }
+    std::vector<std::string> order;
+    for (const auto& call : copies.calls) {
+        const std::string step = call.second + (call.first == Kind::Storage ? " storage" : "");
+        if (order.empty() || order.back() != step) order.push_back(step);
+    }
+    // a and b: storage and their first band; then c whole; then the rest of a and b.
+    EXPECT_EQ(order, (std::vector<std::string>{"a.png storage", "a.png", "b.png storage", "b.png", "c.png storage",
+                                               "c.png", "a.png", "b.png"}));
+    EXPECT_EQ(copies.paths(Kind::Storage).size(), 3u);
+    EXPECT_EQ(copies.storageRecord().entries().size(), 3u) << "each recorded";
+    EXPECT_TRUE(uploads.storageMadeForAll());
+    for (CCTexture2D* t : {a, b, c}) EXPECT_TRUE(sentWhole(t, {10, 20, 30, 255})) << t->path();
+}
+
+// A header that declares far more than its data holds: no storage is made,
+// nothing is sent in its place, the picture is dropped after one line.
+TEST_F(PictureUploadsTest, ASheetWhoseHeaderLiesGetsNoStorageAndIsDropped)
+{
+    dir.write("lying.png", render_test::lyingPng(8192, 8192));
+    CCTexture2D* lying = CCTextureCache::sharedTextureCache()->addImageDecodedOnUse("lying.png");
+    PictureUploads::shared().add(lying);
+    CCTexture2D* good = sheet("good.png", 32, 32);
+    ASSERT_TRUE(lying && good);
+    testing_support::LogCapture log;
+    PictureUploads& uploads = PictureUploads::shared();
+    EXPECT_TRUE(uploads.pump(Clock::seconds() + 1));
+    EXPECT_EQ(copies.paths(Kind::Storage), std::vector<std::string>{"good.png"});
+    ASSERT_EQ(copies.storageRecord().entries().size(), 1u);
+    EXPECT_EQ(copies.storageRecord().entries()[0].texture, good);
+    EXPECT_EQ(copies.paths(Kind::Drop), std::vector<std::string>{"lying.png"});
+    EXPECT_TRUE(lying->decodeFailed());
+    EXPECT_EQ(HeadlessRenderer::rowsCopied(lying), 0u);
+    EXPECT_EQ(log.count("lying.png"), 1);
+    EXPECT_TRUE(uploads.storageMadeForAll());
+    EXPECT_TRUE(uploads.complete(lying)) << "nothing left to send";
+}
+
+// A draw of a picture whose copy is not complete finishes it then, whole;
+// a complete copy's draw sends nothing.
+TEST_F(PictureUploadsTest, ADrawOfAPictureNotUpFinishesItThen)
+{
+    CCTexture2D* texture = sheet("drawn.png", 64, 2048, {200, 100, 50, 255});
+    ASSERT_NE(texture, nullptr);
+    PictureUploads& uploads = PictureUploads::shared();
+    uploads.pump(Clock::seconds() + secondsFor(64 * BandDecoder::bandRows(64)) / 2);
+    ASSERT_GT(HeadlessRenderer::rowsCopied(texture), 0u);
+    ASSERT_LT(HeadlessRenderer::rowsCopied(texture), 2048u);
+    const ccV3F_C4B_T2F_Quad quad{};
+    copies.drawQuads(texture, nullptr, kCCBlendFuncDisable, &quad, 1);
+    copies.flush();
+    EXPECT_EQ(HeadlessRenderer::rowsCopied(texture), 2048u);
+    EXPECT_TRUE(uploads.complete(texture));
+    EXPECT_TRUE(sentWhole(texture, {200, 100, 50, 255}));
+    const size_t calls = copies.calls.size();
+    copies.drawQuads(texture, nullptr, kCCBlendFuncDisable, &quad, 1);
+    copies.flush();
+    EXPECT_EQ(copies.calls.size(), calls);
+    EXPECT_EQ(copies.paths(Kind::Storage).size(), 1u);
+}
+
+// The decoder holds at most its bands ahead of the main thread: a big sheet
+// no one takes stops it there.
+TEST_F(PictureUploadsTest, TheDecoderStopsOnceItsBandsAheadAreDecoded)
+{
+    writeSolidPng("wide.png", 2048, 2048, {1, 2, 3, 255});
+    DecodeMemory::resetPeak();
+    const size_t before = DecodeMemory::held();
+    BandDecoder decoder(BandDecoder::Mode::Synchronous);
+    BandDecoder::Job job;
+    job.id = 7;
+    job.path = "wide.png";
+    job.width = job.height = 2048;
+    job.untilRow = 2048;
+    decoder.setJobs({job});
+    int bands = 0;
+    while (decoder.work() && bands < 1000) ++bands;
+    const size_t bandBytes = static_cast<size_t>(BandDecoder::bandRows(2048)) * 2048 * 4;
+    EXPECT_EQ(static_cast<size_t>(bands), BandDecoder::kBytesAhead / bandBytes);
+    EXPECT_LE(DecodeMemory::held() - before, BandDecoder::kBytesAhead + (1 << 20)) << "bands and the file";
+    BandDecoder::Band band;
+    ASSERT_TRUE(decoder.take(band));
+    EXPECT_EQ(band.firstRow, 0u);
+    decoder.recycle(band);
+    EXPECT_TRUE(decoder.work()) << "a band taken makes room for one more";
+    EXPECT_FALSE(decoder.work());
+}
+
+// The worker gives the same copies as the synchronous decoder, and a sheet
+// swapped for a link out of the game folder after loading is never sent.
+TEST_F(PictureUploadsTest, TheWorkerSendsEveryPictureWholeAndNothingFromOutside)
+{
+    PictureUploads::purge();
+    PictureUploads::setSynchronous(false);
+    Clock::useSystemTime();
+    std::vector<CCTexture2D*> sheets;
+    for (int i = 0; i < 6; ++i)
+        sheets.push_back(
+            sheet("game/s" + std::to_string(i) + ".png", 300 + 64 * i, 700, {uint8_t(40 * i), 20, 30, 255}));
+    writeSolidPng("outside.png", 300, 700, {0, 0, 255, 255});
+    ASSERT_EQ(::unlink(dir.file("game/s5.png").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("outside.png").c_str(), dir.file("game/s5.png").c_str()), 0);
+    PictureUploads& uploads = PictureUploads::shared();
+    uploads.putFirst({sheets[3]});
+    while (!uploads.pump(Clock::seconds() + 0.01)) ::usleep(1000);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(sentWhole(sheets[static_cast<size_t>(i)], {uint8_t(40 * i), 20, 30, 255})) << i;
+    EXPECT_TRUE(sheets[5]->decodeFailed());
+    EXPECT_EQ(HeadlessRenderer::copyOf(sheets[5]), nullptr);
+    const std::vector<std::string> sent = copies.paths(Kind::Rows);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "game/s5.png"), 0) << "the sheet from outside was sent";
+}
+
+// Forgetting pictures and ending the decoder while its worker decodes
+// leaves nothing behind (the sanitizers watch).
+TEST_F(PictureUploadsTest, TheWorkerStopsWhileItDecodes)
+{
+    PictureUploads::purge();
+    PictureUploads::setSynchronous(false);
+    for (int i = 0; i < 3; ++i) ASSERT_NE(sheet("big" + std::to_string(i) + ".png", 1024, 1024), nullptr);
+    PictureUploads::shared().pump(Clock::seconds());
+    CCTextureCache::sharedTextureCache()->removeAllTextures();
+    EXPECT_TRUE(PictureUploads::shared().allComplete());
+    ASSERT_NE(sheet("again.png", 1024, 1024), nullptr);
+    PictureUploads::purge();
+}
