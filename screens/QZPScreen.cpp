@@ -372,6 +372,11 @@ void QZPScreen::stopBackgroundMusic()
     engine::SimpleAudioEngine::sharedEngine()->stopBackgroundMusic();
 }
 
+bool QZPScreen::playOwnMusic()
+{
+    return playScreenMusic(m_model);
+}
+
 void QZPScreen::playBackgroundMusic()
 {
     if (playScreenMusic(m_model)) return;

@@ -74,6 +74,8 @@ public:
     // --- music: the screen's own, else on a game field the field's, else the main menu's
     virtual void stopBackgroundMusic();
     virtual void playBackgroundMusic();
+    // The model's own music alone; false when it has none.
+    bool playOwnMusic();
 
     // --- advertisements, counted per screen model over the whole run
     void onEnter() override;

@@ -140,8 +140,8 @@ bool QZPScreenUi::init()
     QZPInputController::shared();
     bindInputButtons();
     showModeButtons(QZPSettingsController::shared()->isFullscreen());
-    // The loading splash plays no music.
-    if (ScreenModelAccess::keyOf(model()) != gStartScreenKey) playBackgroundMusic();
+    // The loading splash plays no music; any other screen starts its own when it shows.
+    m_musicWhenShown = ScreenModelAccess::keyOf(model()) != gStartScreenKey;
     bindAction("kUnlockCharacter", this, menu_selector(QZPScreenUi::unlockRandomCharacter));
     refreshUnlockCharacterButton();
     return true;
@@ -218,6 +218,17 @@ void QZPScreenUi::setLoadingSplash(bool on)
     sprite->setScale(SplashGeometry::coverScale(view->getFrameSize(), sprite->getContentSize(), view->getScaleX()));
     addChild(sprite);
     m_splash = sprite;
+}
+
+void QZPScreenUi::onEnter()
+{
+    // Only the screen's own music, as when it is built: an overlay does not
+    // start its game field's music over by showing.
+    if (m_musicWhenShown) {
+        m_musicWhenShown = false;
+        playOwnMusic();
+    }
+    QZPScreen::onEnter();
 }
 
 void QZPScreenUi::onExit()

@@ -31,6 +31,9 @@ public:
 
     bool init() override;
     void draw() override;
+    // The screen's own music starts as it shows, not as it is built: a screen
+    // may be built unseen while the one before stays on show.
+    void onEnter() override;
     // A screen that showed the loading splash lets its picture go as it leaves.
     void onExit() override;
 
@@ -96,6 +99,7 @@ private:
     void bindInputButtons();
 
     bool m_showsLoadingSplash = false;
+    bool m_musicWhenShown = false; // its own music starts at its first onEnter
     engine::RefPtr<engine::CCSprite> m_splash; // the splash picture, while shown
     SplashLoadCounter m_splashCounter;
 };
