@@ -72,7 +72,9 @@ void BandDecoder::setJobs(std::vector<Job> jobs)
     if (!jobs.empty()) startWorker();
     {
         const std::lock_guard<std::mutex> lock(m_lock);
-        m_jobs.assign(std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
+        m_jobs.clear();
+        for (Job& job : jobs)
+            if (m_over.count(job.id) == 0) m_jobs.push_back(std::move(job));
     }
     m_changed.notify_all();
 }
@@ -234,10 +236,17 @@ bool BandDecoder::decodeOne(std::unique_lock<std::mutex>& lock)
         m_queued.notify_all();
         return false;
     }
-    // A job over is over wherever it stands in the queue.
-    if (out.last)
-        m_jobs.erase(std::remove_if(m_jobs.begin(), m_jobs.end(), [&job](const Job& j) { return j.id == job.id; }),
+    // A job over is over wherever it stands in the queue, and when the main
+    // thread sets it again before it took the last band; a picture that
+    // cannot be decoded is over for every job of it (it is not opened again).
+    if (out.last) {
+        m_over.insert(job.id);
+        if (out.kind == Band::Kind::Failed)
+            for (const Job& other : m_jobs)
+                if (other.path == job.path) m_over.insert(other.id);
+        m_jobs.erase(std::remove_if(m_jobs.begin(), m_jobs.end(), [this](const Job& j) { return m_over.count(j.id); }),
                      m_jobs.end());
+    }
     m_bytesWaiting += out.rgba.size();
     m_bands.push_back(std::move(out));
     m_queued.notify_all();

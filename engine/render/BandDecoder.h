@@ -30,6 +30,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/DecodeMemory.h"
@@ -78,7 +79,9 @@ public:
     Mode mode() const { return m_mode; }
 
     // The jobs, head first, in place of the ones set before. The job at the
-    // head keeps its decoder when it stays there under the same id.
+    // head keeps its decoder when it stays there under the same id. A job
+    // that is over (its last band queued, or its picture found undecodable
+    // under any id) is not done again: its bands are on their way.
     void setJobs(std::vector<Job> jobs);
     // The oldest band decoded, if any; never waits.
     bool take(Band& band);
@@ -109,6 +112,7 @@ private:
     std::condition_variable m_changed; // jobs set, a band taken, or stopping: the worker looks again
     std::condition_variable m_queued;  // a band queued or a job over: the main thread looks again
     std::deque<Job> m_jobs;
+    std::unordered_set<uint64_t> m_over; // jobs whose last band was queued
     std::deque<Band> m_bands;
     std::vector<std::vector<uint8_t>> m_spare;
     size_t m_bytesWaiting = 0;

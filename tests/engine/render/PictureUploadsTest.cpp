@@ -21,6 +21,7 @@
 #include "tests/engine/render/PngForms.h"
 #include "tests/engine/render/RenderFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -246,6 +247,48 @@ TEST_F(PictureUploadsTest, TheDecoderStopsOnceItsBandsAheadAreDecoded)
     EXPECT_FALSE(decoder.work());
 }
 
+// The main thread sets the decoder's jobs again whenever a picture comes or
+// goes, often before it has taken the bands of a job the worker finished:
+// such a job is not decoded again, and a picture found undecodable is not
+// opened again under its other job (one line for it, not one a job).
+TEST_F(PictureUploadsTest, AJobOverIsNotDoneAgainWhenSetBeforeItsBandsAreTaken)
+{
+    writeSolidPng("small.png", 64, 64, {1, 2, 3, 255});
+    testing_support::TempDir outside;
+    ASSERT_TRUE(render_test::writePng(outside.file("far.png"), 64, 64, [](int, int) {
+        return render_test::Rgba{0, 0, 255, 255};
+    }));
+    ASSERT_EQ(::symlink(outside.file("far.png").c_str(), dir.file("swapped.png").c_str()), 0);
+    const auto job = [](uint64_t id, const char* path, unsigned int untilRow) {
+        BandDecoder::Job made;
+        made.id = id;
+        made.path = path;
+        made.width = made.height = 64;
+        made.untilRow = untilRow;
+        return made;
+    };
+    // The first band, then the whole, as PictureUploads asks for a sheet.
+    const std::vector<BandDecoder::Job> jobs{job(1, "small.png", 16), job(2, "swapped.png", 16),
+                                             job(3, "small.png", 64), job(4, "swapped.png", 64)};
+    testing_support::LogCapture log;
+    BandDecoder decoder(BandDecoder::Mode::Synchronous);
+    decoder.setJobs(jobs);
+    while (decoder.work()) decoder.setJobs(jobs); // set again after every band, none taken yet
+    std::map<uint64_t, unsigned int> rows;
+    std::map<uint64_t, int> failures;
+    BandDecoder::Band band;
+    while (decoder.take(band)) {
+        if (band.kind == BandDecoder::Band::Kind::Failed) ++failures[band.id];
+        rows[band.id] += band.rowCount;
+        decoder.recycle(band);
+    }
+    EXPECT_EQ(rows[1], 16u);
+    EXPECT_EQ(rows[3], 64u) << "the whole picture, once";
+    EXPECT_EQ(failures, (std::map<uint64_t, int>{{2, 1}})) << "the picture from outside failed once";
+    EXPECT_EQ(log.count("cannot read image \"swapped.png\""), 1);
+    EXPECT_TRUE(decoder.idle());
+}
+
 // The worker gives the same copies as the synchronous decoder, and a sheet
 // swapped for a link out of the game folder after loading is never sent.
 TEST_F(PictureUploadsTest, TheWorkerSendsEveryPictureWholeAndNothingFromOutside)
@@ -257,9 +300,13 @@ TEST_F(PictureUploadsTest, TheWorkerSendsEveryPictureWholeAndNothingFromOutside)
     for (int i = 0; i < 6; ++i)
         sheets.push_back(
             sheet("game/s" + std::to_string(i) + ".png", 300 + 64 * i, 700, {uint8_t(40 * i), 20, 30, 255}));
-    writeSolidPng("outside.png", 300, 700, {0, 0, 255, 255});
+    // The same size as the sheet it replaces: only where it lies keeps it out.
+    testing_support::TempDir outside;
+    ASSERT_TRUE(render_test::writePng(outside.file("s5.png"), 300 + 64 * 5, 700, [](int, int) {
+        return render_test::Rgba{0, 0, 255, 255};
+    }));
     ASSERT_EQ(::unlink(dir.file("game/s5.png").c_str()), 0);
-    ASSERT_EQ(::symlink(dir.file("outside.png").c_str(), dir.file("game/s5.png").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.file("s5.png").c_str(), dir.file("game/s5.png").c_str()), 0);
     PictureUploads& uploads = PictureUploads::shared();
     uploads.putFirst({sheets[3]});
     while (!uploads.pump(Clock::seconds() + 0.01)) ::usleep(1000);
