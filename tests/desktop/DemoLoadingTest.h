@@ -15,10 +15,13 @@
 #include "model/framework/QZModelController.h"
 #include "screens/ScenePresenter.h"
 #include "screens/ui/QZPScreenUi.h"
+#include "tests/engine/render/RenderTestImages.h"
 #include "tests/screens/field/DemoGameTest.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -170,7 +173,35 @@ protected:
         return engine::CCTextureCache::sharedTextureCache()->textureForKey(key);
     }
 
+    // Plays a copy of the demo whose atlas sheets are at least `side` x
+    // `side`: a smaller one tiled over that size (its frames stay where they
+    // are), so that the sheets the menu does not draw are still on their way
+    // when it shows; false when the copy cannot be made.
+    bool useDemoWithSheetsOf(int side)
+    {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        fs::copy(kDemo, bigDemo.path(), fs::copy_options::recursive, error);
+        if (error) return false;
+        for (const fs::directory_entry& entry : fs::directory_iterator(bigDemo.file("data/atlases"))) {
+            if (entry.path().extension() != ".png") continue;
+            int width = 0;
+            int height = 0;
+            std::vector<uint8_t> rgba;
+            if (!render_test::readPng(entry.path().string(), width, height, rgba)) return false;
+            if (width >= side && height >= side) continue;
+            const auto tiled = [&](int x, int y) {
+                const uint8_t* p = &rgba[(static_cast<size_t>(y % height) * width + x % width) * 4];
+                return render_test::Rgba{p[0], p[1], p[2], p[3]};
+            };
+            if (!render_test::writePng(entry.path().string(), side, side, tiled)) return false;
+        }
+        engine::CCFileUtils::sharedFileUtils()->setResourceRoot(bigDemo.path());
+        return true;
+    }
+
     TimedCopies copies;
+    testing_support::TempDir bigDemo;
     engine::RefPtr<DrawingFollows> updatesOver = engine::RefPtr<DrawingFollows>::adopt(new DrawingFollows(copies));
     QZPAppDelegate application;
 };

@@ -71,3 +71,27 @@ TEST_F(FirstScreenMusic, TheFirstScreenBuiltUnseenPlaysNoMusicUntilItShows)
     for (int f = 0; f < 30; ++f) frame();
     EXPECT_EQ(audio->started.size(), 1u) << "the menu's music started again";
 }
+
+// The same for a game field asked for as the menu shows, while the sheets
+// only it draws are on their way (the demo's sheets made 1024 x 1024): it is
+// built unseen while the menu stays on show, and its overlay's music begins
+// only when it shows.
+TEST_F(FirstScreenMusic, AFieldBuiltUnseenPlaysNoMusicUntilItShows)
+{
+    ASSERT_TRUE(useDemoWithSheetsOf(1024));
+    ASSERT_TRUE(loadUntilShown());
+    ASSERT_EQ(audio->started.size(), 1u) << "the menu's music";
+    ASSERT_TRUE(pressMenuButton("Play"));
+    ASSERT_TRUE(ScenePresenter::waiting()) << "the field's pictures were up at once: nothing to wait for";
+    int unseenFrames = 0;
+    for (int f = 0; f < 600 && field() && !field()->isRunning(); ++f) {
+        ASSERT_EQ(audio->started.size(), 1u) << "music began while the field was unseen, frame " << f;
+        frame();
+        ++unseenFrames;
+    }
+    ASSERT_TRUE(field() && field()->isRunning()) << "the field never showed";
+    EXPECT_GE(unseenFrames, 2);
+    ASSERT_EQ(audio->started.size(), 2u) << "the field's overlay's music, once, as it shows";
+    for (int f = 0; f < 30; ++f) frame();
+    EXPECT_EQ(audio->started.size(), 2u) << "the field's music started again";
+}

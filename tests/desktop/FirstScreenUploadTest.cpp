@@ -95,8 +95,10 @@ TEST_F(FirstScreenUpload, TheFirstScreenComesWithinItsPicturesTimeAndItsFramesWa
 }
 
 // Play pressed at once, a fifth of a second after the menu shows, or once
-// every picture is up: the field shows only with every picture up (none is
-// made by a draw), the menu stays on show meanwhile, animated, and a key
+// every picture is up, with the demo's sheets made 1024 x 1024 at least (so
+// the ones only the field draws are still on their way when the menu shows):
+// the field shows only with every picture up (none is made by a draw, no
+// frame is long), the menu stays on show meanwhile, animated, and a key
 // pressed then reaches nothing.
 namespace {
 
@@ -116,6 +118,7 @@ TEST_P(PlayPressed, AFieldAskedForBeforeThePicturesAreUpShowsOnceTheyAreWhileThe
     const PlayCase& c = GetParam();
     {
         int framesWaited = 0;
+        ASSERT_TRUE(useDemoWithSheetsOf(1024));
         ASSERT_TRUE(loadUntilShown());
         for (int f = 0; f < c.menuFrames; ++f) frame();
         engine::CCDirector* director = engine::CCDirector::sharedDirector();
