@@ -318,6 +318,39 @@ TEST_F(PictureUploadsTest, TheWorkerSendsEveryPictureWholeAndNothingFromOutside)
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "game/s5.png"), 0) << "the sheet from outside was sent";
 }
 
+// A big game's sheets on the worker: every storage is made before the
+// second band of any sheet not asked for first, and every sheet arrives
+// whole from one storage.
+TEST_F(PictureUploadsTest, ABigGamesSheetsGetEveryStorageFirstFromTheWorker)
+{
+    PictureUploads::purge();
+    PictureUploads::setSynchronous(false);
+    Clock::useSystemTime();
+    constexpr int kSheets = 220;
+    // Two bands each: 256 rows, then 4.
+    std::vector<CCTexture2D*> sheets;
+    for (int i = 0; i < kSheets; ++i) {
+        sheets.push_back(sheet("many/s" + std::to_string(i) + ".png", 256, 260, {uint8_t(i), 20, 30, 255}));
+        ASSERT_NE(sheets.back(), nullptr);
+    }
+    PictureUploads& uploads = PictureUploads::shared();
+    uploads.putFirst({sheets[100], sheets[7]});
+    for (int frame = 0; frame < 100000 && !uploads.pump(Clock::seconds() + 0.005); ++frame) ::usleep(1000);
+    ASSERT_TRUE(uploads.allComplete());
+    std::map<std::string, int> rowsCalls;
+    size_t storages = 0;
+    for (const auto& call : copies.calls) {
+        if (call.first == Kind::Storage) ++storages;
+        if (call.first != Kind::Rows) continue;
+        const bool askedFirst = call.second == "many/s100.png" || call.second == "many/s7.png";
+        if (++rowsCalls[call.second] == 2 && !askedFirst)
+            EXPECT_EQ(storages, static_cast<size_t>(kSheets)) << call.second << ": its rest before every storage";
+    }
+    EXPECT_EQ(copies.paths(Kind::Storage).size(), static_cast<size_t>(kSheets));
+    for (int i = 0; i < kSheets; ++i)
+        EXPECT_TRUE(sentWhole(sheets[static_cast<size_t>(i)], {uint8_t(i), 20, 30, 255})) << i;
+}
+
 // Forgetting pictures and ending the decoder while its worker decodes
 // leaves nothing behind (the sanitizers watch).
 TEST_F(PictureUploadsTest, TheWorkerStopsWhileItDecodes)
