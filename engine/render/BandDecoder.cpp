@@ -71,10 +71,12 @@ void BandDecoder::setJobs(std::vector<Job> jobs)
 {
     if (!jobs.empty()) startWorker();
     {
-        const std::lock_guard<std::mutex> lock(m_lock);
+        std::unique_lock<std::mutex> lock(m_lock);
         m_jobs.clear();
         for (Job& job : jobs)
             if (m_over.count(job.id) == 0) m_jobs.push_back(std::move(job));
+        // Synchronous, the decoder is this thread's; the worker looks itself.
+        if (m_mode == Mode::Synchronous) letGoUnlessAtHead(lock);
     }
     m_changed.notify_all();
 }
@@ -122,6 +124,7 @@ void BandDecoder::recycle(Band& band)
 bool BandDecoder::work()
 {
     std::unique_lock<std::mutex> lock(m_lock);
+    letGoUnlessAtHead(lock);
     if (m_jobs.empty() || m_bytesWaiting >= kBytesAhead) return false;
     decodeOne(lock);
     return true;
@@ -141,6 +144,7 @@ void BandDecoder::run()
     if (errno == 0) ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), std::min(nice + kNiceness, 19));
     std::unique_lock<std::mutex> lock(m_lock);
     while (!m_stopping) {
+        letGoUnlessAtHead(lock);
         if (m_jobs.empty() || m_bytesWaiting >= kBytesAhead) {
             m_changed.wait(lock);
             continue;
@@ -149,6 +153,17 @@ void BandDecoder::run()
     }
     lock.unlock();
     m_decoding->letGo();
+}
+
+void BandDecoder::letGoUnlessAtHead(std::unique_lock<std::mutex>& lock)
+{
+    // A picture no longer asked for first keeps neither its file open nor
+    // its decoder's memory (a progressive JPEG's coefficients) while the
+    // decoder waits or turns to another: it is begun again if it comes back.
+    if (m_decoding->id == 0 || headIs(m_decoding->id)) return;
+    lock.unlock();
+    m_decoding->letGo();
+    lock.lock();
 }
 
 std::vector<uint8_t> BandDecoder::buffer(size_t bytes)

@@ -12,9 +12,11 @@
 // reading a file logs.
 //
 // Limits: one worker (at a lower priority than the main thread, so that
-// frames go first where cores are short), one picture's decoder at a time. At most kBytesAhead
-// bytes of decoded rows wait for the main thread (the worker waits beyond
-// that), in buffers that are used again. A job whose place at the head of
+// frames go first where cores are short), one picture's decoder at a time,
+// kept only while its job is at the head (no file stays open for a picture
+// no longer asked for first). At most kBytesAhead bytes of decoded rows wait
+// for the main thread (the worker waits beyond that), in buffers that are
+// used again. A job whose place at the head of
 // the queue is taken is let go between two bands and begun again from its
 // file when its turn comes back, the rows it handed out skipped, so no
 // second decoder is ever held. Stopping (the destructor) waits for at most
@@ -105,6 +107,9 @@ private:
     // go (stopped, or no longer at the head) and nothing was queued.
     bool decodeOne(std::unique_lock<std::mutex>& lock);
     bool headIs(uint64_t id) const { return !m_jobs.empty() && m_jobs.front().id == id; }
+    // Lets the picture being decoded go when its job is no longer at the
+    // head (called by the decoder's own thread, with the lock held).
+    void letGoUnlessAtHead(std::unique_lock<std::mutex>& lock);
     std::vector<uint8_t> buffer(size_t bytes);
 
     Mode m_mode; // synchronous also when no thread could be made

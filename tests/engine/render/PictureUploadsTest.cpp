@@ -364,3 +364,38 @@ TEST_F(PictureUploadsTest, TheWorkerStopsWhileItDecodes)
     ASSERT_NE(sheet("again.png", 1024, 1024), nullptr);
     PictureUploads::purge();
 }
+
+// A picture whose job leaves the head keeps no decoder (its file and what
+// its decoder holds) while nothing else is asked for: it is begun again if
+// it comes back.
+TEST_F(PictureUploadsTest, APictureNoLongerAskedForKeepsNoDecoder)
+{
+    writeSolidPng("tall.png", 512, 2048, {1, 2, 3, 255});
+    const size_t before = DecodeMemory::held();
+    BandDecoder decoder(BandDecoder::Mode::Synchronous);
+    BandDecoder::Job job;
+    job.id = 1;
+    job.path = "tall.png";
+    job.width = 512;
+    job.height = job.untilRow = 2048;
+    decoder.setJobs({job});
+    ASSERT_TRUE(decoder.work());
+    BandDecoder::Band band;
+    ASSERT_TRUE(decoder.take(band));
+    decoder.recycle(band);
+    ASSERT_GT(DecodeMemory::held(), before) << "the decoder holds its picture between two bands";
+    decoder.setJobs({});
+    EXPECT_EQ(DecodeMemory::held(), before) << "kept for a job no longer asked for";
+    job.fromRow = band.firstRow + band.rowCount;
+    decoder.setJobs({job});
+    while (decoder.work()) {
+    }
+    unsigned int rows = 0;
+    while (decoder.take(band)) {
+        EXPECT_EQ(band.firstRow, job.fromRow + rows) << "begun again where it was";
+        rows += band.rowCount;
+        decoder.recycle(band);
+    }
+    EXPECT_EQ(job.fromRow + rows, 2048u);
+    EXPECT_EQ(DecodeMemory::held(), before);
+}
