@@ -1,6 +1,6 @@
 // A big game's many atlas sheets, of every form, decoded on use: loading
 // them all holds no picture memory and no open file; sent to a backend one
-// after the other, or ahead a slice a call as a loading screen sends them,
+// after the other, or ahead a band a call as a loading screen sends them,
 // each gets one storage of its size and its file is open only while its
 // picture goes up; the record of storage calls stays bounded over a long
 // session.
@@ -17,6 +17,7 @@
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/DecodeMemory.h"
+#include "engine/render/PictureUploads.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StorageRecord.h"
 #include "tests/engine/render/PictureForms.h"
@@ -28,7 +29,7 @@ namespace {
 
 constexpr int kSheets = 210;
 constexpr unsigned int kWidth = 256;
-constexpr unsigned int kHeight = 192; // two slices of sending ahead
+constexpr unsigned int kHeight = 192; // one band of sending ahead
 
 int openFiles()
 {
@@ -40,16 +41,14 @@ int openFiles()
     return count;
 }
 
-// Copies made as the GL backend makes them, each slice sent ahead taking a
+// Copies made as the GL backend makes them, each band sent ahead taking a
 // second on the engine's manual clock: a frame's budget of time sends one.
 class SlicedCopies : public HeadlessRenderer {
 public:
-    bool uploadAhead(CCTexture2D* texture, size_t& budget) override
+    void sendRows(CCTexture2D* texture, unsigned int firstRow, unsigned int rowCount, const uint8_t* rgba) override
     {
-        const size_t before = budget;
-        const bool complete = HeadlessRenderer::uploadAhead(texture, budget);
-        if (budget != before) Clock::advance(1);
-        return complete;
+        HeadlessRenderer::sendRows(texture, firstRow, rowCount, rgba);
+        Clock::advance(1);
     }
 };
 
@@ -104,12 +103,15 @@ TEST_F(ManySheetsTest, LoadingThemAllHoldsNoPictureAndNoFile)
     EXPECT_EQ(openFiles(), files);
 }
 
-TEST_F(ManySheetsTest, SentAheadASliceACallEachGetsOneStorageWithItsFileOpenOnlyMeanwhile)
+TEST_F(ManySheetsTest, SentAheadABandACallEachGetsOneStorageWithItsFileOpenOnlyMeanwhile)
 {
     SlicedCopies sliced;
     sliced.setMakesCopies(true);
     Renderer::setCurrent(&sliced);
     Clock::useManualTime(0);
+    // Decoded on this thread, so that what is open is counted between two calls.
+    PictureUploads::purge();
+    PictureUploads::setSynchronous(true);
     const int files = openFiles();
     loadAll();
     int mostOpen = 0;
@@ -119,7 +121,7 @@ TEST_F(ManySheetsTest, SentAheadASliceACallEachGetsOneStorageWithItsFileOpenOnly
         mostOpen = std::max(mostOpen, openFiles() - files);
     }
     Clock::useSystemTime();
-    EXPECT_GE(calls, 2 * kSheets) << "a slice a call";
+    EXPECT_GE(calls, kSheets) << "a band a call (a sheet is one)";
     EXPECT_LE(mostOpen, 1) << "files open at once while the sheets went up";
     EXPECT_EQ(openFiles(), files);
     EXPECT_EQ(DecodeMemory::held(), 0u) << "the copies are the backend's";
@@ -135,6 +137,7 @@ TEST_F(ManySheetsTest, SentAheadASliceACallEachGetsOneStorageWithItsFileOpenOnly
         EXPECT_NE(HeadlessRenderer::copyOf(sheet), nullptr) << sheet->path();
     }
     CCTextureCache::purgeSharedTextureCache(); // the copies go while their backend stands
+    PictureUploads::setSynchronous(false);
     Renderer::setCurrent(&renderer);
 }
 
