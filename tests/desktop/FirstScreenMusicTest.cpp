@@ -4,6 +4,7 @@
 // its music begins only when it shows.
 #include "tests/desktop/DemoLoadingTest.h"
 #include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -74,18 +75,22 @@ TEST_F(FirstScreenMusic, TheFirstScreenBuiltUnseenPlaysNoMusicUntilItShows)
 
 // The same for a game field asked for as the menu shows, while the sheets
 // only it draws are on their way (the demo's sheets made 1024 x 1024): it is
-// built unseen while the menu stays on show, and its overlay's music begins
-// only when it shows.
-TEST_F(FirstScreenMusic, AFieldBuiltUnseenPlaysNoMusicUntilItShows)
+// built unseen while the menu stays on show, and its overlay's music, its
+// banners, its flash and its runner begin only when it shows, once.
+TEST_F(FirstScreenMusic, AFieldBuiltUnseenStartsNothingUntilItShows)
 {
     ASSERT_TRUE(useDemoWithSheetsOf(1024));
     ASSERT_TRUE(loadUntilShown());
     ASSERT_EQ(audio->started.size(), 1u) << "the menu's music";
+    testing_support::LogCapture log;
+    const std::vector<std::string> onShow{"[QZPScreenHud] banner:", "[QZPScreenField] banner:",
+                                          "[QZPScreenScene] - flash:", "character created"};
     ASSERT_TRUE(pressMenuButton("Play"));
     ASSERT_TRUE(ScenePresenter::waiting()) << "the field's pictures were up at once: nothing to wait for";
     int unseenFrames = 0;
     for (int f = 0; f < 600 && field() && !field()->isRunning(); ++f) {
         ASSERT_EQ(audio->started.size(), 1u) << "music began while the field was unseen, frame " << f;
+        for (const std::string& line : onShow) ASSERT_EQ(log.count(line), 0) << line << ", frame " << f;
         frame();
         ++unseenFrames;
     }
@@ -94,4 +99,5 @@ TEST_F(FirstScreenMusic, AFieldBuiltUnseenPlaysNoMusicUntilItShows)
     ASSERT_EQ(audio->started.size(), 2u) << "the field's overlay's music, once, as it shows";
     for (int f = 0; f < 30; ++f) frame();
     EXPECT_EQ(audio->started.size(), 2u) << "the field's music started again";
+    for (const std::string& line : onShow) EXPECT_EQ(log.count(line), 1) << line;
 }
