@@ -1,0 +1,195 @@
+// The picture decoder's worker beside the main thread: log lines the worker
+// writes (a sheet it cannot read) while the main thread logs come whole and
+// once each; a decode that fails on the worker, before or after the sheet's
+// storage, drops the sheet once and leaves nothing to wait for, also when a
+// draw waits for it; and the end of the run while the worker decodes, or
+// while it waits with its bands ahead untaken, stops it and leaves nothing
+// behind (the sanitizers watch).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Clock.h"
+#include "engine/render/CCTexture2D.h"
+#include "engine/render/CCTextureCache.h"
+#include "engine/render/PictureUploads.h"
+#include "engine/render/headless/HeadlessRenderer.h"
+#include "tests/engine/render/PngForms.h"
+#include "tests/engine/render/RenderFixture.h"
+#include "tests/support/LogCapture.h"
+
+using namespace engine;
+
+namespace {
+
+class PictureWorker : public render_test::RenderFixture {
+protected:
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        PictureUploads::purge();
+        PictureUploads::setSynchronous(false);
+        copies.setMakesCopies(true);
+        Renderer::setCurrent(&copies);
+    }
+    void TearDown() override
+    {
+        PictureUploads::purge();
+        RenderFixture::TearDown();
+    }
+
+    CCTexture2D* sheet(const std::string& name, int width, int height)
+    {
+        writeSolidPng(name, width, height, {10, 20, 30, 255});
+        return CCTextureCache::sharedTextureCache()->addImageDecodedOnUse(name);
+    }
+
+    // Pumps as frames do until every picture is complete (at most `frames`).
+    static bool pumpUntilComplete(int frames = 20000)
+    {
+        PictureUploads& uploads = PictureUploads::shared();
+        for (int f = 0; f < frames; ++f) {
+            if (uploads.pump(Clock::seconds() + 0.003)) return true;
+            ::usleep(500);
+        }
+        return uploads.allComplete();
+    }
+
+    HeadlessRenderer copies;
+};
+
+} // namespace
+
+TEST_F(PictureWorker, LinesFromTheWorkerAndTheMainThreadComeWholeAndOnceEach)
+{
+    constexpr int kSheets = 300;
+    constexpr int kMainLines = 3000;
+    std::vector<CCTexture2D*> gone;
+    for (int i = 0; i < kSheets; ++i) {
+        const std::string name = "gone/s" + std::to_string(i) + ".png";
+        CCTexture2D* texture = sheet(name, 64, 64);
+        ASSERT_NE(texture, nullptr);
+        std::filesystem::remove(dir.file(name));
+        gone.push_back(texture);
+    }
+    testing_support::LogCapture log;
+    PictureUploads& uploads = PictureUploads::shared();
+    for (CCTexture2D* texture : gone) uploads.add(texture);
+    uploads.pump(Clock::seconds()); // the worker starts on them
+    for (int i = 0; i < kMainLines; ++i) {
+        debugLog("main line %d of the frame loop", i);
+        if (i % 100 == 0) uploads.pump(Clock::seconds() + 0.001);
+    }
+    ASSERT_TRUE(pumpUntilComplete());
+
+    std::set<int> mainLines;
+    std::map<std::string, int> reasons;
+    std::map<std::string, int> notDrawn;
+    for (const std::string& line : log.lines()) {
+        int n = -1;
+        char tail[64] = {};
+        if (std::sscanf(line.c_str(), "main line %d of the frame %63s", &n, tail) == 2 && std::string(tail) == "loop") {
+            EXPECT_TRUE(mainLines.insert(n).second) << "twice: " << line;
+            continue;
+        }
+        const std::string image = "[CCTexture2D] cannot read image \"";
+        const std::string pixels = "[CCTexture2D] cannot read the pixels of \"";
+        if (line.rfind(image, 0) == 0) {
+            const std::string rest = line.substr(image.size());
+            ++reasons[rest.substr(0, rest.find('"'))];
+            EXPECT_NE(line.find("\": No such file or directory"), std::string::npos) << line;
+            EXPECT_EQ(line.find("main line"), std::string::npos) << "lines mixed: " << line;
+        } else if (line.rfind(pixels, 0) == 0) {
+            const std::string rest = line.substr(pixels.size());
+            ++notDrawn[rest.substr(0, rest.find('"'))];
+            EXPECT_NE(line.find("\": its file cannot be read; it is not drawn"), std::string::npos) << line;
+        } else {
+            ADD_FAILURE() << "a line neither thread wrote whole: " << line;
+        }
+    }
+    EXPECT_EQ(mainLines.size(), static_cast<size_t>(kMainLines));
+    for (CCTexture2D* texture : gone) {
+        EXPECT_TRUE(texture->decodeFailed()) << texture->path();
+        EXPECT_EQ(reasons[texture->path()], 1) << texture->path();
+        EXPECT_EQ(notDrawn[texture->path()], 1) << texture->path();
+    }
+}
+
+// Damage the worker meets: a header that lies (no storage), a file cut short
+// after its first bands (storage made, then dropped) and a file gone; each
+// is dropped once, with no copy left, and nothing is left to wait for, also
+// when a draw asks for it while the worker reads it.
+TEST_F(PictureWorker, ADecodeThatFailsOnTheWorkerDropsTheSheetOnceAndLeavesNothingToWaitFor)
+{
+    for (const bool drawnAtOnce : {false, true}) {
+        SCOPED_TRACE(drawnAtOnce ? "drawn at once" : "sent ahead");
+        PictureUploads::purge();
+        const std::string at = drawnAtOnce ? "drawn/" : "ahead/";
+        dir.write(at + "lying.png", render_test::lyingPng(4096, 4096));
+        CCTexture2D* lying = CCTextureCache::sharedTextureCache()->addImageDecodedOnUse(at + "lying.png");
+        CCTexture2D* cut = sheet(at + "cut.png", 1024, 1024);
+        CCTexture2D* gone = sheet(at + "gone.png", 256, 256);
+        CCTexture2D* good = sheet(at + "good.png", 512, 512);
+        ASSERT_TRUE(lying && cut && gone && good);
+        const std::string cutPath = dir.file(at + "cut.png");
+        std::filesystem::resize_file(cutPath, std::filesystem::file_size(cutPath) / 2);
+        std::filesystem::remove(dir.file(at + "gone.png"));
+        testing_support::LogCapture log;
+        PictureUploads& uploads = PictureUploads::shared();
+        CCTextureCache::sharedTextureCache()->sendPicturesAhead();
+        if (drawnAtOnce) {
+            for (CCTexture2D* texture : {cut, lying, gone, good}) uploads.finish(texture);
+        }
+        ASSERT_TRUE(pumpUntilComplete());
+        EXPECT_TRUE(uploads.storageMadeForAll());
+        for (CCTexture2D* texture : {lying, cut, gone}) {
+            EXPECT_TRUE(texture->decodeFailed()) << texture->path();
+            EXPECT_EQ(HeadlessRenderer::copyOf(texture), nullptr) << texture->path();
+            EXPECT_EQ(HeadlessRenderer::rowsCopied(texture), 0u) << texture->path();
+            EXPECT_EQ(log.count("cannot read the pixels of \"" + texture->path() + "\""), 1) << texture->path();
+            EXPECT_TRUE(uploads.complete(texture)) << texture->path();
+        }
+        EXPECT_FALSE(good->decodeFailed());
+        EXPECT_NE(HeadlessRenderer::copyOf(good), nullptr);
+        for (const StorageRecord::Entry& entry : copies.storageRecord().entries())
+            EXPECT_NE(entry.texture, lying) << "storage for the lying header";
+        CCTextureCache::sharedTextureCache()->removeAllTextures();
+    }
+}
+
+// The end of the run (what the desktop does as its loop ends: the uploads
+// first, then the texture cache) while the worker decodes a big sheet, or
+// while it waits with its bands ahead that no one takes.
+TEST_F(PictureWorker, TheEndOfTheRunStopsTheWorkerWhereverItStands)
+{
+    for (const bool bandsWaiting : {false, true}) {
+        SCOPED_TRACE(bandsWaiting ? "its bands ahead untaken" : "while it decodes");
+        PictureUploads::purge();
+        CCTexture2D* big = sheet(std::string(bandsWaiting ? "w" : "d") + "big.png", 4096, 4096);
+        ASSERT_NE(big, nullptr);
+        PictureUploads& uploads = PictureUploads::shared();
+        uploads.putFirst({big});
+        if (bandsWaiting) {
+            uploads.pump(Clock::seconds()); // jobs set, nothing taken
+            ::usleep(300 * 1000);           // the worker fills its bands ahead and waits
+        } else {
+            for (int f = 0; f < 20000 && HeadlessRenderer::rowsCopied(big) == 0; ++f) {
+                uploads.pump(Clock::seconds() + 0.001);
+                ::usleep(200);
+            }
+            ASSERT_GT(HeadlessRenderer::rowsCopied(big), 0u);
+            ASSERT_LT(HeadlessRenderer::rowsCopied(big), 4096u) << "decoded whole before the end: nothing probed";
+        }
+        PictureUploads::purge();
+        CCTextureCache::purgeSharedTextureCache();
+        EXPECT_EQ(PictureUploads::sharedIfMade(), nullptr);
+    }
+}
