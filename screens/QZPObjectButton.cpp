@@ -108,10 +108,15 @@ void QZPObjectButton::unselected()
 
 void QZPObjectButton::onExit()
 {
+    letGo();
+    CCMenuItemSprite::onExit();
+}
+
+void QZPObjectButton::letGo()
+{
     engine::RefPtr<engine::CCObject> keep(this);
     QZPInputController::forgetHeldButton(this);
     if (m_pressReported) unselected();
-    CCMenuItemSprite::onExit();
 }
 
 // As the menu finds a button a finger presses: it and all above it visible.

@@ -29,10 +29,12 @@ public:
     // was turned off since: what its press began ends), and the release sound
     // when it is on.
     void unselected() override;
-    // Leaving its screen, the button lets go of what holds it without acting,
-    // as the menu lets go of a finger: the key that pressed it forgets it,
-    // and a reported press ends.
+    // Leaving its screen, the button lets go of what holds it (`letGo`).
     void onExit() override;
+    // Lets go of what holds it without acting, as the menu lets go of a
+    // finger: the key that pressed it forgets it, and a reported press ends.
+    // Also while its screen stays on show after a change was asked for.
+    void letGo();
     // Runs the button's action (`onActivate`) unless the button is off, as an
     // engine item does: a button turned off while a finger or its key held it
     // does nothing when let go, whatever its class.

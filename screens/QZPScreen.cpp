@@ -49,6 +49,17 @@ using engine::CCNode;
 
 namespace {
 
+// A scene on show stays drawn until the next one shows, but from the change
+// on it takes input as little as when it went at once: its layers hear no
+// more touches and its buttons let go of what holds them without acting, so
+// a key or the mouse let go meanwhile does nothing there.
+void leaveForInput(engine::CCNode* node)
+{
+    if (auto* layer = dynamic_cast<engine::CCLayer*>(node)) layer->stopTouches();
+    if (auto* button = dynamic_cast<QZPObjectButton*>(node)) button->letGo();
+    for (engine::CCNode* child : NodeChildren::list(node)) leaveForInput(child);
+}
+
 std::map<std::string, QZPScreen::ObjectBuilder> defaultBuilders()
 {
     std::map<std::string, QZPScreen::ObjectBuilder> table;
@@ -655,6 +666,7 @@ void QZPScreen::replaceScene(engine::CCScene* scene)
     // move has taken the input hub and the field services. A UI screen plays
     // on until the new scene shows.
     if (isGameField()) unscheduleAllSelectors();
+    if (engine::CCScene* shown = engine::CCDirector::sharedDirector()->getRunningScene()) leaveForInput(shown);
     const engine::RefPtr<QZPScreen> self(this);
     ScenePresenter::present(scene, [self, scene] {
         self->unscheduleAllSelectors();

@@ -128,7 +128,7 @@ public:
     // Hands a new scene to the director once its pictures are up
     // (ScenePresenter), after this screen has stopped its timers and hidden
     // its objects; until then this screen stays on show (a game field stops
-    // at once).
+    // at once), taking no input: what holds its buttons lets go of them.
     void replaceScene(engine::CCScene* scene);
 
     // The first child of the running scene when it is a screen.

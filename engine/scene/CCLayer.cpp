@@ -58,6 +58,11 @@ void CCLayer::onExit()
     CCNode::onExit();
 }
 
+void CCLayer::stopTouches()
+{
+    if (m_touchEnabled && isRunning()) unregisterFromTouchDispatcher();
+}
+
 void CCLayer::registerWithTouchDispatcher()
 {
     CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();

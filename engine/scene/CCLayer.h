@@ -26,6 +26,10 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // The layer's scene is on its way out but still drawn (the next one waits
+    // for its pictures): it hears no more touches, as once it has left (a
+    // touch it follows reaches it no more). onExit does the rest.
+    virtual void stopTouches();
 
     // Called when touches are enabled while running (and in onEnter): a
     // standard delegate of priority 0 in the all-at-once mode, otherwise a

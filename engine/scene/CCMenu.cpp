@@ -132,21 +132,28 @@ void CCMenu::ccTouchEnded(CCTouch*, CCEvent*)
 
 void CCMenu::ccTouchCancelled(CCTouch*, CCEvent*)
 {
+    letGoOfTouch();
+}
+
+void CCMenu::onExit()
+{
+    letGoOfTouch();
+    CCLayer::onExit();
+}
+
+void CCMenu::stopTouches()
+{
+    letGoOfTouch();
+    CCLayer::stopTouches();
+}
+
+void CCMenu::letGoOfTouch()
+{
     if (m_state != kCCMenuStateTrackingTouch) return;
     m_state = kCCMenuStateWaiting;
     RefPtr<CCMenuItem> item(m_selectedItem);
     m_selectedItem = nullptr;
     if (item) item->unselected();
-}
-
-void CCMenu::onExit()
-{
-    if (m_state == kCCMenuStateTrackingTouch) {
-        if (m_selectedItem) m_selectedItem->unselected();
-        m_selectedItem = nullptr;
-        m_state = kCCMenuStateWaiting;
-    }
-    CCLayer::onExit();
 }
 
 void CCMenu::removeChild(CCNode* child, bool cleanup)

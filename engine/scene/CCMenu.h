@@ -47,6 +47,8 @@ public:
     void ccTouchEnded(CCTouch* touch, CCEvent* event) override;
     void ccTouchCancelled(CCTouch* touch, CCEvent* event) override;
     void onExit() override;
+    // Lets go of the item a touch holds, without activating it, as on leaving.
+    void stopTouches() override;
     void removeChild(CCNode* child, bool cleanup) override;
     using CCNode::removeChild;
     void removeAllChildrenWithCleanup(bool cleanup) override;
@@ -60,6 +62,8 @@ public:
     GLubyte getOpacity() const override { return m_opacity; }
 
 private:
+    void letGoOfTouch();
+
     bool m_blockTouch = true;
     bool m_enabled = true;
     tCCMenuState m_state = kCCMenuStateWaiting;
