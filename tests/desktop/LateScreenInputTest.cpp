@@ -59,7 +59,8 @@ TEST_P(KeyLetGo, AButtonHeldByAKeyAcrossTheSwitchStartsNothingWhenLetGo)
     EXPECT_EQ(ScreenModelAccess::keyOf(shown->model()), kDarkMenu);
 }
 
-INSTANTIATE_TEST_SUITE_P(LateScreenInput, KeyLetGo, ::testing::Values(LetGo::OnceItShows), letGoName);
+INSTANTIATE_TEST_SUITE_P(LateScreenInput, KeyLetGo, ::testing::Values(LetGo::OnceItShows, LetGo::WhileItWaits),
+                         letGoName);
 
 // The mouse holds the music switch down; Space starts a game, whose field
 // waits for its pictures; the mouse is let go. The switch's screen is on its
@@ -80,7 +81,8 @@ TEST_P(MouseLetGo, AButtonHeldByTheMouseAcrossTheSwitchDoesNothingWhenLetGo)
     EXPECT_EQ(QZPSettingsController::shared()->isMusicMuted(), mutedBefore) << "the music switch was toggled";
 }
 
-INSTANTIATE_TEST_SUITE_P(LateScreenInput, MouseLetGo, ::testing::Values(LetGo::OnceItShows), letGoName);
+INSTANTIATE_TEST_SUITE_P(LateScreenInput, MouseLetGo, ::testing::Values(LetGo::OnceItShows, LetGo::WhileItWaits),
+                         letGoName);
 
 // Right held from the menu, PLAY clicked: the field waits, then shows; Right
 // let go on it leaves the runner unpushed, as does a gamepad's right pressed
