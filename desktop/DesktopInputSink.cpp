@@ -65,7 +65,12 @@ bool DesktopInputSink::takesPresses()
 bool DesktopInputSink::gameFieldCurrent()
 {
     // A field built for a screen that waits for its pictures is not on show yet.
-    return m_gameFieldCurrent && m_gameFieldCurrent() && !ScenePresenter::waiting();
+    return gameFieldBuilt() && !ScenePresenter::waiting();
+}
+
+bool DesktopInputSink::gameFieldBuilt()
+{
+    return m_gameFieldCurrent && m_gameFieldCurrent();
 }
 
 void DesktopInputSink::gamepadButtonPressed(int button)

@@ -29,6 +29,7 @@ public:
     bool takesPresses() override;
 
     bool gameFieldCurrent() override;
+    bool gameFieldBuilt() override;
     void gamepadButtonPressed(int button) override;
     void gamepadButtonReleased(int button) override;
     void gamepadAxisMoved(int value, int axis) override;

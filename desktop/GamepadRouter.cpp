@@ -21,7 +21,7 @@ bool GamepadRouter::buttonReleased(int button)
 bool GamepadRouter::axisMoved(int value, int axis)
 {
     debugLog("Axis Moved : %d - %d", value, axis);
-    if (!m_sink.gameFieldCurrent()) return false;
+    if (!m_sink.gameFieldBuilt()) return false;
     m_sink.gamepadAxisMoved(value, axis);
     return true;
 }

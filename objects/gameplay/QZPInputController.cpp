@@ -212,7 +212,6 @@ void QZPInputController::reset()
     m_cachedAveragePosition = CCPoint(0, 0);
     m_heldActions.clear();
     m_holders.clear();
-    m_stick = CCPoint(0, 0);
 }
 
 bool QZPInputController::hasLiveCharacter() const

@@ -70,6 +70,8 @@ public:
     // --- characters
     void addCharacter(QZPCharacterHandle* character);
     void removeCharacter(QZPCharacterHandle* character);
+    // Forgets the characters and the held moves; the stick's position is
+    // kept, a state of the gamepad (a level begun with it held runs with it).
     void reset();
     bool hasLiveCharacter() const;
     int firstCharacterZOrder() const;

@@ -311,12 +311,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {HoldStep::Pad, false, kPadShoot, kStill, {}},
                   {HoldStep::Key, false, kShoot, kStill, {}},
                   {HoldStep::Key, true, kShoot, kStill, {"shoot", "spawn"}}}},
-        HoldCase{"a reset lets every holder go: a late release changes nothing, a new press begins",
+        HoldCase{"a reset lets every holder go, the stick staying where it is: a late release changes nothing, a "
+                 "new press begins",
                  {{HoldStep::Key, true, kRight, kOn, {}},
                   {HoldStep::Stick, false, 16384, CCPoint(1.5f, 0), {}},
-                  {HoldStep::Reset, false, 0, kStill, {}},
-                  {HoldStep::Key, false, kRight, kStill, {}},
-                  {HoldStep::Pad, true, kPadRight, kOn, {}}}}));
+                  {HoldStep::Reset, false, 0, CCPoint(0.5f, 0), {}},
+                  {HoldStep::Key, false, kRight, CCPoint(0.5f, 0), {}},
+                  {HoldStep::Pad, true, kPadRight, CCPoint(1.5f, 0), {}}}}));
 
 TEST_F(InputControllerTest, ADyingCharacterGetsTheStickWithoutTheHeldMoves)
 {
