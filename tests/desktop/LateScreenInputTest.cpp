@@ -201,3 +201,19 @@ TEST_F(LateScreenInput, MenuFieldPauseMenuFieldInQuickSuccession)
     release(kOisEscape);
     EXPECT_EQ(uiKey(), "QZPScreenPause");
 }
+
+// The gamepad's stick pushed right right after PLAY and kept there: once the
+// field shows and its runner runs, the stick pushes it (a stick held still
+// sends nothing more).
+TEST_F(LateScreenInput, TheStickHeldFromRightAfterPlayPushesTheRunnerOnceItRuns)
+{
+    ASSERT_TRUE(startAtMenu());
+    ASSERT_TRUE(click("Play"));
+    pad.axisMoved(32767, kStickX);
+    frame();
+    untilShown();
+    for (int f = 0; f < 240 && !character(); ++f) frame();
+    ASSERT_NE(character(), nullptr);
+    frames(5);
+    EXPECT_GT(push(), 0.5f) << "the stick held to the right does not push the runner";
+}
