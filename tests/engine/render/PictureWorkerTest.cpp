@@ -2,9 +2,10 @@
 // writes (a sheet it cannot read) while the main thread logs come whole and
 // once each; a decode that fails on the worker, before or after the sheet's
 // storage, drops the sheet once and leaves nothing to wait for, also when a
-// draw waits for it; and the end of the run while the worker decodes, or
-// while it waits with its bands ahead untaken, stops it and leaves nothing
-// behind (the sanitizers watch).
+// draw waits for it; the end of the run while the worker decodes, or while
+// it waits with its bands ahead untaken, stops it and leaves nothing behind
+// (the sanitizers watch); and every picture form arrives whole through it,
+// its job let go and begun again from its file as the order changes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,6 +23,9 @@
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/PictureUploads.h"
 #include "engine/render/headless/HeadlessRenderer.h"
+#include "engine/render/StorageRecord.h"
+#include "tests/engine/render/DecodedPictures.h"
+#include "tests/engine/render/PictureForms.h"
 #include "tests/engine/render/PngForms.h"
 #include "tests/engine/render/RenderFixture.h"
 #include "tests/support/LogCapture.h"
@@ -191,5 +195,48 @@ TEST_F(PictureWorker, TheEndOfTheRunStopsTheWorkerWhereverItStands)
         PictureUploads::purge();
         CCTextureCache::purgeSharedTextureCache();
         EXPECT_EQ(PictureUploads::sharedIfMade(), nullptr);
+    }
+}
+
+// Every picture form a sheet may take, all on the worker at once, the ones
+// asked for first changed again and again while it decodes (so that jobs are
+// let go between bands and begun again from their files): each arrives whole,
+// the same as its picture decoded at once, from one storage.
+TEST_F(PictureWorker, EveryFormArrivesWholeThoughItsJobIsLetGoAndBegunAgain)
+{
+    constexpr unsigned int kWidth = 1024; // 64 rows a band
+    constexpr unsigned int kHeight = 448; // 7 bands
+    std::vector<std::pair<std::string, CCTexture2D*>> sheets;
+    for (const render_test::PngForm& form : render_test::everyPngForm()) {
+        const std::string name = "forms/png" + std::to_string(sheets.size()) + ".png";
+        std::filesystem::create_directories(dir.file("forms"));
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(render_test::writePngForm(dir.file(name), kWidth, kHeight, form, rgba)) << form.name;
+        sheets.emplace_back(form.name, CCTextureCache::sharedTextureCache()->addImageDecodedOnUse(name));
+    }
+    for (const render_test::PictureForm& form : render_test::everyOtherForm()) {
+        const std::string name = "forms/other" + std::to_string(sheets.size());
+        dir.write(name, form.write(kWidth, kHeight).bytes);
+        sheets.emplace_back(form.name, CCTextureCache::sharedTextureCache()->addImageDecodedOnUse(name));
+    }
+    for (const auto& [form, texture] : sheets) ASSERT_NE(texture, nullptr) << form;
+    PictureUploads& uploads = PictureUploads::shared();
+    CCTextureCache::sharedTextureCache()->sendPicturesAhead();
+    for (int f = 0; f < 200000 && !uploads.allComplete(); ++f) {
+        if (f % 40 == 0) uploads.putFirst({sheets[(f / 40) % sheets.size()].second});
+        uploads.pump(Clock::seconds() + 0.0005);
+        ::usleep(200);
+    }
+    for (const auto& [form, texture] : sheets) EXPECT_TRUE(uploads.complete(texture)) << form << " never arrived";
+    ASSERT_TRUE(uploads.allComplete());
+    for (const auto& [form, texture] : sheets) {
+        EXPECT_FALSE(texture->decodeFailed()) << form;
+        const std::vector<uint8_t>* copy = HeadlessRenderer::copyOf(texture);
+        ASSERT_NE(copy, nullptr) << form;
+        EXPECT_TRUE(*copy == render_test::decodedWhole(texture->path())) << form << ": not the picture";
+        int storages = 0;
+        for (const StorageRecord::Entry& entry : copies.storageRecord().entries())
+            if (entry.texture == texture) ++storages;
+        EXPECT_EQ(storages, 1) << form;
     }
 }
