@@ -3,9 +3,11 @@
 // short, a header that declares more than the file holds, or a link leading
 // out of the game folder. The field still shows, after a bounded wait, and
 // each damaged sheet it could not have whole is said not to be drawn once,
-// after the reason its reading gives; a game folder moved after
-// loading still gives every sheet whole; a big game of 240 more sheets
-// shows its menu and field with every sheet whole from one storage.
+// after the reason its reading gives; the menu's own sheets damaged before
+// the start still let the splash end; a game folder moved after loading
+// still gives every sheet whole; a big game of 240 more sheets shows its
+// menu and field with every sheet whole from one storage, as does a sheet
+// two waiting screens share.
 #include "engine/render/StorageRecord.h"
 #include "engine/scene/NodeTextures.h"
 #include "tests/desktop/LateScreenFixture.h"
@@ -272,3 +274,60 @@ TEST_F(BigGame, ASheetSharedByTwoScreensThatWaitIsMadeOnce)
         EXPECT_EQ(storages, 1) << key;
     }
 }
+
+namespace {
+
+class DamagedMenuSheets : public LateScreenTest, public ::testing::WithParamInterface<DamageCase> {
+protected:
+    testing_support::TempDir outside;
+};
+
+} // namespace
+
+// The sheets the menu draws damaged before the start: the splash still ends
+// with the menu on show, each sheet that could not be read said not to be
+// drawn at most once, and Space still starts a game.
+TEST_P(DamagedMenuSheets, TheMenuStillShowsAfterTheSplash)
+{
+    const DamageCase& c = GetParam();
+    ASSERT_TRUE(useDemoWithSheetsOf(1024));
+    const std::vector<std::string> menuSheets = {"data/atlases/atlas_ID10009.png", "data/atlases/atlas_ID10082.png"};
+    for (const std::string& key : menuSheets) {
+        const std::string path = bigDemo.file(key);
+        switch (c.damage) {
+        case Damage::Gone:
+            fs::remove(path);
+            break;
+        case Damage::CutShort:
+            fs::resize_file(path, fs::file_size(path) / 3);
+            break;
+        case Damage::HeaderLies:
+            headerLies(path);
+            break;
+        case Damage::LinkOut: {
+            const std::string away = outside.file(fs::path(key).filename().string());
+            fs::copy_file(path, away);
+            fs::remove(path);
+            fs::create_symlink(away, path);
+            break;
+        }
+        }
+    }
+    testing_support::LogCapture log;
+    ASSERT_TRUE(loadUntilShown()) << "the splash never ended";
+    EXPECT_EQ(uiKey(), "QZPScreenMainMenu");
+    for (const std::string& key : menuSheets)
+        EXPECT_LE(log.count("cannot read the pixels of \"" + key + "\""), 1) << key;
+    frames(60);
+    press(kOisSpace);
+    release(kOisSpace);
+    untilShown();
+    for (int f = 0; f < 240 && !character(); ++f) frame();
+    EXPECT_TRUE(fieldOnShow());
+}
+
+INSTANTIATE_TEST_SUITE_P(LateScreen, DamagedMenuSheets,
+                         ::testing::Values(DamageCase{"Gone", Damage::Gone}, DamageCase{"CutShort", Damage::CutShort},
+                                           DamageCase{"HeaderLies", Damage::HeaderLies},
+                                           DamageCase{"LinkOut", Damage::LinkOut}),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
