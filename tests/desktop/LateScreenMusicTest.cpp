@@ -177,9 +177,10 @@ TEST_F(LateScreenMusic, NothingOfAWaitingFieldComesBeforeItShowsAndNothingTwice)
 }
 
 // The game-over screen over the field (no music of its own) and a new game
-// from it, the menu entered again through LIGHTS and back: the music plays
-// on through the game over, starts at most once for the new game, and once
-// for each menu as it shows again.
+// from it, the menus entered again through LIGHTS and back, the field with
+// the lights out entered twice: the music plays on through the game over,
+// starts at most once for the new game, and once for each screen as it shows
+// again.
 TEST_F(LateScreenMusic, AGameOverARestartAndAMenuEnteredAgainStartTheMusicOnceEach)
 {
     ASSERT_TRUE(startAtMenu());
@@ -212,6 +213,21 @@ TEST_F(LateScreenMusic, AGameOverARestartAndAMenuEnteredAgainStartTheMusicOnceEa
         ASSERT_TRUE(click("Lights")) << menu;
         untilOnShow(menu);
         EXPECT_EQ(newMusic(), 1u) << menu << " entered again";
+    }
+    // The field with the lights out twice, through its pause's MENU.
+    for (int game = 0; game < 2; ++game) {
+        press(kOisSpace);
+        release(kOisSpace);
+        untilOnShow("QZPScreenHudDark");
+        ASSERT_TRUE(fieldOnShow());
+        EXPECT_EQ(newMusic(), 1u) << "game " << game;
+        press(kOisEscape);
+        release(kOisEscape);
+        frames(5);
+        press(kOisM);
+        release(kOisM);
+        untilOnShow("QZPScreenMainMenuDark");
+        EXPECT_EQ(newMusic(), 1u) << "the menu after game " << game;
     }
 }
 
