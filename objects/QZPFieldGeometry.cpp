@@ -29,6 +29,15 @@ engine::CCRect visibleWindowRect()
     return engine::CCRect(origin.x, origin.y, size.width, size.height);
 }
 
+bool WindowWatch::take()
+{
+    const engine::CCRect now = visibleWindowRect();
+    const bool changed = !m_taken || !(now == m_shown);
+    m_shown = now;
+    m_taken = true;
+    return changed;
+}
+
 engine::CCSprite* createSolidColorSprite(float width, float height, unsigned char r, unsigned char g,
                                          unsigned char b, unsigned char a)
 {

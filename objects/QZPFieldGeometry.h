@@ -17,6 +17,21 @@ engine::CCPoint closestPointOnLine(double ax, double ay, double bx, double by, d
 // rectangle only for a window of the design's own shape.
 engine::CCRect visibleWindowRect();
 
+// Remembers the part of the design space the window showed when it was last
+// taken, so that what is sized by the window is fitted again once the
+// window changes its shape.
+class WindowWatch {
+public:
+    // Takes the window as it is now: true when it shows another part than
+    // when last taken, and the first time.
+    bool take();
+    const engine::CCRect& shown() const { return m_shown; }
+
+private:
+    engine::CCRect m_shown;
+    bool m_taken = false;
+};
+
 // A sprite of width x height filled with one RGBA colour (a stretched
 // one-pixel texture).
 engine::CCSprite* createSolidColorSprite(float width, float height, unsigned char r, unsigned char g,

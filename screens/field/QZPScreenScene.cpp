@@ -184,7 +184,7 @@ bool QZPScreenScene::init()
 
     m_flashLayer = createSolidColorSprite(1, 1, 255, 255, 255, 255);
     m_flashLayer->setOpacity(0);
-    coverWindowWithFlash();
+    fitFlashToWindow();
     addChild(m_flashLayer);
 
     // Play goes on with the lives left only when the field is entered from a
@@ -259,6 +259,7 @@ std::vector<RefPtr<QZPObject>> QZPScreenScene::worldObjects() const
 void QZPScreenScene::update(float dt)
 {
     QZPScreen::update(dt);
+    fitFlashToWindow(); // also while paused or over, when a flash may stand still
 
     if (m_restartRequested) {
         m_restartRequested = false;
@@ -286,7 +287,6 @@ void QZPScreenScene::update(float dt)
     afterPhysicsStep(kStep);
 
     if (m_flashLeft > 0 && m_flashDuration > 0) {
-        coverWindowWithFlash(); // the window may have changed its shape since the last flash
         const int opacity = static_cast<int>(m_flashLeft / m_flashDuration * 255) % 256;
         m_flashLayer->setOpacity(static_cast<unsigned char>(opacity));
         m_flashLeft -= dt;
@@ -308,11 +308,12 @@ void QZPScreenScene::update(float dt)
     runDeathLogic(dt);
 }
 
-void QZPScreenScene::coverWindowWithFlash()
+void QZPScreenScene::fitFlashToWindow()
 {
+    if (!m_flashWindow.take()) return;
     // The whole window, whatever its shape, with a margin on every side for
     // the farthest a shake moves the field that holds the flash.
-    const engine::CCRect window = visibleWindowRect();
+    const engine::CCRect& window = m_flashWindow.shown();
     const float marginX = std::max(window.size.width * 0.1f, kShakeReach);
     const float marginY = std::max(window.size.height * 0.1f, kShakeReach);
     m_flashLayer->setTextureRect(engine::CCRect(0, 0, window.size.width + 2 * marginX, window.size.height + 2 * marginY));

@@ -9,6 +9,7 @@
 // over, pause and the overlay in QZPScreenSceneLevel.cpp.
 
 #include "engine/base/RefPtr.h"
+#include "objects/QZPFieldGeometry.h"
 #include "objects/QZPFieldServices.h"
 #include "objects/QZPGameFieldCamera.h"
 #include "screens/QZPGameField.h"
@@ -172,8 +173,9 @@ private:
     void runTeleports();
     void runDeathLogic(float dt);
     void endGame();
-    // Sizes and places the flash layer over the window as it is now.
-    void coverWindowWithFlash();
+    // Sizes and places the flash layer over the window, when the window
+    // changed its shape since it was last fitted.
+    void fitFlashToWindow();
     // The live objects of the world node, retained for a walk that may
     // change the node's children.
     std::vector<engine::RefPtr<QZPObject>> worldObjects() const;
@@ -217,6 +219,7 @@ private:
     float m_flashLeft = 0;
     float m_flashDuration = 0;
     engine::CCSprite* m_flashLayer = nullptr; // a child of the field
+    WindowWatch m_flashWindow;                 // the window the flash layer was fitted to
     std::vector<TeleportRequest> m_teleports;
     TeleportCopies m_teleportCopies;
     CreationQueue m_creation;
