@@ -5,6 +5,7 @@
 #include "engine/render/CCTexture2D.h"
 #include "engine/scene/CCSprite.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -36,6 +37,46 @@ bool WindowWatch::take()
     m_shown = now;
     m_taken = true;
     return changed;
+}
+
+CCPoint FieldArea::at(float along, float across) const
+{
+    const float c = std::cos(turn);
+    const float s = std::sin(turn);
+    return CCPoint(centre.x + along * c - across * s, centre.y + along * s + across * c);
+}
+
+FieldArea FieldArea::around(const engine::CCSize& design, const engine::CCRect& shown, float alongMargin,
+                            float acrossMargin, float turn)
+{
+    FieldArea area;
+    area.centre = CCPoint(design.width / 2, design.height / 2);
+    area.turn = turn;
+    area.alongMax = design.width / 2 + alongMargin;
+    area.alongMin = -area.alongMax;
+    area.acrossMax = design.height / 2 + acrossMargin;
+    area.acrossMin = -area.acrossMax;
+    // Each corner of what the window shows, on the turned axes.
+    const float c = std::cos(turn);
+    const float s = std::sin(turn);
+    const CCPoint corners[4] = {CCPoint(shown.getMinX(), shown.getMinY()), CCPoint(shown.getMaxX(), shown.getMinY()),
+                                CCPoint(shown.getMinX(), shown.getMaxY()), CCPoint(shown.getMaxX(), shown.getMaxY())};
+    for (const CCPoint& corner : corners) {
+        const CCPoint r = corner - area.centre;
+        const float along = r.x * c + r.y * s;
+        const float across = -r.x * s + r.y * c;
+        area.alongMin = std::min(area.alongMin, along);
+        area.alongMax = std::max(area.alongMax, along);
+        area.acrossMin = std::min(area.acrossMin, across);
+        area.acrossMax = std::max(area.acrossMax, across);
+    }
+    return area;
+}
+
+FieldArea FieldArea::ofWindow(float alongMargin, float acrossMargin, float turn)
+{
+    return around(engine::CCDirector::sharedDirector()->getWinSize(), visibleWindowRect(), alongMargin, acrossMargin,
+                  turn);
 }
 
 engine::CCSprite* createSolidColorSprite(float width, float height, unsigned char r, unsigned char g,

@@ -32,6 +32,31 @@ private:
     bool m_taken = false;
 };
 
+// The part of the design space in which the game field keeps and shows its
+// objects, turned with the game direction: the design area grown by the
+// deletion margins (along the game direction at both ends, across it at
+// both sides), grown further on any side where the window shows more than
+// that (a wide or tall window shows beyond the design area). Its reaches
+// are measured from the design area's middle on the turned axes.
+struct FieldArea {
+    engine::CCPoint centre;
+    float turn = 0; // radians, counter-clockwise: the game direction's
+    float alongMin = 0;  // behind (negative) ...
+    float alongMax = 0;  // ... and ahead, along the game direction
+    float acrossMin = 0; // to its right (negative) ...
+    float acrossMax = 0; // ... and its left
+
+    // The point at those distances from the centre on the turned axes.
+    engine::CCPoint at(float along, float across) const;
+
+    // `design`: the design area's size; `shown`: the part of the design space
+    // the window shows.
+    static FieldArea around(const engine::CCSize& design, const engine::CCRect& shown, float alongMargin,
+                            float acrossMargin, float turn);
+    // The same for the window as the director has it now.
+    static FieldArea ofWindow(float alongMargin, float acrossMargin, float turn);
+};
+
 // A sprite of width x height filled with one RGBA colour (a stretched
 // one-pixel texture).
 engine::CCSprite* createSolidColorSprite(float width, float height, unsigned char r, unsigned char g,

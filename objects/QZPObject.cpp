@@ -1,7 +1,7 @@
 #include "objects/QZPObject.h"
 
-#include "engine/platform/CCDirector.h"
 #include "objects/QZPAnimationHandle.h"
+#include "objects/QZPFieldGeometry.h"
 #include "objects/QZPGameFieldCamera.h"
 #include "objects/components/QZComponent.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
@@ -101,12 +101,14 @@ bool QZPObject::isOnScreen() const
         if (decided && visible) return true;
     }
     if (!m_layer) return true;
-    const engine::CCSize win = engine::CCDirector::sharedDirector()->getWinSize();
+    // The field's area, not turned: the back margin to the left and right,
+    // the sides margin above and below.
     QZPGameplaySettings* settings = QZPGameplaySettings::instance();
-    const float back = settings->backDeletionThreshold();
-    const float sides = settings->sidesDeletionThreshold();
+    const FieldArea area =
+        FieldArea::ofWindow(settings->backDeletionThreshold(), settings->sidesDeletionThreshold(), 0);
     const CCPoint lp = m_layer->getPosition();
-    const CCRect test(-lp.x - back, -lp.y - sides, win.width + 2 * back, win.height + 2 * sides);
+    const CCRect test(area.centre.x + area.alongMin - lp.x, area.centre.y + area.acrossMin - lp.y,
+                      area.alongMax - area.alongMin, area.acrossMax - area.acrossMin);
     return objectRect().intersectsRect(test);
 }
 

@@ -1,15 +1,12 @@
 #include "screens/field/DeletionEdges.h"
 
+#include "objects/QZPFieldGeometry.h"
+
 #include <cmath>
 
 namespace {
 
 constexpr float kOffMargin = -1;
-
-engine::CCPoint corner(const engine::CCPoint& centre, float dx, float dy, float rotation, const engine::CCPoint& shift)
-{
-    return engine::ccpRotateByAngle(engine::CCPoint(centre.x + dx, centre.y + dy), centre, rotation) - shift;
-}
 
 } // namespace
 
@@ -22,14 +19,12 @@ bool DeletionArea::isBeyond(const engine::CCRect& objectRect) const
     const float sides = testSides ? sidesMargin : 550;
     const float back = testBack ? backMargin : 300;
 
-    const engine::CCPoint centre(window.width / 2, window.height / 2);
-    const float hh = window.height / 2 + sides;
-    const float hw = window.width / 2 + back;
+    const FieldArea area = FieldArea::around(window, shown, back, sides, rotation);
     const engine::CCPoint corners[4] = {
-        corner(centre, hw, -hh, rotation, worldPosition),
-        corner(centre, -hw, -hh, rotation, worldPosition),
-        corner(centre, -hw, hh, rotation, worldPosition),
-        corner(centre, hw, hh, rotation, worldPosition),
+        area.at(area.alongMax, area.acrossMin) - worldPosition,
+        area.at(area.alongMin, area.acrossMin) - worldPosition,
+        area.at(area.alongMin, area.acrossMax) - worldPosition,
+        area.at(area.alongMax, area.acrossMax) - worldPosition,
     };
 
     const engine::CCPoint middle(objectRect.getMidX(), objectRect.getMidY());

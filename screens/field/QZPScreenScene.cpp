@@ -400,6 +400,7 @@ void QZPScreenScene::checkDeletion(QZPObject* object)
 
     DeletionArea area;
     area.window = engine::CCDirector::sharedDirector()->getWinSize();
+    area.shown = visibleWindowRect();
     area.worldPosition = m_world->getPosition();
     area.gameDirectionDegrees = m_settings->gameplayAngleDirection();
     area.sidesMargin = m_settings->sidesDeletionThreshold();

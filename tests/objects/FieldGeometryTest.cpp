@@ -1,4 +1,5 @@
-// The closest point on a line, the solid-colour sprite and 1-D noise.
+// The closest point on a line, the field's area in windows of every shape,
+// the solid-colour sprite and 1-D noise.
 #include "engine/base/Random.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/scene/CCSprite.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 using engine::CCPoint;
 
@@ -28,6 +31,52 @@ TEST(FieldGeometryTest, ClosestPointOnLine)
         EXPECT_NEAR(p.x, c.x, 0.01) << c.px << "," << c.py;
         EXPECT_NEAR(p.y, c.y, 0.01) << c.px << "," << c.py;
     }
+}
+
+// The design area 1136 x 640 with the margins 300 (along the game
+// direction) and 550 (across it) reaches 868 and 870 from its middle; a
+// window that shows more than that on a side reaches as far as it shows
+// there, one that shows less leaves the area as it is.
+struct AreaCase {
+    const char* name;
+    engine::CCRect shown;
+    float turn;
+    float alongMin, alongMax, acrossMin, acrossMax;
+};
+
+TEST(FieldGeometryTest, TheFieldAreaHoldsTheMarginsAndWhatTheWindowShows)
+{
+    const float pi = static_cast<float>(M_PI);
+    const AreaCase cases[] = {
+        {"the design's shape", {0, 0, 1136, 640}, 0, -868, 868, -870, 870},
+        {"a tall window under a fixed height", {354.67f, 0, 426.67f, 640}, 0, -868, 868, -870, 870},
+        {"a 32:9 window under a fixed height", {-569.78f, 0, 2275.56f, 640}, 0, -1137.78f, 1137.78f, -870, 870},
+        {"a 1:3 window under a fixed width", {0, -1384, 1136, 3408}, 0, -868, 868, -1704, 1704},
+        {"a window shifted to one side", {0, 0, 2000, 640}, 0, -868, 1432, -870, 870},
+        // A game running down the screen: along is down, across is to the right.
+        {"turned, a 32:9 window", {-569.78f, 0, 2275.56f, 640}, -pi / 2, -868, 868, -1137.78f, 1137.78f},
+        {"turned, a 1:3 window", {0, -1384, 1136, 3408}, -pi / 2, -1704, 1704, -870, 870},
+    };
+    for (const AreaCase& c : cases) {
+        const FieldArea area = FieldArea::around(engine::CCSize(1136, 640), c.shown, 300, 550, c.turn);
+        EXPECT_EQ(area.centre, CCPoint(568, 320)) << c.name;
+        EXPECT_NEAR(area.alongMin, c.alongMin, 0.05) << c.name;
+        EXPECT_NEAR(area.alongMax, c.alongMax, 0.05) << c.name;
+        EXPECT_NEAR(area.acrossMin, c.acrossMin, 0.05) << c.name;
+        EXPECT_NEAR(area.acrossMax, c.acrossMax, 0.05) << c.name;
+    }
+}
+
+TEST(FieldGeometryTest, TheFieldAreaTurnsItsAxes)
+{
+    FieldArea area;
+    area.centre = CCPoint(100, 50);
+    area.turn = 0;
+    EXPECT_EQ(area.at(10, 20), CCPoint(110, 70));
+    area.turn = static_cast<float>(-M_PI / 2); // along points down, across to the right
+    const CCPoint turned = area.at(10, 20);
+    EXPECT_NEAR(turned.x, 120, 1e-4);
+    EXPECT_NEAR(turned.y, 40, 1e-4);
 }
 
 TEST(FieldGeometryTest, SolidColourSpriteStretchesOneRgbaPixel)

@@ -8,6 +8,7 @@
 #include "tests/objects/support/FakeAnimation.h"
 #include "tests/objects/support/FakeComponents.h"
 #include "tests/objects/support/ObjectFixture.h"
+#include "tests/support/WindowShape.h"
 
 using engine::CCNode;
 using engine::CCPoint;
@@ -143,6 +144,44 @@ TEST_F(ObjectBaseTest, VisibilityByTaggedChildrenThenByTheLayerRectangle)
     EXPECT_TRUE(object->isOnScreen());
     object->update(0);
     EXPECT_TRUE(object->isVisible());
+}
+
+// In a window that shows more than the design area grown by the margins, an
+// object shows as far as the window shows; in one that shows less, the
+// margins hold as before.
+TEST_F(ObjectBaseTest, VisibleAsFarAsAWideOrTallWindowShows)
+{
+    const engine::ViewMetrics old = engine::CCDirector::sharedDirector()->getViewMetrics();
+    RefPtr<CCNode> layer(CCNode::create());
+    RefPtr<PlainObject> object(PlainObject::create());
+    object->setLayer(layer.get());
+    layer->addChild(object.get());
+    const float back = QZPGameplaySettings::instance()->backDeletionThreshold();
+    const float sides = QZPGameplaySettings::instance()->sidesDeletionThreshold();
+
+    // 32:9 under a fixed height shows x from -570 to 1706 of the design space.
+    const engine::CCRect wide = testing_support::showWindowShape(1600, 450, engine::kResolutionFixedHeight);
+    ASSERT_LT(wide.getMinX(), -back - 100);
+    object->setPosition(wide.getMinX() + 60, 320); // its 100 x 100 box reaches 10 into the window
+    EXPECT_TRUE(object->isOnScreen()) << "hidden where the window shows it";
+    object->setPosition(wide.getMinX() - 60, 320);
+    EXPECT_FALSE(object->isOnScreen());
+
+    // 1:3 under a fixed width shows y from -1384 to 2024.
+    const engine::CCRect tall = testing_support::showWindowShape(400, 1200, engine::kResolutionFixedWidth);
+    ASSERT_LT(tall.getMinY(), -sides - 100);
+    object->setPosition(568, tall.getMinY() + 60);
+    EXPECT_TRUE(object->isOnScreen()) << "hidden where the window shows it";
+    object->setPosition(568, tall.getMinY() - 60);
+    EXPECT_FALSE(object->isOnScreen());
+
+    // A tall window under a fixed height shows less across: the margin holds.
+    testing_support::showWindowShape(600, 900, engine::kResolutionFixedHeight);
+    object->setPosition(-back - 40, 320);
+    EXPECT_TRUE(object->isOnScreen());
+    object->setPosition(-back - 60, 320);
+    EXPECT_FALSE(object->isOnScreen());
+    engine::CCDirector::sharedDirector()->setViewMetrics(old);
 }
 
 TEST_F(ObjectBaseTest, ObjectRectAddsTheParentOneLevelUnlessItIsTheLayer)

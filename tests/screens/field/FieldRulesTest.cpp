@@ -161,3 +161,38 @@ TEST(DeletionEdges, RemovesWhatLiesWhollyBeyondASideOrTheBack)
         EXPECT_EQ(area.isBeyond(c.rect), c.removed) << c.what;
     }
 }
+
+// A window of another shape than the design's: what it shows beyond the
+// design area grown by the margins stays, what lies beyond that goes; a
+// window that shows less removes nothing sooner.
+TEST(DeletionEdges, KeepsWhatTheWindowShowsBeyondTheMargins)
+{
+    struct Case {
+        const char* what;
+        CCRect shown;
+        CCRect rect;
+        float angle;
+        bool removed;
+    };
+    const CCRect wide(-569.78f, 0, 2275.56f, 640); // 32:9 under a fixed height
+    const CCRect tall(0, -1384, 1136, 3408);       // 1:3 under a fixed width
+    const CCRect narrow(354.67f, 0, 426.67f, 640); // 2:3 under a fixed height
+    const Case cases[] = {
+        {"shown behind the back margin", wide, CCRect(-500, 300, 100, 100), 0, false},
+        {"behind what a wide window shows", wide, CCRect(-700, 300, 100, 100), 0, true},
+        {"shown below the side margin", tall, CCRect(500, -1300, 100, 100), 0, false},
+        {"below what a tall window shows", tall, CCRect(500, -1500, 100, 100), 0, true},
+        {"a narrow window keeps the margins", narrow, CCRect(-250, 300, 100, 100), 0, false},
+        {"a narrow window removes as before", narrow, CCRect(-450, 300, 100, 100), 0, true},
+        // Running down the screen the sides are left and right.
+        {"turned: shown beside the side margin", wide, CCRect(-500, 300, 100, 100), 90, false},
+        {"turned: beside what the window shows", wide, CCRect(-700, 300, 100, 100), 90, true},
+    };
+    for (const Case& c : cases) {
+        DeletionArea area;
+        area.window = CCSize(1136, 640);
+        area.shown = c.shown;
+        area.gameDirectionDegrees = c.angle;
+        EXPECT_EQ(area.isBeyond(c.rect), c.removed) << c.what;
+    }
+}
