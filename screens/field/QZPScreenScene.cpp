@@ -352,7 +352,8 @@ void QZPScreenScene::afterPhysicsStep(float dt)
 
     const CCPoint movement = m_world->lastMovement();
     if (m_hub->hasLiveCharacter()) {
-        const float d = FieldMath::forwardDistance(m_settings->gameDirectionVector(), movement);
+        // Bringing the characters into a placed frame is not travel.
+        const float d = FieldMath::forwardDistance(m_settings->gameDirectionVector(), m_world->lastTravel());
         if (d > 0) {
             const float v = d * m_settings->scoreMultiplier();
             scoreRecordFor("").distance.add(v);

@@ -95,7 +95,8 @@ void QZPScreenScene::resetLevel()
     zeroSession(currentScoreRecord().coins);
     // 3. hub and camera
     m_hub->reset();
-    m_world->updateFrameRect();
+    // The frame is placed: the characters it lands on are brought inside.
+    m_world->placeFrame();
     m_world->setPosition(CCPoint(0, 0));
     m_world->setFollowFactor(1);
     // 4.

@@ -335,7 +335,12 @@ TEST_F(DemoComponents, JumpsComeBackAfterALongBrake)
     press(kSpace, 14);
     step(10);
     press(kSpace, 14);
-    step(120);
+    // Until it has landed, on the ground or on a ledge it meets on the way.
+    int standing = 0;
+    for (int frame = 0; frame < 180 && standing < 5 && character(); ++frame) {
+        step(1);
+        standing = std::fabs(body()->GetLinearVelocity().y) < 1 ? standing + 1 : 0;
+    }
     ASSERT_NE(character(), nullptr);
     const float ground = character()->getPositionY();
     ASSERT_LT(std::fabs(body()->GetLinearVelocity().y), 1) << "still in the air";

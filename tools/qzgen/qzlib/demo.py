@@ -62,10 +62,12 @@ BONUS_FLAG_X = 2280           # past the bonus section's last coins
 # its left edge, 0.08 of the width, the runner is still whole in the window
 # in a tall one (427 wide).
 FIELD_FRAME = (0.08, 0.05, 0.17, 0.87)
-# Where each life starts: inside the frame of a tall window (whose left
-# edge lies at 389 of the design), which the camera follows to the right
-# in wider ones.
-RUNNER_START_X = 420
+# Where each life starts: in view at every shape, and past the frame's right
+# edge in each window of the goldens (461 of the design in the tall one, 237
+# to 355 in the wider ones), so that the camera brings the runner into its
+# frame alike at every shape; that scroll is not distance, and a run scores
+# the same in a window of any shape. In a narrower window it lies inside.
+RUNNER_START_X = 500
 # The turning bar's pivot: its arms sweep down to 170, over the head of a
 # runner on the ground, which the bar used to hold back until the scrolling
 # left it behind.

@@ -1,0 +1,322 @@
+// A placed frame (at a level's start or reset, and when the window changes
+// its shape) kills and pushes no character it lands on: the edges the target
+// lies beyond follow it in, at the camera's follow factor, and that scroll is
+// told apart from travel; once the target is inside, or the frame has come
+// back as far as the target lay beyond it, the edges act as the scene says.
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCString.h"
+#include "engine/platform/CCDirector.h"
+#include "model/catalogue/QZModelScreenScene.h"
+#include "objects/QZPGameFieldCamera.h"
+#include "tests/objects/support/FakeCharacter.h"
+#include "tests/objects/support/ObjectFixture.h"
+#include "tests/support/WindowShape.h"
+
+#include <array>
+#include <ostream>
+#include <string>
+
+using engine::CCPoint;
+using engine::CCRect;
+
+namespace {
+
+class CameraPlacementTest : public ObjectFixture {
+protected:
+    void SetUp() override
+    {
+        ObjectFixture::SetUp();
+        old = engine::CCDirector::sharedDirector()->getViewMetrics();
+        QZPGameplaySettings::instance()->setCurrentGameSpeed(0);
+        hub = new QZPInputController();
+        character = new FakeCharacter();
+        character->position = CCPoint(500, 300);
+        hub->addCharacter(character);
+        camera = QZPGameFieldCamera::create();
+    }
+    void TearDown() override
+    {
+        camera.reset();
+        hub->release();
+        character->release();
+        if (second) second->release();
+        engine::CCDirector::sharedDirector()->setViewMetrics(old);
+        ObjectFixture::TearDown();
+    }
+
+    // The frame is the middle half of the window; edges top, right, bottom,
+    // left. The level starts: the frame is placed, the field follows at 0.2.
+    void startLevel(std::array<int, 4> edges)
+    {
+        auto* scene = create<QZModelScreenScene>("QZModelScreenScene");
+        engine::CCDictionary* attributes = engine::CCDictionary::create();
+        attributes->setObject(engine::CCString::create("{{0.25,0.25},{0.5,0.5}}"), "objectFrameRect");
+        for (int i = 0; i < 4; ++i)
+            attributes->setObject(engine::CCString::create(std::to_string(edges[static_cast<size_t>(i)])),
+                                  "objectFrameEdgeState_" + std::to_string(i));
+        scene->loadAttributes(attributes);
+        camera->setSceneModel(scene);
+        camera->placeFrame();
+        camera->setPosition(CCPoint());
+        camera->setFollowFactor(0.2f);
+    }
+
+    // The frame as the camera sees the target (node space), with the 40
+    // points below it that a game without a banner allows.
+    CCRect view() const
+    {
+        const CCRect& f = camera->frameRect();
+        const CCPoint p = camera->getPosition();
+        return CCRect(f.origin.x - p.x, f.origin.y - 40 - p.y, f.size.width, f.size.height + 40);
+    }
+
+    // How far the target lies outside the view (0 inside).
+    float outside() const
+    {
+        const CCPoint t = camera->target();
+        return (t - QZPGameFieldCamera::clampToFrame(t, view())).getLength();
+    }
+
+    bool killed() const { return character->state == kObjectStateDying; }
+
+    engine::ViewMetrics old;
+    QZPInputController* hub = nullptr;
+    FakeCharacter* character = nullptr;
+    FakeCharacter* second = nullptr; // made by a test that wants two
+    engine::RefPtr<QZPGameFieldCamera> camera;
+};
+
+enum Side { kTop, kRight, kBottom, kLeft };
+
+// The side the target starts beyond, and that side's state.
+struct PlacedCase {
+    const char* name;
+    Side side;
+    int state;
+};
+
+void PrintTo(const PlacedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// A point `by` beyond the middle of a side of the rectangle.
+CCPoint beyondSide(const CCRect& r, Side side, float by)
+{
+    switch (side) {
+    case kTop: return CCPoint(r.getMidX(), r.getMaxY() + by);
+    case kRight: return CCPoint(r.getMaxX() + by, r.getMidY());
+    case kBottom: return CCPoint(r.getMidX(), r.getMinY() - by);
+    case kLeft: break;
+    }
+    return CCPoint(r.getMinX() - by, r.getMidY());
+}
+
+class CameraPlacedEdgeTest : public CameraPlacementTest, public ::testing::WithParamInterface<PlacedCase> {};
+
+} // namespace
+
+// The target starts 60 points beyond one side. Without a game speed, all the
+// camera's movement brings it in: it is placement, the character is neither
+// killed nor pushed, and the frame ends within half a point of the target.
+// Then the character crosses the same side by play, and the side acts as the
+// scene says.
+TEST_P(CameraPlacedEdgeTest, APlacedFrameBringsTheTargetInThenItsEdgeActs)
+{
+    const PlacedCase& c = GetParam();
+    std::array<int, 4> edges{0, 0, 0, 0};
+    edges[static_cast<size_t>(c.side)] = c.state;
+    startLevel(edges);
+    const CCPoint target = beyondSide(view(), c.side, 60);
+    camera->setTarget(target);
+    CCPoint placed;
+    CCPoint moved;
+    int frames = 0;
+    for (; frames < 200 && camera->isPlacing(); ++frames) {
+        camera->update(1.0f / 60);
+        placed = placed + camera->lastPlacement();
+        moved = moved + camera->lastMovement();
+        ASSERT_FALSE(killed()) << "killed at frame " << frames;
+    }
+    EXPECT_FALSE(camera->isPlacing()) << "still placing after " << frames << " frames";
+    EXPECT_GT(frames, 5) << "the frame did not follow at its factor";
+    EXPECT_LE(outside(), 0.5f) << "the target is not inside the frame";
+    EXPECT_EQ(character->position, CCPoint(500, 300)) << "the character was pushed";
+    EXPECT_NEAR(placed.x, moved.x, 1e-3);
+    EXPECT_NEAR(placed.y, moved.y, 1e-3);
+    EXPECT_NEAR(placed.getLength(), 60.5f, 1e-2) << "the frame does not end half a point past the target";
+
+    // 30 points beyond by play.
+    camera->setTarget(beyondSide(view(), c.side, 30));
+    const CCPoint before = camera->getPosition();
+    camera->update(1.0f / 60);
+    EXPECT_EQ(camera->lastPlacement(), CCPoint());
+    switch (c.state) {
+    case QZPGameFieldCamera::kEdgeKill:
+        EXPECT_TRUE(killed()) << "the edge no longer kills";
+        EXPECT_EQ(camera->getPosition(), before);
+        break;
+    case QZPGameFieldCamera::kEdgePush:
+        EXPECT_FALSE(killed());
+        EXPECT_NEAR((character->position - CCPoint(500, 300)).getLength(), 30, 1e-3) << "the edge no longer pushes";
+        EXPECT_EQ(camera->getPosition(), before);
+        break;
+    default:
+        EXPECT_FALSE(killed());
+        EXPECT_NEAR((camera->getPosition() - before).getLength(), 30 * 0.2f, 1e-3) << "the edge no longer follows";
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, CameraPlacedEdgeTest,
+    ::testing::Values(PlacedCase{"right_follows", kRight, QZPGameFieldCamera::kEdgeFollow},
+                      PlacedCase{"right_pushes", kRight, QZPGameFieldCamera::kEdgePush},
+                      PlacedCase{"right_kills", kRight, QZPGameFieldCamera::kEdgeKill},
+                      PlacedCase{"left_follows", kLeft, QZPGameFieldCamera::kEdgeFollow},
+                      PlacedCase{"left_pushes", kLeft, QZPGameFieldCamera::kEdgePush},
+                      PlacedCase{"left_kills", kLeft, QZPGameFieldCamera::kEdgeKill},
+                      PlacedCase{"top_follows", kTop, QZPGameFieldCamera::kEdgeFollow},
+                      PlacedCase{"top_pushes", kTop, QZPGameFieldCamera::kEdgePush},
+                      PlacedCase{"top_kills", kTop, QZPGameFieldCamera::kEdgeKill},
+                      PlacedCase{"bottom_follows", kBottom, QZPGameFieldCamera::kEdgeFollow},
+                      PlacedCase{"bottom_pushes", kBottom, QZPGameFieldCamera::kEdgePush},
+                      PlacedCase{"bottom_kills", kBottom, QZPGameFieldCamera::kEdgeKill}),
+    [](const ::testing::TestParamInfo<PlacedCase>& info) { return std::string(info.param.name); });
+
+// With a game speed the auto-scroll goes on while the frame is placed, and
+// it is travel: each update's movement less its placement is the scroll.
+TEST_F(CameraPlacementTest, TheAutoScrollIsTravelWhileTheFrameIsPlaced)
+{
+    startLevel({0, 2, 2, 2});
+    QZPGameplaySettings::instance()->setCurrentGameSpeed(3);
+    camera->setTarget(beyondSide(view(), kRight, 120));
+    float placed = 0;
+    for (int frame = 0; frame < 200 && camera->isPlacing(); ++frame) {
+        camera->update(1.0f / 60);
+        const CCPoint travel = camera->lastTravel();
+        EXPECT_NEAR(travel.x, 3, 1e-3) << "frame " << frame;
+        EXPECT_NEAR(travel.y, 0, 1e-3) << "frame " << frame;
+        const CCPoint parts = camera->lastTravel() + camera->lastPlacement();
+        EXPECT_NEAR(parts.x, camera->lastMovement().x, 1e-3) << "frame " << frame;
+        EXPECT_NEAR(parts.y, camera->lastMovement().y, 1e-3) << "frame " << frame;
+        placed += camera->lastPlacement().x;
+    }
+    EXPECT_FALSE(killed());
+    EXPECT_FALSE(camera->isPlacing());
+    // The scroll took 3 points a frame off the way; the rest was placement.
+    EXPECT_GT(placed, 0);
+    EXPECT_LT(placed, 120);
+}
+
+// A character that does not keep up with the scroll falls behind the frame
+// it was placed behind: once the frame has come back as far as the character
+// lay beyond it in the update that placed it (after that update's scroll of
+// 4 points), the kill edge acts.
+TEST_F(CameraPlacementTest, ACharacterThatFallsBehindAPlacedFrameDiesWhenTheFrameCameBack)
+{
+    startLevel({0, 0, 2, 2});
+    QZPGameplaySettings::instance()->setCurrentGameSpeed(4);
+    camera->setTarget(beyondSide(view(), kLeft, 30));
+    float placed = 0;
+    int frame = 0;
+    for (; frame < 200 && !killed(); ++frame) {
+        camera->update(1.0f / 60);
+        placed -= camera->lastPlacement().x;
+    }
+    EXPECT_TRUE(killed()) << "a character left behind lives on";
+    EXPECT_GT(frame, 2) << "killed before the frame came back";
+    EXPECT_NEAR(placed, 34, 1e-3) << "the frame came back by another amount than the character lay beyond it";
+}
+
+// Only the edges the target lay beyond when the frame was placed follow it
+// in: the target placed beyond the right edge and then falling below the
+// bottom kill edge dies there at once.
+TEST_F(CameraPlacementTest, AnEdgeTheTargetWasNotBeyondActsWhileTheFrameIsPlaced)
+{
+    startLevel({0, 2, 2, 0});
+    camera->setTarget(beyondSide(view(), kRight, 200));
+    camera->update(1.0f / 60);
+    ASSERT_TRUE(camera->isPlacing());
+    ASSERT_FALSE(killed());
+    const CCPoint t = camera->target();
+    camera->setTarget(CCPoint(t.x, view().getMinY() - 20));
+    camera->update(1.0f / 60);
+    EXPECT_TRUE(killed());
+}
+
+// A target inside the placed frame meets its edges at once.
+TEST_F(CameraPlacementTest, ATargetPlacedInsideMeetsTheEdgesAtOnce)
+{
+    startLevel({0, 0, 0, 2});
+    camera->setTarget(CCPoint(view().getMidX(), view().getMidY()));
+    camera->update(1.0f / 60);
+    EXPECT_FALSE(camera->isPlacing());
+    camera->setTarget(beyondSide(view(), kLeft, 2));
+    camera->update(1.0f / 60);
+    EXPECT_TRUE(killed());
+}
+
+// Several characters: the frame is placed over their middle, and none is
+// killed or pushed; all of them die together by play afterwards.
+TEST_F(CameraPlacementTest, SeveralCharactersPlacedBehindTheFrameLive)
+{
+    second = new FakeCharacter();
+    second->position = CCPoint(100, 300);
+    hub->addCharacter(second);
+    startLevel({0, 1, 2, 2});
+    camera->setTarget(beyondSide(view(), kLeft, 80));
+    for (int frame = 0; frame < 200 && camera->isPlacing(); ++frame) camera->update(1.0f / 60);
+    EXPECT_FALSE(killed());
+    EXPECT_NE(second->state, kObjectStateDying);
+    EXPECT_EQ(second->position, CCPoint(100, 300));
+    camera->setTarget(beyondSide(view(), kLeft, 5));
+    camera->update(1.0f / 60);
+    EXPECT_TRUE(killed());
+    EXPECT_EQ(second->state, kObjectStateDying);
+}
+
+// The window changes its shape while the target lies inside the frame near
+// its left kill edge: the frame is placed anew over it and brings it in;
+// afterwards the edge kills a target that crosses it by play.
+TEST_F(CameraPlacementTest, AWindowThatChangesItsShapePlacesTheFrame)
+{
+    testing_support::showWindowShape(840, 360, engine::kResolutionFixedHeight);
+    startLevel({0, 0, 2, 2});
+    camera->setTarget(beyondSide(view(), kLeft, -10)); // 10 points inside
+    camera->update(1.0f / 60);
+    ASSERT_FALSE(camera->isPlacing());
+
+    testing_support::showWindowShape(600, 900, engine::kResolutionFixedHeight);
+    camera->update(1.0f / 60);
+    EXPECT_FALSE(killed()) << "killed by the window's new shape";
+    EXPECT_TRUE(camera->isPlacing());
+    for (int frame = 0; frame < 200 && camera->isPlacing(); ++frame) camera->update(1.0f / 60);
+    EXPECT_FALSE(killed());
+    EXPECT_LE(outside(), 0.5f);
+    camera->setTarget(beyondSide(view(), kLeft, 2));
+    camera->update(1.0f / 60);
+    EXPECT_TRUE(killed());
+}
+
+// Far into a long run the camera's position is large and rounding is coarse
+// (a sixteenth of a point past a million): frames placed there over targets
+// behind their kill edge, many times over, leave each target inside it, and
+// nothing kills a target that stays.
+TEST_F(CameraPlacementTest, APlacedFrameFarFromTheOriginLeavesItsTargetInside)
+{
+    startLevel({0, 0, 2, 2});
+    int kills = 0;
+    float firstKilledAt = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const float far = 1000000.0f + 37.37f * static_cast<float>(i) + 0.013f * static_cast<float>(i % 97);
+        character->state = 0;
+        camera->placeFrame();
+        camera->setPosition(CCPoint(-far, 0));
+        camera->setTarget(beyondSide(view(), kLeft, 3.7f + 0.37f * static_cast<float>(i % 111)));
+        for (int frame = 0; frame < 200 && camera->isPlacing(); ++frame) camera->update(1.0f / 60);
+        for (int frame = 0; frame < 5; ++frame) camera->update(1.0f / 60);
+        if (killed() && kills++ == 0) firstKilledAt = far;
+    }
+    EXPECT_EQ(kills, 0) << "first killed at " << firstKilledAt << " once the frame was placed";
+}
