@@ -1,0 +1,187 @@
+// The game-field camera's frame in windows of many shapes, as every game
+// meets it, not only the demo: a window of the design's own shape keeps the
+// frame and its edges where the scene's fractions of the design area put
+// them, under every policy and in both orientations; a 16:9 window (a little
+// wider than the design's 1136 x 640) moves them by less than a point; and
+// the 40 points below the frame that a game without a banner allows (no
+// banner shows on this platform) are the same at every shape.
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCString.h"
+#include "engine/platform/CCDirector.h"
+#include "model/catalogue/QZModelScreenScene.h"
+#include "objects/QZPGameFieldCamera.h"
+#include "tests/objects/support/FakeCharacter.h"
+#include "tests/objects/support/ObjectFixture.h"
+#include "tests/support/WindowShape.h"
+
+#include <array>
+#include <ostream>
+#include <string>
+
+using engine::CCPoint;
+using engine::CCRect;
+using engine::CCSize;
+
+namespace {
+
+class CameraShapesTest : public ObjectFixture {
+protected:
+    void SetUp() override
+    {
+        ObjectFixture::SetUp();
+        old = engine::CCDirector::sharedDirector()->getViewMetrics();
+        QZPGameplaySettings::instance()->setCurrentGameSpeed(0);
+        hub = new QZPInputController();
+        character = new FakeCharacter();
+        hub->addCharacter(character);
+        camera = QZPGameFieldCamera::create();
+    }
+    void TearDown() override
+    {
+        camera.reset();
+        hub->release();
+        character->release();
+        engine::CCDirector::sharedDirector()->setViewMetrics(old);
+        ObjectFixture::TearDown();
+    }
+
+    // A scene with that frame (shares x, y, width, height) and edge states
+    // (top, right, bottom, left).
+    void useScene(const char* frame, std::array<int, 4> edges)
+    {
+        auto* scene = create<QZModelScreenScene>("QZModelScreenScene");
+        engine::CCDictionary* attributes = engine::CCDictionary::create();
+        attributes->setObject(engine::CCString::create(frame), "objectFrameRect");
+        for (int i = 0; i < 4; ++i)
+            attributes->setObject(engine::CCString::create(std::to_string(edges[static_cast<size_t>(i)])),
+                                  "objectFrameEdgeState_" + std::to_string(i));
+        scene->loadAttributes(attributes);
+        camera->setSceneModel(scene);
+    }
+
+    // One update with the target there, from a camera at rest; whether the
+    // character died.
+    bool killedAt(const CCPoint& target)
+    {
+        character->state = 0;
+        camera->setPosition(CCPoint());
+        camera->setTarget(target);
+        camera->update(1.0f / 60);
+        return character->state == kObjectStateDying;
+    }
+
+    engine::ViewMetrics old;
+    QZPInputController* hub = nullptr;
+    FakeCharacter* character = nullptr;
+    engine::RefPtr<QZPGameFieldCamera> camera;
+};
+
+// A window, the design size of its project and its policy; how far (points)
+// the frame may lie from the fractions of the design area.
+struct DesignShapedWindow {
+    const char* name;
+    float width;
+    float height;
+    engine::ResolutionPolicy policy;
+    CCSize design;
+    float slack;
+};
+
+void PrintTo(const DesignShapedWindow& shape, std::ostream* out)
+{
+    *out << shape.name;
+}
+
+class CameraDesignShapeTest : public CameraShapesTest, public ::testing::WithParamInterface<DesignShapedWindow> {};
+
+} // namespace
+
+// The frame of a scene that kills at all four edges, in a window of the
+// design's shape (or 16:9): a target two points inside each edge of the
+// frame the design area gives lives, two points (and the slack) beyond it
+// dies; without a banner the bottom edge lies 40 points lower.
+TEST_P(CameraDesignShapeTest, TheFrameIsTheDesignAreasShare)
+{
+    const DesignShapedWindow& c = GetParam();
+    testing_support::showWindowShape(c.width, c.height, c.policy, c.design);
+    useScene("{{0.2,0.05},{0.3,0.87}}", {2, 2, 2, 2});
+    const CCRect designFrame(0.2f * c.design.width, 0.05f * c.design.height, 0.3f * c.design.width,
+                             0.87f * c.design.height);
+    const CCRect& frame = camera->frameRect();
+    EXPECT_NEAR(frame.getMinX(), designFrame.getMinX(), c.slack + 1e-3);
+    EXPECT_NEAR(frame.getMaxX(), designFrame.getMaxX(), c.slack + 1e-3);
+    EXPECT_NEAR(frame.getMinY(), designFrame.getMinY(), c.slack + 1e-3);
+    EXPECT_NEAR(frame.getMaxY(), designFrame.getMaxY(), c.slack + 1e-3);
+
+    const float midX = designFrame.getMidX();
+    const float midY = designFrame.getMidY();
+    const float in = 2;
+    const float out = 2 + c.slack;
+    const float bottom = designFrame.getMinY() - 40;
+    EXPECT_FALSE(killedAt(CCPoint(midX, midY))) << "the middle";
+    EXPECT_FALSE(killedAt(CCPoint(designFrame.getMinX() + in, midY))) << "inside the left edge";
+    EXPECT_FALSE(killedAt(CCPoint(designFrame.getMaxX() - in, midY))) << "inside the right edge";
+    EXPECT_FALSE(killedAt(CCPoint(midX, designFrame.getMaxY() - in))) << "inside the top edge";
+    EXPECT_FALSE(killedAt(CCPoint(midX, bottom + in))) << "inside the bottom edge";
+    EXPECT_TRUE(killedAt(CCPoint(designFrame.getMinX() - out, midY))) << "beyond the left edge";
+    EXPECT_TRUE(killedAt(CCPoint(designFrame.getMaxX() + out, midY))) << "beyond the right edge";
+    EXPECT_TRUE(killedAt(CCPoint(midX, designFrame.getMaxY() + out))) << "beyond the top edge";
+    EXPECT_TRUE(killedAt(CCPoint(midX, bottom - out))) << "beyond the bottom edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CameraDesignShapeTest,
+    ::testing::Values(
+        DesignShapedWindow{"design_no_border", 1136, 640, engine::kResolutionNoBorder, {1136, 640}, 0},
+        DesignShapedWindow{"design_fixed_height", 1136, 640, engine::kResolutionFixedHeight, {1136, 640}, 0},
+        DesignShapedWindow{"design_fixed_width", 1136, 640, engine::kResolutionFixedWidth, {1136, 640}, 0},
+        DesignShapedWindow{"half_design_fixed_height", 568, 320, engine::kResolutionFixedHeight, {1136, 640}, 0},
+        DesignShapedWindow{"show_all_wide", 840, 360, engine::kResolutionShowAll, {1136, 640}, 0},
+        DesignShapedWindow{"hd_no_border", 1280, 720, engine::kResolutionNoBorder, {1136, 640}, 1},
+        DesignShapedWindow{"hd_fixed_height", 1280, 720, engine::kResolutionFixedHeight, {1136, 640}, 1},
+        DesignShapedWindow{"hd_fixed_width", 1280, 720, engine::kResolutionFixedWidth, {1136, 640}, 1},
+        DesignShapedWindow{"windowed_1080p_fixed_height", 1152, 648, engine::kResolutionFixedHeight, {1136, 640}, 1},
+        DesignShapedWindow{"portrait_design_no_border", 320, 568, engine::kResolutionNoBorder, {640, 1136}, 0},
+        DesignShapedWindow{"portrait_design_fixed_width", 640, 1136, engine::kResolutionFixedWidth, {640, 1136}, 0},
+        DesignShapedWindow{"portrait_hd_fixed_height", 720, 1280, engine::kResolutionFixedHeight, {640, 1136}, 1}),
+    [](const ::testing::TestParamInfo<DesignShapedWindow>& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct AnyShape {
+    const char* name;
+    float width;
+    float height;
+    engine::ResolutionPolicy policy;
+};
+
+void PrintTo(const AnyShape& shape, std::ostream* out)
+{
+    *out << shape.name;
+}
+
+class CameraBottomLineTest : public CameraShapesTest, public ::testing::WithParamInterface<AnyShape> {};
+
+} // namespace
+
+// The bottom edge kills: without a banner the line lies 40 points below the
+// frame's bottom, whatever the shape.
+TEST_P(CameraBottomLineTest, WithoutABannerTheBottomLineIsFortyPointsLowerAtEveryShape)
+{
+    const AnyShape& c = GetParam();
+    testing_support::showWindowShape(c.width, c.height, c.policy);
+    useScene("{{0.08,0.05},{0.17,0.87}}", {1, 0, 2, 2});
+    const CCRect frame = camera->frameRect();
+    const float x = frame.getMidX();
+    EXPECT_FALSE(killedAt(CCPoint(x, frame.getMinY() - 38))) << "no banner: killed above the line";
+    EXPECT_TRUE(killedAt(CCPoint(x, frame.getMinY() - 42))) << "no banner: alive below the line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CameraBottomLineTest,
+                         ::testing::Values(AnyShape{"design", 1136, 640, engine::kResolutionFixedHeight},
+                                           AnyShape{"wide_fixed_height", 840, 360, engine::kResolutionFixedHeight},
+                                           AnyShape{"wide_no_border", 840, 360, engine::kResolutionNoBorder},
+                                           AnyShape{"tall_fixed_height", 600, 900, engine::kResolutionFixedHeight},
+                                           AnyShape{"tall_fixed_width", 600, 900, engine::kResolutionFixedWidth},
+                                           AnyShape{"tall_no_border", 600, 900, engine::kResolutionNoBorder}),
+                         [](const ::testing::TestParamInfo<AnyShape>& info) { return std::string(info.param.name); });
