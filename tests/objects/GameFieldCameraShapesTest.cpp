@@ -185,3 +185,63 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CameraBottomLineTest,
                                            AnyShape{"tall_fixed_width", 600, 900, engine::kResolutionFixedWidth},
                                            AnyShape{"tall_no_border", 600, 900, engine::kResolutionNoBorder}),
                          [](const ::testing::TestParamInfo<AnyShape>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A window that changes its shape while a character is inside the frame:
+// from one shape to another, the scene's frame, and where the character is
+// in the frame before (shares of the frame's width from its left edge).
+struct Reshape {
+    const char* name;
+    AnyShape from;
+    AnyShape to;
+    const char* frame;
+    float across;
+};
+
+void PrintTo(const Reshape& reshape, std::ostream* out)
+{
+    *out << reshape.name;
+}
+
+class CameraReshapeTest : public CameraShapesTest, public ::testing::WithParamInterface<Reshape> {};
+
+constexpr AnyShape kSmall16x9{"16x9", 568, 320, engine::kResolutionFixedHeight};
+constexpr AnyShape kScreen4x3{"4x3", 640, 480, engine::kResolutionFixedHeight};
+constexpr AnyShape kWide21x9{"21x9", 840, 360, engine::kResolutionFixedHeight};
+constexpr AnyShape kTall{"tall", 600, 900, engine::kResolutionFixedHeight};
+constexpr const char* kDemoFrame = "{{0.08,0.05},{0.17,0.87}}";
+constexpr const char* kEarlierDemoFrame = "{{0.2,0.05},{0.3,0.87}}";
+
+} // namespace
+
+// The scene kills at its left and bottom edges, as a runner game does. A
+// character alive inside the frame is not killed because the window changed
+// its shape: the player resized it, the character was not left behind.
+TEST_P(CameraReshapeTest, AReshapedWindowKillsNoCharacterInsideTheFrame)
+{
+    const Reshape& c = GetParam();
+    testing_support::showWindowShape(c.from.width, c.from.height, c.from.policy);
+    useScene(c.frame, {1, 0, 2, 2});
+    const CCRect before = camera->frameRect();
+    const CCPoint at(before.getMinX() + c.across * before.size.width, before.getMidY());
+    ASSERT_FALSE(killedAt(at)) << "killed before the window changed";
+
+    testing_support::showWindowShape(c.to.width, c.to.height, c.to.policy);
+    camera->setTarget(at);
+    camera->update(1.0f / 60);
+    EXPECT_NE(character->state, kObjectStateDying)
+        << "killed at x " << at.x << " by the window's new shape (frame from " << camera->frameRect().getMinX()
+        << " to " << camera->frameRect().getMaxX() << ", was " << before.getMinX() << " to " << before.getMaxX() << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reshapes, CameraReshapeTest,
+    ::testing::Values(Reshape{"running_16x9_to_tall", kSmall16x9, kTall, kDemoFrame, 0.95f},
+                      Reshape{"running_21x9_to_4x3", kWide21x9, kScreen4x3, kDemoFrame, 0.95f},
+                      Reshape{"running_tall_to_16x9", kTall, kSmall16x9, kDemoFrame, 0.95f},
+                      Reshape{"running_4x3_to_21x9", kScreen4x3, kWide21x9, kDemoFrame, 0.95f},
+                      Reshape{"dropping_back_16x9_to_4x3", kSmall16x9, kScreen4x3, kDemoFrame, 0.1f},
+                      Reshape{"earlier_frame_dropping_back_21x9_to_16x9", kWide21x9, kSmall16x9, kEarlierDemoFrame, 0.1f},
+                      Reshape{"earlier_frame_running_21x9_to_tall", kWide21x9, kTall, kEarlierDemoFrame, 0.5f}),
+    [](const ::testing::TestParamInfo<Reshape>& info) { return std::string(info.param.name); });
