@@ -1,0 +1,85 @@
+// A checkpoint of the demo reached in a window of one shape and played from
+// in another (the window resized in between, or the game left and the
+// progress read again): the camera's place is kept in the checkpoint, and
+// the runner starts again alive, in view and clear of the frame's kill edge.
+
+#include "tests/screens/field/DemoGameTest.h"
+#include "tests/support/WindowShape.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+using engine::CCPoint;
+using engine::CCRect;
+
+namespace {
+
+struct Shape {
+    float width;
+    float height;
+};
+
+struct CheckpointCase {
+    const char* name;
+    Shape reached;
+    Shape restored;
+};
+
+void PrintTo(const CheckpointCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DemoCheckpointShapes : public DemoGameTest, public ::testing::WithParamInterface<CheckpointCase> {
+protected:
+    static CCRect show(const Shape& shape)
+    {
+        return testing_support::showWindowShape(shape.width, shape.height, engine::kResolutionFixedHeight);
+    }
+
+    static CCPoint shownAt(engine::CCNode* node)
+    {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+};
+
+} // namespace
+
+TEST_P(DemoCheckpointShapes, TheRunnerStartsAgainAliveAndInView)
+{
+    const CheckpointCase& c = GetParam();
+    show(c.reached);
+    ASSERT_TRUE(openMenu(0));
+    step(30);
+    tap(32); // Space: the menu's Play
+    untilLive();
+    step(90);
+    QZPObject* runner = character();
+    ASSERT_NE(runner, nullptr);
+    const CCPoint reachedAt = runner->getPosition();
+    field()->setCheckpoint(reachedAt, -1); // as a checkpoint flag touched there does
+
+    const CCRect window = show(c.restored);
+    dieOnSpikes();
+    untilLive();
+    runner = character();
+    ASSERT_NE(runner, nullptr) << "no life after the checkpoint";
+    EXPECT_NEAR(runner->getPositionX(), reachedAt.x, 40) << "the life did not start at the checkpoint";
+    EXPECT_TRUE(window.containsPoint(shownAt(runner))) << "the runner starts again out of view, at "
+                                                       << shownAt(runner).x;
+    int without = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        step(1);
+        if (!field()->inputController()->hasLiveCharacter()) ++without;
+    }
+    EXPECT_EQ(without, 0) << "the life from the checkpoint ended in its first second";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DemoCheckpointShapes,
+                         ::testing::Values(CheckpointCase{"same_16x9", {568, 320}, {568, 320}},
+                                           CheckpointCase{"16x9_then_tall", {568, 320}, {600, 900}},
+                                           CheckpointCase{"tall_then_21x9", {600, 900}, {840, 360}},
+                                           CheckpointCase{"21x9_then_4x3", {840, 360}, {640, 480}}),
+                         [](const ::testing::TestParamInfo<CheckpointCase>& info) { return std::string(info.param.name); });
