@@ -3,13 +3,7 @@
 // lies beyond follow it in, at the camera's follow factor, and that scroll is
 // told apart from travel; once the target is inside, or the frame has come
 // back as far as the target lay beyond it, the edges act as the scene says.
-#include "engine/base/CCDictionary.h"
-#include "engine/base/CCString.h"
-#include "engine/platform/CCDirector.h"
-#include "model/catalogue/QZModelScreenScene.h"
-#include "objects/QZPGameFieldCamera.h"
-#include "tests/objects/support/FakeCharacter.h"
-#include "tests/objects/support/ObjectFixture.h"
+#include "tests/objects/support/CameraFixture.h"
 #include "tests/support/WindowShape.h"
 
 #include <array>
@@ -21,41 +15,19 @@ using engine::CCRect;
 
 namespace {
 
-class CameraPlacementTest : public ObjectFixture {
+class CameraPlacementTest : public CameraFixture {
 protected:
-    void SetUp() override
-    {
-        ObjectFixture::SetUp();
-        old = engine::CCDirector::sharedDirector()->getViewMetrics();
-        QZPGameplaySettings::instance()->setCurrentGameSpeed(0);
-        hub = new QZPInputController();
-        character = new FakeCharacter();
-        character->position = CCPoint(500, 300);
-        hub->addCharacter(character);
-        camera = QZPGameFieldCamera::create();
-    }
     void TearDown() override
     {
-        camera.reset();
-        hub->release();
-        character->release();
+        CameraFixture::TearDown(); // the hub lets go of it first
         if (second) second->release();
-        engine::CCDirector::sharedDirector()->setViewMetrics(old);
-        ObjectFixture::TearDown();
     }
 
     // The frame is the middle half of the window; edges top, right, bottom,
     // left. The level starts: the frame is placed, the field follows at 0.2.
     void startLevel(std::array<int, 4> edges)
     {
-        auto* scene = create<QZModelScreenScene>("QZModelScreenScene");
-        engine::CCDictionary* attributes = engine::CCDictionary::create();
-        attributes->setObject(engine::CCString::create("{{0.25,0.25},{0.5,0.5}}"), "objectFrameRect");
-        for (int i = 0; i < 4; ++i)
-            attributes->setObject(engine::CCString::create(std::to_string(edges[static_cast<size_t>(i)])),
-                                  "objectFrameEdgeState_" + std::to_string(i));
-        scene->loadAttributes(attributes);
-        camera->setSceneModel(scene);
+        useSceneFrame("{{0.25,0.25},{0.5,0.5}}", edges);
         camera->placeFrame();
         camera->setPosition(CCPoint());
         camera->setFollowFactor(0.2f);
@@ -77,13 +49,7 @@ protected:
         return (t - QZPGameFieldCamera::clampToFrame(t, view())).getLength();
     }
 
-    bool killed() const { return character->state == kObjectStateDying; }
-
-    engine::ViewMetrics old;
-    QZPInputController* hub = nullptr;
-    FakeCharacter* character = nullptr;
     FakeCharacter* second = nullptr; // made by a test that wants two
-    engine::RefPtr<QZPGameFieldCamera> camera;
 };
 
 enum Side { kTop, kRight, kBottom, kLeft };

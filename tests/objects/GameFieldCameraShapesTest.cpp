@@ -5,13 +5,7 @@
 // wider than the design's 1136 x 640) moves them by less than a point; and
 // the 40 points below the frame that a game without a banner allows (no
 // banner shows on this platform) are the same at every shape.
-#include "engine/base/CCDictionary.h"
-#include "engine/base/CCString.h"
-#include "engine/platform/CCDirector.h"
-#include "model/catalogue/QZModelScreenScene.h"
-#include "objects/QZPGameFieldCamera.h"
-#include "tests/objects/support/FakeCharacter.h"
-#include "tests/objects/support/ObjectFixture.h"
+#include "tests/objects/support/CameraFixture.h"
 #include "tests/support/WindowShape.h"
 
 #include <array>
@@ -24,41 +18,8 @@ using engine::CCSize;
 
 namespace {
 
-class CameraShapesTest : public ObjectFixture {
+class CameraShapesTest : public CameraFixture {
 protected:
-    void SetUp() override
-    {
-        ObjectFixture::SetUp();
-        old = engine::CCDirector::sharedDirector()->getViewMetrics();
-        QZPGameplaySettings::instance()->setCurrentGameSpeed(0);
-        hub = new QZPInputController();
-        character = new FakeCharacter();
-        hub->addCharacter(character);
-        camera = QZPGameFieldCamera::create();
-    }
-    void TearDown() override
-    {
-        camera.reset();
-        hub->release();
-        character->release();
-        engine::CCDirector::sharedDirector()->setViewMetrics(old);
-        ObjectFixture::TearDown();
-    }
-
-    // A scene with that frame (shares x, y, width, height) and edge states
-    // (top, right, bottom, left).
-    void useScene(const char* frame, std::array<int, 4> edges)
-    {
-        auto* scene = create<QZModelScreenScene>("QZModelScreenScene");
-        engine::CCDictionary* attributes = engine::CCDictionary::create();
-        attributes->setObject(engine::CCString::create(frame), "objectFrameRect");
-        for (int i = 0; i < 4; ++i)
-            attributes->setObject(engine::CCString::create(std::to_string(edges[static_cast<size_t>(i)])),
-                                  "objectFrameEdgeState_" + std::to_string(i));
-        scene->loadAttributes(attributes);
-        camera->setSceneModel(scene);
-    }
-
     // One update with the target there, from a camera at rest; whether the
     // character died.
     bool killedAt(const CCPoint& target)
@@ -69,11 +30,6 @@ protected:
         camera->update(1.0f / 60);
         return character->state == kObjectStateDying;
     }
-
-    engine::ViewMetrics old;
-    QZPInputController* hub = nullptr;
-    FakeCharacter* character = nullptr;
-    engine::RefPtr<QZPGameFieldCamera> camera;
 };
 
 // A window, the design size of its project and its policy; how far (points)
@@ -104,7 +60,7 @@ TEST_P(CameraDesignShapeTest, TheFrameIsTheDesignAreasShare)
 {
     const DesignShapedWindow& c = GetParam();
     testing_support::showWindowShape(c.width, c.height, c.policy, c.design);
-    useScene("{{0.2,0.05},{0.3,0.87}}", {2, 2, 2, 2});
+    useSceneFrame("{{0.2,0.05},{0.3,0.87}}", {2, 2, 2, 2});
     const CCRect designFrame(0.2f * c.design.width, 0.05f * c.design.height, 0.3f * c.design.width,
                              0.87f * c.design.height);
     const CCRect& frame = camera->frameRect();
@@ -148,19 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-struct AnyShape {
-    const char* name;
-    float width;
-    float height;
-    engine::ResolutionPolicy policy;
-};
+using testing_support::WindowShapeCase;
 
-void PrintTo(const AnyShape& shape, std::ostream* out)
-{
-    *out << shape.name;
-}
-
-class CameraBottomLineTest : public CameraShapesTest, public ::testing::WithParamInterface<AnyShape> {};
+class CameraBottomLineTest : public CameraShapesTest, public ::testing::WithParamInterface<WindowShapeCase> {};
 
 } // namespace
 
@@ -168,9 +114,8 @@ class CameraBottomLineTest : public CameraShapesTest, public ::testing::WithPara
 // frame's bottom, whatever the shape.
 TEST_P(CameraBottomLineTest, WithoutABannerTheBottomLineIsFortyPointsLowerAtEveryShape)
 {
-    const AnyShape& c = GetParam();
-    testing_support::showWindowShape(c.width, c.height, c.policy);
-    useScene("{{0.08,0.05},{0.17,0.87}}", {1, 0, 2, 2});
+    GetParam().show();
+    useSceneFrame("{{0.08,0.05},{0.17,0.87}}", {1, 0, 2, 2});
     const CCRect frame = camera->frameRect();
     const float x = frame.getMidX();
     EXPECT_FALSE(killedAt(CCPoint(x, frame.getMinY() - 38))) << "no banner: killed above the line";
@@ -178,13 +123,13 @@ TEST_P(CameraBottomLineTest, WithoutABannerTheBottomLineIsFortyPointsLowerAtEver
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CameraBottomLineTest,
-                         ::testing::Values(AnyShape{"design", 1136, 640, engine::kResolutionFixedHeight},
-                                           AnyShape{"wide_fixed_height", 840, 360, engine::kResolutionFixedHeight},
-                                           AnyShape{"wide_no_border", 840, 360, engine::kResolutionNoBorder},
-                                           AnyShape{"tall_fixed_height", 600, 900, engine::kResolutionFixedHeight},
-                                           AnyShape{"tall_fixed_width", 600, 900, engine::kResolutionFixedWidth},
-                                           AnyShape{"tall_no_border", 600, 900, engine::kResolutionNoBorder}),
-                         [](const ::testing::TestParamInfo<AnyShape>& info) { return std::string(info.param.name); });
+                         ::testing::Values(WindowShapeCase{"design", 1136, 640},
+                                           WindowShapeCase{"wide_fixed_height", 840, 360},
+                                           WindowShapeCase{"wide_no_border", 840, 360, engine::kResolutionNoBorder},
+                                           WindowShapeCase{"tall_fixed_height", 600, 900},
+                                           WindowShapeCase{"tall_fixed_width", 600, 900, engine::kResolutionFixedWidth},
+                                           WindowShapeCase{"tall_no_border", 600, 900, engine::kResolutionNoBorder}),
+                         [](const ::testing::TestParamInfo<WindowShapeCase>& info) { return std::string(info.param.name); });
 
 namespace {
 
@@ -193,8 +138,8 @@ namespace {
 // in the frame before (shares of the frame's width from its left edge).
 struct Reshape {
     const char* name;
-    AnyShape from;
-    AnyShape to;
+    WindowShapeCase from;
+    WindowShapeCase to;
     const char* frame;
     float across;
 };
@@ -206,10 +151,10 @@ void PrintTo(const Reshape& reshape, std::ostream* out)
 
 class CameraReshapeTest : public CameraShapesTest, public ::testing::WithParamInterface<Reshape> {};
 
-constexpr AnyShape kSmall16x9{"16x9", 568, 320, engine::kResolutionFixedHeight};
-constexpr AnyShape kScreen4x3{"4x3", 640, 480, engine::kResolutionFixedHeight};
-constexpr AnyShape kWide21x9{"21x9", 840, 360, engine::kResolutionFixedHeight};
-constexpr AnyShape kTall{"tall", 600, 900, engine::kResolutionFixedHeight};
+constexpr WindowShapeCase kSmall16x9{"16x9", 568, 320, engine::kResolutionFixedHeight};
+constexpr WindowShapeCase kScreen4x3{"4x3", 640, 480, engine::kResolutionFixedHeight};
+constexpr WindowShapeCase kWide21x9{"21x9", 840, 360, engine::kResolutionFixedHeight};
+constexpr WindowShapeCase kTall{"tall", 600, 900, engine::kResolutionFixedHeight};
 constexpr const char* kDemoFrame = "{{0.08,0.05},{0.17,0.87}}";
 constexpr const char* kEarlierDemoFrame = "{{0.2,0.05},{0.3,0.87}}";
 
@@ -221,13 +166,13 @@ constexpr const char* kEarlierDemoFrame = "{{0.2,0.05},{0.3,0.87}}";
 TEST_P(CameraReshapeTest, AReshapedWindowKillsNoCharacterInsideTheFrame)
 {
     const Reshape& c = GetParam();
-    testing_support::showWindowShape(c.from.width, c.from.height, c.from.policy);
-    useScene(c.frame, {1, 0, 2, 2});
+    c.from.show();
+    useSceneFrame(c.frame, {1, 0, 2, 2});
     const CCRect before = camera->frameRect();
     const CCPoint at(before.getMinX() + c.across * before.size.width, before.getMidY());
     ASSERT_FALSE(killedAt(at)) << "killed before the window changed";
 
-    testing_support::showWindowShape(c.to.width, c.to.height, c.to.policy);
+    c.to.show();
     camera->setTarget(at);
     camera->update(1.0f / 60);
     EXPECT_NE(character->state, kObjectStateDying)

@@ -1,61 +1,23 @@
 // The game-field camera: auto-scroll, following the target into the object
 // frame, and the edges that push or kill the characters.
-#include "engine/base/CCDictionary.h"
-#include "engine/base/CCString.h"
-#include "engine/platform/CCDirector.h"
-#include "model/catalogue/QZModelScreenScene.h"
-#include "objects/QZPGameFieldCamera.h"
-#include "tests/objects/support/FakeCharacter.h"
+#include "tests/objects/support/CameraFixture.h"
 #include "tests/support/WindowShape.h"
-#include "tests/objects/support/ObjectFixture.h"
 
 #include <array>
-#include <ostream>
+#include <string>
 
 using engine::CCPoint;
-using engine::RefPtr;
 
 namespace {
 
-class GameFieldCameraTest : public ObjectFixture {
+class GameFieldCameraTest : public CameraFixture {
 protected:
-    void SetUp() override
-    {
-        ObjectFixture::SetUp();
-        QZPGameplaySettings::instance()->setCurrentGameSpeed(0);
-        hub = new QZPInputController();
-        character = new FakeCharacter();
-        character->position = CCPoint(500, 300);
-        hub->addCharacter(character);
-        camera = QZPGameFieldCamera::create();
-    }
-    void TearDown() override
-    {
-        camera.reset();
-        hub->release();
-        character->release();
-        ObjectFixture::TearDown();
-    }
     // The frame is the middle half of the window; edges top, right, bottom, left.
-    void useScene(std::array<int, 4> edges)
-    {
-        auto* scene = create<QZModelScreenScene>("QZModelScreenScene");
-        engine::CCDictionary* attributes = engine::CCDictionary::create();
-        attributes->setObject(engine::CCString::create("{{0.25,0.25},{0.5,0.5}}"), "objectFrameRect");
-        for (int i = 0; i < 4; ++i)
-            attributes->setObject(engine::CCString::create(std::to_string(edges[static_cast<size_t>(i)])),
-                                  "objectFrameEdgeState_" + std::to_string(i));
-        scene->loadAttributes(attributes);
-        camera->setSceneModel(scene);
-    }
+    void useScene(std::array<int, 4> edges) { useSceneFrame("{{0.25,0.25},{0.5,0.5}}", edges); }
     const engine::CCSize& win() const { return engine::CCDirector::sharedDirector()->getWinSize(); }
     float right() const { return win().width * 0.75f; }
     // Without a banner the frame's bottom lies 40 pixels lower.
     float bottom() const { return win().height * 0.25f - 40; }
-
-    QZPInputController* hub = nullptr;
-    FakeCharacter* character = nullptr;
-    RefPtr<QZPGameFieldCamera> camera;
 };
 
 } // namespace
@@ -156,37 +118,13 @@ TEST_F(GameFieldCameraTest, ClampToFrame)
 // (tall), under a fixed width more or less above and below. The frame is the
 // scene's share of what the window shows, so a target just inside its left
 // edge lives and one just outside dies, at every shape.
-struct WindowShape {
-    const char* name;
-    float width;
-    float height;
-    engine::ResolutionPolicy policy;
-};
+using testing_support::WindowShapeCase;
 
-void PrintTo(const WindowShape& shape, std::ostream* out)
-{
-    *out << shape.name;
-}
-
-class CameraWindowShapeTest : public GameFieldCameraTest, public ::testing::WithParamInterface<WindowShape> {
-protected:
-    void SetUp() override
-    {
-        GameFieldCameraTest::SetUp();
-        old = engine::CCDirector::sharedDirector()->getViewMetrics();
-    }
-    void TearDown() override
-    {
-        engine::CCDirector::sharedDirector()->setViewMetrics(old);
-        GameFieldCameraTest::TearDown();
-    }
-    engine::ViewMetrics old;
-};
+class CameraWindowShapeTest : public GameFieldCameraTest, public ::testing::WithParamInterface<WindowShapeCase> {};
 
 TEST_P(CameraWindowShapeTest, TheFrameIsTheScenesShareOfTheWindow)
 {
-    const WindowShape& shape = GetParam();
-    const engine::CCRect window = testing_support::showWindowShape(shape.width, shape.height, shape.policy);
+    const engine::CCRect window = GetParam().show();
     useScene({0, 0, 0, 2}); // the left edge kills
     const engine::CCRect frame(window.origin.x + window.size.width / 4, window.origin.y + window.size.height / 4,
                                window.size.width / 2, window.size.height / 2);
@@ -202,13 +140,13 @@ TEST_P(CameraWindowShapeTest, TheFrameIsTheScenesShareOfTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CameraWindowShapeTest,
-                         ::testing::Values(WindowShape{"design", 568, 320, engine::kResolutionFixedHeight},
-                                           WindowShape{"wide_fixed_height", 840, 360, engine::kResolutionFixedHeight},
-                                           WindowShape{"tall_fixed_height", 600, 900, engine::kResolutionFixedHeight},
-                                           WindowShape{"screen4x3_fixed_height", 640, 480, engine::kResolutionFixedHeight},
-                                           WindowShape{"tall_fixed_width", 600, 900, engine::kResolutionFixedWidth},
-                                           WindowShape{"wide_no_border", 840, 360, engine::kResolutionNoBorder}),
-                         [](const ::testing::TestParamInfo<WindowShape>& info) { return std::string(info.param.name); });
+                         ::testing::Values(WindowShapeCase{"design", 568, 320},
+                                           WindowShapeCase{"wide_fixed_height", 840, 360},
+                                           WindowShapeCase{"tall_fixed_height", 600, 900},
+                                           WindowShapeCase{"screen4x3_fixed_height", 640, 480},
+                                           WindowShapeCase{"tall_fixed_width", 600, 900, engine::kResolutionFixedWidth},
+                                           WindowShapeCase{"wide_no_border", 840, 360, engine::kResolutionNoBorder}),
+                         [](const ::testing::TestParamInfo<WindowShapeCase>& info) { return std::string(info.param.name); });
 
 // The window is resized while the field plays: the frame moves with it at the
 // next update, the target kept.

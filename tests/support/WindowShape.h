@@ -8,6 +8,8 @@
 #include "engine/platform/CCDirector.h"
 #include "engine/window/ResolutionPolicy.h"
 
+#include <ostream>
+
 namespace testing_support {
 
 // The part of the design space the window shows.
@@ -23,6 +25,22 @@ inline engine::CCRect showWindowShape(float width, float height, engine::Resolut
     engine::CCDirector::sharedDirector()->setViewMetrics(metrics);
     return engine::CCRect(layout.visibleOrigin.x, layout.visibleOrigin.y, layout.visibleSize.width,
                           layout.visibleSize.height);
+}
+
+// A window of a test's table: its name, its size and the policy the game
+// asks for (the demo's, a fixed height, unless said).
+struct WindowShapeCase {
+    const char* name;
+    float width;
+    float height;
+    engine::ResolutionPolicy policy = engine::kResolutionFixedHeight;
+
+    engine::CCRect show() const { return showWindowShape(width, height, policy); }
+};
+
+inline void PrintTo(const WindowShapeCase& shape, std::ostream* out)
+{
+    *out << shape.name;
 }
 
 } // namespace testing_support

@@ -16,15 +16,12 @@ using engine::CCRect;
 
 namespace {
 
-struct Shape {
-    float width;
-    float height;
-};
+using testing_support::WindowShapeCase;
 
 struct CheckpointCase {
     const char* name;
-    Shape reached;
-    Shape restored;
+    WindowShapeCase reached;
+    WindowShapeCase restored;
 };
 
 void PrintTo(const CheckpointCase& c, std::ostream* out)
@@ -32,36 +29,22 @@ void PrintTo(const CheckpointCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class DemoCheckpointShapes : public DemoGameTest, public ::testing::WithParamInterface<CheckpointCase> {
-protected:
-    static CCRect show(const Shape& shape)
-    {
-        return testing_support::showWindowShape(shape.width, shape.height, engine::kResolutionFixedHeight);
-    }
-
-    static CCPoint shownAt(engine::CCNode* node)
-    {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
-};
+class DemoCheckpointShapes : public DemoGameTest, public ::testing::WithParamInterface<CheckpointCase> {};
 
 } // namespace
 
 TEST_P(DemoCheckpointShapes, TheRunnerStartsAgainAliveAndInView)
 {
     const CheckpointCase& c = GetParam();
-    show(c.reached);
-    ASSERT_TRUE(openMenu(0));
-    step(30);
-    tap(32); // Space: the menu's Play
-    untilLive();
+    c.reached.show();
+    ASSERT_TRUE(runnerPlays());
     step(90);
     QZPObject* runner = character();
     ASSERT_NE(runner, nullptr);
     const CCPoint reachedAt = runner->getPosition();
     field()->setCheckpoint(reachedAt, -1); // as a checkpoint flag touched there does
 
-    const CCRect window = show(c.restored);
+    const CCRect window = c.restored.show();
     dieOnSpikes();
     untilLive();
     runner = character();
@@ -78,8 +61,8 @@ TEST_P(DemoCheckpointShapes, TheRunnerStartsAgainAliveAndInView)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DemoCheckpointShapes,
-                         ::testing::Values(CheckpointCase{"same_16x9", {568, 320}, {568, 320}},
-                                           CheckpointCase{"16x9_then_tall", {568, 320}, {600, 900}},
-                                           CheckpointCase{"tall_then_21x9", {600, 900}, {840, 360}},
-                                           CheckpointCase{"21x9_then_4x3", {840, 360}, {640, 480}}),
+                         ::testing::Values(CheckpointCase{"same_16x9", {"16x9", 568, 320}, {"16x9", 568, 320}},
+                                           CheckpointCase{"16x9_then_tall", {"16x9", 568, 320}, {"tall", 600, 900}},
+                                           CheckpointCase{"tall_then_21x9", {"tall", 600, 900}, {"21x9", 840, 360}},
+                                           CheckpointCase{"21x9_then_4x3", {"21x9", 840, 360}, {"4x3", 640, 480}}),
                          [](const ::testing::TestParamInfo<CheckpointCase>& info) { return std::string(info.param.name); });

@@ -8,23 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 namespace {
 
-struct Shape {
-    const char* name;
-    float width;
-    float height;
-};
+using testing_support::WindowShapeCase;
 
-void PrintTo(const Shape& shape, std::ostream* out)
-{
-    *out << shape.name;
-}
-
-class DemoDistanceShapes : public DemoGameTest, public ::testing::WithParamInterface<Shape> {
+class DemoDistanceShapes : public DemoGameTest, public ::testing::WithParamInterface<WindowShapeCase> {
 protected:
     // The distance scored in the first 1.5 s of the first life, and in the
     // first 1.5 s of the next life, in a window of that size.
@@ -37,10 +27,7 @@ protected:
     {
         testing_support::showWindowShape(width, height, engine::kResolutionFixedHeight);
         Scored scored;
-        if (!openMenu(0)) return scored;
-        step(30);
-        tap(32); // Space: the menu's Play
-        untilLive();
+        if (!runnerPlays()) return scored;
         const float start = currentScoreRecord().distance.session;
         step(90);
         scored.firstLife = currentScoreRecord().distance.session - start;
@@ -76,6 +63,6 @@ TEST_P(DemoDistanceShapes, TheSameRunScoresTheSameDistanceAsIn16x9)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DemoDistanceShapes,
-                         ::testing::Values(Shape{"small_16x9", 640, 360}, Shape{"wide_21x9", 840, 360},
-                                           Shape{"screen_4x3", 640, 480}, Shape{"tall", 600, 900}),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+                         ::testing::Values(WindowShapeCase{"small_16x9", 640, 360}, WindowShapeCase{"wide_21x9", 840, 360},
+                                           WindowShapeCase{"screen_4x3", 640, 480}, WindowShapeCase{"tall", 600, 900}),
+                         [](const ::testing::TestParamInfo<WindowShapeCase>& info) { return std::string(info.param.name); });

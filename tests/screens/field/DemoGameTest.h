@@ -156,7 +156,24 @@ protected:
         return true;
     }
 
+    // The menu opened with the Runner selected, its Play pressed with Space,
+    // and the frames until the runner lives; whether it does.
+    static bool runnerPlays()
+    {
+        if (!openMenu(0)) return false;
+        step(30);
+        tap(32); // Space: the menu's Play
+        untilLive();
+        return character() != nullptr;
+    }
+
     static std::string uiKey() { return QZPScreenNavigator::shared()->currentUiKey(); }
+
+    // Where a node shows in the window, in design points.
+    static engine::CCPoint shownAt(engine::CCNode* node)
+    {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
 
     // The shown UI screen's object of the model of that name, or null.
     static engine::CCNode* shownObject(const std::string& name)

@@ -14,15 +14,12 @@
 
 namespace {
 
-struct Shape {
-    float width;
-    float height;
-};
+using testing_support::WindowShapeCase;
 
 struct ReshapeCase {
     const char* name;
-    Shape from;
-    Shape to;
+    WindowShapeCase from;
+    WindowShapeCase to;
 };
 
 void PrintTo(const ReshapeCase& c, std::ostream* out)
@@ -30,29 +27,20 @@ void PrintTo(const ReshapeCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class DemoPlacedFrame : public DemoGameTest, public ::testing::WithParamInterface<ReshapeCase> {
-protected:
-    static void show(const Shape& shape)
-    {
-        testing_support::showWindowShape(shape.width, shape.height, engine::kResolutionFixedHeight);
-    }
-};
+class DemoPlacedFrame : public DemoGameTest, public ::testing::WithParamInterface<ReshapeCase> {};
 
 } // namespace
 
 TEST_P(DemoPlacedFrame, ThePlacementEndsAndTheRunScoresItsWayAgain)
 {
     const ReshapeCase& c = GetParam();
-    show(c.from);
-    ASSERT_TRUE(openMenu(0));
-    step(30);
-    tap(32); // Space: the menu's Play
-    untilLive();
+    c.from.show();
+    ASSERT_TRUE(runnerPlays());
     step(60);
     ASSERT_NE(character(), nullptr);
     ASSERT_FALSE(field()->worldNode()->isPlacing());
 
-    show(c.to);
+    c.to.show();
     step(1);
     EXPECT_TRUE(field()->worldNode()->isPlacing()) << "the new shape placed no frame over the runner";
     for (int frame = 0; frame < 60 && field()->worldNode()->isPlacing(); ++frame) step(1);
@@ -69,7 +57,7 @@ TEST_P(DemoPlacedFrame, ThePlacementEndsAndTheRunScoresItsWayAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Reshapes, DemoPlacedFrame,
-                         ::testing::Values(ReshapeCase{"tall_to_21x9_ahead", {600, 900}, {840, 360}},
-                                           ReshapeCase{"16x9_to_tall_behind", {568, 320}, {600, 900}},
-                                           ReshapeCase{"21x9_to_tall_behind", {840, 360}, {600, 900}}),
+                         ::testing::Values(ReshapeCase{"tall_to_21x9_ahead", {"tall", 600, 900}, {"21x9", 840, 360}},
+                                           ReshapeCase{"16x9_to_tall_behind", {"16x9", 568, 320}, {"tall", 600, 900}},
+                                           ReshapeCase{"21x9_to_tall_behind", {"21x9", 840, 360}, {"tall", 600, 900}}),
                          [](const ::testing::TestParamInfo<ReshapeCase>& info) { return std::string(info.param.name); });

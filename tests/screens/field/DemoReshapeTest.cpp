@@ -16,17 +16,14 @@ using engine::CCRect;
 
 namespace {
 
-struct Shape {
-    float width;
-    float height;
-};
+using testing_support::WindowShapeCase;
 
 enum class When { Running, Paused, KnockedDown };
 
 struct ReshapeCase {
     const char* name;
-    Shape from;
-    Shape to;
+    WindowShapeCase from;
+    WindowShapeCase to;
     When when;
 };
 
@@ -35,23 +32,13 @@ void PrintTo(const ReshapeCase& c, std::ostream* out)
     *out << c.name;
 }
 
-constexpr Shape kSmall16x9{568, 320};
-constexpr Shape kScreen4x3{640, 480};
-constexpr Shape kWide21x9{840, 360};
-constexpr Shape kTall{600, 900};
+constexpr WindowShapeCase kSmall16x9{"16x9", 568, 320};
+constexpr WindowShapeCase kScreen4x3{"4x3", 640, 480};
+constexpr WindowShapeCase kWide21x9{"21x9", 840, 360};
+constexpr WindowShapeCase kTall{"tall", 600, 900};
 
 class DemoShapes : public DemoGameTest {
 protected:
-    static CCRect show(const Shape& shape)
-    {
-        return testing_support::showWindowShape(shape.width, shape.height, engine::kResolutionFixedHeight);
-    }
-
-    static CCPoint shownAt(engine::CCNode* node)
-    {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
-
     // Frames, up to `frames`, in which the field had no live runner.
     static int framesWithoutRunner(int frames)
     {
@@ -71,17 +58,13 @@ class DemoReshape : public DemoShapes, public ::testing::WithParamInterface<Resh
 TEST_P(DemoReshape, NoLifeIsLostByReshapingTheWindow)
 {
     const ReshapeCase& c = GetParam();
-    show(c.from);
-    ASSERT_TRUE(openMenu(0));
-    step(30);
-    tap(32); // Space: the menu's Play
-    untilLive();
-    ASSERT_NE(character(), nullptr);
+    c.from.show();
+    ASSERT_TRUE(runnerPlays());
     step(60); // a second into the first section, before its first hazard
 
     switch (c.when) {
     case When::Running: {
-        const CCRect window = show(c.to);
+        const CCRect window = c.to.show();
         EXPECT_EQ(framesWithoutRunner(60), 0) << "the runner died in the second after the window changed its shape";
         if (QZPObject* runner = character()) {
             EXPECT_TRUE(window.containsPoint(shownAt(runner))) << "the runner is out of view";
@@ -91,7 +74,7 @@ TEST_P(DemoReshape, NoLifeIsLostByReshapingTheWindow)
     case When::Paused: {
         tap(kEscape);
         ASSERT_TRUE(field()->isPaused());
-        show(c.to);
+        c.to.show();
         step(30);
         tap(kEscape); // resumes
         ASSERT_FALSE(field()->isPaused());
@@ -101,7 +84,7 @@ TEST_P(DemoReshape, NoLifeIsLostByReshapingTheWindow)
     case When::KnockedDown: {
         dieOnSpikes();
         ASSERT_FALSE(field()->inputController()->hasLiveCharacter());
-        const CCRect window = show(c.to);
+        const CCRect window = c.to.show();
         untilLive();
         QZPObject* runner = character();
         ASSERT_NE(runner, nullptr) << "no next life";
@@ -124,17 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Reshapes, DemoReshape,
 
 namespace {
 
-struct NarrowCase {
-    const char* name;
-    Shape shape;
-};
-
-void PrintTo(const NarrowCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class DemoNarrowWindow : public DemoShapes, public ::testing::WithParamInterface<NarrowCase> {};
+class DemoNarrowWindow : public DemoShapes, public ::testing::WithParamInterface<WindowShapeCase> {};
 
 } // namespace
 
@@ -142,19 +115,15 @@ class DemoNarrowWindow : public DemoShapes, public ::testing::WithParamInterface
 // narrow): the first life starts alive and in view, and lasts its first second.
 TEST_P(DemoNarrowWindow, TheFirstLifeStartsAliveAndInView)
 {
-    const CCRect window = show(GetParam().shape);
-    ASSERT_TRUE(openMenu(0));
-    step(30);
-    tap(32);
-    untilLive();
+    const CCRect window = GetParam().show();
+    ASSERT_TRUE(runnerPlays());
     QZPObject* runner = character();
-    ASSERT_NE(runner, nullptr);
     EXPECT_TRUE(window.containsPoint(shownAt(runner))) << "the life starts out of view, at " << shownAt(runner).x;
     EXPECT_EQ(framesWithoutRunner(60), 0) << "the first life ended in its first second (frame from "
                                           << field()->worldNode()->frameRect().getMinX() << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DemoNarrowWindow,
-                         ::testing::Values(NarrowCase{"tall_2x3", {600, 900}}, NarrowCase{"narrow_1x2", {450, 900}},
-                                           NarrowCase{"narrow_1x3", {400, 1200}}),
-                         [](const ::testing::TestParamInfo<NarrowCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(WindowShapeCase{"tall_2x3", 600, 900}, WindowShapeCase{"narrow_1x2", 450, 900},
+                                           WindowShapeCase{"narrow_1x3", 400, 1200}),
+                         [](const ::testing::TestParamInfo<WindowShapeCase>& info) { return std::string(info.param.name); });

@@ -84,11 +84,6 @@ protected:
         return boxes;
     }
 
-    static CCPoint shownAt(engine::CCNode* node)
-    {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
-
     // The runner's picture whole across the window and clear of every button.
     void expectInViewAndClear(QZPObject* runner, const std::string& when)
     {
@@ -116,11 +111,7 @@ struct Hazard {
 
 TEST_P(DemoWindowShapes, TheRunnerStaysInViewAndSeesWhatComes)
 {
-    ASSERT_TRUE(openMenu(0));
-    step(30);
-    tap(DemoAutopilot::kSpace); // the menu's Play
-    untilLive();
-    ASSERT_NE(character(), nullptr);
+    ASSERT_TRUE(runnerPlays());
 
     DemoAutopilot pilot([](int, bool down) {
         if (down)

@@ -38,6 +38,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,6 +205,19 @@ protected:
     }
 
     void setGravity(float y) { scene->attributeNamed<QZPAttributePoint>("Gravity")->setValue(engine::CCPoint(0, y)); }
+
+    // The scene's object frame (shares of the window: x, y, width, height)
+    // and its edge states (top, right, bottom, left). A window shape a test
+    // shows goes with the director at its end.
+    void setObjectFrame(const char* frame, std::array<int, 4> edges)
+    {
+        engine::CCDictionary* attributes = scene->attributesDictionary();
+        attributes->setObject(engine::CCString::create(frame), "objectFrameRect");
+        for (int i = 0; i < 4; ++i)
+            attributes->setObject(engine::CCString::create(std::to_string(edges[static_cast<size_t>(i)])),
+                                  "objectFrameEdgeState_" + std::to_string(i));
+        scene->loadAttributes(attributes);
+    }
 
     // A section of `world` (the fixture's scene by default) placed only at the
     // start (distance 0), unless `end` opens it up. Every section keeps its own

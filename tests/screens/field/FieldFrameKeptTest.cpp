@@ -1,13 +1,13 @@
 // What lies at the camera frame's kill edges stays in the field, on a small
-// fixture: the field removes and hides objects beyond its play area (the
-// design area grown by the deletion margins), and a character alive inside
-// the frame keeps the ground it stands on, in windows of any shape.
+// fixture: the field removes and hides only objects beyond its play area (the
+// design area grown by the deletion margins, and what the window shows), so
+// a character alive inside the frame keeps the ground it stands on, in
+// windows of any shape.
 
 #include "objects/QZPObjectAssetUnit.h"
 #include "tests/screens/field/FieldFixture.h"
 #include "tests/support/WindowShape.h"
 
-#include <array>
 #include <ostream>
 #include <string>
 
@@ -18,17 +18,16 @@ namespace {
 
 enum class Edge { Left, Bottom };
 
+using testing_support::WindowShapeCase;
+
 struct KeptCase {
-    const char* name;
-    float width;
-    float height;
-    engine::ResolutionPolicy policy;
+    WindowShapeCase shape; // its name the case's
     Edge edge;
 };
 
 void PrintTo(const KeptCase& c, std::ostream* out)
 {
-    *out << c.name;
+    *out << c.shape.name;
 }
 
 class FieldFrameKept : public FieldFixture, public ::testing::WithParamInterface<KeptCase> {
@@ -37,26 +36,12 @@ protected:
     {
         FieldFixture::SetUp();
         QZPObjectAsset::registerKind("QZModelObjectAssetUnit", &QZPObjectAssetUnit::make);
-        old = engine::CCDirector::sharedDirector()->getViewMetrics();
     }
     void TearDown() override
     {
         FieldFixture::TearDown();
         QZPObjectAsset::unregisterKind("QZModelObjectAssetUnit");
-        engine::CCDirector::sharedDirector()->setViewMetrics(old);
     }
-
-    void useFrame(const char* frame, std::array<int, 4> edges)
-    {
-        engine::CCDictionary* attributes = scene->attributesDictionary();
-        attributes->setObject(engine::CCString::create(frame), "objectFrameRect");
-        for (int i = 0; i < 4; ++i)
-            attributes->setObject(engine::CCString::create(std::to_string(edges[static_cast<size_t>(i)])),
-                                  "objectFrameEdgeState_" + std::to_string(i));
-        scene->loadAttributes(attributes);
-    }
-
-    engine::ViewMetrics old;
 };
 
 } // namespace
@@ -69,8 +54,8 @@ protected:
 TEST_P(FieldFrameKept, ABlockInsideTheFramesKillEdgeStays)
 {
     const KeptCase& c = GetParam();
-    testing_support::showWindowShape(c.width, c.height, c.policy);
-    useFrame("{{0.08,0.05},{0.17,0.87}}", {1, 0, 2, 2});
+    c.shape.show();
+    setObjectFrame("{{0.08,0.05},{0.17,0.87}}", {1, 0, 2, 2});
     placeCharacter(section(4000), CCPoint(600, 300));
     QZModelScreenScene* elsewhere = QZModelScreenScene::findOrCreate("Elsewhere");
     QZModelObjectAssetUnit* block = placeObstacle(section(100, false, 1, elsewhere), CCPoint(0, 0));
@@ -98,11 +83,9 @@ TEST_P(FieldFrameKept, ABlockInsideTheFramesKillEdgeStays)
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, FieldFrameKept,
-    ::testing::Values(KeptCase{"left_16x9", 568, 320, engine::kResolutionFixedHeight, Edge::Left},
-                      KeptCase{"left_21x9", 840, 360, engine::kResolutionFixedHeight, Edge::Left},
-                      KeptCase{"left_tall", 600, 900, engine::kResolutionFixedHeight, Edge::Left},
-                      KeptCase{"left_32x9", 1600, 450, engine::kResolutionFixedHeight, Edge::Left},
-                      KeptCase{"bottom_16x9", 568, 320, engine::kResolutionFixedHeight, Edge::Bottom},
-                      KeptCase{"bottom_tall_fixed_width", 600, 900, engine::kResolutionFixedWidth, Edge::Bottom},
-                      KeptCase{"bottom_1x3_fixed_width", 400, 1200, engine::kResolutionFixedWidth, Edge::Bottom}),
-    [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(KeptCase{{"left_16x9", 568, 320}, Edge::Left}, KeptCase{{"left_21x9", 840, 360}, Edge::Left},
+                      KeptCase{{"left_tall", 600, 900}, Edge::Left}, KeptCase{{"left_32x9", 1600, 450}, Edge::Left},
+                      KeptCase{{"bottom_16x9", 568, 320}, Edge::Bottom},
+                      KeptCase{{"bottom_tall_fixed_width", 600, 900, engine::kResolutionFixedWidth}, Edge::Bottom},
+                      KeptCase{{"bottom_1x3_fixed_width", 400, 1200, engine::kResolutionFixedWidth}, Edge::Bottom}),
+    [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.shape.name); });

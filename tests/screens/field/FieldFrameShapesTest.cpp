@@ -6,8 +6,6 @@
 #include "tests/screens/field/FieldFixture.h"
 #include "tests/support/WindowShape.h"
 
-#include <array>
-#include <ostream>
 #include <string>
 
 using engine::CCPoint;
@@ -15,45 +13,9 @@ using engine::CCRect;
 
 namespace {
 
-struct Shape {
-    const char* name;
-    float width;
-    float height;
-    engine::ResolutionPolicy policy;
-};
+using testing_support::WindowShapeCase;
 
-void PrintTo(const Shape& shape, std::ostream* out)
-{
-    *out << shape.name;
-}
-
-class FieldFrameShapes : public FieldFixture, public ::testing::WithParamInterface<Shape> {
-protected:
-    void SetUp() override
-    {
-        FieldFixture::SetUp();
-        old = engine::CCDirector::sharedDirector()->getViewMetrics();
-    }
-    void TearDown() override
-    {
-        FieldFixture::TearDown();
-        engine::CCDirector::sharedDirector()->setViewMetrics(old);
-    }
-
-    // The scene's frame (shares x, y, width, height) and edge states (top,
-    // right, bottom, left), the rest of the scene as it is.
-    void useFrame(const char* frame, std::array<int, 4> edges)
-    {
-        engine::CCDictionary* attributes = scene->attributesDictionary();
-        attributes->setObject(engine::CCString::create(frame), "objectFrameRect");
-        for (int i = 0; i < 4; ++i)
-            attributes->setObject(engine::CCString::create(std::to_string(edges[static_cast<size_t>(i)])),
-                                  "objectFrameEdgeState_" + std::to_string(i));
-        scene->loadAttributes(attributes);
-    }
-
-    engine::ViewMetrics old;
-};
+class FieldFrameShapes : public FieldFixture, public ::testing::WithParamInterface<WindowShapeCase> {};
 
 } // namespace
 
@@ -63,8 +25,8 @@ protected:
 // in view from its first frame; it stands still, as no game speed scrolls.
 TEST_P(FieldFrameShapes, ALifeStartingInViewInsideTheDesignsFrameGoesOn)
 {
-    const CCRect window = testing_support::showWindowShape(GetParam().width, GetParam().height, GetParam().policy);
-    useFrame("{{0.2,0.05},{0.3,0.87}}", {1, 0, 2, 2});
+    const CCRect window = GetParam().show();
+    setObjectFrame("{{0.2,0.05},{0.3,0.87}}", {1, 0, 2, 2});
     giveLives(3);
     const CCPoint spawn(260, 150);
     ASSERT_TRUE(window.containsPoint(spawn)) << "the character starts out of view";
@@ -80,10 +42,8 @@ TEST_P(FieldFrameShapes, ALifeStartingInViewInsideTheDesignsFrameGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, FieldFrameShapes,
-    ::testing::Values(Shape{"16x9", 568, 320, engine::kResolutionFixedHeight},
-                      Shape{"21x9", 840, 360, engine::kResolutionFixedHeight},
-                      Shape{"windowed_16x10", 1152, 720, engine::kResolutionFixedHeight},
-                      Shape{"4x3", 640, 480, engine::kResolutionFixedHeight},
-                      Shape{"4x3_no_border", 640, 480, engine::kResolutionNoBorder},
-                      Shape{"5x4", 1280, 1024, engine::kResolutionFixedHeight}),
-    [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+    ::testing::Values(WindowShapeCase{"16x9", 568, 320}, WindowShapeCase{"21x9", 840, 360},
+                      WindowShapeCase{"windowed_16x10", 1152, 720}, WindowShapeCase{"4x3", 640, 480},
+                      WindowShapeCase{"4x3_no_border", 640, 480, engine::kResolutionNoBorder},
+                      WindowShapeCase{"5x4", 1280, 1024}),
+    [](const ::testing::TestParamInfo<WindowShapeCase>& info) { return std::string(info.param.name); });

@@ -20,30 +20,21 @@ using engine::CCRect;
 
 namespace {
 
+using testing_support::WindowShapeCase;
+
 class FieldPlacedFrame : public FieldFixture {
 protected:
     void SetUp() override
     {
         FieldFixture::SetUp();
-        old = engine::CCDirector::sharedDirector()->getViewMetrics();
-        testing_support::showWindowShape(568, 320, engine::kResolutionFixedHeight);
-    }
-    void TearDown() override
-    {
-        FieldFixture::TearDown();
-        engine::CCDirector::sharedDirector()->setViewMetrics(old);
+        WindowShapeCase{"16x9", 568, 320}.show();
     }
 
-    // The scene's frame (shares x, y, width, height) and edge states (top,
-    // right, bottom, left), and its game speed (the scroll, points a frame).
+    // The scene's frame and edge states, and its game speed (the scroll,
+    // points a frame).
     void useFrame(const char* frame, std::array<int, 4> edges, float speed = 0)
     {
-        engine::CCDictionary* attributes = scene->attributesDictionary();
-        attributes->setObject(engine::CCString::create(frame), "objectFrameRect");
-        for (int i = 0; i < 4; ++i)
-            attributes->setObject(engine::CCString::create(std::to_string(edges[static_cast<size_t>(i)])),
-                                  "objectFrameEdgeState_" + std::to_string(i));
-        scene->loadAttributes(attributes);
+        setObjectFrame(frame, edges);
         scene->attributeNamed<QZPAttributeFloat>("Game Speed Min")->setValue(speed);
         scene->attributeNamed<QZPAttributeFloat>("Game Speed Max")->setValue(speed);
     }
@@ -77,8 +68,6 @@ protected:
 
     // Where a level's travelled distance starts.
     static constexpr float kStartTravelled = 1400;
-
-    engine::ViewMetrics old;
 };
 
 // A level that starts with its characters beyond its frame (in a 16:9
@@ -148,17 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-struct Shape {
-    float width;
-    float height;
-};
-
 // A window shape before and after, and where the character starts: inside
 // the first shape's frame, beyond the second's.
 struct ReshapeCase {
     const char* name;
-    Shape from;
-    Shape to;
+    WindowShapeCase from;
+    WindowShapeCase to;
     float startX;
 };
 
@@ -180,7 +164,7 @@ class FieldPlacedWhileScrolling : public FieldPlacedFrame, public ::testing::Wit
 TEST_P(FieldPlacedWhileScrolling, TheScrollIsScoredAndThePlacementIsNot)
 {
     const ReshapeCase& c = GetParam();
-    testing_support::showWindowShape(c.from.width, c.from.height, engine::kResolutionFixedHeight);
+    c.from.show();
     useFrame("{{0.08,0.05},{0.17,0.87}}", {1, 0, 2, 2}, 3);
     StandInCharacter::forced = true;
     placeCharacter(section(40000), CCPoint(c.startX, 300));
@@ -190,7 +174,7 @@ TEST_P(FieldPlacedWhileScrolling, TheScrollIsScoredAndThePlacementIsNot)
     ASSERT_FALSE(field->worldNode()->isPlacing());
     ASSERT_LE(outsideTheFrame(field), 0.5f) << "the character does not start inside the frame";
 
-    testing_support::showWindowShape(c.to.width, c.to.height, engine::kResolutionFixedHeight);
+    c.to.show();
     const float multiplier = QZPGameplaySettings::instance()->scoreMultiplier();
     int frames = 0;
     do {
@@ -208,8 +192,8 @@ TEST_P(FieldPlacedWhileScrolling, TheScrollIsScoredAndThePlacementIsNot)
 
 INSTANTIATE_TEST_SUITE_P(
     Reshapes, FieldPlacedWhileScrolling,
-    ::testing::Values(ReshapeCase{"wide_to_tall_left_behind", {840, 360}, {600, 900}, 100},
-                      ReshapeCase{"tall_to_wide_ahead", {600, 900}, {840, 360}, 420}),
+    ::testing::Values(ReshapeCase{"wide_to_tall_left_behind", {"21x9", 840, 360}, {"tall", 600, 900}, 100},
+                      ReshapeCase{"tall_to_wide_ahead", {"tall", 600, 900}, {"21x9", 840, 360}, 420}),
     [](const ::testing::TestParamInfo<ReshapeCase>& info) { return std::string(info.param.name); });
 
 // A checkpoint reached in a 16:9 window, where the character starts inside
@@ -228,7 +212,7 @@ TEST_F(FieldPlacedFrame, ALifeFromACheckpointInAnotherShapeGoesOn)
     ASSERT_EQ(characters(field).size(), 1u);
     field->setCheckpoint(characters(field).front()->getPosition(), -1);
 
-    testing_support::showWindowShape(640, 480, engine::kResolutionFixedHeight);
+    WindowShapeCase{"4x3", 640, 480}.show();
     const float scored = distance();
     QZPInputController::shared()->killCharacters();
     for (int frame = 0; frame < 120 && characters(field).empty(); ++frame) step(1);
@@ -247,7 +231,7 @@ TEST_F(FieldPlacedFrame, ALifeFromACheckpointInAnotherShapeGoesOn)
 // a character it leaves behind.
 TEST_F(FieldPlacedFrame, AWindowMadeTallInTheMiddleOfALifeKillsNoOne)
 {
-    testing_support::showWindowShape(840, 360, engine::kResolutionFixedHeight);
+    WindowShapeCase{"21x9", 840, 360}.show();
     useFrame("{{0.08,0.05},{0.17,0.87}}", {1, 0, 2, 2});
     placeCharacter(section(4000), CCPoint(-20, 300)); // inside the frame, from x -59 to 195
     QZPScreenScene* field = start();
@@ -256,7 +240,7 @@ TEST_F(FieldPlacedFrame, AWindowMadeTallInTheMiddleOfALifeKillsNoOne)
     ASSERT_FALSE(field->worldNode()->isPlacing());
     ASSERT_EQ(characters(field).size(), 1u);
 
-    testing_support::showWindowShape(600, 900, engine::kResolutionFixedHeight);
+    WindowShapeCase{"tall", 600, 900}.show();
     step(120);
     ASSERT_EQ(characters(field).size(), 1u) << "the window's new shape killed the character";
     EXPECT_LE(outsideTheFrame(field), 0.5f);

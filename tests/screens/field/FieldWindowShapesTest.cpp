@@ -1,7 +1,8 @@
 // The game field in windows of other shapes than the design's, on a small
 // fixture: the flash covers the whole window at every shape, also when the
-// window changed its shape during the flash and while a shake moves the
-// field; it lies over every object of the world and under the overlay.
+// window changed its shape during the flash, while a shake moves the field,
+// and while the flash stands still (the field paused, or its game over); it
+// lies over every object of the world and under the overlay.
 
 #include "engine/base/CCAffineTransform.h"
 #include "engine/scene/CCSprite.h"
@@ -16,37 +17,16 @@ using engine::CCRect;
 
 namespace {
 
-struct Shape {
-    const char* name;
-    float width;
-    float height;
-    engine::ResolutionPolicy policy;
-};
+using testing_support::WindowShapeCase;
 
-constexpr Shape kSmall16x9{"16x9", 568, 320, engine::kResolutionFixedHeight};
-constexpr Shape kWide21x9{"21x9", 840, 360, engine::kResolutionFixedHeight};
-constexpr Shape kTall{"tall", 600, 900, engine::kResolutionFixedHeight};
-constexpr Shape kTallFixedWidth{"tall_fixed_width", 600, 900, engine::kResolutionFixedWidth};
-constexpr Shape kWideNoBorder{"21x9_no_border", 840, 360, engine::kResolutionNoBorder};
+constexpr WindowShapeCase kSmall16x9{"16x9", 568, 320};
+constexpr WindowShapeCase kWide21x9{"21x9", 840, 360};
+constexpr WindowShapeCase kTall{"tall", 600, 900};
+constexpr WindowShapeCase kTallFixedWidth{"tall_fixed_width", 600, 900, engine::kResolutionFixedWidth};
+constexpr WindowShapeCase kWideNoBorder{"21x9_no_border", 840, 360, engine::kResolutionNoBorder};
 
 class FieldWindowShapes : public FieldFixture {
 protected:
-    void SetUp() override
-    {
-        FieldFixture::SetUp();
-        old = engine::CCDirector::sharedDirector()->getViewMetrics();
-    }
-    void TearDown() override
-    {
-        FieldFixture::TearDown();
-        engine::CCDirector::sharedDirector()->setViewMetrics(old);
-    }
-
-    static CCRect show(const Shape& shape)
-    {
-        return testing_support::showWindowShape(shape.width, shape.height, shape.policy);
-    }
-
     // The field's flash layer: its one sprite child.
     static engine::CCSprite* flashLayer(QZPScreenScene* field)
     {
@@ -94,15 +74,13 @@ protected:
         placeCharacter(section(2000), CCPoint(400, 300));
         return start();
     }
-
-    engine::ViewMetrics old;
 };
 
 // A window shape the flash starts in and the one it is in when looked at.
 struct FlashCase {
     const char* name;
-    Shape from;
-    Shape to;
+    WindowShapeCase from;
+    WindowShapeCase to;
     bool shaking;
 };
 
@@ -118,13 +96,13 @@ class FieldFlashShapes : public FieldWindowShapes, public ::testing::WithParamIn
 TEST_P(FieldFlashShapes, TheFlashCoversTheWindowAsItIsNow)
 {
     const FlashCase& c = GetParam();
-    show(c.from);
+    c.from.show();
     QZPScreenScene* field = startWithCharacter();
     ASSERT_NE(field, nullptr);
     field->flash(10); // stays near full strength for the frames looked at
     if (c.shaking) field->shake(1);
     step(1);
-    show(c.to);
+    c.to.show();
     for (int frame = 0; frame < 12; ++frame) {
         step(1);
         expectFlashCoversTheWindow(field, "frame " + std::to_string(frame));
@@ -143,6 +121,55 @@ INSTANTIATE_TEST_SUITE_P(
                       FlashCase{"16x9_resized_to_tall_fixed_width", kSmall16x9, kTallFixedWidth, true},
                       FlashCase{"tall_resized_to_21x9", kTall, kWide21x9, true}),
     [](const ::testing::TestParamInfo<FlashCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+enum class Stop { Pause, GameOver };
+
+struct StillCase {
+    const char* name;
+    Stop stop;
+};
+
+void PrintTo(const StillCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FieldStillFlash : public FieldWindowShapes, public ::testing::WithParamInterface<StillCase> {};
+
+} // namespace
+
+// The field flashes in a 16:9 window and stops (paused, or its game over);
+// the window is made 21:9. The flash, standing still, covers the window.
+TEST_P(FieldStillFlash, AStillFlashCoversAWindowThatChangedItsShape)
+{
+    kSmall16x9.show();
+    QZPScreenScene* field = startWithCharacter();
+    ASSERT_NE(field, nullptr);
+    field->flash(10);
+    step(1);
+    if (GetParam().stop == Stop::Pause) {
+        field->pause(nullptr);
+        ASSERT_TRUE(field->isPaused());
+    } else {
+        QZPInputController::shared()->killCharacters(); // no lives: the game is over after the delay
+        for (int frame = 0; frame < 120 && !field->isGameOver(); ++frame) step(1);
+        ASSERT_TRUE(field->isGameOver());
+    }
+    step(1);
+    expectFlashCoversTheWindow(field, "before the window changed");
+
+    kWide21x9.show();
+    for (int frame = 0; frame < 3; ++frame) {
+        step(1);
+        expectFlashCoversTheWindow(field, "frame " + std::to_string(frame) + " after the window changed");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, FieldStillFlash,
+                         ::testing::Values(StillCase{"paused", Stop::Pause}, StillCase{"game_over", Stop::GameOver}),
+                         [](const ::testing::TestParamInfo<StillCase>& info) { return std::string(info.param.name); });
 
 // The flash is drawn after the world (over every object of the field,
 // whatever its depth) and before the overlay (the HUD stays readable).
