@@ -343,8 +343,9 @@ TEST_F(PictureUploadsTest, ABigGamesSheetsGetEveryStorageFirstFromTheWorker)
         if (call.first == Kind::Storage) ++storages;
         if (call.first != Kind::Rows) continue;
         const bool askedFirst = call.second == "many/s100.png" || call.second == "many/s7.png";
-        if (++rowsCalls[call.second] == 2 && !askedFirst)
+        if (++rowsCalls[call.second] == 2 && !askedFirst) {
             EXPECT_EQ(storages, static_cast<size_t>(kSheets)) << call.second << ": its rest before every storage";
+        }
     }
     EXPECT_EQ(copies.paths(Kind::Storage).size(), static_cast<size_t>(kSheets));
     for (int i = 0; i < kSheets; ++i)
