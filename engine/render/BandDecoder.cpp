@@ -145,6 +145,9 @@ void BandDecoder::run()
     std::unique_lock<std::mutex> lock(m_lock);
     while (!m_stopping) {
         letGoUnlessAtHead(lock);
+        // Letting go opens the lock: a stop that came meanwhile was told
+        // to no one waiting.
+        if (m_stopping) break;
         if (m_jobs.empty() || m_bytesWaiting >= kBytesAhead) {
             m_changed.wait(lock);
             continue;

@@ -3,22 +3,30 @@
 // once each; a decode that fails on the worker, before or after the sheet's
 // storage, drops the sheet once and leaves nothing to wait for, also when a
 // draw waits for it; the end of the run while the worker decodes, or while
-// it waits with its bands ahead untaken, stops it and leaves nothing behind
-// (the sanitizers watch); and every picture form arrives whole through it,
-// its job let go and begun again from its file as the order changes.
+// it waits with its bands ahead untaken, also just as it lets go of the
+// picture it holds, stops it and leaves nothing behind (the sanitizers
+// watch); and every picture form arrives whole through it, its job let go
+// and begun again from its file as the order changes.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
+#include "engine/render/BandDecoder.h"
 #include "engine/render/CCTexture2D.h"
 #include "engine/render/CCTextureCache.h"
 #include "engine/render/PictureUploads.h"
@@ -196,6 +204,60 @@ TEST_F(PictureWorker, TheEndOfTheRunStopsTheWorkerWhereverItStands)
         CCTextureCache::purgeSharedTextureCache();
         EXPECT_EQ(PictureUploads::sharedIfMade(), nullptr);
     }
+}
+
+// The end of the run just as the worker lets go of the picture it holds
+// while its bands ahead wait (its job taken away a moment before): the stop
+// must still reach it, however the two meet. Four decoders at once, many
+// rounds each, the end coming a few microseconds later each round; in a child
+// process, ended after two minutes, since a worker that missed the stop keeps
+// its decoder's end waiting for ever.
+TEST_F(PictureWorker, TheEndOfTheRunStopsTheWorkerAsItLetsGoOfAPicture)
+{
+    writeSolidPng("letgo.png", 2048, 2048, {1, 2, 3, 255});
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::atomic<bool> failed{false};
+        const auto rounds = [&failed](int first) {
+            for (int round = first; round < first + 80; ++round) {
+                BandDecoder::Job job;
+                job.id = 1;
+                job.path = "letgo.png";
+                job.width = job.height = job.untilRow = 2048;
+                auto decoder = std::make_unique<BandDecoder>(BandDecoder::Mode::Threaded);
+                decoder->setJobs({job});
+                BandDecoder::Band band;
+                if (!decoder->waitAndTake(band, 30)) {
+                    failed = true;
+                    return;
+                }
+                decoder->recycle(band);
+                ::usleep(150 * 1000); // the worker fills its bands ahead and waits, holding the picture
+                decoder->setJobs({}); // it lets go of the picture...
+                const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds((round * 7) % 200);
+                while (std::chrono::steady_clock::now() < until) {
+                }
+                decoder.reset(); // ...as the end comes
+            }
+        };
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) threads.emplace_back(rounds, t * 80);
+        for (std::thread& thread : threads) thread.join();
+        ::_exit(failed ? 2 : 0);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 1200 && ended == 0; ++i) {
+        ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == 0) ::usleep(100 * 1000);
+    }
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    EXPECT_EQ(ended, child) << "the end of the run waited for a worker that missed the stop";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // Every picture form a sheet may take, all on the worker at once, the ones
