@@ -66,6 +66,29 @@ void headerLies(const std::string& path)
     write(path, bytes);
 }
 
+// The sheet at `path` damaged so; a link out leads to a copy in `outside`.
+void damage(const std::string& path, Damage how, const testing_support::TempDir& outside)
+{
+    switch (how) {
+    case Damage::Gone:
+        fs::remove(path);
+        break;
+    case Damage::CutShort:
+        fs::resize_file(path, fs::file_size(path) / 3);
+        break;
+    case Damage::HeaderLies:
+        headerLies(path);
+        break;
+    case Damage::LinkOut: {
+        const std::string away = outside.file(fs::path(path).filename().string());
+        fs::copy_file(path, away);
+        fs::remove(path);
+        fs::create_symlink(away, path);
+        break;
+    }
+    }
+}
+
 class DamagedSheets : public LateScreenTest, public ::testing::WithParamInterface<DamageCase> {
 protected:
     // The sheets (their keys) the menu on show does not draw.
@@ -92,27 +115,7 @@ TEST_P(DamagedSheets, TheFieldStillShowsAndEachDamagedSheetIsSaidNotDrawnOnce)
     ASSERT_TRUE(startAtMenu());
     const std::vector<std::string> damaged = sheetsTheMenuDoesNotDraw();
     ASSERT_FALSE(damaged.empty());
-    for (const std::string& key : damaged) {
-        const std::string path = bigDemo.file(key);
-        switch (c.damage) {
-        case Damage::Gone:
-            fs::remove(path);
-            break;
-        case Damage::CutShort:
-            fs::resize_file(path, fs::file_size(path) / 3);
-            break;
-        case Damage::HeaderLies:
-            headerLies(path);
-            break;
-        case Damage::LinkOut: {
-            const std::string away = outside.file(fs::path(key).filename().string());
-            fs::copy_file(path, away);
-            fs::remove(path);
-            fs::create_symlink(away, path);
-            break;
-        }
-        }
-    }
+    for (const std::string& key : damaged) damage(bigDemo.file(key), c.damage, outside);
     testing_support::LogCapture log;
     press(kOisSpace);
     release(kOisSpace);
@@ -292,27 +295,7 @@ TEST_P(DamagedMenuSheets, TheMenuStillShowsAfterTheSplash)
     const DamageCase& c = GetParam();
     ASSERT_TRUE(useDemoWithSheetsOf(1024));
     const std::vector<std::string> menuSheets = {"data/atlases/atlas_ID10009.png", "data/atlases/atlas_ID10082.png"};
-    for (const std::string& key : menuSheets) {
-        const std::string path = bigDemo.file(key);
-        switch (c.damage) {
-        case Damage::Gone:
-            fs::remove(path);
-            break;
-        case Damage::CutShort:
-            fs::resize_file(path, fs::file_size(path) / 3);
-            break;
-        case Damage::HeaderLies:
-            headerLies(path);
-            break;
-        case Damage::LinkOut: {
-            const std::string away = outside.file(fs::path(key).filename().string());
-            fs::copy_file(path, away);
-            fs::remove(path);
-            fs::create_symlink(away, path);
-            break;
-        }
-        }
-    }
+    for (const std::string& key : menuSheets) damage(bigDemo.file(key), c.damage, outside);
     testing_support::LogCapture log;
     ASSERT_TRUE(loadUntilShown()) << "the splash never ended";
     EXPECT_EQ(uiKey(), "QZPScreenMainMenu");

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Status) would clash with its names.
-#include <X11/Xlib.h>
+#include "tests/window/CloseRequest.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,24 +27,6 @@ using shell_player::waitForCount;
 using demo_runner::Spot;
 
 namespace {
-
-// Asks the window to close as a window manager does (WM_DELETE_WINDOW).
-bool askToClose(const std::string& window)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = static_cast<Window>(std::strtoul(window.c_str(), nullptr, 10));
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
-    XFlush(display);
-    XCloseDisplay(display);
-    return sent;
-}
 
 // The part of `image` at (x, y) (top-left) of that size, clipped to the image.
 CapturedImage crop(const CapturedImage& image, int x, int y, int width, int height)
@@ -135,7 +117,7 @@ TEST(FieldPlay, TheDemoIsPlayedFromTheMenuPausedAndLeftWithItsProgressSaved)
     EXPECT_EQ(seenWhileHeld("Left", [](const Spot& running, const Spot& now) { return now.x < running.x - 10; }), "")
         << "Left: the runner did not drop back (10 px behind where it ran)\n" << player.log();
 
-    ASSERT_TRUE(askToClose(window));
+    ASSERT_TRUE(close_request::askToClose(window));
     EXPECT_EQ(player.waitForExit(60), 0) << player.log();
     // The distance run and the coins picked up are in the saved scores.
     const std::string saved = shell_player::readFile(player.progressFile());

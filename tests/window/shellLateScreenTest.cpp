@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Status) would clash with its names.
-#include <X11/Xlib.h>
+#include "tests/window/CloseRequest.h"
 
 #include <algorithm>
 #include <csignal>
@@ -46,24 +46,6 @@ void bigFieldSheets(const std::string& project)
     }
 }
 
-// Asks the window to close as a window manager does (WM_DELETE_WINDOW).
-bool askToClose(const std::string& window)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = static_cast<Window>(std::strtoul(window.c_str(), nullptr, 10));
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
-    XFlush(display);
-    XCloseDisplay(display);
-    return sent;
-}
-
 class LateScreenEnd : public ::testing::TestWithParam<bool> {};
 
 } // namespace
@@ -81,7 +63,7 @@ TEST_P(LateScreenEnd, ThePlayerEndsPromptlyWithItsProgressSavedRightAfterPlay)
     if (bySignal) {
         ASSERT_EQ(::kill(player.pid(), SIGTERM), 0);
     } else {
-        ASSERT_TRUE(askToClose(window));
+        ASSERT_TRUE(close_request::askToClose(window));
     }
     const int status = player.waitForExit(60);
     const std::string log = player.log();
