@@ -318,3 +318,72 @@ TEST_F(PictureFilesTest, AJpegCutShortBetweenOrInsideItsScansIsDropped)
         EXPECT_EQ(log.count("damaged JPEG"), 2) << "one line each way";
     }
 }
+
+// A JPEG cut short at any byte, in every form of Huffman codes (baseline and
+// of several scans, with restart markers that a cut may fall before, inside
+// or after, grey and CMYK), shows the whole file's picture or nothing, the
+// same decoded now and on use: the end marker a cut file is given never
+// lets a picture out with rows or refinements its data lacks. Cut where
+// only the end marker is missing, its picture shows.
+TEST_F(PictureFilesTest, AJpegCutAtAnyByteShowsItsWholePictureOrNothing)
+{
+    const auto with = [](auto change) {
+        render_test::JpegOptions options;
+        change(options);
+        return options;
+    };
+    const std::vector<std::pair<std::string, render_test::JpegOptions>> forms = {
+        {"baseline", with([](render_test::JpegOptions&) {})},
+        {"baseline, a restart every MCU", with([](render_test::JpegOptions& o) { o.restartInterval = 1; })},
+        {"baseline grey, a restart every 3 MCUs", with([](render_test::JpegOptions& o) {
+             o.grey = true;
+             o.restartInterval = 3;
+         })},
+        {"baseline CMYK", with([](render_test::JpegOptions& o) { o.cmyk = true; })},
+        {"progressive", with([](render_test::JpegOptions& o) { o.progressive = true; })},
+        {"progressive 4:4:4, a restart every 2 MCUs", with([](render_test::JpegOptions& o) {
+             o.progressive = true;
+             o.sampling = 1;
+             o.restartInterval = 2;
+         })},
+        {"progressive grey", with([](render_test::JpegOptions& o) {
+             o.progressive = true;
+             o.grey = true;
+         })},
+        {"progressive CMYK", with([](render_test::JpegOptions& o) {
+             o.progressive = true;
+             o.cmyk = true;
+         })},
+        {"a scan a component, a restart every MCU", with([](render_test::JpegOptions& o) {
+             o.scanPerComponent = true;
+             o.restartInterval = 1;
+         })},
+    };
+    for (const auto& [name, options] : forms) {
+        SCOPED_TRACE(name);
+        const std::string bytes = render_test::jpegPicture(24, 20, options).bytes;
+        ASSERT_EQ(bytes.substr(bytes.size() - 2), std::string("\xFF\xD9", 2));
+        dir.write("picture", bytes);
+        const std::vector<uint8_t> whole = render_test::decodedWhole("picture");
+        ASSERT_FALSE(whole.empty());
+        size_t firstScan = 0; // a cut before it leaves the header short of a picture
+        while (firstScan + 1 < bytes.size() && !(uint8_t(bytes[firstScan]) == 0xFF && uint8_t(bytes[firstScan + 1]) == 0xDA))
+            ++firstScan;
+        int shownCuts = 0;
+        for (size_t cut = firstScan; cut < bytes.size(); ++cut) {
+            dir.write("picture", bytes.substr(0, cut));
+            testing_support::LogCapture log;
+            const Shown got = shown("picture");
+            EXPECT_TRUE(got.now.empty() || got.now == whole) << "cut at " << cut << " of " << bytes.size()
+                                                             << ": decoded now, differing by "
+                                                             << difference(got.now, whole);
+            EXPECT_TRUE(got.onUse == got.now) << "cut at " << cut << ": sent on use unlike decoded now";
+            if (!got.now.empty()) ++shownCuts;
+            if (cut == bytes.size() - 2) {
+                EXPECT_FALSE(got.now.empty()) << "only its end marker missing";
+            }
+            if (::testing::Test::HasFailure()) return; // one cut tells
+        }
+        EXPECT_GE(shownCuts, 1);
+    }
+}

@@ -105,6 +105,7 @@ struct JpegOptions {
     bool scanPerComponent = false; // sequential, each component in a scan of its own
     bool grey = false;
     bool cmyk = false; // written as Adobe's (inverted inks)
+    unsigned int restartInterval = 0; // MCUs between restart markers (0: none)
     // Declared in the frame header instead of the picture's own size.
     unsigned int declaredWidth = 0;
     unsigned int declaredHeight = 0;
@@ -132,6 +133,7 @@ inline std::string jpegBytes(unsigned int width, unsigned int height, const std:
         info.comp_info[0].v_samp_factor = options.sampling;
     }
     info.arith_code = options.arithmetic ? TRUE : FALSE;
+    info.restart_interval = options.restartInterval;
     if (options.progressive) jpeg_simple_progression(&info);
     std::vector<jpeg_scan_info> scans(size_t(info.num_components));
     if (options.scanPerComponent) {
