@@ -400,3 +400,86 @@ TEST_F(PictureUploadsTest, APictureNoLongerAskedForKeepsNoDecoder)
     EXPECT_EQ(job.fromRow + rows, 2048u);
     EXPECT_EQ(DecodeMemory::held(), before);
 }
+
+// Two pictures of one name on their way at once (a picture the cache let go
+// of while a screen still draws it, and the name loaded again): the file
+// damaged after both were loaded drops both, each after its own line, so
+// that nothing waits for them; the file replaced by one of another size
+// drops the older picture (its size is no longer the file's) and sends the
+// newer whole. Disabled: the decoder takes a picture found undecodable as
+// over for every job of its name, so the newer picture's jobs end without a
+// band and it waits for ever (neither sent nor dropped).
+TEST_F(PictureUploadsTest, DISABLED_TwoPicturesOfOneNameEachArriveOrAreDropped)
+{
+    const auto loaded = [this](const std::string& name) {
+        auto* texture = new CCTexture2D();
+        EXPECT_TRUE(texture->initWithImageFileDecodedOnUse(name)) << name;
+        return texture;
+    };
+    struct Case {
+        const char* name;
+        bool damaged; // else replaced by a picture of another size
+    };
+    for (const Case& c : {Case{"damaged after loading", true}, Case{"replaced by another size", false}}) {
+        SCOPED_TRACE(c.name);
+        PictureUploads::purge();
+        copies.calls.clear();
+        writeSolidPng("shared.png", 64, 64, {1, 2, 3, 255});
+        CCTexture2D* older = loaded("shared.png");
+        if (!c.damaged) writeSolidPng("shared.png", 64, 128, {4, 5, 6, 255});
+        CCTexture2D* newer = loaded("shared.png");
+        if (c.damaged) dir.write("shared.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, '\0'));
+        PictureUploads& uploads = PictureUploads::shared();
+        uploads.add(older);
+        uploads.add(newer);
+        testing_support::LogCapture log;
+        for (int frame = 0; frame < 50 && !uploads.allComplete(); ++frame) uploads.pump(Clock::seconds() + 1);
+        EXPECT_TRUE(uploads.allComplete()) << "a picture waits for bands that never come";
+        EXPECT_TRUE(uploads.complete(older));
+        EXPECT_TRUE(uploads.complete(newer));
+        EXPECT_TRUE(older->decodeFailed());
+        if (c.damaged) {
+            EXPECT_TRUE(newer->decodeFailed());
+            EXPECT_EQ(copies.paths(Kind::Drop).size(), 2u);
+        } else {
+            EXPECT_FALSE(newer->decodeFailed());
+            EXPECT_TRUE(sentWhole(newer, {4, 5, 6, 255}));
+        }
+        PictureUploads::purge();
+        older->release();
+        newer->release();
+    }
+}
+
+// The renderer changes while pictures are on their way (a second GL
+// context): the copies begun for the first go on nowhere, and the second
+// gets every picture whole, each from one storage of its own, the one being
+// decoded begun again from its file under its new job.
+TEST_F(PictureUploadsTest, ASecondRendererMidwayGetsEveryPictureWholeFromOneStorage)
+{
+    CCTexture2D* a = sheet("a.png", 256, 1024, {10, 20, 30, 255});
+    CCTexture2D* b = sheet("b.png", 256, 1024, {40, 50, 60, 255});
+    ASSERT_TRUE(a && b);
+    PictureUploads& uploads = PictureUploads::shared();
+    uploads.putFirst({b});
+    EXPECT_FALSE(uploads.pump(Clock::seconds() + secondsFor(256 * 256) * 3.5));
+    ASSERT_GT(HeadlessRenderer::rowsCopied(b), 0u);
+    ASSERT_LT(HeadlessRenderer::rowsCopied(b), 1024u) << "b is being decoded at the change";
+
+    KeptCopies second;
+    Renderer::setCurrent(&second);
+    for (int frame = 0; frame < 50 && !uploads.pump(Clock::seconds() + 1); ++frame) {
+    }
+    EXPECT_TRUE(uploads.allComplete());
+    for (CCTexture2D* t : {a, b}) {
+        EXPECT_TRUE(second.hasCopy(t)) << t->path();
+        EXPECT_TRUE(uploads.complete(t)) << t->path();
+    }
+    EXPECT_TRUE(sentWhole(a, {10, 20, 30, 255}));
+    EXPECT_TRUE(sentWhole(b, {40, 50, 60, 255}));
+    std::vector<std::string> made = second.paths(Kind::Storage);
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"a.png", "b.png"})) << "one storage each";
+    EXPECT_EQ(second.paths(Kind::Complete).size(), 2u);
+    Renderer::setCurrent(&copies);
+}
