@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -158,6 +161,129 @@ TEST_F(SettingsControllerRecoveryTest, EverySessionsProgressOutlastsAnOversizedF
         EXPECT_EQ(damagedFiles(), 1) << c.name;
         EXPECT_EQ(UserDefaultFile::read(UserDefaultFile::backupPath(path())).state, UserDefaultFile::State::Whole)
             << c.name;
+    }
+}
+
+// The progress file is a symbolic link (to a synced folder, say) in every
+// form a player may meet: every session's progress reaches the next start
+// over three starts of two saves each, the first save puts a file of its own
+// in the link's place and leaves the file it led to as it was, the backup is
+// a file that reads whole, and nothing is said to have changed the file.
+TEST_F(SettingsControllerRecoveryTest, EverySessionsProgressOutlastsALinkedProgressFile)
+{
+    enum class Target { Whole, Missing, Damaged };
+    struct Case {
+        const char* name;
+        Target target;
+        bool relative;  // the link names its file from the progress folder
+        bool twoLinks;  // the link leads to another link, which leads to the file
+        bool backup;    // a whole backup of session 0 beside the link
+        int damaged;    // files set aside by the end
+    };
+    const Case cases[] = {
+        {"a link to a file elsewhere", Target::Whole, false, false, false, 0},
+        {"a relative link", Target::Whole, true, false, false, 0},
+        {"a link to a link to the file", Target::Whole, false, true, false, 0},
+        {"a link to a file elsewhere, with a backup", Target::Whole, false, false, true, 0},
+        {"a link leading nowhere, with a backup", Target::Missing, false, false, true, 0},
+        {"a link to a damaged file, with a backup", Target::Damaged, false, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        QZPSettingsController* store = start();
+        for (int level = 0; level < kLevels; ++level) gLockStates["Level " + std::to_string(level)] = level > 0;
+        play(store, 0);
+        store->save();
+        std::string saved;
+        ASSERT_TRUE(engine::AtomicFile::read(path(), saved)) << c.name;
+        fs::remove(path());
+        fs::remove(UserDefaultFile::backupPath(path()));
+        const std::string elsewhere = dir.file("synced/UserDefault.xml");
+        fs::create_directories(dir.file("synced"));
+        std::string targetText;
+        if (c.target == Target::Whole) targetText = saved;
+        if (c.target == Target::Damaged) targetText = saved.substr(0, saved.size() / 2);
+        if (c.target != Target::Missing) {
+            ASSERT_TRUE(engine::AtomicFile::write(elsewhere, targetText)) << c.name;
+        }
+        std::string linkTo = c.relative ? std::string("synced/UserDefault.xml") : elsewhere;
+        if (c.twoLinks) {
+            ASSERT_EQ(::symlink(elsewhere.c_str(), dir.file("synced/hop").c_str()), 0) << c.name;
+            linkTo = dir.file("synced/hop");
+        }
+        ASSERT_EQ(::symlink(linkTo.c_str(), path().c_str()), 0) << c.name;
+        if (c.backup) {
+            ASSERT_TRUE(engine::AtomicFile::write(UserDefaultFile::backupPath(path()), saved)) << c.name;
+        }
+
+        for (int session = 1; session <= 3; ++session) {
+            const std::string label = std::string(c.name) + ", start " + std::to_string(session);
+            testing_support::LogCapture log;
+            store = start();
+            expectPlayed(store, session - 1, label);
+            play(store, session);
+            store->save();
+            store->save();
+            EXPECT_FALSE(QZPSettingsController::lastSaveFailed()) << label;
+            EXPECT_FALSE(log.contains("changed since this store read or wrote it")) << label;
+            EXPECT_FALSE(fs::is_symlink(path())) << label << ": the progress file is the store's own";
+            const UserDefaultFile::Content backup = UserDefaultFile::read(UserDefaultFile::backupPath(path()));
+            EXPECT_EQ(backup.state, UserDefaultFile::State::Whole) << label;
+            EXPECT_FALSE(fs::is_symlink(UserDefaultFile::backupPath(path()))) << label;
+        }
+        store = start();
+        expectPlayed(store, 3, std::string(c.name) + ", the last start");
+        EXPECT_EQ(damagedFiles(), c.damaged) << c.name;
+        if (c.target != Target::Missing) {
+            std::string now;
+            ASSERT_TRUE(engine::AtomicFile::read(elsewhere, now)) << c.name;
+            EXPECT_TRUE(now == targetText) << c.name << ": the file the link led to was changed";
+        }
+    }
+}
+
+// Another program changes only what the system keeps about the progress file
+// between a session's two saves (its mode, a second name for it, its times
+// set back as a copy that keeps times does): every session's progress reaches
+// the next start, and the backup reads whole.
+TEST_F(SettingsControllerRecoveryTest, EverySessionsProgressOutlastsChangesToTheFilesAttributes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"its mode changed", [](const std::string& file) { ASSERT_EQ(::chmod(file.c_str(), 0600), 0); }},
+        {"a second name made for it",
+         [this](const std::string& file) {
+             fs::remove(dir.file("snapshot.xml"));
+             ASSERT_EQ(::link(file.c_str(), dir.file("snapshot.xml").c_str()), 0);
+         }},
+        {"its times set again", [](const std::string& file) { ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), nullptr, 0), 0); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        QZPSettingsController* store = start();
+        for (int level = 0; level < kLevels; ++level) gLockStates["Level " + std::to_string(level)] = level > 0;
+        play(store, 0);
+        store->save();
+        for (int session = 1; session <= 3; ++session) {
+            const std::string label = std::string(c.name) + ", start " + std::to_string(session);
+            store = start();
+            expectPlayed(store, session - 1, label);
+            play(store, session);
+            store->save();
+            c.change(path());
+            store->save();
+            EXPECT_FALSE(QZPSettingsController::lastSaveFailed()) << label;
+            EXPECT_EQ(UserDefaultFile::read(UserDefaultFile::backupPath(path())).state, UserDefaultFile::State::Whole)
+                << label;
+        }
+        store = start();
+        expectPlayed(store, 3, std::string(c.name) + ", the last start");
+        EXPECT_EQ(damagedFiles(), 0) << c.name;
     }
 }
 
