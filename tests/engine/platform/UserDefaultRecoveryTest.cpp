@@ -941,4 +941,45 @@ TEST_F(UserDefaultRecoveryTest, ARefusedSaveKeepsTheSalvagedProgressForALaterSav
     }
 }
 
+// A run that salvaged a damaged file ends before any save went through (the
+// player killed before its first save, a full disk, or the run's own writes
+// past the bound), and the player starts again: what
+// was salvaged, newer than the backup, still reaches that start, as it would
+// have reached a later save of the run. Disabled: the damaged file is set
+// aside as it is read, so the next start finds only the backup.
+TEST_F(UserDefaultRecoveryTest, DISABLED_ARunEndingWithoutASaveLeavesTheSalvagedProgressForTheNextStart)
+{
+    enum class End { Killed, FullDisk, BeyondTheBound };
+    struct Case {
+        const char* name;
+        End end;
+    };
+    for (const Case& c : {Case{"killed before its first save", End::Killed}, Case{"a full disk", End::FullDisk},
+                          Case{"its own writes beyond the bound", End::BeyondTheBound}}) {
+        clearStoreFolder();
+        ASSERT_TRUE(AtomicFile::write(backup, UserDefaultFile::serialise({{"level", "old"}, {"coins", "1"}})));
+        ASSERT_TRUE(AtomicFile::write(path, "<userDefaultRoot>\n  <entry key=\"level\" value=\"newest\" />\n  <entry k"));
+        const auto run = [&c] {
+            CCUserDefault* store = CCUserDefault::sharedUserDefault();
+            if (store->getStringForKey("level") != "newest") return 1;
+            if (c.end == End::Killed) return 0;
+            store->setStringForKey("huge",
+                                   std::string(c.end == End::FullDisk ? 64 * 1024 : UserDefaultFile::kMaxFileBytes + 1, 'h'));
+            if (store->flush()) return 2;
+            if (store->flush()) return 3; // closing the window saves twice
+            return 0;
+        };
+        CCUserDefault::purgeSharedUserDefault();
+        EXPECT_EQ(c.end == End::FullDisk ? exitStatusWithFilesOf4KiB(run) : run(), 0)
+            << c.name << " (1: nothing salvaged, 2 or 3: a save went through)";
+
+        CCUserDefault* store = reopen();
+        EXPECT_EQ(store->getStringForKey("level"), "newest") << c.name << ": the salvaged progress is gone";
+        EXPECT_EQ(store->getStringForKey("coins"), "1") << c.name;
+        store->setStringForKey("session", "2");
+        ASSERT_TRUE(store->flush()) << c.name << ": " << store->lastError();
+        EXPECT_EQ(reopen()->getStringForKey("level"), "newest") << c.name;
+        EXPECT_EQ(filesStartingWith(storeFolder, "UserDefault.xml.damaged-").size(), 1u) << c.name;
+    }
+}
 } // namespace
