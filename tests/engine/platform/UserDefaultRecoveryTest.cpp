@@ -941,6 +941,31 @@ TEST_F(UserDefaultRecoveryTest, ARefusedSaveKeepsTheSalvagedProgressForALaterSav
     }
 }
 
+// A damaged file's entries are salvaged with every byte a key or value may
+// hold (all but NUL, the XML specials and the ends of an element among them),
+// and a NUL written in this run ends its key or value there, in the salvaged
+// file as in a whole one.
+TEST_F(UserDefaultRecoveryTest, SalvagedEntriesKeepEveryByteTheirFileHolds)
+{
+    std::string everyByte;
+    for (int byte = 1; byte < 256; ++byte) everyByte += static_cast<char>(byte);
+    CCUserDefault* store = reopen();
+    store->setStringForKey("key " + everyByte, everyByte);
+    store->setStringForKey("ends/>inside", "<entry key=\"x\" value=\"y\" />");
+    store->setStringForKey(std::string("nul\0after", 9), std::string("kept\0gone", 9));
+    store->setStringForKey("zz last", "cut");
+    ASSERT_TRUE(store->flush()) << store->lastError();
+    std::string text = fileContent(path);
+    ASSERT_TRUE(AtomicFile::write(path, text.substr(0, text.find("zz last") + 3))); // the last entry cut
+
+    store = reopen();
+    EXPECT_EQ(filesStartingWith(storeFolder, "UserDefault.xml.damaged-").size(), 1u);
+    EXPECT_EQ(store->getStringForKey("key " + everyByte, "missing"), everyByte);
+    EXPECT_EQ(store->getStringForKey("ends/>inside", "missing"), "<entry key=\"x\" value=\"y\" />");
+    EXPECT_EQ(store->getStringForKey("nul", "missing"), "kept");
+    EXPECT_EQ(store->getStringForKey("zz last", "missing"), "missing");
+}
+
 // A run that salvaged a damaged file ends before any save went through (the
 // player killed before its first save, a full disk, or the run's own writes
 // past the bound), and the player starts again: what
