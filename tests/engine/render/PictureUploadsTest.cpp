@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -482,4 +483,42 @@ TEST_F(PictureUploadsTest, ASecondRendererMidwayGetsEveryPictureWholeFromOneStor
     EXPECT_EQ(made, (std::vector<std::string>{"a.png", "b.png"})) << "one storage each";
     EXPECT_EQ(second.paths(Kind::Complete).size(), 2u);
     Renderer::setCurrent(&copies);
+}
+
+// The worker, too, lets go of a picture no longer asked for while it waits
+// (its bands ahead decoded): its file is closed and what its decoder held is
+// given back, though no other job begins.
+TEST_F(PictureUploadsTest, TheWorkerKeepsNoDecoderForAPictureNoLongerAskedFor)
+{
+    writeSolidPng("big.png", 2048, 2048, {1, 2, 3, 255}); // 16 MiB of rows: more than the bands ahead
+    const std::string file = std::filesystem::canonical(dir.file("big.png")).string();
+    const auto fileOpen = [&file] {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code unknown;
+            if (std::filesystem::read_symlink(entry.path(), unknown).string() == file) return true;
+        }
+        return false;
+    };
+    const size_t before = DecodeMemory::held();
+    BandDecoder decoder(BandDecoder::Mode::Threaded);
+    BandDecoder::Job job;
+    job.id = 1;
+    job.path = "big.png";
+    job.width = 2048;
+    job.height = job.untilRow = 2048;
+    decoder.setJobs({job});
+    // Waited for, not timed: the worker stops once its bands ahead are decoded.
+    for (int look = 0; look < 1000 && DecodeMemory::held() - before < BandDecoder::kBytesAhead; ++look) ::usleep(10000);
+    ASSERT_GE(DecodeMemory::held() - before, BandDecoder::kBytesAhead);
+    ASSERT_TRUE(fileOpen()) << "the picture is under way";
+    decoder.setJobs({});
+    // The bands it queued are taken as the main thread takes them.
+    BandDecoder::Band band;
+    const auto heldBeyondBands = [&] {
+        while (decoder.take(band)) decoder.recycle(band);
+        return DecodeMemory::held() != before;
+    };
+    for (int look = 0; look < 500 && (fileOpen() || heldBeyondBands()); ++look) ::usleep(10000);
+    EXPECT_FALSE(fileOpen()) << "the file stays open";
+    EXPECT_EQ(DecodeMemory::held(), before) << "kept for a job no longer asked for";
 }
