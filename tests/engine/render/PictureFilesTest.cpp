@@ -387,3 +387,35 @@ TEST_F(PictureFilesTest, AJpegCutAtAnyByteShowsItsWholePictureOrNothing)
         EXPECT_GE(shownCuts, 1);
     }
 }
+
+// A GIF, BMP or PNG of every form cut short at any byte shows the whole
+// file's picture or nothing, the same decoded now and on use: a cut that
+// leaves rows, colours or a pass of an interlaced picture out never shows.
+TEST_F(PictureFilesTest, AGifBmpOrPngCutAtAnyByteShowsItsWholePictureOrNothing)
+{
+    std::vector<std::pair<std::string, std::string>> files; // name, bytes
+    for (const render_test::PictureForm& form : render_test::everyOtherForm())
+        if (std::string(form.name).find("JPEG") == std::string::npos)
+            files.emplace_back(form.name, form.write(19, 13).bytes);
+    for (const render_test::PngForm& form : render_test::everyPngForm()) {
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(render_test::writePngForm(dir.file("written.png"), 19, 13, form, rgba)) << form.name;
+        files.emplace_back(std::string(form.name) + " PNG", fileContent(dir.file("written.png")));
+    }
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        dir.write("picture", bytes);
+        const std::vector<uint8_t> whole = render_test::decodedWhole("picture");
+        ASSERT_FALSE(whole.empty());
+        for (size_t cut = 1; cut < bytes.size(); ++cut) {
+            dir.write("picture", bytes.substr(0, cut));
+            testing_support::LogCapture log;
+            const Shown got = shown("picture");
+            EXPECT_TRUE(got.now.empty() || got.now == whole)
+                << "cut at " << cut << " of " << bytes.size() << ": decoded now, differing by "
+                << difference(got.now, whole);
+            EXPECT_TRUE(got.onUse == got.now) << "cut at " << cut << ": sent on use unlike decoded now";
+            if (::testing::Test::HasFailure()) return; // one cut tells
+        }
+    }
+}
