@@ -96,6 +96,18 @@ protected:
 
     std::string path() const { return dir.file("UserDefault.xml"); }
 
+    // An empty progress folder, then a first session played and saved.
+    QZPSettingsController* firstSessionSaved() const
+    {
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        QZPSettingsController* store = start();
+        for (int level = 0; level < kLevels; ++level) gLockStates["Level " + std::to_string(level)] = level > 0;
+        play(store, 0);
+        store->save();
+        return store;
+    }
+
     int damagedFiles() const
     {
         int found = 0;
@@ -132,12 +144,7 @@ TEST_F(SettingsControllerRecoveryTest, EverySessionsProgressOutlastsAnOversizedF
         {"a 20 MB file over a 12 MB backup", 12 * kMiB, 20 * kMiB},
     };
     for (const Case& c : cases) {
-        fs::remove_all(dir.path());
-        fs::create_directories(dir.path());
-        QZPSettingsController* store = start();
-        for (int level = 0; level < kLevels; ++level) gLockStates["Level " + std::to_string(level)] = level > 0;
-        play(store, 0);
-        store->save();
+        QZPSettingsController* store = firstSessionSaved();
         const UserDefaultFile::Values saved = UserDefaultFile::read(path()).values;
         ASSERT_TRUE(engine::AtomicFile::write(UserDefaultFile::backupPath(path()), junkThen("b", c.backupJunk, saved)));
         ASSERT_TRUE(engine::AtomicFile::write(path(), junkThen("m", c.mainJunk, saved)));
@@ -189,12 +196,7 @@ TEST_F(SettingsControllerRecoveryTest, EverySessionsProgressOutlastsALinkedProgr
         {"a link to a damaged file, with a backup", Target::Damaged, false, false, true, 1},
     };
     for (const Case& c : cases) {
-        fs::remove_all(dir.path());
-        fs::create_directories(dir.path());
-        QZPSettingsController* store = start();
-        for (int level = 0; level < kLevels; ++level) gLockStates["Level " + std::to_string(level)] = level > 0;
-        play(store, 0);
-        store->save();
+        QZPSettingsController* store = firstSessionSaved();
         std::string saved;
         ASSERT_TRUE(engine::AtomicFile::read(path(), saved)) << c.name;
         fs::remove(path());
@@ -263,12 +265,7 @@ TEST_F(SettingsControllerRecoveryTest, EverySessionsProgressOutlastsChangesToThe
         {"its times set again", [](const std::string& file) { ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), nullptr, 0), 0); }},
     };
     for (const Case& c : cases) {
-        fs::remove_all(dir.path());
-        fs::create_directories(dir.path());
-        QZPSettingsController* store = start();
-        for (int level = 0; level < kLevels; ++level) gLockStates["Level " + std::to_string(level)] = level > 0;
-        play(store, 0);
-        store->save();
+        QZPSettingsController* store = firstSessionSaved();
         for (int session = 1; session <= 3; ++session) {
             const std::string label = std::string(c.name) + ", start " + std::to_string(session);
             store = start();

@@ -74,6 +74,17 @@ public:
 };
 using Kind = KeptCopies::Kind;
 
+// A job for the whole of a picture.
+BandDecoder::Job wholeJob(uint64_t id, const std::string& path, unsigned int width, unsigned int height)
+{
+    BandDecoder::Job job;
+    job.id = id;
+    job.path = path;
+    job.width = width;
+    job.height = job.untilRow = height;
+    return job;
+}
+
 class PictureUploadsTest : public render_test::RenderFixture {
 protected:
     void SetUp() override
@@ -375,11 +386,7 @@ TEST_F(PictureUploadsTest, APictureNoLongerAskedForKeepsNoDecoder)
     writeSolidPng("tall.png", 512, 2048, {1, 2, 3, 255});
     const size_t before = DecodeMemory::held();
     BandDecoder decoder(BandDecoder::Mode::Synchronous);
-    BandDecoder::Job job;
-    job.id = 1;
-    job.path = "tall.png";
-    job.width = 512;
-    job.height = job.untilRow = 2048;
+    BandDecoder::Job job = wholeJob(1, "tall.png", 512, 2048);
     decoder.setJobs({job});
     ASSERT_TRUE(decoder.work());
     BandDecoder::Band band;
@@ -501,11 +508,7 @@ TEST_F(PictureUploadsTest, TheWorkerKeepsNoDecoderForAPictureNoLongerAskedFor)
     };
     const size_t before = DecodeMemory::held();
     BandDecoder decoder(BandDecoder::Mode::Threaded);
-    BandDecoder::Job job;
-    job.id = 1;
-    job.path = "big.png";
-    job.width = 2048;
-    job.height = job.untilRow = 2048;
+    const BandDecoder::Job job = wholeJob(1, "big.png", 2048, 2048);
     decoder.setJobs({job});
     // Waited for, not timed: the worker stops once its bands ahead are decoded.
     for (int look = 0; look < 1000 && DecodeMemory::held() - before < BandDecoder::kBytesAhead; ++look) ::usleep(10000);
