@@ -2,11 +2,15 @@
 // its shape) kills and pushes no character it lands on: the edges the target
 // lies beyond follow it in, at the camera's follow factor, and that scroll is
 // told apart from travel; once the target is inside, or the frame has come
-// back as far as the target lay beyond it, the edges act as the scene says.
+// back as far as the target lay beyond it, the edges act as the scene says;
+// also in a game turned to run another way, over a target beyond a corner,
+// and when the window changes its shape again while the frame is placed.
 #include "tests/objects/support/CameraFixture.h"
+#include "tests/objects/support/CaseName.h"
 #include "tests/support/WindowShape.h"
 
 #include <array>
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -285,4 +289,170 @@ TEST_F(CameraPlacementTest, APlacedFrameFarFromTheOriginLeavesItsTargetInside)
         if (killed() && kills++ == 0) firstKilledAt = far;
     }
     EXPECT_EQ(kills, 0) << "first killed at " << firstKilledAt << " once the frame was placed";
+}
+
+namespace {
+
+// A game turned to run down (90), up (-90) or to the left (180), scrolling 3
+// points a frame, its character placed 90 points beyond a side of the frame
+// (behind the run, ahead of it or beside it) and keeping pace with the
+// scroll, as a runner does.
+struct TurnedCase {
+    const char* name;
+    float angle; // the gameplay angle, degrees
+    Side side;
+};
+
+void PrintTo(const TurnedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CameraPlacedInATurnedGame : public CameraPlacementTest, public ::testing::WithParamInterface<TurnedCase> {
+protected:
+    void TearDown() override
+    {
+        QZPGameplaySettings::instance()->setGameplayAngleDirection(0);
+        CameraPlacementTest::TearDown();
+    }
+};
+
+} // namespace
+
+// Each update's travel is the auto-scroll along the game direction, no more
+// and no less; the rest of the movement is placement; no one is killed, and
+// the frame ends with the target inside.
+TEST_P(CameraPlacedInATurnedGame, TheScrollIsTravelAndThePlacementIsNot)
+{
+    const TurnedCase& c = GetParam();
+    std::array<int, 4> edges{2, 2, 2, 2}; // every edge kills
+    startLevel(edges);
+    QZPGameplaySettings* settings = QZPGameplaySettings::instance();
+    settings->setGameplayAngleDirection(c.angle);
+    settings->setCurrentGameSpeed(3);
+    const float a = -c.angle * 0.017453292f;
+    const CCPoint scroll(3 * std::cos(a), 3 * std::sin(a));
+
+    CCPoint target = beyondSide(view(), c.side, 90);
+    camera->setTarget(target);
+    int frame = 0;
+    for (; frame < 300 && camera->isPlacing(); ++frame) {
+        if (frame > 0) {
+            target = target + scroll; // keeps pace with the view
+            camera->setTarget(target);
+        }
+        camera->update(1.0f / 60);
+        ASSERT_FALSE(killed()) << "killed at frame " << frame;
+        EXPECT_NEAR(camera->lastTravel().x, scroll.x, 1e-3) << "frame " << frame;
+        EXPECT_NEAR(camera->lastTravel().y, scroll.y, 1e-3) << "frame " << frame;
+        const CCPoint parts = camera->lastTravel() + camera->lastPlacement();
+        EXPECT_NEAR(parts.x, camera->lastMovement().x, 1e-3) << "frame " << frame;
+        EXPECT_NEAR(parts.y, camera->lastMovement().y, 1e-3) << "frame " << frame;
+    }
+    EXPECT_FALSE(camera->isPlacing()) << "still placing after " << frame << " frames";
+    EXPECT_LE(outside(), 0.5f);
+    EXPECT_FALSE(killed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Turned, CameraPlacedInATurnedGame,
+                         ::testing::Values(TurnedCase{"down_behind", 90, kTop},
+                                           TurnedCase{"down_ahead", 90, kBottom},
+                                           TurnedCase{"down_beside", 90, kLeft},
+                                           TurnedCase{"up_behind", -90, kBottom},
+                                           TurnedCase{"up_ahead", -90, kTop},
+                                           TurnedCase{"left_behind", 180, kRight},
+                                           TurnedCase{"left_ahead", 180, kLeft}),
+                         CaseName());
+
+// The window changes its shape twice while the frame brings the target in
+// (16:9 to tall, then back to 16:9 while the tall frame still places): each
+// new frame is placed over the target anew, no one is killed, the target
+// ends inside, and afterwards the killing edge acts on a target that crosses
+// it by play.
+TEST_F(CameraPlacementTest, AWindowChangedTwiceWhileTheFrameIsPlacedKillsNoOne)
+{
+    testing_support::showWindowShape(1136, 640, engine::kResolutionFixedHeight);
+    startLevel({0, 0, 2, 2});
+    camera->setTarget(beyondSide(view(), kLeft, 120));
+    camera->update(1.0f / 60);
+    ASSERT_TRUE(camera->isPlacing());
+
+    testing_support::showWindowShape(600, 900, engine::kResolutionFixedHeight);
+    camera->update(1.0f / 60);
+    ASSERT_FALSE(killed()) << "killed by the first new shape";
+    camera->update(1.0f / 60);
+    ASSERT_TRUE(camera->isPlacing());
+
+    testing_support::showWindowShape(1136, 640, engine::kResolutionFixedHeight);
+    int frame = 0;
+    for (; frame < 300 && camera->isPlacing(); ++frame) {
+        camera->update(1.0f / 60);
+        ASSERT_FALSE(killed()) << "killed at frame " << frame << " after the second new shape";
+    }
+    EXPECT_FALSE(camera->isPlacing());
+    EXPECT_LE(outside(), 0.5f);
+
+    camera->setTarget(beyondSide(view(), kLeft, 2));
+    camera->update(1.0f / 60);
+    EXPECT_TRUE(killed()) << "the edge no longer kills after the placements";
+}
+
+// A window changed while the game stands still (no update runs between two
+// changes, as while the field is paused or over, A to B and back to A):
+// nothing was moved, so the next update places nothing and the edges act at
+// once.
+TEST_F(CameraPlacementTest, AWindowChangedAndBackBetweenUpdatesPlacesNothing)
+{
+    testing_support::showWindowShape(1136, 640, engine::kResolutionFixedHeight);
+    startLevel({0, 0, 2, 2});
+    camera->setTarget(beyondSide(view(), kLeft, -10)); // 10 points inside
+    camera->update(1.0f / 60);
+    ASSERT_FALSE(camera->isPlacing());
+
+    testing_support::showWindowShape(600, 900, engine::kResolutionFixedHeight);
+    testing_support::showWindowShape(1136, 640, engine::kResolutionFixedHeight);
+    camera->update(1.0f / 60);
+    EXPECT_FALSE(camera->isPlacing());
+    EXPECT_EQ(camera->lastPlacement(), CCPoint());
+    camera->setTarget(beyondSide(view(), kLeft, 2));
+    camera->update(1.0f / 60);
+    EXPECT_TRUE(killed());
+}
+
+// The target placed beyond a corner, past two killing edges at once (behind
+// the left edge and below the bottom, by different amounts, as a checkpoint
+// low in a tall window puts it): both edges follow it in, the one done first
+// acts again at once, and no one is killed on the way.
+TEST_F(CameraPlacementTest, ATargetBeyondACornerIsBroughtInPastBothEdges)
+{
+    startLevel({0, 0, 2, 2});
+    const CCRect v = view();
+    camera->setTarget(CCPoint(v.getMinX() - 150, v.getMinY() - 20));
+    int frame = 0;
+    for (; frame < 300 && camera->isPlacing(); ++frame) {
+        camera->update(1.0f / 60);
+        ASSERT_FALSE(killed()) << "killed at frame " << frame;
+    }
+    EXPECT_FALSE(camera->isPlacing());
+    EXPECT_LE(outside(), 0.5f);
+    camera->setTarget(CCPoint(view().getMidX(), view().getMinY() - 2));
+    camera->update(1.0f / 60);
+    EXPECT_TRUE(killed()) << "the bottom edge no longer kills";
+}
+
+// The same corner: once the target is inside the bottom edge while the left
+// one still brings it in, the bottom edge kills a target that drops below
+// it by play.
+TEST_F(CameraPlacementTest, AnEdgeDoneWithItsPlacementKillsWhileTheOtherStillPlaces)
+{
+    startLevel({0, 0, 2, 2});
+    const CCRect v = view();
+    camera->setTarget(CCPoint(v.getMinX() - 150, v.getMinY() - 20));
+    int frame = 0;
+    for (; frame < 300 && camera->target().y < view().getMinY(); ++frame) camera->update(1.0f / 60);
+    ASSERT_TRUE(camera->isPlacing()) << "the left edge finished first";
+    ASSERT_FALSE(killed());
+    camera->setTarget(CCPoint(camera->target().x, view().getMinY() - 2));
+    camera->update(1.0f / 60);
+    EXPECT_TRUE(killed()) << "the bottom edge, done with its placement, does not kill";
 }
