@@ -50,12 +50,15 @@ using engine::CCNode;
 namespace {
 
 // A scene on show stays drawn until the next one shows, but from the change
-// on it takes input as little as when it went at once: its layers hear no
+// on it takes input as little as when it went at once: its layers and its
+// touch controls (the character selector, a joystick, a swipe area) hear no
 // more touches and its buttons let go of what holds them without acting, so
 // a key or the mouse let go meanwhile does nothing there.
 void leaveForInput(engine::CCNode* node)
 {
     if (auto* layer = dynamic_cast<engine::CCLayer*>(node)) layer->stopTouches();
+    else if (auto* control = dynamic_cast<engine::CCTouchDelegate*>(node))
+        engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(control);
     if (auto* button = dynamic_cast<QZPObjectButton*>(node)) button->letGo();
     for (engine::CCNode* child : NodeChildren::list(node)) leaveForInput(child);
 }

@@ -61,7 +61,7 @@ protected:
 // down on the Robot's icon; Space starts a game, whose field waits; the
 // mouse is let go there. The tap picks nothing on the menu on its way out:
 // the Runner stays in the middle and selected, and the game plays it.
-TEST_F(LateScreenSelector, DISABLED_ATapLetGoWhileTheFieldWaitsPicksNoCharacter)
+TEST_F(LateScreenSelector, ATapLetGoWhileTheFieldWaitsPicksNoCharacter)
 {
     ASSERT_TRUE(startAtMenu());
     QZPSettingsController::shared()->unlockCharacter(kRobot);
@@ -90,10 +90,7 @@ TEST_F(LateScreenSelector, DISABLED_ATapLetGoWhileTheFieldWaitsPicksNoCharacter)
 // The same with a drag: the mouse goes down on the selector, Space starts a
 // game, and the mouse is dragged across the selector while the field waits:
 // the selector does not scroll.
-// Both tests are off: the selector hears the touch (it is no layer the
-// screen stops), so the tap picks the Robot and the game plays it, and the
-// drag scrolls it.
-TEST_F(LateScreenSelector, DISABLED_ADragWhileTheFieldWaitsScrollsNothing)
+TEST_F(LateScreenSelector, ADragWhileTheFieldWaitsScrollsNothing)
 {
     ASSERT_TRUE(startAtMenu());
     engine::CCPoint robot;

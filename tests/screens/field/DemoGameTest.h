@@ -5,6 +5,7 @@
 #include "engine/base/CCPoolManager.h"
 #include "engine/base/Random.h"
 #include "engine/input/CCKeypadDispatcher.h"
+#include "engine/input/InputServices.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/scene/CCMenuItem.h"
@@ -56,6 +57,9 @@ protected:
         QZPScreenNavigator::purgeShared();
         QZPInputController::purgeAll();
         engine::CCPoolManager::sharedPoolManager()->finalize();
+        // A screen that went with the pool, after the director, could not
+        // take its touch controls out of the dispatcher the tests share.
+        engine::InputServices::purge();
         QZPInputController::setRunningScreenSource(nullptr);
         QZPScreenNavigator::setSceneHooks({});
         setSceneKeySource(nullptr);
