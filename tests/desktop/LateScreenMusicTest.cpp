@@ -31,8 +31,9 @@ protected:
             const size_t before = sound->music.size();
             const bool wasWaiting = waiting();
             frame();
-            if (wasWaiting && waiting())
+            if (wasWaiting && waiting()) {
                 EXPECT_EQ(sound->music.size(), before) << "music while a screen waits, for " << key;
+            }
         }
         frames(2);
     }
