@@ -255,20 +255,40 @@ bool BandDecoder::decodeOne(std::unique_lock<std::mutex>& lock)
         return false;
     }
     // A job over is over wherever it stands in the queue, and when the main
-    // thread sets it again before it took the last band; a picture that
-    // cannot be decoded is over for every job of it (it is not opened again).
+    // thread sets it again before it took the last band.
+    std::vector<Band> told;
     if (out.last) {
         m_over.insert(job.id);
-        if (out.kind == Band::Kind::Failed)
-            for (const Job& other : m_jobs)
-                if (other.path == job.path) m_over.insert(other.id);
+        if (out.kind == Band::Kind::Failed) told = failSharers(job, out.why);
         m_jobs.erase(std::remove_if(m_jobs.begin(), m_jobs.end(), [this](const Job& j) { return m_over.count(j.id); }),
                      m_jobs.end());
     }
     m_bytesWaiting += out.rgba.size();
     m_bands.push_back(std::move(out));
+    for (Band& band : told) m_bands.push_back(std::move(band));
     m_queued.notify_all();
     return true;
+}
+
+std::vector<BandDecoder::Band> BandDecoder::failSharers(const Job& failed, const std::string& why)
+{
+    // The file is not opened again for each job that would meet the same
+    // failure; each is told, so that its owner drops its picture too. A job
+    // of another size reads the file itself: a file that now declares
+    // another size fails the jobs of the old size only.
+    std::vector<Band> told;
+    for (const Job& other : m_jobs) {
+        if (other.path != failed.path || other.width != failed.width || other.height != failed.height ||
+            !m_over.insert(other.id).second)
+            continue;
+        Band band;
+        band.id = other.id;
+        band.kind = Band::Kind::Failed;
+        band.why = why;
+        band.last = true;
+        told.push_back(std::move(band));
+    }
+    return told;
 }
 
 } // namespace engine

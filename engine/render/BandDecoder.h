@@ -82,8 +82,9 @@ public:
 
     // The jobs, head first, in place of the ones set before. The job at the
     // head keeps its decoder when it stays there under the same id. A job
-    // that is over (its last band queued, or its picture found undecodable
-    // under any id) is not done again: its bands are on their way.
+    // that is over (its last band queued, or its file found undecodable at
+    // its size by another job, which queued its failed band) is not done
+    // again: its bands are on their way.
     void setJobs(std::vector<Job> jobs);
     // The oldest band decoded, if any; never waits.
     bool take(Band& band);
@@ -111,6 +112,9 @@ private:
     // head (called by the decoder's own thread, with the lock held).
     void letGoUnlessAtHead(std::unique_lock<std::mutex>& lock);
     std::vector<uint8_t> buffer(size_t bytes);
+    // Ends the queued jobs of the failed job's file and size (lock held):
+    // their failed bands, with the same reason.
+    std::vector<Band> failSharers(const Job& failed, const std::string& why);
 
     Mode m_mode; // synchronous also when no thread could be made
     mutable std::mutex m_lock;

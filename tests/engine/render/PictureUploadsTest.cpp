@@ -262,7 +262,8 @@ TEST_F(PictureUploadsTest, TheDecoderStopsOnceItsBandsAheadAreDecoded)
 // The main thread sets the decoder's jobs again whenever a picture comes or
 // goes, often before it has taken the bands of a job the worker finished:
 // such a job is not decoded again, and a picture found undecodable is not
-// opened again under its other job (one line for it, not one a job).
+// opened again under its other job (one line for it, not one a job), which
+// is told all the same.
 TEST_F(PictureUploadsTest, AJobOverIsNotDoneAgainWhenSetBeforeItsBandsAreTaken)
 {
     writeSolidPng("small.png", 64, 64, {1, 2, 3, 255});
@@ -296,7 +297,7 @@ TEST_F(PictureUploadsTest, AJobOverIsNotDoneAgainWhenSetBeforeItsBandsAreTaken)
     }
     EXPECT_EQ(rows[1], 16u);
     EXPECT_EQ(rows[3], 64u) << "the whole picture, once";
-    EXPECT_EQ(failures, (std::map<uint64_t, int>{{2, 1}})) << "the picture from outside failed once";
+    EXPECT_EQ(failures, (std::map<uint64_t, int>{{2, 1}, {4, 1}})) << "each job of the picture from outside, once";
     EXPECT_EQ(log.count("cannot read image \"swapped.png\""), 1);
     EXPECT_TRUE(decoder.idle());
 }
@@ -414,10 +415,8 @@ TEST_F(PictureUploadsTest, APictureNoLongerAskedForKeepsNoDecoder)
 // damaged after both were loaded drops both, each after its own line, so
 // that nothing waits for them; the file replaced by one of another size
 // drops the older picture (its size is no longer the file's) and sends the
-// newer whole. Disabled: the decoder takes a picture found undecodable as
-// over for every job of its name, so the newer picture's jobs end without a
-// band and it waits for ever (neither sent nor dropped).
-TEST_F(PictureUploadsTest, DISABLED_TwoPicturesOfOneNameEachArriveOrAreDropped)
+// newer whole.
+TEST_F(PictureUploadsTest, TwoPicturesOfOneNameEachArriveOrAreDropped)
 {
     const auto loaded = [this](const std::string& name) {
         auto* texture = new CCTexture2D();
@@ -449,6 +448,8 @@ TEST_F(PictureUploadsTest, DISABLED_TwoPicturesOfOneNameEachArriveOrAreDropped)
         if (c.damaged) {
             EXPECT_TRUE(newer->decodeFailed());
             EXPECT_EQ(copies.paths(Kind::Drop).size(), 2u);
+            EXPECT_EQ(log.count("cannot read the pixels of \"shared.png\""), 2);
+            EXPECT_EQ(log.count("cannot read image \"shared.png\""), 1) << "the damaged file, opened once";
         } else {
             EXPECT_FALSE(newer->decodeFailed());
             EXPECT_TRUE(sentWhole(newer, {4, 5, 6, 255}));
