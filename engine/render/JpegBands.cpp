@@ -1,5 +1,7 @@
 #include "engine/render/JpegBands.h"
 
+#include "engine/render/JpegOneScan.h"
+
 // clang-format off
 #include <cstdio> // before jpeglib.h, which uses FILE
 #include <jpeglib.h>
@@ -21,6 +23,8 @@ namespace {
 constexpr size_t kChunkBytes = 64 * 1024;
 // libjpeg's tables and state besides its rows, about.
 constexpr size_t kStateBytes = 32 * 1024;
+// A file of one scan's markers and tables, at most, besides its codes.
+constexpr size_t kHeadBytes = 16 * 1024;
 
 struct Errors {
     jpeg_error_mgr manager; // first: libjpeg's pointer to it is a pointer to this
@@ -180,8 +184,8 @@ bool startDecompress(Session* session, J_COLOR_SPACE output)
 }
 
 // Reads on in the scans of a picture of several, at most `calls` calls of
-// libjpeg's (each about one row of blocks of one scan), and begins the rows'
-// output once the last scan is in; false on damage.
+// libjpeg's (each about one row of blocks of one scan), until the last scan
+// is in (jpeg_input_complete); false on damage.
 bool readScans(Session* session, unsigned int calls, unsigned int* made)
 {
     if (setjmp(session->errors.jump)) return false;
@@ -189,12 +193,25 @@ bool readScans(Session* session, unsigned int calls, unsigned int* made)
         if (jpeg_consume_input(&session->info) == JPEG_REACHED_SOS) noteScan(session);
         ++*made;
     }
-    if (jpeg_input_complete(&session->info)) {
-        if (session->endMadeUp && !allScansIn(*session)) ERREXIT(&session->info, JERR_INPUT_EOF);
-        jpeg_start_output(&session->info, session->info.input_scan_number);
-        session->outputStarted = true;
-    }
+    if (jpeg_input_complete(&session->info) && session->endMadeUp && !allScansIn(*session))
+        ERREXIT(&session->info, JERR_INPUT_EOF);
     return true;
+}
+
+// The rows of a picture of several scans, all in, from its coefficients.
+bool startOutput(Session* session)
+{
+    if (setjmp(session->errors.jump)) return false;
+    jpeg_start_output(&session->info, session->info.input_scan_number);
+    session->outputStarted = true;
+    return true;
+}
+
+// The coefficients of a picture of several scans, all in; null on error.
+jvirt_barray_ptr* coefficientsOf(Session* session)
+{
+    if (setjmp(session->errors.jump)) return nullptr;
+    return jpeg_read_coefficients(&session->info);
 }
 
 bool readRows(Session* session, unsigned int count, size_t rowBytes, uint8_t* buffer)
@@ -215,6 +232,19 @@ size_t roundUp(size_t value, size_t step)
     return (value + step - 1) / step * step;
 }
 
+// The whole coefficients of a picture, as libjpeg keeps them for one of
+// several scans.
+size_t coefficientBytes(const jpeg_decompress_struct& info)
+{
+    size_t bytes = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        bytes += roundUp(component.width_in_blocks, component.h_samp_factor) *
+                 roundUp(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
+    }
+    return bytes;
+}
+
 // What libjpeg holds for the picture: its rows of samples per component (a
 // few rows of blocks each), and the whole coefficients of a picture of
 // several scans.
@@ -223,12 +253,10 @@ size_t libjpegBytes(const jpeg_decompress_struct& info, bool buffered)
     size_t bytes = kStateBytes + static_cast<size_t>(info.image_width) * 4 * info.max_v_samp_factor * DCTSIZE;
     for (int c = 0; c < info.num_components; ++c) {
         const jpeg_component_info& component = info.comp_info[c];
-        const size_t blocksWide = roundUp(component.width_in_blocks, component.h_samp_factor);
-        const size_t blocksHigh = roundUp(component.height_in_blocks, component.v_samp_factor);
-        bytes += blocksWide * DCTSIZE * component.v_samp_factor * DCTSIZE * 3;
-        if (buffered) bytes += blocksWide * blocksHigh * sizeof(JBLOCK);
+        bytes += roundUp(component.width_in_blocks, component.h_samp_factor) * DCTSIZE * component.v_samp_factor *
+                 DCTSIZE * 3;
     }
-    return bytes;
+    return buffered ? bytes + coefficientBytes(info) : bytes;
 }
 
 // The blocks of the component with the most: every one costs at least a
@@ -269,7 +297,15 @@ void cmykToRgba(uint8_t* pixels, size_t count, bool inverted)
 } // namespace
 
 struct Reader::Decoder : Session {
+    explicit Decoder(PictureSource& bytes)
+    {
+        file = &bytes;
+        chunk.resize(std::min(kChunkBytes, bytes.size()));
+        held.reset(chunk.size() + kStateBytes);
+    }
+
     bool cmyk = false;
+    bool inverted = false; // CMYK inks stored inverted, as Adobe's files do
     size_t rowsPerInputCall = 0;
     DecodeMemory::Hold held; // the chunk and libjpeg's own memory, as it sizes it
 };
@@ -283,11 +319,8 @@ Reader::~Reader() = default;
 
 PictureBands::Result Reader::open()
 {
-    auto decoder = std::make_unique<Decoder>();
+    auto decoder = std::make_unique<Decoder>(source());
     Decoder& d = *decoder;
-    d.file = &source();
-    d.chunk.resize(std::min(kChunkBytes, source().size()));
-    d.held.reset(d.chunk.size() + kStateBytes);
     if (!create(&d) || !readHeader(&d)) return fail(Result::Damaged, d.errors.message);
     if (d.info.image_width != width() || d.info.image_height != height())
         return fail(Result::Damaged, "size differs from the size checked");
@@ -300,6 +333,13 @@ PictureBands::Result Reader::open()
         return fail(Result::Damaged, "holds too few bytes for the blocks of its " + std::to_string(width()) + " x " +
                                          std::to_string(height()) + " pixels");
     d.cmyk = d.info.num_components == 4;
+    d.inverted = d.info.saw_Adobe_marker;
+    return start(std::move(decoder));
+}
+
+PictureBands::Result Reader::start(std::unique_ptr<Decoder> decoder)
+{
+    Decoder& d = *decoder;
     d.held.reset(d.chunk.size() + libjpegBytes(d.info, d.buffered));
     if (!startDecompress(&d, d.cmyk ? JCS_CMYK : JCS_EXT_RGBA)) return fail(Result::Damaged, d.errors.message);
     if (d.info.output_width != width() || d.info.output_height != height() || d.info.output_components != 4)
@@ -307,6 +347,44 @@ PictureBands::Result Reader::open()
     d.rowsPerInputCall = static_cast<size_t>(d.info.max_v_samp_factor) * DCTSIZE;
     m_decoder = std::move(decoder);
     return Result::Decoded;
+}
+
+bool Reader::rewrite(std::string& oneScan, DecodeMemory::Hold& held)
+{
+    Decoder& d = *m_decoder;
+    // A progressive picture short of some refinements has them guessed
+    // (libjpeg's block smoothing) only when read from its scans.
+    if (!allScansIn(d)) return false;
+    jvirt_barray_ptr* coefficients = coefficientsOf(&d);
+    if (!coefficients) return false;
+    // The file is held beside the picture's storage: past half the smaller of
+    // the coefficients and the picture, it would save little over holding
+    // the coefficients then.
+    const size_t picture = static_cast<size_t>(width()) * height() * 4;
+    const size_t bound = std::min(coefficientBytes(d.info), picture) / 2 + kHeadBytes;
+    const bool written = JpegOneScan::write(d.info, coefficients, bound, oneScan, held);
+    addWork(picture / 4); // every block once more: a scan's worth
+    return written;
+}
+
+PictureBands::Result Reader::startOneScan(std::string oneScan, DecodeMemory::Hold& held)
+{
+    const J_COLOR_SPACE space = m_decoder->info.jpeg_color_space;
+    const bool cmyk = m_decoder->cmyk;
+    const bool inverted = m_decoder->inverted;
+    m_decoder.reset(); // the coefficients go
+    held.reset();
+    m_oneScan = PictureSource(std::move(oneScan));
+    auto decoder = std::make_unique<Decoder>(m_oneScan);
+    Decoder& d = *decoder;
+    if (!create(&d) || !readHeader(&d)) return fail(Result::Damaged, d.errors.message);
+    if (d.buffered || d.info.image_width != width() || d.info.image_height != height())
+        return fail(Result::Damaged, "rewritten in one scan, not as it was");
+    // As the file itself was read, whatever markers the one scan's file bears.
+    d.info.jpeg_color_space = space;
+    d.cmyk = cmyk;
+    d.inverted = inverted;
+    return start(std::move(decoder));
 }
 
 PictureBands::Result Reader::advance(unsigned int rows, const PictureBands::Band& band)
@@ -320,6 +398,15 @@ PictureBands::Result Reader::advance(unsigned int rows, const PictureBands::Band
         const bool read = readScans(&d, calls, &made);
         addWork(made * d.rowsPerInputCall * width());
         if (!read) return fail(Result::Damaged, d.errors.message);
+        if (!jpeg_input_complete(&d.info)) return Result::Decoded;
+        // Every scan in: the rows come from the same coefficients written as
+        // a file of one scan, which is decoded as one, so that the
+        // coefficients go before the picture's storage is made; else from
+        // the coefficients themselves.
+        std::string oneScan;
+        DecodeMemory::Hold held;
+        if (rewrite(oneScan, held)) return startOneScan(std::move(oneScan), held);
+        if (!startOutput(&d)) return fail(Result::Damaged, d.errors.message);
         return Result::Decoded;
     }
     const size_t rowBytes = static_cast<size_t>(width()) * 4;
@@ -328,7 +415,7 @@ PictureBands::Result Reader::advance(unsigned int rows, const PictureBands::Band
         m_bufferHold.reset(m_buffer.size());
     }
     if (!readRows(&d, rows, rowBytes, m_buffer.data())) return fail(Result::Damaged, d.errors.message);
-    if (d.cmyk) cmykToRgba(m_buffer.data(), static_cast<size_t>(rows) * width(), d.info.saw_Adobe_marker);
+    if (d.cmyk) cmykToRgba(m_buffer.data(), static_cast<size_t>(rows) * width(), d.inverted);
     handOut(rows, m_buffer.data(), band);
     return Result::Decoded;
 }
@@ -336,6 +423,7 @@ PictureBands::Result Reader::advance(unsigned int rows, const PictureBands::Band
 void Reader::release()
 {
     m_decoder.reset();
+    m_oneScan.close();
     std::vector<uint8_t>().swap(m_buffer);
     m_bufferHold.reset();
 }

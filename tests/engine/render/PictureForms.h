@@ -533,7 +533,6 @@ struct PictureForm {
     std::function<Written(unsigned int width, unsigned int height)> write;
     int tolerance = 0;          // a channel may differ this much from what the form holds (JPEG loses a little)
     bool sameAsSdlImage = true; // SDL_image gives the same pixels
-    bool inBands = true;        // decoded without the whole picture's data in memory at once
 };
 
 inline const std::vector<PictureForm>& everyOtherForm()
@@ -598,8 +597,8 @@ inline const std::vector<PictureForm>& everyOtherForm()
     static const std::vector<PictureForm> forms = {
         {"JPEG", jpeg({}), 3},
         {"JPEG without subsampling", jpeg(full), 3},
-        {"progressive JPEG", jpeg(progressive), 3, true, false},
-        {"JPEG of a scan a component", jpeg(scanPerComponent), 3, true, false},
+        {"progressive JPEG", jpeg(progressive), 3},
+        {"JPEG of a scan a component", jpeg(scanPerComponent), 3},
         {"grey JPEG", jpeg(grey), 3},
         {"CMYK JPEG", jpeg(cmyk), 3, false},
         {"GIF", gif(256, {}), 0},

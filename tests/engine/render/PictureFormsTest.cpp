@@ -108,20 +108,20 @@ TEST_F(PictureFormsTest, RunLengthCodesGiveThePixelsSdlImageGave)
     }
 }
 
-// The memory a picture costs on its way to a backend, whatever its form: at
-// most a quarter of the picture above what the same picture costs as 8-bit
-// RGBA PNG (the backend's own copy, the same for all, counted in). A
-// progressive JPEG holds its coefficients while its scans are read, as any
-// decode of it must (three quarters of the picture at the usual subsampling).
+// The memory a picture costs on its way to a backend, whatever its form,
+// with the backend's own copy counted from its first band: at most a
+// quarter more than the same picture costs as 8-bit RGBA PNG. A picture of
+// several scans (a progressive JPEG) holds its coefficients while its scans
+// are read (three quarters of the picture at the usual subsampling), but no
+// longer once its rows go out.
 TEST_F(PictureFormsTest, EveryFormCostsWithinAQuarterMoreThanTheSamePictureAsEightBitRgbaPng)
 {
-    constexpr unsigned int kSide = 256;
-    constexpr size_t kPicture = size_t(kSide) * kSide * 4;
     const auto peakOf = [](const std::string& name, const std::vector<uint8_t>& expected, int tolerance) {
         CCTexture2D* texture = new CCTexture2D();
         EXPECT_TRUE(texture->initWithImageFileDecodedOnUse(name));
         std::vector<uint8_t> sent;
-        const size_t peak = render_test::sentLikeABackend(*texture, sent);
+        size_t withStorage = 0;
+        render_test::sentLikeABackend(*texture, sent, &withStorage);
         texture->release();
         EXPECT_EQ(sent.size(), expected.size());
         for (size_t i = 0; i < std::min(sent.size(), expected.size()); ++i)
@@ -129,20 +129,18 @@ TEST_F(PictureFormsTest, EveryFormCostsWithinAQuarterMoreThanTheSamePictureAsEig
                 ADD_FAILURE() << "byte " << i << " sent " << int(sent[i]) << ", expected " << int(expected[i]);
                 break;
             }
-        return peak;
+        return withStorage;
     };
+    constexpr unsigned int kSide = 256;
     for (const PictureForm& form : render_test::everyOtherForm()) {
         SCOPED_TRACE(form.name);
         std::vector<uint8_t> shown;
         writeForm(form, "sheet", kSide, kSide, shown);
         ASSERT_TRUE(render_test::writePng(dir.file("sheet.png"), kSide, kSide, shown));
         const size_t png = peakOf("sheet.png", premultiplied(shown), 0);
-        ASSERT_LT(png, kPicture / 2) << "the 8-bit RGBA PNG goes in bands";
+        ASSERT_LT(png, size_t(kSide) * kSide * 6) << "the 8-bit RGBA PNG goes in bands";
         const size_t peak = peakOf("sheet", premultiplied(shown), form.tolerance);
-        if (form.inBands)
-            EXPECT_LE(4 * (peak + kPicture), 5 * (png + kPicture)) << peak << " bytes held at most, against " << png;
-        else
-            EXPECT_LT(peak, kPicture + kPicture / 4) << peak << " bytes held at most";
+        EXPECT_LE(4 * peak, 5 * png) << peak << " bytes held at most with the copy, against " << png;
     }
 }
 
