@@ -4,6 +4,7 @@
 #include "engine/platform/CCUserDefault.h"
 #include "engine/platform/UserDefaultFile.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -17,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <sys/wait.h>
@@ -392,8 +392,6 @@ TEST_F(UserDefaultRecoveryTest, AFailedFlushSaysWhyAndLeavesThePreviousFile)
                              ": Not a directory"));
 }
 
-extern "C" void ignoreSignal(int) {}
-
 // Runs `body` in a child process whose files may not grow past 4 KiB, so
 // that a larger write fails as on a full disk; the child's exit status, or
 // -1 when it did not exit.
@@ -403,9 +401,7 @@ int exitStatusWithFilesOf4KiB(Body body)
     const pid_t child = fork();
     if (child < 0) return -1;
     if (child == 0) {
-        signal(SIGXFSZ, ignoreSignal);
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
+        testing_support::limitFileSize(4096);
         _exit(body());
     }
     int status = 0;

@@ -2,6 +2,7 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCUserDefault.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -189,12 +189,6 @@ TEST_F(UserDefaultTest, TheDefaultFileLivesInTheDataHomeUnderTheGameFolder)
 
 namespace {
 
-extern "C" void killOnFileSizeLimit(int)
-{
-    // The write hit the size limit: die the hard way, mid-write.
-    raise(SIGKILL);
-}
-
 bool hasLeftoverTemporary(const std::string& folder)
 {
     DIR* dir = opendir(folder.c_str());
@@ -219,9 +213,7 @@ TEST_F(UserDefaultTest, AWriterKilledMidWriteLeavesTheOldFileWhole)
     if (child == 0) {
         // Files may not grow past 64 KiB: the kernel stops the big write
         // part-way and the handler kills the process right there.
-        signal(SIGXFSZ, killOnFileSizeLimit);
-        rlimit limit{64 * 1024, 64 * 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
+        testing_support::limitFileSize(64 * 1024, true);
         store->setStringForKey("progress", std::string(4 * 1024 * 1024, 'n'));
         store->flush();
         _exit(0); // not reached when the write was cut
