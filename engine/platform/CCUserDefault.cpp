@@ -112,7 +112,10 @@ void CCUserDefault::load(const std::string& olderPath)
     // Progress saved before games were told apart by their identity.
     if (loadFrom(olderPath)) {
         debugLog("CCUserDefault: read %s; progress is saved to %s from now on", olderPath.c_str(), m_path.c_str());
-        m_wholeFile = UserDefaultFile::Stamp(); // nothing at m_path to keep as a backup
+        // Nothing at m_path to keep as a backup or set aside; the older place
+        // is left as it is, for any game that has not saved in its own yet.
+        m_wholeFile = UserDefaultFile::Stamp();
+        m_damagedFile = UserDefaultFile::Stamp();
     }
 }
 
@@ -129,14 +132,12 @@ bool CCUserDefault::loadFrom(const std::string& path)
         return true;
     }
     if (content.state == State::Damaged) {
-        std::string error;
-        const std::string aside = UserDefaultFile::moveAside(path, error);
-        if (aside.empty())
-            debugLog("CCUserDefault: cannot read %s (%s); it could not be kept aside: %s", path.c_str(),
-                     content.reason.c_str(), error.c_str());
-        else
-            debugLog("CCUserDefault: cannot read %s (%s); kept as %s", path.c_str(), content.reason.c_str(),
-                     aside.c_str());
+        // It stays in its place until a save replaces it: a run that ends
+        // before any save goes through leaves the next start the same
+        // entries to salvage.
+        m_damagedFile = content.stamp;
+        debugLog("CCUserDefault: cannot read %s (%s); it stays in its place until a save replaces it", path.c_str(),
+                 content.reason.c_str());
     } else if (content.state == State::Unreadable) {
         debugLog("CCUserDefault: cannot read %s: %s", path.c_str(), content.reason.c_str());
     }
@@ -283,6 +284,21 @@ void keepAsBackup(const std::string& path)
 
 } // namespace
 
+std::string CCUserDefault::setDamagedFileAside()
+{
+    if (!m_damagedFile.known) return std::string();
+    // Only the damaged file this store read: one another program put in its
+    // place is replaced as any file is.
+    const UserDefaultFile::Stamp now = UserDefaultFile::stampOf(m_path);
+    if (!now.known || now.device != m_damagedFile.device || now.inode != m_damagedFile.inode) return std::string();
+    std::string error;
+    const std::string aside = UserDefaultFile::linkAside(m_path, error);
+    if (aside.empty())
+        debugLog("CCUserDefault: the damaged %s could not be kept aside (%s); the save replaces it", m_path.c_str(),
+                 error.c_str());
+    return aside;
+}
+
 void CCUserDefault::keepBackup()
 {
     // Only the file this store read whole or wrote: anything else at m_path
@@ -312,12 +328,18 @@ bool CCUserDefault::flush()
         return false;
     }
     if (m_wholeFile.known) keepBackup();
+    // A second name keeps the damaged file once the new one takes its place,
+    // with no moment when neither is there.
+    const std::string aside = setDamagedFileAside();
     std::string error;
     if (!AtomicFile::write(m_path, text, &error)) {
+        if (!aside.empty()) ::unlink(aside.c_str()); // the damaged file is still in its place
         m_lastError = error;
         debugLog("CCUserDefault: cannot write %s: %s", m_path.c_str(), error.c_str());
         return false;
     }
+    if (!aside.empty()) debugLog("CCUserDefault: the damaged %s is kept as %s", m_path.c_str(), aside.c_str());
+    m_damagedFile = UserDefaultFile::Stamp();
     m_lastError.clear();
     m_wholeFile = UserDefaultFile::stampOf(m_path);
     if (fitted) {

@@ -25,12 +25,16 @@ namespace engine {
 //
 // Progress survives damage: each flush keeps the file it replaces as
 // "UserDefault.xml.bak" when that file is the one this store read whole or
-// wrote. A file that cannot be parsed, or is far larger than any game's
-// progress (UserDefaultFile::kMaxFileBytes), is renamed aside
-// ("UserDefault.xml.damaged-<UTC time>"), and the store starts from the
-// backup with every entry that could still be read from the damaged file
-// (from its first kMaxFileBytes) laid over it. A missing file is also replaced by
-// its backup. Temporary files left by a writer that died are removed at load.
+// wrote. From a file that cannot be parsed, or is far larger than any game's
+// progress (UserDefaultFile::kMaxFileBytes), the store starts from the backup
+// with every entry that could still be read from the damaged file (from its
+// first kMaxFileBytes) laid over it. The damaged file stays in its place until
+// the first flush that goes through, which sets it aside once
+// ("UserDefault.xml.damaged-<UTC time>") as the new file takes its place: a
+// run that ends before any flush went through (killed, a full disk, a flush
+// refused) leaves the next start the same entries to salvage. A damaged file
+// in the older location is left there. A missing file is also replaced by its
+// backup. Temporary files left by a writer that died are removed at load.
 //
 // A flush never writes more than kMaxFileBytes, so that the next load reads
 // it whole. Beyond that, entries give way, the largest first: those salvaged
@@ -83,6 +87,9 @@ private:
     // only once the file is written.
     bool fitWithinBound(std::string& text, std::optional<Fitted>& fitted);
     void keepBackup();
+    // Gives the damaged file read at m_path its name aside before a save
+    // replaces it; that name, or empty when there is none to keep.
+    std::string setDamagedFileAside();
 
     std::string m_path;
     std::map<std::string, std::string> m_values;
@@ -95,6 +102,9 @@ private:
     // The file at m_path as this store last read it whole or wrote it: only
     // that file is kept as the backup by the next flush.
     UserDefaultFile::Stamp m_wholeFile;
+    // The damaged file this store salvaged at m_path, left in its place until
+    // the first save that goes through sets it aside.
+    UserDefaultFile::Stamp m_damagedFile;
 };
 
 } // namespace engine

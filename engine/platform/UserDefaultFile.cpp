@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -213,19 +214,55 @@ Stamp stampOf(const std::string& path)
 
 std::string backupPath(const std::string& path) { return path + ".bak"; }
 
-std::string moveAside(const std::string& path, std::string& error)
+namespace {
+
+const char* const kAsideInfix = ".damaged-";
+
+// A name "<path>.damaged-…" the file at `path` has already; empty when none.
+std::string existingAside(const std::string& path)
 {
+    struct stat file {};
+    if (::lstat(path.c_str(), &file) != 0 || file.st_nlink < 2) return std::string();
+    std::string folder;
+    std::string name;
+    splitPath(path, folder, name);
+    const std::string prefix = name + kAsideInfix;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return std::string();
+    std::string found;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!startsWith(entry->d_name, prefix)) continue;
+        const std::string candidate = folder + "/" + entry->d_name;
+        struct stat other {};
+        if (::lstat(candidate.c_str(), &other) == 0 && other.st_dev == file.st_dev && other.st_ino == file.st_ino) {
+            found = candidate;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+} // namespace
+
+std::string linkAside(const std::string& path, std::string& error)
+{
+    const std::string existing = existingAside(path);
+    if (!existing.empty()) return existing;
     const std::time_t now = std::time(nullptr);
     std::tm utc {};
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    const std::string base = path + ".damaged-" + stamp;
+    const std::string base = path + kAsideInfix + stamp;
     std::string aside = base;
-    for (int n = 2; exists(aside); ++n) aside = base + "-" + std::to_string(n); // never over an older one
-    if (::rename(path.c_str(), aside.c_str()) != 0) {
-        error = std::strerror(errno);
-        return std::string();
+    // Never over an older one; a link itself is linked, not what it leads to.
+    for (int n = 2; ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), 0) != 0; ++n) {
+        if (errno != EEXIST) {
+            error = std::strerror(errno);
+            return std::string();
+        }
+        aside = base + "-" + std::to_string(n);
     }
     return aside;
 }

@@ -7,7 +7,7 @@
 namespace engine {
 
 // The file format of the user store and what is done with its files on
-// disk: reading with salvage, writing, the backup's name, moving a damaged
+// disk: reading with salvage, writing, the backup's name, setting a damaged
 // file aside and removing the temporary files of a writer that died.
 namespace UserDefaultFile {
 
@@ -63,9 +63,13 @@ size_t entryBytes(const std::string& key, const std::string& value);
 Stamp stampOf(const std::string& path);
 
 std::string backupPath(const std::string& path);
-// Renames the file to "<path>.damaged-<UTC time>"; the new name, or empty
-// with `error` set.
-std::string moveAside(const std::string& path, std::string& error);
+// Gives the file at `path` (a symbolic link itself, not what it leads to)
+// the second name "<path>.damaged-<UTC time>" and leaves it in its place, so
+// that the save about to replace it sets it aside, and one that fails changes
+// nothing. A name of it of that form that is already there (left by a save
+// killed before it replaced the file) serves again. The name, or empty with
+// `error` set.
+std::string linkAside(const std::string& path, std::string& error);
 // Removes "<path>.tmp-*" and "<backup>.tmp-*"; the number removed.
 int removeStaleTemporaries(const std::string& path);
 

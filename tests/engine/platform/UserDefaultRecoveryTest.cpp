@@ -91,6 +91,8 @@ protected:
     std::string backup = UserDefaultFile::backupPath(path);
 };
 
+// The damaged file stays in its place until a save replaces it, which keeps
+// it aside.
 TEST_F(UserDefaultRecoveryTest, TwoBytesMissingLoseNothingAndTheFileIsKeptAside)
 {
     save(24, "v");
@@ -101,12 +103,16 @@ TEST_F(UserDefaultRecoveryTest, TwoBytesMissingLoseNothingAndTheFileIsKeptAside)
     testing_support::LogCapture log;
     CCUserDefault* store = reopen();
     for (int i = 0; i < 24; ++i) EXPECT_EQ(store->getStringForKey("key" + std::to_string(i)), "v" + std::to_string(i));
+    EXPECT_TRUE(log.contains("24 entries of the damaged file were read"));
+    EXPECT_EQ(fileContent(path), damaged);
+    EXPECT_TRUE(filesStartingWith(storeFolder, "UserDefault.xml.damaged-").empty());
+
+    ASSERT_TRUE(store->flush()) << store->lastError();
     const std::vector<std::string> aside = filesStartingWith(storeFolder, "UserDefault.xml.damaged-");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(fileContent(storeFolder + "/" + aside[0]), damaged);
-    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(UserDefaultFile::read(path).state, UserDefaultFile::State::Whole);
     EXPECT_TRUE(log.contains("kept as " + storeFolder + "/" + aside[0]));
-    EXPECT_TRUE(log.contains("24 entries of the damaged file were read"));
 }
 
 TEST_F(UserDefaultRecoveryTest, EachFlushKeepsThePreviousWholeFileAsTheBackup)
@@ -147,9 +153,9 @@ TEST_F(UserDefaultRecoveryTest, TheBackupStandsInForAnUnreadableOrMissingFile)
     }
 }
 
-// A file far beyond any game's progress is damaged: kept aside, the store
-// starts from the backup with the entries of the file's first
-// kMaxFileBytes; what lies beyond is not read.
+// A file far beyond any game's progress is damaged: the store starts from
+// the backup with the entries of the file's first kMaxFileBytes, what lies
+// beyond is not read, and the next save keeps the file aside.
 TEST_F(UserDefaultRecoveryTest, AFileFarBeyondAnyGamesProgressIsKeptAsideAndItsHeadSalvaged)
 {
     save(2, "old");
@@ -168,15 +174,15 @@ TEST_F(UserDefaultRecoveryTest, AFileFarBeyondAnyGamesProgressIsKeptAsideAndItsH
     EXPECT_TRUE(store->getStringForKey("pad0") == pad);
     EXPECT_EQ(store->getStringForKey("key1"), "old1"); // beyond the bound: the backup's
     EXPECT_TRUE(store->getStringForKey("pad" + std::to_string(pads - 1)).empty());
-    const std::vector<std::string> aside = filesStartingWith(storeFolder, "UserDefault.xml.damaged-");
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(fs::file_size(storeFolder + "/" + aside[0]), huge.size());
     EXPECT_TRUE(log.contains("larger than " + std::to_string(UserDefaultFile::kMaxFileBytes) + " bytes"));
     EXPECT_TRUE(log.contains("starting from the backup"));
     // What is saved next is within the bound again.
     ASSERT_TRUE(store->flush());
     EXPECT_LE(fs::file_size(path), UserDefaultFile::kMaxFileBytes);
     EXPECT_EQ(UserDefaultFile::read(path).state, UserDefaultFile::State::Whole);
+    const std::vector<std::string> aside = filesStartingWith(storeFolder, "UserDefault.xml.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::file_size(storeFolder + "/" + aside[0]), huge.size());
 }
 
 // The bound in absolute sizes: a well-formed store of 17 MiB is damaged, one
@@ -393,20 +399,22 @@ TEST_F(UserDefaultRecoveryTest, AFailedFlushSaysWhyAndLeavesThePreviousFile)
 }
 
 // Runs `body` in a child process whose files may not grow past 4 KiB, so
-// that a larger write fails as on a full disk; the child's exit status, or
-// -1 when it did not exit.
+// that a larger write fails as on a full disk (or, `killedAtTheLimit`, the
+// child is killed right there, in the middle of the write); the child's exit
+// status, 128 + the signal that ended it, or -1 when it could not be run.
 template <typename Body>
-int exitStatusWithFilesOf4KiB(Body body)
+int exitStatusWithFilesOf4KiB(Body body, bool killedAtTheLimit = false)
 {
     const pid_t child = fork();
     if (child < 0) return -1;
     if (child == 0) {
-        testing_support::limitFileSize(4096);
+        testing_support::limitFileSize(4096, killedAtTheLimit);
         _exit(body());
     }
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    if (waitpid(child, &status, 0) != child) return -1;
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(UserDefaultRecoveryTest, AFullDiskFailsTheFlushWithTheSystemsReason)
@@ -618,7 +626,8 @@ TEST_F(UserDefaultRecoveryTest, EveryWayTheStoreStartsEndsInAWholeFileAndAWholeB
 }
 
 // Progress of the older location is read until the game saves in its own
-// place: that file is never made the backup nor written, whole or damaged.
+// place: that file is never made the backup, written nor set aside, whole or
+// damaged (another game may not have saved in its own place yet).
 TEST_F(UserDefaultRecoveryTest, TheOlderLocationIsNeverMadeTheBackupNorWritten)
 {
     struct Case {
@@ -626,11 +635,10 @@ TEST_F(UserDefaultRecoveryTest, TheOlderLocationIsNeverMadeTheBackupNorWritten)
         std::string olderFile;
         std::string olderBackup; // empty: none
         std::string coins;       // read at the start
-        size_t olderDamaged;     // files set aside in the older location
     };
     const std::vector<Case> cases = {
-        {"a whole older file", UserDefaultFile::serialise({{"coins", "3"}}), "", "3", 0},
-        {"a damaged older file with a backup", kDamagedText, UserDefaultFile::serialise({{"coins", "2"}}), "9", 1},
+        {"a whole older file", UserDefaultFile::serialise({{"coins", "3"}}), "", "3"},
+        {"a damaged older file with a backup", kDamagedText, UserDefaultFile::serialise({{"coins", "2"}}), "9"},
     };
     CCUserDefault::setFilePath("");
     CCFileUtils::sharedFileUtils()->setResourceRoot("/games/run");
@@ -649,14 +657,13 @@ TEST_F(UserDefaultRecoveryTest, TheOlderLocationIsNeverMadeTheBackupNorWritten)
 
         CCUserDefault* store = reopen();
         EXPECT_EQ(store->getStringForKey("coins"), c.coins) << c.name;
-        const std::string olderNow = fileContent(older); // the damaged one is set aside at the start
         const std::string first = saveSession(store, "1", own);
         EXPECT_FALSE(fs::exists(own + ".bak")) << c.name << ": nothing of the game's own place to keep";
         saveSession(store, "2", own);
         EXPECT_TRUE(fileContent(own + ".bak") == first) << c.name;
-        EXPECT_TRUE(fileContent(older) == olderNow) << c.name;
+        EXPECT_TRUE(fileContent(older) == c.olderFile) << c.name;
         EXPECT_EQ(fileContent(older + ".bak"), c.olderBackup) << c.name;
-        EXPECT_EQ(filesStartingWith(olderFolder, "UserDefault.xml.damaged-").size(), c.olderDamaged) << c.name;
+        EXPECT_TRUE(filesStartingWith(olderFolder, "UserDefault.xml.damaged-").empty()) << c.name;
         store = reopen();
         EXPECT_EQ(store->getStringForKey("coins"), c.coins) << c.name;
         EXPECT_EQ(store->getStringForKey("session"), "2") << c.name;
@@ -905,7 +912,7 @@ TEST_F(UserDefaultRecoveryTest, ARefusedSaveKeepsTheSalvagedProgressForALaterSav
         const char* name;
         size_t salvagedBytes; // of a salvaged entry "filler" (0: none)
         size_t ownBytes;      // of the run's entry "huge" in the refused save
-        bool unwritable;      // a folder stands where the file is written
+        bool unwritable;      // a folder stands where the file is written (the damaged file moved off meanwhile)
     };
     const std::vector<Case> cases = {
         {"its own writes beyond the bound", 0, UserDefaultFile::kMaxFileBytes + 1, false},
@@ -923,10 +930,17 @@ TEST_F(UserDefaultRecoveryTest, ARefusedSaveKeepsTheSalvagedProgressForALaterSav
         ASSERT_EQ(store->getStringForKey("level"), "newest") << c.name; // salvaged over the backup's
         ASSERT_EQ(store->getStringForKey("filler").size(), c.salvagedBytes) << c.name;
 
-        if (c.unwritable) fs::create_directories(path + "/in-the-way");
+        const std::string movedOff = folder.file("moved-off.xml");
+        if (c.unwritable) {
+            fs::rename(path, movedOff);
+            fs::create_directories(path + "/in-the-way");
+        }
         store->setStringForKey("huge", std::string(c.ownBytes, 'h'));
         ASSERT_FALSE(store->flush()) << c.name;
-        fs::remove_all(path);
+        if (c.unwritable) {
+            fs::remove_all(path);
+            fs::rename(movedOff, path);
+        }
         store->setStringForKey("huge", "small");
         ASSERT_TRUE(store->flush()) << c.name << ": " << store->lastError();
         EXPECT_EQ(store->getStringForKey("level"), "newest") << c.name;
@@ -934,6 +948,7 @@ TEST_F(UserDefaultRecoveryTest, ARefusedSaveKeepsTheSalvagedProgressForALaterSav
         EXPECT_EQ(store->getStringForKey("level"), "newest") << c.name;
         EXPECT_EQ(store->getStringForKey("coins"), "1") << c.name;
         EXPECT_EQ(store->getStringForKey("filler").size(), c.salvagedBytes) << c.name;
+        EXPECT_EQ(filesStartingWith(storeFolder, "UserDefault.xml.damaged-").size(), 1u) << c.name;
     }
 }
 
@@ -953,54 +968,96 @@ TEST_F(UserDefaultRecoveryTest, SalvagedEntriesKeepEveryByteTheirFileHolds)
     ASSERT_TRUE(store->flush()) << store->lastError();
     std::string text = fileContent(path);
     ASSERT_TRUE(AtomicFile::write(path, text.substr(0, text.find("zz last") + 3))); // the last entry cut
+    ASSERT_EQ(UserDefaultFile::read(path).state, UserDefaultFile::State::Damaged);
 
     store = reopen();
-    EXPECT_EQ(filesStartingWith(storeFolder, "UserDefault.xml.damaged-").size(), 1u);
     EXPECT_EQ(store->getStringForKey("key " + everyByte, "missing"), everyByte);
     EXPECT_EQ(store->getStringForKey("ends/>inside", "missing"), "<entry key=\"x\" value=\"y\" />");
     EXPECT_EQ(store->getStringForKey("nul", "missing"), "kept");
     EXPECT_EQ(store->getStringForKey("zz last", "missing"), "missing");
 }
 
-// A run that salvaged a damaged file ends before any save went through (the
-// player killed before its first save, a full disk, or the run's own writes
-// past the bound), and the player starts again: what
-// was salvaged, newer than the backup, still reaches that start, as it would
-// have reached a later save of the run. Disabled: the damaged file is set
-// aside as it is read, so the next start finds only the backup.
-TEST_F(UserDefaultRecoveryTest, DISABLED_ARunEndingWithoutASaveLeavesTheSalvagedProgressForTheNextStart)
+// A run that salvaged a damaged progress file ends before any save went
+// through (the player killed before its first save or in the middle of it, a
+// full disk, or the run's own writes past the bound), three runs in a row, and
+// the player starts again and saves twice (closing the window): what was
+// salvaged, newer than the backup, reaches every start, the damaged file stays
+// in its place until the first save that goes through, and that save sets it
+// aside once.
+TEST_F(UserDefaultRecoveryTest, ARunEndingWithoutASaveLeavesTheSalvagedProgressForTheNextStart)
 {
-    enum class End { Killed, FullDisk, BeyondTheBound };
-    struct Case {
+    enum class End { Killed, KilledMidSave, FullDisk, BeyondTheBound };
+    struct Ending {
         const char* name;
         End end;
     };
-    for (const Case& c : {Case{"killed before its first save", End::Killed}, Case{"a full disk", End::FullDisk},
-                          Case{"its own writes beyond the bound", End::BeyondTheBound}}) {
-        clearStoreFolder();
-        ASSERT_TRUE(AtomicFile::write(backup, UserDefaultFile::serialise({{"level", "old"}, {"coins", "1"}})));
-        ASSERT_TRUE(AtomicFile::write(path, "<userDefaultRoot>\n  <entry key=\"level\" value=\"newest\" />\n  <entry k"));
-        const auto run = [&c] {
-            CCUserDefault* store = CCUserDefault::sharedUserDefault();
-            if (store->getStringForKey("level") != "newest") return 1;
-            if (c.end == End::Killed) return 0;
-            store->setStringForKey("huge",
-                                   std::string(c.end == End::FullDisk ? 64 * 1024 : UserDefaultFile::kMaxFileBytes + 1, 'h'));
-            if (store->flush()) return 2;
-            if (store->flush()) return 3; // closing the window saves twice
-            return 0;
-        };
-        CCUserDefault::purgeSharedUserDefault();
-        EXPECT_EQ(c.end == End::FullDisk ? exitStatusWithFilesOf4KiB(run) : run(), 0)
-            << c.name << " (1: nothing salvaged, 2 or 3: a save went through)";
+    struct Damage {
+        const char* name;
+        std::string text;
+    };
+    const Damage damages[] = {
+        {"a cut file", "<userDefaultRoot>\n  <entry key=\"level\" value=\"newest\" />\n  <entry k"},
+        // Whole, but the entry after "level" runs on past the head that is read.
+        {"a file over the bound",
+         UserDefaultFile::serialise({{"level", "newest"}, {"zz", std::string(UserDefaultFile::kMaxFileBytes, 'z')}})},
+    };
+    const Ending endings[] = {{"killed before its first save", End::Killed},
+                              {"killed in the middle of its first save", End::KilledMidSave},
+                              {"a full disk", End::FullDisk},
+                              {"its own writes beyond the bound", End::BeyondTheBound}};
+    for (const Damage& damage : damages) {
+        for (const Ending& ending : endings) {
+            const std::string name = std::string(damage.name) + ", " + ending.name;
+            clearStoreFolder();
+            ASSERT_TRUE(AtomicFile::write(backup, UserDefaultFile::serialise({{"level", "old"}, {"coins", "1"}})));
+            ASSERT_TRUE(AtomicFile::write(path, damage.text));
+            const auto run = [&ending] {
+                CCUserDefault* store = CCUserDefault::sharedUserDefault();
+                if (store->getStringForKey("level") != "newest") return 1;
+                if (ending.end == End::Killed) return 0;
+                const size_t huge = ending.end == End::BeyondTheBound ? UserDefaultFile::kMaxFileBytes + 1 : 64 * 1024;
+                store->setStringForKey("huge", std::string(huge, 'h'));
+                if (store->flush()) return 2;
+                if (store->flush()) return 3; // closing the window saves twice
+                return 0;
+            };
+            for (int start = 1; start <= 3; ++start) {
+                const std::string label = name + ", start " + std::to_string(start);
+                CCUserDefault::purgeSharedUserDefault();
+                int status = 0;
+                switch (ending.end) {
+                case End::Killed:
+                case End::BeyondTheBound: status = run(); break;
+                case End::FullDisk: status = exitStatusWithFilesOf4KiB(run); break;
+                case End::KilledMidSave: status = exitStatusWithFilesOf4KiB(run, true); break;
+                }
+                EXPECT_EQ(status, ending.end == End::KilledMidSave ? 128 + SIGKILL : 0)
+                    << label << " (1: nothing salvaged, 2 or 3: a save went through)";
+                EXPECT_TRUE(fileContent(path) == damage.text) << label << ": the damaged file left its place";
+                // Nothing is set aside yet, but perhaps by the save killed as the file was to be replaced.
+                EXPECT_LE(filesStartingWith(storeFolder, "UserDefault.xml.damaged-").size(),
+                          ending.end == End::KilledMidSave ? 1u : 0u)
+                    << label;
+            }
 
-        CCUserDefault* store = reopen();
-        EXPECT_EQ(store->getStringForKey("level"), "newest") << c.name << ": the salvaged progress is gone";
-        EXPECT_EQ(store->getStringForKey("coins"), "1") << c.name;
-        store->setStringForKey("session", "2");
-        ASSERT_TRUE(store->flush()) << c.name << ": " << store->lastError();
-        EXPECT_EQ(reopen()->getStringForKey("level"), "newest") << c.name;
-        EXPECT_EQ(filesStartingWith(storeFolder, "UserDefault.xml.damaged-").size(), 1u) << c.name;
+            CCUserDefault* store = reopen();
+            EXPECT_EQ(store->getStringForKey("level"), "newest") << name << ": the salvaged progress is gone";
+            EXPECT_EQ(store->getStringForKey("coins"), "1") << name;
+            const std::string first = saveSession(store, "1", path);
+            saveSession(store, "2", path);
+            const std::vector<std::string> aside = filesStartingWith(storeFolder, "UserDefault.xml.damaged-");
+            ASSERT_EQ(aside.size(), 1u) << name;
+            EXPECT_TRUE(fileContent(storeFolder + "/" + aside[0]) == damage.text) << name;
+            EXPECT_TRUE(fileContent(backup) == first) << name;
+            for (const std::string& file : {path, backup}) {
+                EXPECT_EQ(UserDefaultFile::read(file).state, UserDefaultFile::State::Whole) << name << ": " << file;
+                EXPECT_LE(fs::file_size(file), UserDefaultFile::kMaxFileBytes) << name << ": " << file;
+            }
+            store = reopen();
+            EXPECT_EQ(store->getStringForKey("level"), "newest") << name;
+            EXPECT_EQ(store->getStringForKey("coins"), "1") << name;
+            EXPECT_EQ(store->getStringForKey("session"), "2") << name;
+        }
     }
 }
 } // namespace
