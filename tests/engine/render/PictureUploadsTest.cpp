@@ -526,3 +526,127 @@ TEST_F(PictureUploadsTest, TheWorkerKeepsNoDecoderForAPictureNoLongerAskedFor)
     EXPECT_FALSE(fileOpen()) << "the file stays open";
     EXPECT_EQ(DecodeMemory::held(), before) << "kept for a job no longer asked for";
 }
+
+namespace {
+
+// A picture decoded on use, loaded outside the cache (as one the cache let
+// go of while a screen still draws it, and its name loaded again).
+CCTexture2D* loadedOnUse(const std::string& name)
+{
+    auto* texture = new CCTexture2D();
+    EXPECT_TRUE(texture->initWithImageFileDecodedOnUse(name)) << name;
+    return texture;
+}
+
+// The reason on the texture's line saying its pixels cannot be read.
+std::string droppedFor(const testing_support::LogCapture& log, const std::string& path)
+{
+    const std::string start = "cannot read the pixels of \"" + path + "\": ";
+    for (const std::string& line : log.lines())
+        if (line.find(start) != std::string::npos) return line.substr(line.find(start) + start.size());
+    return std::string();
+}
+
+} // namespace
+
+// Two pictures of one name and size whose file is cut short after their
+// storage (their first bands read whole, the rest damaged): both are dropped
+// once, with the same reason, their copies with them, and nothing waits,
+// also when a draw of the newer meets the damage first (the older then has
+// no storage and is told by the newer's failure alone).
+TEST_F(PictureUploadsTest, TwoPicturesOfOneNameCutShortMidwayAreEachDroppedOnce)
+{
+    for (const bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn ? "the newer drawn" : "sent ahead");
+        PictureUploads::purge();
+        copies.calls.clear();
+        // Four bands of 256 rows; rows that do not repeat, so that a cut
+        // file ends near where it is cut.
+        const std::string path = dir.file("cut.png");
+        ASSERT_TRUE(render_test::writePng(path, 256, 1024, [](int x, int y) {
+            const auto level = static_cast<uint8_t>((x * 7919 + y * 104729 + x * y) >> 3);
+            return render_test::Rgba{level, static_cast<uint8_t>(level ^ y), static_cast<uint8_t>(x ^ y), 255};
+        }));
+        CCTexture2D* older = loadedOnUse("cut.png");
+        CCTexture2D* newer = loadedOnUse("cut.png");
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+        testing_support::LogCapture log;
+        PictureUploads& uploads = PictureUploads::shared();
+        uploads.add(older);
+        uploads.add(newer);
+        if (drawn) uploads.finish(newer);
+        for (int frame = 0; frame < 50 && !uploads.allComplete(); ++frame) uploads.pump(Clock::seconds() + 1);
+        EXPECT_TRUE(uploads.allComplete()) << "a picture waits for bands that never come";
+        for (CCTexture2D* texture : {older, newer}) {
+            EXPECT_TRUE(texture->decodeFailed());
+            EXPECT_TRUE(uploads.complete(texture));
+            EXPECT_EQ(HeadlessRenderer::copyOf(texture), nullptr) << "a half copy kept";
+        }
+        EXPECT_EQ(copies.paths(Kind::Storage).size(), drawn ? 1u : 2u) << "the first bands were read whole";
+        EXPECT_EQ(copies.paths(Kind::Drop).size(), 2u);
+        EXPECT_EQ(log.count("cannot read the pixels of \"cut.png\""), 2) << "one line each";
+        const std::string why = droppedFor(log, "cut.png");
+        EXPECT_NE(why.find("it is not drawn"), std::string::npos) << why;
+        EXPECT_EQ(why.find("stopped coming"), std::string::npos) << "dropped for want of bands: " << why;
+        for (const std::string& line : log.lines())
+            if (line.find("cannot read the pixels of") != std::string::npos) {
+                EXPECT_NE(line.find(why), std::string::npos) << "another reason: " << line;
+            }
+        PictureUploads::purge();
+        older->release();
+        newer->release();
+    }
+}
+
+// The decoder's jobs around a failure: the failed band of a job of the same
+// file and size that the main thread has meanwhile taken away is taken all
+// the same, costs no room in the bands ahead and leaves the decoder idle; set
+// again under its id it is not done again; the file set again under a new id
+// (a job made after the failure) is read again, and a job of another file
+// is decoded whole among them.
+TEST_F(PictureUploadsTest, AFailedBandOfAJobTakenAwayIsHarmlessAndANewJobReadsTheFileAgain)
+{
+    dir.write("bad.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, '\0'));
+    writeSolidPng("good.png", 2048, 1024, {1, 2, 3, 255}); // 8 MiB of rows: the bands ahead, whole
+    const size_t before = DecodeMemory::held();
+    testing_support::LogCapture log;
+    BandDecoder decoder(BandDecoder::Mode::Synchronous);
+    const BandDecoder::Job good = wholeJob(9, "good.png", 2048, 1024);
+    decoder.setJobs({wholeJob(1, "bad.png", 64, 64), wholeJob(2, "bad.png", 64, 64), good});
+    ASSERT_TRUE(decoder.work());
+    EXPECT_EQ(log.count("cannot read image \"bad.png\""), 1);
+    decoder.setJobs({good}); // job 2 taken away before its band is taken
+    decoder.setJobs({wholeJob(2, "bad.png", 64, 64), good}); // and set again
+    int goodBands = 0;
+    while (decoder.work()) ++goodBands;
+    const size_t bandBytes = static_cast<size_t>(BandDecoder::bandRows(2048)) * 2048 * 4;
+    EXPECT_EQ(static_cast<size_t>(goodBands), BandDecoder::kBytesAhead / bandBytes)
+        << "failed bands took room in the bands ahead";
+    std::map<uint64_t, int> failures;
+    unsigned int goodRows = 0;
+    BandDecoder::Band band;
+    while (decoder.take(band)) {
+        if (band.kind == BandDecoder::Band::Kind::Failed) {
+            ++failures[band.id];
+            EXPECT_TRUE(band.last);
+            EXPECT_TRUE(band.rgba.empty());
+        }
+        if (band.id == good.id) goodRows += band.rowCount;
+        decoder.recycle(band);
+    }
+    EXPECT_EQ(goodRows, 1024u);
+    EXPECT_EQ(failures, (std::map<uint64_t, int>{{1, 1}, {2, 1}})) << "job 2 done again, or never told";
+    EXPECT_EQ(log.count("cannot read image \"bad.png\""), 1) << "opened again for job 2";
+    EXPECT_TRUE(decoder.idle());
+
+    decoder.setJobs({wholeJob(3, "bad.png", 64, 64)});
+    while (decoder.work()) {
+    }
+    ASSERT_TRUE(decoder.take(band));
+    EXPECT_EQ(band.id, 3u);
+    EXPECT_EQ(band.kind, BandDecoder::Band::Kind::Failed);
+    decoder.recycle(band);
+    EXPECT_EQ(log.count("cannot read image \"bad.png\""), 2) << "a job set after the failure reads the file itself";
+    EXPECT_TRUE(decoder.idle());
+    EXPECT_EQ(DecodeMemory::held(), before);
+}
