@@ -650,3 +650,59 @@ TEST_F(PictureUploadsTest, AFailedBandOfAJobTakenAwayIsHarmlessAndANewJobReadsTh
     EXPECT_TRUE(decoder.idle());
     EXPECT_EQ(DecodeMemory::held(), before);
 }
+
+// The failed bands of a picture told by another's failure still wait when
+// the renderer changes (a second GL context) or the uploads end: the newer
+// renderer's jobs read the file again and drop the picture once, nothing
+// waits, and ending leaves nothing held.
+TEST_F(PictureUploadsTest, FailedBandsWaitingAtASecondRendererOrTheEndLeaveNothingBehind)
+{
+    // The frame's time ends at the first picture dropped, its fellow's bands untaken.
+    class EndsTheFrameAtADrop : public KeptCopies {
+    public:
+        void dropCopy(CCTexture2D* texture) override
+        {
+            KeptCopies::dropCopy(texture);
+            Clock::advance(1);
+        }
+    };
+    for (const bool purged : {false, true}) {
+        SCOPED_TRACE(purged ? "the uploads end" : "a second renderer");
+        PictureUploads::purge();
+        writeSolidPng("shared.png", 64, 64, {1, 2, 3, 255});
+        CCTexture2D* older = loadedOnUse("shared.png");
+        CCTexture2D* newer = loadedOnUse("shared.png");
+        dir.write("shared.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, '\0'));
+        const size_t before = DecodeMemory::held();
+        EndsTheFrameAtADrop first;
+        Renderer::setCurrent(&first);
+        testing_support::LogCapture log;
+        PictureUploads& uploads = PictureUploads::shared();
+        uploads.add(older);
+        uploads.add(newer);
+        EXPECT_FALSE(uploads.pump(Clock::seconds() + 0.5));
+        ASSERT_TRUE(older->decodeFailed());
+        ASSERT_FALSE(newer->decodeFailed()) << "its failed bands were taken in the same frame";
+        KeptCopies second;
+        if (purged) {
+            PictureUploads::purge();
+            EXPECT_EQ(DecodeMemory::held(), before);
+            Renderer::setCurrent(&second);
+            PictureUploads::shared().add(newer); // a later start sends it anew
+        } else {
+            Renderer::setCurrent(&second);
+        }
+        PictureUploads& now = PictureUploads::shared();
+        for (int frame = 0; frame < 50 && !now.allComplete(); ++frame) now.pump(Clock::seconds() + 0.5);
+        EXPECT_TRUE(now.allComplete()) << "a picture waits for bands that never come";
+        EXPECT_TRUE(newer->decodeFailed());
+        EXPECT_TRUE(second.paths(Kind::Storage).empty());
+        EXPECT_EQ(log.count("cannot read the pixels of \"shared.png\""), 2) << "one line each";
+        EXPECT_EQ(log.count("cannot read image \"shared.png\""), 2) << "read again for the second renderer only";
+        PictureUploads::purge();
+        EXPECT_EQ(DecodeMemory::held(), before);
+        Renderer::setCurrent(&copies);
+        older->release();
+        newer->release();
+    }
+}
