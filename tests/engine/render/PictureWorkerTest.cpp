@@ -6,7 +6,8 @@
 // it waits with its bands ahead untaken, also just as it lets go of the
 // picture it holds, stops it and leaves nothing behind (the sanitizers
 // watch); and every picture form arrives whole through it, its job let go
-// and begun again from its file as the order changes.
+// and begun again from its file as the order changes; two pictures of one
+// name whose file is damaged are each dropped once, the file read once.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -300,5 +301,47 @@ TEST_F(PictureWorker, EveryFormArrivesWholeThoughItsJobIsLetGoAndBegunAgain)
         for (const StorageRecord::Entry& entry : copies.storageRecord().entries())
             if (entry.texture == texture) ++storages;
         EXPECT_EQ(storages, 1) << form;
+    }
+}
+
+// Two pictures of one name and size on the worker at once (one the cache
+// let go of while a screen still draws it, and the name loaded again), their
+// file damaged after both were loaded: each is dropped once with the file's
+// reason, the file is read once, a good sheet among them arrives, and
+// nothing waits, also when a draw of the newer waits for the worker.
+TEST_F(PictureWorker, TwoPicturesOfOneNameDamagedAreEachDroppedOnceWithTheFilesReason)
+{
+    for (const bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn ? "the newer drawn" : "sent ahead");
+        PictureUploads::purge();
+        const std::string name = drawn ? "drawn/shared.png" : "ahead/shared.png";
+        writeSolidPng(name, 300, 700, {1, 2, 3, 255});
+        const auto loaded = [&name] {
+            auto* texture = new CCTexture2D();
+            EXPECT_TRUE(texture->initWithImageFileDecodedOnUse(name));
+            return texture;
+        };
+        CCTexture2D* older = loaded();
+        CCTexture2D* newer = loaded();
+        CCTexture2D* good = sheet(drawn ? "drawn/good.png" : "ahead/good.png", 300, 700);
+        ASSERT_NE(good, nullptr);
+        dir.write(name, std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, '\0'));
+        testing_support::LogCapture log;
+        PictureUploads& uploads = PictureUploads::shared();
+        for (CCTexture2D* texture : {older, newer, good}) uploads.add(texture);
+        if (drawn) uploads.finish(newer);
+        EXPECT_TRUE(pumpUntilComplete(2000)) << "a picture waits for bands that never come";
+        for (CCTexture2D* texture : {older, newer}) {
+            EXPECT_TRUE(texture->decodeFailed());
+            EXPECT_TRUE(uploads.complete(texture));
+            EXPECT_EQ(HeadlessRenderer::copyOf(texture), nullptr);
+        }
+        EXPECT_NE(HeadlessRenderer::copyOf(good), nullptr);
+        EXPECT_EQ(log.count("cannot read image \"" + name + "\""), 1) << "the damaged file, read once";
+        EXPECT_EQ(log.count("cannot read the pixels of \"" + name + "\": its file cannot be read; it is not drawn"), 2)
+            << "one line each, with the file's reason";
+        PictureUploads::purge();
+        older->release();
+        newer->release();
     }
 }
