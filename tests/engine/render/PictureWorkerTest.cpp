@@ -261,6 +261,79 @@ TEST_F(PictureWorker, TheEndOfTheRunStopsTheWorkerAsItLetsGoOfAPicture)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// The main thread sets a new head job just as the worker, its bands ahead
+// untaken, lets go of the picture it held, and then waits without a time
+// limit: first for the new job's last band (the stale bands of the old job
+// come first and make room), then once more with no job left, which must
+// answer at once. In a child process, ended after two minutes, since a wait
+// that nothing wakes never returns.
+TEST_F(PictureWorker, AWaitForANewHeadAsTheWorkerLetsGoOfTheOldOneEnds)
+{
+    writeSolidPng("old.png", 2048, 2048, {1, 2, 3, 255});
+    writeSolidPng("new.png", 64, 64, {4, 5, 6, 255});
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::atomic<int> failed{0};
+        const auto rounds = [&failed](int first) {
+            for (int round = first; round < first + 40; ++round) {
+                BandDecoder::Job old;
+                old.id = 1;
+                old.path = "old.png";
+                old.width = old.height = old.untilRow = 2048;
+                BandDecoder::Job next;
+                next.id = 2;
+                next.path = "new.png";
+                next.width = next.height = next.untilRow = 64;
+                BandDecoder decoder(BandDecoder::Mode::Threaded);
+                decoder.setJobs({old});
+                BandDecoder::Band band;
+                if (!decoder.waitAndTake(band, 30)) {
+                    failed = 1;
+                    return;
+                }
+                decoder.recycle(band);
+                ::usleep(100 * 1000); // its bands ahead fill and it waits, holding the picture
+                decoder.setJobs({next});
+                const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds((round * 7) % 200);
+                while (std::chrono::steady_clock::now() < until) {
+                }
+                bool nextOver = false;
+                while (!nextOver) {
+                    if (!decoder.waitAndTake(band)) {
+                        failed = 2; // the new job left nothing, yet it was never over
+                        return;
+                    }
+                    if (band.id == 2 && (band.last || band.kind == BandDecoder::Band::Kind::Failed)) nextOver = true;
+                    if (band.id == 2 && band.kind == BandDecoder::Band::Kind::Failed) failed = 3;
+                    decoder.recycle(band);
+                }
+                if (decoder.waitAndTake(band)) {
+                    failed = 4; // a band after every job was over
+                    return;
+                }
+                if (!decoder.idle()) failed = 5;
+            }
+        };
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) threads.emplace_back(rounds, t * 40);
+        for (std::thread& thread : threads) thread.join();
+        ::_exit(failed.load());
+    }
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 1200 && ended == 0; ++i) {
+        ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == 0) ::usleep(100 * 1000);
+    }
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    EXPECT_EQ(ended, child) << "a wait of the main thread was never answered";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended with " << status;
+}
+
 // Every picture form a sheet may take, all on the worker at once, the ones
 // asked for first changed again and again while it decodes (so that jobs are
 // let go between bands and begun again from their files): each arrives whole,
