@@ -110,3 +110,49 @@ TEST_F(LateScreenSelector, ADragWhileTheFieldWaitsScrollsNothing)
     untilShown();
     EXPECT_TRUE(fieldOnShow());
 }
+
+// The menu built unseen while the splash still shows (its selector made and
+// laid out then, no screen waiting for its pictures, so the mouse's presses
+// go through): the mouse taps where the menu will show the unlocked Robot.
+// The tap is on the splash: the menu that shows has the Runner in the middle
+// and selected. Off: the selector hears touches from when it is laid out,
+// before its screen is on show.
+TEST_F(LateScreenSelector, DISABLED_ATapOnTheSplashWhileTheMenuIsBuiltUnseenPicksNoCharacter)
+{
+    ASSERT_TRUE(useDemoWithSheetsOf(1024));
+    QZModelController::sharedInstance()->clean();
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
+    director->runWithScene(navigator->currentScene());
+    frame();
+    engine::CCScene* splash = director->getRunningScene();
+    ASSERT_NE(splash, nullptr);
+    int taps = 0;
+    for (int f = 0; f < 5000 && director->getRunningScene() == splash; ++f) {
+        frame();
+        if (director->getRunningScene() != splash || navigator->heldScene() == splash || taps > 0) continue;
+        auto* menu = dynamic_cast<QZPScreen*>(navigator->heldScene()->getChildByTag(0));
+        ASSERT_NE(menu, nullptr);
+        QZPObjectCharacterSelector* unseen = nullptr;
+        for (const auto& entry : menu->objects())
+            if (entry.first->name() == "Character Selector")
+                unseen = dynamic_cast<QZPObjectCharacterSelector*>(entry.second);
+        ASSERT_NE(unseen, nullptr);
+        ASSERT_GT(unseen->items().size(), static_cast<size_t>(kRobot));
+        QZPSettingsController::shared()->unlockCharacter(kRobot);
+        const QZPObjectCharacterSelector::Item& item = unseen->items()[kRobot];
+        engine::CCNode* icon = item.regularIcon ? item.regularIcon : item.lockedIcon;
+        ASSERT_NE(icon, nullptr);
+        const engine::CCPoint at = director->convertToUI(unseen->convertToWorldSpace(icon->getPosition()));
+        ++taps;
+        mouse.press(at.x, at.y);
+        mouse.release(at.x, at.y);
+    }
+    ASSERT_EQ(taps, 1) << "the menu was never built unseen";
+    ASSERT_NE(director->getRunningScene(), splash);
+    frame();
+    QZPObjectCharacterSelector* s = selector();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->currentIndex(), kRunner) << "the menu built unseen took the tap on the splash";
+    EXPECT_EQ(QZPSettingsController::shared()->selectedCharacter(), kRunner);
+}
