@@ -14,10 +14,13 @@
 #include "engine/input/CCTouch.h"
 #include "engine/input/CCTouchDispatcher.h"
 #include "engine/platform/CCDirector.h"
+#include "engine/platform/Clock.h"
 #include "engine/scene/CCScene.h"
 #include "model/catalogue/QZModelObjectManipulator.h"
+#include "model/catalogue/QZModelObjectSwipeControl.h"
 #include "model/catalogue/QZModelScreen.h"
 #include "objects/gameplay/QZPCharacterHandle.h"
+#include "objects/gameplay/QZPInputAction.h"
 #include "objects/gameplay/QZPInputController.h"
 #include "tests/screens/buttons/ButtonTestBase.h"
 
@@ -60,6 +63,18 @@ public:
     QZModel* characterAssetModel() const override { return nullptr; }
 
     CCPoint direction{0, 0};
+};
+
+// Asks for the next screen each time it hears a swipe.
+class NextScreenOnSwipe : public engine::CCObject {
+public:
+    void heard(engine::CCObject*)
+    {
+        ++heardCount;
+        if (screen) screen->replaceScene(engine::CCScene::create());
+    }
+    QZPScreenUi* screen = nullptr;
+    int heardCount = 0;
 };
 
 enum class Leaves { OverlayReplaced, NextScreenAskedFor };
@@ -199,4 +214,42 @@ TEST_F(ScreenTouchControls, TheNextTestStartsWithoutTheJoystickOfTheScreenRunnin
     SetUp();
     EXPECT_FALSE(CCDirector::sharedDirector()->getTouchDispatcher()->isRegistered(joystick))
         << "the joystick of the last test's screen still hears touches";
+}
+
+// The next screen asked for from inside the swipe area's own touch handler
+// (its swipe's subscriber changes the screen): the area leaves the
+// dispatcher while it hears the touch. The rest of the stroke and a second
+// stroke give no second swipe, and the old screen goes (the sanitizers
+// watch) once the new one shows.
+TEST_F(ScreenTouchControls, ASwipeThatAsksForTheNextScreenIsTheOnlyOneHeard)
+{
+    engine::Clock::useManualTime(100);
+    auto* model = create<QZModelObjectSwipeControl>("QZModelObjectSwipeControl");
+    model->setPosition(CCPoint(200, 200));
+    model->setScale(CCPoint(2, 2));
+    QZModelScreen::findOrCreate(gStartScreenKey)->addScreenChild(model);
+    QZPScreenUi* ui = QZPScreenUi::create();
+    ASSERT_NE(ui, nullptr);
+    engine::CCScene* scene = engine::CCScene::create();
+    scene->addChild(ui, 0, 0);
+    CCDirector::sharedDirector()->runWithScene(scene);
+    CCDirector::sharedDirector()->mainLoop(0);
+    NextScreenOnSwipe listener;
+    listener.screen = ui;
+    QZPInputController::shared()->subscribe({kInputSwipeRight, &listener, qzp_input_selector(NextScreenOnSwipe::heard), 0});
+
+    finger(engine::CCTOUCHBEGAN, 200, 200);
+    finger(engine::CCTOUCHMOVED, 260, 200);
+    EXPECT_EQ(listener.heardCount, 1) << "the stroke gave no swipe";
+    listener.screen = nullptr; // the screen may go from here on
+    finger(engine::CCTOUCHMOVED, 320, 200);
+    finger(engine::CCTOUCHENDED, 320, 200);
+    for (int f = 0; f < 5; ++f) CCDirector::sharedDirector()->mainLoop(0);
+    EXPECT_NE(CCDirector::sharedDirector()->getRunningScene(), scene) << "the next screen never showed";
+    finger(engine::CCTOUCHBEGAN, 200, 200);
+    finger(engine::CCTOUCHMOVED, 260, 200);
+    finger(engine::CCTOUCHENDED, 260, 200);
+    EXPECT_EQ(listener.heardCount, 1) << "the swipe area of the screen left gave another swipe";
+    if (QZPInputController* hub = QZPInputController::sharedIfExists()) hub->unsubscribeTarget(&listener);
+    engine::Clock::useSystemTime();
 }
