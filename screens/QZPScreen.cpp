@@ -57,8 +57,10 @@ namespace {
 void leaveForInput(engine::CCNode* node)
 {
     if (auto* layer = dynamic_cast<engine::CCLayer*>(node)) layer->stopTouches();
-    else if (auto* control = dynamic_cast<engine::CCTouchDelegate*>(node))
+    else if (auto* control = dynamic_cast<engine::CCTouchDelegate*>(node)) {
         engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(control);
+        control->ccTouchCancelled(nullptr, nullptr); // a held joystick ends its push
+    }
     if (auto* button = dynamic_cast<QZPObjectButton*>(node)) button->letGo();
     for (engine::CCNode* child : NodeChildren::list(node)) leaveForInput(child);
 }

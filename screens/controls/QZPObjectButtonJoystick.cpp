@@ -15,7 +15,6 @@ QZPObjectButtonJoystick* QZPObjectButtonJoystick::create(QZModelObjectManipulato
     auto* joystick = new QZPObjectButtonJoystick();
     joystick->init();
     joystick->setModel(model);
-    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(joystick, 0, true);
     joystick->autorelease();
     return joystick;
 }
@@ -42,12 +41,14 @@ bool QZPObjectButtonJoystick::ccTouchBegan(engine::CCTouch* touch, engine::CCEve
     debugLog("location :%f %f ", local.x, local.y);
     if (!TouchArea::contains(this, manipulatorModel(), touch)) return false;
     m_startPoint = touch->getLocationInView();
+    m_pushed.reset(QZPInputController::shared());
     return true;
 }
 
 void QZPObjectButtonJoystick::ccTouchMoved(engine::CCTouch* touch, engine::CCEvent*)
 {
-    QZPInputController* hub = QZPInputController::shared();
+    QZPInputController* hub = m_pushed.get();
+    if (!hub) return;
     const float s = sensitivity();
     const engine::CCPoint location = touch->getLocationInView();
     if (absoluteStyle()) {
@@ -62,5 +63,24 @@ void QZPObjectButtonJoystick::ccTouchMoved(engine::CCTouch* touch, engine::CCEve
 
 void QZPObjectButtonJoystick::ccTouchEnded(engine::CCTouch*, engine::CCEvent*)
 {
-    QZPInputController::shared()->applyDirection(engine::CCPoint(0, 0));
+    if (m_pushed) m_pushed->applyDirection(engine::CCPoint(0, 0));
+    m_pushed.reset();
+}
+
+void QZPObjectButtonJoystick::ccTouchCancelled(engine::CCTouch* touch, engine::CCEvent* event)
+{
+    ccTouchEnded(touch, event);
+}
+
+void QZPObjectButtonJoystick::onEnter()
+{
+    QZPObjectManipulator::onEnter();
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+}
+
+void QZPObjectButtonJoystick::onExit()
+{
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+    ccTouchCancelled(nullptr, nullptr);
+    QZPObjectManipulator::onExit();
 }

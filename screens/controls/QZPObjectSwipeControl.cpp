@@ -22,7 +22,6 @@ QZPObjectSwipeControl* QZPObjectSwipeControl::create(QZModelObjectSwipeControl* 
     auto* swipe = new QZPObjectSwipeControl();
     swipe->init();
     swipe->setModel(model);
-    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(swipe, 0, true);
     swipe->autorelease();
     return swipe;
 }
@@ -32,6 +31,24 @@ void QZPObjectSwipeControl::setModel(QZModelObjectSwipeControl* model)
     m_model = model;
     setPosition(model ? model->positionAt(0, 0) : engine::CCPoint(0, 0));
     setUserObject(model);
+}
+
+void QZPObjectSwipeControl::onEnter()
+{
+    CCNode::onEnter();
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+}
+
+void QZPObjectSwipeControl::onExit()
+{
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+    endStroke();
+    CCNode::onExit();
+}
+
+void QZPObjectSwipeControl::ccTouchCancelled(engine::CCTouch*, engine::CCEvent*)
+{
+    endStroke();
 }
 
 void QZPObjectSwipeControl::endStroke()

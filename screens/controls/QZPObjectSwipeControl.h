@@ -4,7 +4,8 @@
 // sender (its user object is its model). A stroke counts when it goes more
 // than 30 points along an axis within half a second; x is tested first, and
 // one stroke gives at most one swipe. A targeted touch delegate that swallows
-// what it claims; its screen removes it.
+// what it claims, heard only while in the running scene; a stroke ends when
+// the control leaves it or its screen's input.
 
 #include "engine/input/CCTouchDelegate.h"
 #include "engine/scene/CCNode.h"
@@ -24,6 +25,9 @@ public:
     bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
     void ccTouchMoved(engine::CCTouch* touch, engine::CCEvent* event) override;
     void ccTouchEnded(engine::CCTouch* touch, engine::CCEvent* event) override;
+    void ccTouchCancelled(engine::CCTouch* touch, engine::CCEvent* event) override;
+    void onEnter() override;
+    void onExit() override;
 
     bool isTracking() const { return m_tracking; }
 

@@ -89,7 +89,6 @@ float QZPObjectCharacterSelector::spread() const
 void QZPObjectCharacterSelector::layout(QZModelObjectCharacterSelector* model)
 {
     m_model = model;
-    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
     QZPSettingsController* progress = QZPSettingsController::shared();
     m_selectedIndex = progress->selectedCharacter();
     m_currentIndex = m_selectedIndex;
@@ -370,6 +369,26 @@ void QZPObjectCharacterSelector::ccTouchEnded(engine::CCTouch* touch, engine::CC
     }
     m_dragging = false;
     refreshItems();
+}
+
+void QZPObjectCharacterSelector::ccTouchCancelled(engine::CCTouch*, engine::CCEvent*)
+{
+    if (!m_dragging) return;
+    m_dragging = false;
+    refreshItems();
+}
+
+void QZPObjectCharacterSelector::onEnter()
+{
+    CCNode::onEnter();
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
+}
+
+void QZPObjectCharacterSelector::onExit()
+{
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+    ccTouchCancelled(nullptr, nullptr);
+    CCNode::onExit();
 }
 
 void QZPObjectCharacterSelector::update(float dt)

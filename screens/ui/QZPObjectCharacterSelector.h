@@ -54,6 +54,13 @@ public:
     bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
     void ccTouchMoved(engine::CCTouch* touch, engine::CCEvent* event) override;
     void ccTouchEnded(engine::CCTouch* touch, engine::CCEvent* event) override;
+    // A touch taken away (the selector left the running scene or its screen's
+    // input) picks nothing; a drag ends where it is.
+    void ccTouchCancelled(engine::CCTouch* touch, engine::CCEvent* event) override;
+    // Touches are heard only while the selector is in the running scene: a
+    // menu built unseen takes none meant for the screen on show.
+    void onEnter() override;
+    void onExit() override;
 
     const std::vector<Item>& items() const { return m_items; }
     int currentIndex() const { return m_currentIndex; }

@@ -115,9 +115,8 @@ TEST_F(LateScreenSelector, ADragWhileTheFieldWaitsScrollsNothing)
 // laid out then, no screen waiting for its pictures, so the mouse's presses
 // go through): the mouse taps where the menu will show the unlocked Robot.
 // The tap is on the splash: the menu that shows has the Runner in the middle
-// and selected. Off: the selector hears touches from when it is laid out,
-// before its screen is on show.
-TEST_F(LateScreenSelector, DISABLED_ATapOnTheSplashWhileTheMenuIsBuiltUnseenPicksNoCharacter)
+// and selected.
+TEST_F(LateScreenSelector, ATapOnTheSplashWhileTheMenuIsBuiltUnseenPicksNoCharacter)
 {
     ASSERT_TRUE(useDemoWithSheetsOf(1024));
     QZModelController::sharedInstance()->clean();

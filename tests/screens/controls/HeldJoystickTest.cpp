@@ -175,9 +175,8 @@ TEST_P(HeldJoystick, TheFingerDraggedOnAfterItsScreenStoppedHearingPushesNothing
 // holds the joystick pushing the runner, and the finger is let go on the
 // pause screen. Expected, as for a move held by an on-screen button: the
 // push ends with the joystick's screen, so the game resumed does not run
-// on by itself. Off: the joystick leaves the dispatcher with its screen
-// without being told, and the runner keeps its last push.
-TEST_F(ScreenTouchControls, DISABLED_ItsPushEndsWhenAPauseReplacesItsOverlay)
+// on by itself.
+TEST_F(ScreenTouchControls, ItsPushEndsWhenAPauseReplacesItsOverlay)
 {
     QZPScreenUi* ui = runUiWithJoystick();
     ASSERT_NE(ui, nullptr);

@@ -140,7 +140,11 @@ protected:
 TEST_F(TouchAndTiltControlsTest, ARelativeJoystickSteersByTheOffsetFromWhereTheTouchBegan)
 {
     QZPObjectButtonJoystick* joystick = QZPObjectButtonJoystick::create(joystickModel(2, "kControlStyleRelative"));
-    EXPECT_TRUE(engine::CCDirector::sharedDirector()->getTouchDispatcher()->isRegistered(joystick));
+    // It hears touches only while in the running scene.
+    engine::CCTouchDispatcher* touches = engine::CCDirector::sharedDirector()->getTouchDispatcher();
+    EXPECT_FALSE(touches->isRegistered(joystick));
+    joystick->onEnter();
+    EXPECT_TRUE(touches->isRegistered(joystick));
     EXPECT_EQ(joystick->getPosition(), CCPoint(200, 200));
     const CCPoint start = view(210, 190);
     ASSERT_TRUE(joystick->ccTouchBegan(touchAt(start.x, start.y), nullptr));
@@ -151,7 +155,8 @@ TEST_F(TouchAndTiltControlsTest, ARelativeJoystickSteersByTheOffsetFromWhereTheT
     EXPECT_FLOAT_EQ(character.direction.y, 0.5f);
     joystick->ccTouchEnded(touch.get(), nullptr);
     EXPECT_EQ(character.direction, CCPoint(0, 0));
-    engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(joystick);
+    joystick->onExit();
+    EXPECT_FALSE(touches->isRegistered(joystick));
 }
 
 TEST_F(TouchAndTiltControlsTest, AJoystickTurnedBy90DegreesTurnsARightwardDragUpward)
