@@ -143,3 +143,287 @@ TEST(JpegBandsTest, APictureOfSeveralScansGivesTheRowsOfItsWholeDecode)
         }
     }
 }
+
+// ---- the one scan's neighbours: unusual forms, coefficients one scan's
+// codes cannot hold, the memory the one scan's file takes, a reader dropped
+// after its rewrite ----
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator's own count (its runtime's; gcc ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The bytes the process's allocator has handed out and not had back.
+size_t heapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+struct Form {
+    unsigned int components = 3;
+    J_COLOR_SPACE input = JCS_RGB;
+    J_COLOR_SPACE stored = JCS_YCbCr;
+    int sampling[4][2] = {{2, 2}, {1, 1}, {1, 1}, {1, 1}}; // h, v per component
+    bool adobe = true; // the Adobe marker, where the stored colour space writes one
+    unsigned int restartInterval = 0;
+    bool progressive = false;
+};
+
+std::string formBytes(unsigned int width, unsigned int height, const std::vector<uint8_t>& samples, const Form& form)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = int(form.components);
+    info.in_color_space = form.input;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, form.stored);
+    jpeg_set_quality(&info, 90, TRUE);
+    for (unsigned int c = 0; c < form.components; ++c) {
+        info.comp_info[c].h_samp_factor = form.sampling[c][0];
+        info.comp_info[c].v_samp_factor = form.sampling[c][1];
+    }
+    if (!form.adobe) info.write_Adobe_marker = FALSE;
+    info.restart_interval = form.restartInterval;
+    if (form.progressive) jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    const size_t rowBytes = size_t(width) * form.components;
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(&samples[info.next_scanline * rowBytes]);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    std::free(out);
+    return bytes;
+}
+
+std::vector<uint8_t> bandsOf(const std::string& bytes, unsigned int width, unsigned int height, std::string& failure)
+{
+    std::vector<uint8_t> rows;
+    const PictureBands::Result result = PictureBands::decode(
+        PictureSource(bytes), width, height, 16,
+        [&](unsigned int, unsigned int count, const uint8_t* rgba) {
+            rows.insert(rows.end(), rgba, rgba + size_t(width) * 4 * count);
+        },
+        &failure);
+    if (result != PictureBands::Result::Decoded) rows.clear();
+    return rows;
+}
+
+} // namespace
+
+// A progressive picture holds the same coefficients as the one-scan picture
+// of the same samples and tables: in every sampling, colour space and size
+// (a row or column of pixels, less than a block, no multiple of the MCU,
+// with restart markers) its rows are the one-scan picture's, bit for bit.
+TEST(JpegBandsTest, AProgressivePictureOfEveryFormGivesTheRowsOfTheSamePictureInOneScan)
+{
+    struct Case {
+        const char* name;
+        Form form;
+        unsigned int width, height;
+    };
+    Form yuv420;
+    Form yuv422 = yuv420;
+    yuv422.sampling[0][1] = 1;
+    Form yuv411 = yuv420;
+    yuv411.sampling[0][0] = 4;
+    yuv411.sampling[0][1] = 1;
+    Form yuv440 = yuv420;
+    yuv440.sampling[0][0] = 1;
+    Form chromaFiner = yuv420; // the colours sampled finer than the luma, one way
+    chromaFiner.sampling[0][0] = 1;
+    chromaFiner.sampling[0][1] = 1;
+    chromaFiner.sampling[1][0] = 2;
+    Form odd = yuv420; // three components of three samplings
+    odd.sampling[0][0] = 3;
+    odd.sampling[0][1] = 1;
+    odd.sampling[2][0] = 3;
+    Form restarts = yuv420;
+    restarts.restartInterval = 3;
+    Form rgb = yuv420; // stored as RGB, no colour transform
+    rgb.stored = JCS_RGB;
+    rgb.sampling[0][0] = rgb.sampling[0][1] = 1;
+    Form grey;
+    grey.components = 1;
+    grey.input = grey.stored = JCS_GRAYSCALE;
+    grey.sampling[0][0] = grey.sampling[0][1] = 1;
+    Form cmyk;
+    cmyk.components = 4;
+    cmyk.input = cmyk.stored = JCS_CMYK;
+    cmyk.sampling[0][0] = cmyk.sampling[0][1] = 1;
+    Form cmykPlain = cmyk; // no Adobe marker: inks not inverted
+    cmykPlain.adobe = false;
+    Form ycck = cmyk;
+    ycck.stored = JCS_YCCK;
+    ycck.sampling[0][0] = ycck.sampling[0][1] = 2;
+    const std::vector<Case> cases = {
+        {"4:2:0, 1 x 1", yuv420, 1, 1},
+        {"4:2:0, a column", yuv420, 1, 77},
+        {"4:2:0, a row", yuv420, 93, 1},
+        {"4:2:2", yuv422, 45, 29},
+        {"4:1:1", yuv411, 67, 21},
+        {"4:4:0", yuv440, 19, 53},
+        {"colours finer than the luma", chromaFiner, 41, 27},
+        {"samplings of three", odd, 50, 19},
+        {"restart markers", restarts, 71, 43},
+        {"RGB", rgb, 37, 23},
+        {"grey, a column", grey, 1, 40},
+        {"CMYK, Adobe's", cmyk, 33, 35},
+        {"CMYK without Adobe's marker", cmykPlain, 33, 35},
+        {"YCCK", ycck, 45, 37},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> samples = detailed(c.width, c.height, c.form.components, 3);
+        Form progressive = c.form;
+        progressive.progressive = true;
+        std::string failure;
+        const std::vector<uint8_t> oneScan = bandsOf(formBytes(c.width, c.height, samples, c.form), c.width,
+                                                     c.height, failure);
+        ASSERT_FALSE(oneScan.empty()) << failure;
+        const size_t before = DecodeMemory::held();
+        const std::vector<uint8_t> rows = bandsOf(formBytes(c.width, c.height, samples, progressive), c.width,
+                                                  c.height, failure);
+        EXPECT_TRUE(rows == oneScan) << failure;
+        EXPECT_EQ(DecodeMemory::held(), before);
+    }
+}
+
+// Successive approximation lets a progressive file hold coefficients larger
+// than one scan's Huffman codes may: its one scan cannot be written (libjpeg
+// fails inside the writer), and its rows come from its coefficients, as
+// libjpeg gives them decoding the file whole, with nothing left held.
+TEST(JpegBandsTest, CoefficientsBeyondOneScansCodesGiveTheRowsFromTheCoefficients)
+{
+    constexpr unsigned int kWidth = 203, kHeight = 117;
+    const std::string plain = render_test::jpegBytes(kWidth, kHeight, detailed(kWidth, kHeight, 3, 2), {});
+    // Its coefficients, some made larger than 1023, written progressively.
+    jpeg_decompress_struct read{};
+    jpeg_error_mgr readErrors{};
+    read.err = jpeg_std_error(&readErrors);
+    jpeg_create_decompress(&read);
+    jpeg_mem_src(&read, reinterpret_cast<const unsigned char*>(plain.data()), plain.size());
+    jpeg_read_header(&read, TRUE);
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&read);
+    const jpeg_component_info& luma = read.comp_info[0];
+    for (JDIMENSION row = 0; row < luma.height_in_blocks; ++row) {
+        JBLOCKARRAY blocks = read.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&read), coefficients[0],
+                                                          row, 1, TRUE);
+        for (JDIMENSION column = 0; column < luma.width_in_blocks; column += 7)
+            blocks[0][column][9] = JCOEF((row + column) % 2 ? 1500 : -1700);
+    }
+    jpeg_compress_struct write{};
+    jpeg_error_mgr writeErrors{};
+    write.err = jpeg_std_error(&writeErrors);
+    jpeg_create_compress(&write);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&write, &out, &size);
+    jpeg_copy_critical_parameters(&read, &write);
+    jpeg_simple_progression(&write); // the AC coefficients first sent two bits short
+    jpeg_write_coefficients(&write, coefficients);
+    jpeg_finish_compress(&write);
+    jpeg_destroy_compress(&write);
+    jpeg_finish_decompress(&read);
+    jpeg_destroy_decompress(&read);
+    const std::string bytes(reinterpret_cast<const char*>(out), size);
+    std::free(out);
+
+    size_t coefficientBytes = 0;
+    const std::vector<uint8_t> whole = decodedByLibjpeg(bytes, coefficientBytes);
+    const size_t before = DecodeMemory::held();
+    size_t heldAtFirstBand = 0;
+    std::vector<uint8_t> bands;
+    std::string failure;
+    ASSERT_EQ(PictureBands::decode(PictureSource(bytes), kWidth, kHeight, 16,
+                                   [&](unsigned int, unsigned int count, const uint8_t* rgba) {
+                                       if (bands.empty()) heldAtFirstBand = DecodeMemory::held() - before;
+                                       bands.insert(bands.end(), rgba, rgba + size_t(kWidth) * 4 * count);
+                                   },
+                                   &failure),
+              PictureBands::Result::Decoded)
+        << failure;
+    EXPECT_TRUE(bands == whole) << "the rows libjpeg gives decoding it whole";
+    EXPECT_GT(heldAtFirstBand, coefficientBytes) << "its coefficients kept";
+    EXPECT_EQ(DecodeMemory::held(), before);
+}
+
+// The one scan's file is counted as the memory it takes: at the first band
+// of a large progressive picture whose one scan is small, what the
+// allocator has handed out for the decode is about what the account holds
+// (libjpeg's own state is counted by estimate: a little slack).
+TEST(JpegBandsTest, TheOneScansFileTakesNoMoreMemoryThanTheAccountHolds)
+{
+    constexpr unsigned int kSide = 1024;
+    render_test::JpegOptions progressive;
+    progressive.progressive = true;
+    std::string bytes = render_test::jpegBytes(kSide, kSide, detailed(kSide, kSide, 3, 1), progressive);
+    std::unique_ptr<PictureBands::Reader> reader = PictureBands::open(PictureSource(std::move(bytes)), kSide, kSide);
+    ASSERT_TRUE(reader);
+    const size_t heldBefore = DecodeMemory::held();
+    const size_t heapBefore = heapInUse();
+    bool measured = false;
+    size_t held = 0, heap = 0;
+    while (!measured && !reader->done())
+        ASSERT_EQ(reader->next(16,
+                               [&](unsigned int, unsigned int, const uint8_t*) {
+                                   held = DecodeMemory::held() - heldBefore;
+                                   heap = heapInUse() - heapBefore;
+                                   measured = true;
+                               }),
+                  PictureBands::Result::Decoded)
+            << reader->failure();
+    ASSERT_TRUE(measured);
+    constexpr size_t kSlack = 256 * 1024;
+    EXPECT_LE(heap, held + kSlack) << heap << " bytes handed out by the allocator, " << held << " held in the account";
+}
+
+// A reader dropped after its scans were rewritten as one gives all it held
+// back, and the picture begun again (as a worker does with a picture let go
+// and asked for again) is rewritten again to the same rows.
+TEST(JpegBandsTest, AProgressivePictureDroppedAfterItsRewriteAndBegunAgainGivesTheSameRows)
+{
+    constexpr unsigned int kWidth = 300, kHeight = 200;
+    render_test::JpegOptions progressive;
+    progressive.progressive = true;
+    const std::string bytes = render_test::jpegBytes(kWidth, kHeight, detailed(kWidth, kHeight, 3, 2), progressive);
+    size_t coefficientBytes = 0;
+    const std::vector<uint8_t> whole = decodedByLibjpeg(bytes, coefficientBytes);
+    const size_t before = DecodeMemory::held();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        std::unique_ptr<PictureBands::Reader> reader = PictureBands::open(PictureSource(bytes), kWidth, kHeight);
+        ASSERT_TRUE(reader);
+        unsigned int bandsOut = 0;
+        while (bandsOut < 2 && !reader->done())
+            ASSERT_EQ(reader->next(16, [&](unsigned int, unsigned int, const uint8_t*) { ++bandsOut; }),
+                      PictureBands::Result::Decoded);
+        EXPECT_EQ(bandsOut, 2u);
+        reader.reset();
+        EXPECT_EQ(DecodeMemory::held(), before);
+    }
+    std::string failure;
+    EXPECT_TRUE(bandsOf(bytes, kWidth, kHeight, failure) == whole) << failure;
+    EXPECT_EQ(DecodeMemory::held(), before);
+}
