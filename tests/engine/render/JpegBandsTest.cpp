@@ -316,8 +316,10 @@ TEST(JpegBandsTest, AProgressivePictureOfEveryFormGivesTheRowsOfTheSamePictureIn
 // libjpeg gives them decoding the file whole, with nothing left held.
 TEST(JpegBandsTest, CoefficientsBeyondOneScansCodesGiveTheRowsFromTheCoefficients)
 {
-    constexpr unsigned int kWidth = 203, kHeight = 117;
-    const std::string plain = render_test::jpegBytes(kWidth, kHeight, detailed(kWidth, kHeight, 3, 2), {});
+    constexpr unsigned int kWidth = 611, kHeight = 421;
+    render_test::JpegOptions options;
+    options.quality = 75; // its one scan, but for the coefficients changed, well within its bound
+    const std::string plain = render_test::jpegBytes(kWidth, kHeight, detailed(kWidth, kHeight, 3, 1), options);
     // Its coefficients, some made larger than 1023, written progressively.
     jpeg_decompress_struct read{};
     jpeg_error_mgr readErrors{};
@@ -404,7 +406,7 @@ TEST(JpegBandsTest, TheOneScansFileTakesNoMoreMemoryThanTheAccountHolds)
 // and asked for again) is rewritten again to the same rows.
 TEST(JpegBandsTest, AProgressivePictureDroppedAfterItsRewriteAndBegunAgainGivesTheSameRows)
 {
-    constexpr unsigned int kWidth = 300, kHeight = 200;
+    constexpr unsigned int kWidth = 611, kHeight = 421;
     render_test::JpegOptions progressive;
     progressive.progressive = true;
     const std::string bytes = render_test::jpegBytes(kWidth, kHeight, detailed(kWidth, kHeight, 3, 2), progressive);
@@ -416,10 +418,15 @@ TEST(JpegBandsTest, AProgressivePictureDroppedAfterItsRewriteAndBegunAgainGivesT
         std::unique_ptr<PictureBands::Reader> reader = PictureBands::open(PictureSource(bytes), kWidth, kHeight);
         ASSERT_TRUE(reader);
         unsigned int bandsOut = 0;
+        size_t heldAtFirstBand = 0;
         while (bandsOut < 2 && !reader->done())
-            ASSERT_EQ(reader->next(16, [&](unsigned int, unsigned int, const uint8_t*) { ++bandsOut; }),
+            ASSERT_EQ(reader->next(16,
+                                   [&](unsigned int, unsigned int, const uint8_t*) {
+                                       if (bandsOut++ == 0) heldAtFirstBand = DecodeMemory::held() - before;
+                                   }),
                       PictureBands::Result::Decoded);
         EXPECT_EQ(bandsOut, 2u);
+        EXPECT_LT(heldAtFirstBand, coefficientBytes) << "rewritten as one scan";
         reader.reset();
         EXPECT_EQ(DecodeMemory::held(), before);
     }
