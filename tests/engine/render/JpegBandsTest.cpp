@@ -73,6 +73,24 @@ std::vector<uint8_t> decodedByLibjpeg(const std::string& bytes, size_t& coeffici
     return rgba;
 }
 
+// The rows the player's decoder gives in bands (none when it fails), and
+// what the decode account held above its start at the first band.
+std::vector<uint8_t> bandsOf(const std::string& bytes, unsigned int width, unsigned int height, std::string& failure,
+                             size_t* heldAtFirstBand = nullptr)
+{
+    const size_t before = DecodeMemory::held();
+    std::vector<uint8_t> rows;
+    const PictureBands::Result result = PictureBands::decode(
+        PictureSource(bytes), width, height, 16,
+        [&](unsigned int, unsigned int count, const uint8_t* rgba) {
+            if (rows.empty() && heldAtFirstBand) *heldAtFirstBand = DecodeMemory::held() - before;
+            rows.insert(rows.end(), rgba, rgba + size_t(width) * 4 * count);
+        },
+        &failure);
+    if (result != PictureBands::Result::Decoded) rows.clear();
+    return rows;
+}
+
 } // namespace
 
 TEST(JpegBandsTest, APictureOfSeveralScansGivesTheRowsOfItsWholeDecode)
@@ -123,18 +141,10 @@ TEST(JpegBandsTest, APictureOfSeveralScansGivesTheRowsOfItsWholeDecode)
         const std::vector<uint8_t> whole = decodedByLibjpeg(
             c.cut == Case::WithoutEndMarker ? bytes + "\xFF\xD9" : bytes, coefficients);
 
-        std::vector<uint8_t> bands;
         size_t heldAtFirstBand = 0;
-        const size_t before = DecodeMemory::held();
         std::string failure;
-        ASSERT_EQ(PictureBands::decode(PictureSource(bytes), kWidth, kHeight, 16,
-                                       [&](unsigned int, unsigned int count, const uint8_t* rgba) {
-                                           if (bands.empty()) heldAtFirstBand = DecodeMemory::held() - before;
-                                           bands.insert(bands.end(), rgba, rgba + size_t(kWidth) * 4 * count);
-                                       },
-                                       &failure),
-                  PictureBands::Result::Decoded)
-            << failure;
+        const std::vector<uint8_t> bands = bandsOf(bytes, kWidth, kHeight, failure, &heldAtFirstBand);
+        ASSERT_FALSE(bands.empty()) << failure;
         EXPECT_TRUE(bands == whole) << "the rows libjpeg gives decoding it whole";
         if (c.rewritten) {
             EXPECT_LT(heldAtFirstBand, coefficients) << "its coefficients gone";
@@ -172,8 +182,7 @@ size_t heapInUse()
 }
 
 struct Form {
-    unsigned int components = 3;
-    J_COLOR_SPACE input = JCS_RGB;
+    unsigned int components = 3; // given as RGB, grey or CMYK
     J_COLOR_SPACE stored = JCS_YCbCr;
     int sampling[4][2] = {{2, 2}, {1, 1}, {1, 1}, {1, 1}}; // h, v per component
     bool adobe = true; // the Adobe marker, where the stored colour space writes one
@@ -183,51 +192,21 @@ struct Form {
 
 std::string formBytes(unsigned int width, unsigned int height, const std::vector<uint8_t>& samples, const Form& form)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = int(form.components);
-    info.in_color_space = form.input;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, form.stored);
-    jpeg_set_quality(&info, 90, TRUE);
-    for (unsigned int c = 0; c < form.components; ++c) {
-        info.comp_info[c].h_samp_factor = form.sampling[c][0];
-        info.comp_info[c].v_samp_factor = form.sampling[c][1];
-    }
-    if (!form.adobe) info.write_Adobe_marker = FALSE;
-    info.restart_interval = form.restartInterval;
-    if (form.progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    const size_t rowBytes = size_t(width) * form.components;
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&samples[info.next_scanline * rowBytes]);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    std::free(out);
-    return bytes;
-}
-
-std::vector<uint8_t> bandsOf(const std::string& bytes, unsigned int width, unsigned int height, std::string& failure)
-{
-    std::vector<uint8_t> rows;
-    const PictureBands::Result result = PictureBands::decode(
-        PictureSource(bytes), width, height, 16,
-        [&](unsigned int, unsigned int count, const uint8_t* rgba) {
-            rows.insert(rows.end(), rgba, rgba + size_t(width) * 4 * count);
-        },
-        &failure);
-    if (result != PictureBands::Result::Decoded) rows.clear();
-    return rows;
+    render_test::JpegOptions options;
+    options.quality = 90;
+    options.grey = form.components == 1;
+    options.cmyk = form.components == 4;
+    options.restartInterval = form.restartInterval;
+    options.progressive = form.progressive;
+    options.adjust = [&form](jpeg_compress_struct& info) {
+        jpeg_set_colorspace(&info, form.stored);
+        for (unsigned int c = 0; c < form.components; ++c) {
+            info.comp_info[c].h_samp_factor = form.sampling[c][0];
+            info.comp_info[c].v_samp_factor = form.sampling[c][1];
+        }
+        if (!form.adobe) info.write_Adobe_marker = FALSE;
+    };
+    return render_test::jpegBytes(width, height, samples, options);
 }
 
 } // namespace
@@ -266,11 +245,11 @@ TEST(JpegBandsTest, AProgressivePictureOfEveryFormGivesTheRowsOfTheSamePictureIn
     rgb.sampling[0][0] = rgb.sampling[0][1] = 1;
     Form grey;
     grey.components = 1;
-    grey.input = grey.stored = JCS_GRAYSCALE;
+    grey.stored = JCS_GRAYSCALE;
     grey.sampling[0][0] = grey.sampling[0][1] = 1;
     Form cmyk;
     cmyk.components = 4;
-    cmyk.input = cmyk.stored = JCS_CMYK;
+    cmyk.stored = JCS_CMYK;
     cmyk.sampling[0][0] = cmyk.sampling[0][1] = 1;
     Form cmykPlain = cmyk; // no Adobe marker: inks not inverted
     cmykPlain.adobe = false;
@@ -356,16 +335,9 @@ TEST(JpegBandsTest, CoefficientsBeyondOneScansCodesGiveTheRowsFromTheCoefficient
     const std::vector<uint8_t> whole = decodedByLibjpeg(bytes, coefficientBytes);
     const size_t before = DecodeMemory::held();
     size_t heldAtFirstBand = 0;
-    std::vector<uint8_t> bands;
     std::string failure;
-    ASSERT_EQ(PictureBands::decode(PictureSource(bytes), kWidth, kHeight, 16,
-                                   [&](unsigned int, unsigned int count, const uint8_t* rgba) {
-                                       if (bands.empty()) heldAtFirstBand = DecodeMemory::held() - before;
-                                       bands.insert(bands.end(), rgba, rgba + size_t(kWidth) * 4 * count);
-                                   },
-                                   &failure),
-              PictureBands::Result::Decoded)
-        << failure;
+    const std::vector<uint8_t> bands = bandsOf(bytes, kWidth, kHeight, failure, &heldAtFirstBand);
+    ASSERT_FALSE(bands.empty()) << failure;
     EXPECT_TRUE(bands == whole) << "the rows libjpeg gives decoding it whole";
     EXPECT_GT(heldAtFirstBand, coefficientBytes) << "its coefficients kept";
     EXPECT_EQ(DecodeMemory::held(), before);

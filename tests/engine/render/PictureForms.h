@@ -109,6 +109,9 @@ struct JpegOptions {
     // Declared in the frame header instead of the picture's own size.
     unsigned int declaredWidth = 0;
     unsigned int declaredHeight = 0;
+    // Changes the compressor's settings last, before the progression is chosen
+    // (a colour space stored, samplings, markers).
+    std::function<void(jpeg_compress_struct&)> adjust;
 };
 
 // `samples`: 3 bytes a pixel (1 for grey, 4 for CMYK), rows from the top.
@@ -134,6 +137,7 @@ inline std::string jpegBytes(unsigned int width, unsigned int height, const std:
     }
     info.arith_code = options.arithmetic ? TRUE : FALSE;
     info.restart_interval = options.restartInterval;
+    if (options.adjust) options.adjust(info);
     if (options.progressive) jpeg_simple_progression(&info);
     std::vector<jpeg_scan_info> scans(size_t(info.num_components));
     if (options.scanPerComponent) {
