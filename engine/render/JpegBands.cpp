@@ -373,6 +373,9 @@ PictureBands::Result Reader::startOneScan(std::string oneScan, DecodeMemory::Hol
     const bool cmyk = m_decoder->cmyk;
     const bool inverted = m_decoder->inverted;
     m_decoder.reset(); // the coefficients go
+    // The file was written into room for the largest it could be: with the
+    // coefficients gone, a copy of its own size takes its place for the rows.
+    oneScan.shrink_to_fit();
     held.reset();
     m_oneScan = PictureSource(std::move(oneScan));
     auto decoder = std::make_unique<Decoder>(m_oneScan);

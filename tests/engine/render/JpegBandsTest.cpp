@@ -346,10 +346,9 @@ TEST(JpegBandsTest, CoefficientsBeyondOneScansCodesGiveTheRowsFromTheCoefficient
 // The one scan's file is counted as the memory it takes: at the first band
 // of a large progressive picture whose one scan is small, what the
 // allocator has handed out for the decode is about what the account holds
-// (libjpeg's own state is counted by estimate: a little slack). Off: the
-// file's string keeps the room reserved for its bound (half the smaller of
-// the coefficients and the picture), and the account counts only its bytes.
-TEST(JpegBandsTest, DISABLED_TheOneScansFileTakesNoMoreMemoryThanTheAccountHolds)
+// (libjpeg's own state is counted by estimate: a little slack): the room
+// reserved for the file's bound is not kept beside the rows.
+TEST(JpegBandsTest, TheOneScansFileTakesNoMoreMemoryThanTheAccountHolds)
 {
     constexpr unsigned int kSide = 1024;
     render_test::JpegOptions progressive;
