@@ -79,6 +79,21 @@ protected:
     HeadlessRenderer copies;
 };
 
+// Waits for a child process to end, at most two minutes (then it is ended):
+// whether it ended by itself; `status` is its wait status.
+bool endsWithinTwoMinutes(pid_t child, int& status)
+{
+    pid_t ended = 0;
+    for (int i = 0; i < 1200 && ended == 0; ++i) {
+        ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == 0) ::usleep(100 * 1000);
+    }
+    if (ended != 0) return ended == child;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return false;
+}
+
 } // namespace
 
 TEST_F(PictureWorker, LinesFromTheWorkerAndTheMainThreadComeWholeAndOnceEach)
@@ -248,16 +263,7 @@ TEST_F(PictureWorker, TheEndOfTheRunStopsTheWorkerAsItLetsGoOfAPicture)
         ::_exit(failed ? 2 : 0);
     }
     int status = 0;
-    pid_t ended = 0;
-    for (int i = 0; i < 1200 && ended == 0; ++i) {
-        ended = ::waitpid(child, &status, WNOHANG);
-        if (ended == 0) ::usleep(100 * 1000);
-    }
-    if (ended == 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-    }
-    EXPECT_EQ(ended, child) << "the end of the run waited for a worker that missed the stop";
+    EXPECT_TRUE(endsWithinTwoMinutes(child, status)) << "the end of the run waited for a worker that missed the stop";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
@@ -321,16 +327,7 @@ TEST_F(PictureWorker, AWaitForANewHeadAsTheWorkerLetsGoOfTheOldOneEnds)
         ::_exit(failed.load());
     }
     int status = 0;
-    pid_t ended = 0;
-    for (int i = 0; i < 1200 && ended == 0; ++i) {
-        ended = ::waitpid(child, &status, WNOHANG);
-        if (ended == 0) ::usleep(100 * 1000);
-    }
-    if (ended == 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-    }
-    EXPECT_EQ(ended, child) << "a wait of the main thread was never answered";
+    EXPECT_TRUE(endsWithinTwoMinutes(child, status)) << "a wait of the main thread was never answered";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended with " << status;
 }
 
