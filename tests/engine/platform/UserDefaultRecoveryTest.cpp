@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <string>
 #include <sys/stat.h>
 #include <time.h>
@@ -1060,4 +1061,224 @@ TEST_F(UserDefaultRecoveryTest, ARunEndingWithoutASaveLeavesTheSalvagedProgressF
         }
     }
 }
+
+// Runs `body` in a child process, its files limited to `fileLimit` bytes
+// when not 0 (killed at the limit when `killedAtTheLimit`); the child's exit
+// status, 128 + the signal that ended it, or -1 when it could not be run.
+template <typename Body>
+int statusOfChild(Body body, size_t fileLimit = 0, bool killedAtTheLimit = false)
+{
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (fileLimit) testing_support::limitFileSize(fileLimit, killedAtTheLimit);
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return -1;
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The texts of the names "UserDefault.xml.damaged-*" in `folder`, read
+// through a link.
+std::vector<std::string> asideTexts(const std::string& folder)
+{
+    std::vector<std::string> texts;
+    for (const std::string& name : filesStartingWith(folder, "UserDefault.xml.damaged-"))
+        texts.push_back(fileContent(folder + "/" + name));
+    return texts;
+}
+
+// A damaged progress file the player may read but not link (it belongs to
+// another user, as after one run under sudo, and the system protects hard
+// links): the first save that goes through still keeps it aside, as it did
+// when the file was renamed aside at the start. Its entries past the head
+// that is read, the game's own in a file over the bound, live nowhere else.
+// Disabled: a damaged file that cannot be given a second name is replaced by
+// the save, with no other way of keeping it.
+TEST_F(UserDefaultRecoveryTest, DISABLED_ADamagedFileThatCannotBeLinkedIsStillKeptAsideByTheFirstSave)
+{
+    std::string protectedLinks;
+    std::ifstream("/proc/sys/fs/protected_hardlinks") >> protectedLinks;
+    if (::geteuid() != 0 || protectedLinks != "1") GTEST_SKIP() << "needs root and protected hard links";
+    constexpr uid_t kOther = 65534;
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a cut file", "<userDefaultRoot>\n  <entry key=\"level\" value=\"newest\" />\n  <entry k"},
+        {"a file over the bound, the game's entries past its head", oversized({{"level", "newest"}})},
+    };
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    for (const Case& c : cases) {
+        clearStoreFolder();
+        ASSERT_TRUE(AtomicFile::write(path, c.text)) << c.name; // the root's, 0644
+        ASSERT_EQ(::chown(storeFolder.c_str(), kOther, kOther), 0) << c.name;
+        CCUserDefault::purgeSharedUserDefault();
+        const int status = statusOfChild([] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0) return 1;
+            CCUserDefault* store = CCUserDefault::sharedUserDefault();
+            store->setStringForKey("session", "1");
+            if (!store->flush()) return 2;
+            return store->flush() ? 0 : 3; // closing the window saves twice
+        });
+        ASSERT_EQ(status, 0) << c.name << " (1: not the other user, 2 or 3: a save failed)";
+        EXPECT_EQ(UserDefaultFile::read(path).state, UserDefaultFile::State::Whole) << c.name;
+        const std::vector<std::string> aside = asideTexts(storeFolder);
+        EXPECT_EQ(aside.size(), 1u) << c.name << ": the damaged file is gone";
+        EXPECT_EQ(std::count(aside.begin(), aside.end(), c.text), 1) << c.name;
+    }
+}
+
+// The damaged file a store salvaged is changed by someone else before the
+// store's first save: deleted, another file renamed over it (of the same
+// size), another player of the same game saving twice, or a whole file
+// written over it in place (the same file, as a copy over it does). The save
+// writes this run's progress with what was salvaged, the backup stays a file
+// that reads whole, and only the damaged file itself is ever kept aside,
+// once. Two saves, as closing the window does.
+TEST_F(UserDefaultRecoveryTest, ADamagedFileChangedBeforeTheFirstSaveLeavesOnlyItsOwnNameAside)
+{
+    enum class Change { Deleted, RenamedOver, AnotherPlayer, WrittenInPlace };
+    struct Case {
+        const char* name;
+        Change change;
+        int damaged; // names kept aside at the end (-1: at most one)
+    };
+    const std::string damagedText = "<userDefaultRoot>\n  <entry key=\"level\" value=\"newest\" />\n  <entry key=\"pad\" value=\"" +
+                                    std::string(300, 'p') + "\" />\n  <entry k";
+    const std::string good = UserDefaultFile::serialise({{"level", "old"}, {"coins", "1"}});
+    UserDefaultFile::Values stranger = {{"stranger", ""}};
+    stranger["stranger"] = std::string(damagedText.size() - UserDefaultFile::serialise(stranger).size(), 's');
+    const std::string strangerText = UserDefaultFile::serialise(stranger);
+    ASSERT_EQ(strangerText.size(), damagedText.size());
+    const Case cases[] = {
+        {"deleted", Change::Deleted, 0},
+        {"another file of its size renamed over it", Change::RenamedOver, 0},
+        {"another player saving twice", Change::AnotherPlayer, 1},
+        {"a whole file written over it in place", Change::WrittenInPlace, -1},
+    };
+    for (const Case& c : cases) {
+        clearStoreFolder();
+        ASSERT_TRUE(AtomicFile::write(backup, good)) << c.name;
+        ASSERT_TRUE(AtomicFile::write(path, damagedText)) << c.name;
+        CCUserDefault* store = reopen();
+        ASSERT_EQ(store->getStringForKey("level"), "newest") << c.name;
+        switch (c.change) {
+        case Change::Deleted: ASSERT_TRUE(fs::remove(path)) << c.name; break;
+        case Change::RenamedOver: ASSERT_TRUE(AtomicFile::write(path, strangerText)) << c.name; break;
+        case Change::AnotherPlayer:
+            ASSERT_EQ(statusOfChild([] {
+                          CCUserDefault::purgeSharedUserDefault();
+                          CCUserDefault* other = CCUserDefault::sharedUserDefault();
+                          other->setStringForKey("other", "played");
+                          return other->flush() && other->flush() ? 0 : 1;
+                      }),
+                      0)
+                << c.name;
+            break;
+        case Change::WrittenInPlace:
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << strangerText;
+            break;
+        }
+        saveSession(store, "1", path);
+        saveSession(store, "2", path);
+        for (const std::string& file : {path, backup})
+            EXPECT_EQ(UserDefaultFile::read(file).state, UserDefaultFile::State::Whole) << c.name << ": " << file;
+        const std::vector<std::string> aside = asideTexts(storeFolder);
+        if (c.damaged < 0)
+            EXPECT_LE(aside.size(), 1u) << c.name;
+        else
+            EXPECT_EQ(aside.size(), static_cast<size_t>(c.damaged)) << c.name;
+        if (c.change == Change::AnotherPlayer && !aside.empty()) {
+            EXPECT_TRUE(aside[0] == damagedText) << c.name;
+        }
+        store = reopen();
+        EXPECT_EQ(store->getStringForKey("level"), "newest") << c.name;
+        EXPECT_EQ(store->getStringForKey("coins"), "1") << c.name;
+        EXPECT_EQ(store->getStringForKey("session"), "2") << c.name;
+    }
+}
+
+// One damaged file over runs that end without a save going through, in
+// every order (killed in the middle of a save, a full disk), then a run that
+// saves twice: after each run the damaged file is still in its place and has
+// at most one name aside, and the save keeps it aside under one name. An
+// older run's damaged file, set aside long ago, is never written over. The
+// progress file is a file, or a link (absolute or relative) to a damaged file
+// elsewhere, which is left as it was.
+TEST_F(UserDefaultRecoveryTest, RunsOfOneDamagedFileInEveryOrderLeaveOneNameAsideOfIt)
+{
+    enum class Form { File, Link, RelativeLink };
+    enum class End { KilledMidSave, FullDisk };
+    struct Case {
+        const char* name;
+        Form form;
+        std::vector<End> runs;
+    };
+    const std::vector<Case> cases = {
+        {"a file: killed, full, killed, killed", Form::File,
+         {End::KilledMidSave, End::FullDisk, End::KilledMidSave, End::KilledMidSave}},
+        {"a file: full, killed, full", Form::File, {End::FullDisk, End::KilledMidSave, End::FullDisk}},
+        {"a link: killed, full, killed", Form::Link, {End::KilledMidSave, End::FullDisk, End::KilledMidSave}},
+        {"a relative link: killed, killed, full", Form::RelativeLink,
+         {End::KilledMidSave, End::KilledMidSave, End::FullDisk}},
+    };
+    const std::string damagedText = "<userDefaultRoot>\n  <entry key=\"level\" value=\"newest\" />\n  <entry k";
+    const std::string olderAside = "an older run's damaged file";
+    const std::string elsewhere = folder.file("synced/UserDefault.xml");
+    for (const Case& c : cases) {
+        clearStoreFolder();
+        fs::remove_all(folder.file("synced"));
+        ASSERT_TRUE(AtomicFile::write(backup, UserDefaultFile::serialise({{"level", "old"}, {"coins", "1"}})));
+        ASSERT_TRUE(AtomicFile::write(storeFolder + "/UserDefault.xml.damaged-20200101-000000", olderAside));
+        if (c.form == Form::File) {
+            ASSERT_TRUE(AtomicFile::write(path, damagedText));
+        } else {
+            ASSERT_TRUE(AtomicFile::write(elsewhere, damagedText));
+            const std::string to = c.form == Form::Link ? elsewhere : std::string("../synced/UserDefault.xml");
+            ASSERT_EQ(::symlink(to.c_str(), path.c_str()), 0) << c.name;
+        }
+        const auto run = [](bool full) {
+            CCUserDefault::purgeSharedUserDefault();
+            CCUserDefault* store = CCUserDefault::sharedUserDefault();
+            if (store->getStringForKey("level") != "newest") return 1;
+            store->setStringForKey("huge", std::string(64 * 1024, 'h'));
+            if (store->flush()) return 2;
+            if (full && store->flush()) return 3;
+            return 0;
+        };
+        int n = 0;
+        for (const End end : c.runs) {
+            const std::string label = std::string(c.name) + ", run " + std::to_string(++n);
+            const bool full = end == End::FullDisk;
+            EXPECT_EQ(statusOfChild([&] { return run(full); }, 4096, !full), full ? 0 : 128 + SIGKILL)
+                << label << " (1: nothing salvaged, 2 or 3: a save went through)";
+            EXPECT_TRUE(fileContent(path) == damagedText) << label << ": the damaged file left its place";
+            const std::vector<std::string> aside = asideTexts(storeFolder);
+            EXPECT_LE(aside.size(), 2u) << label;
+            EXPECT_EQ(std::count(aside.begin(), aside.end(), olderAside), 1) << label;
+        }
+
+        CCUserDefault* store = reopen();
+        EXPECT_EQ(store->getStringForKey("level"), "newest") << c.name;
+        saveSession(store, "1", path);
+        saveSession(store, "2", path);
+        EXPECT_FALSE(fs::is_symlink(path)) << c.name;
+        const std::vector<std::string> aside = asideTexts(storeFolder);
+        EXPECT_EQ(aside.size(), 2u) << c.name;
+        EXPECT_EQ(std::count(aside.begin(), aside.end(), olderAside), 1) << c.name;
+        EXPECT_EQ(std::count(aside.begin(), aside.end(), damagedText), 1) << c.name;
+        if (c.form != Form::File) {
+            EXPECT_TRUE(fileContent(elsewhere) == damagedText) << c.name << ": the file the link led to changed";
+        }
+        store = reopen();
+        EXPECT_EQ(store->getStringForKey("level"), "newest") << c.name;
+        EXPECT_EQ(store->getStringForKey("coins"), "1") << c.name;
+        EXPECT_EQ(store->getStringForKey("session"), "2") << c.name;
+    }
+}
+
 } // namespace
