@@ -1281,4 +1281,41 @@ TEST_F(UserDefaultRecoveryTest, RunsOfOneDamagedFileInEveryOrderLeaveOneNameAsid
     }
 }
 
+// A damaged backup, under a damaged progress file or none, may hold progress
+// no other file holds (the entries after the main file's cut): the start and
+// its two saves (closing the window) never destroy it before what can be
+// read of it is kept, its text in a file of the folder or its entries in the
+// store. Disabled: a damaged backup is neither salvaged nor kept aside, and
+// the second save links the first one over it.
+TEST_F(UserDefaultRecoveryTest, DISABLED_ADamagedBackupIsNotDestroyedBeforeItsEntriesAreKept)
+{
+    struct Case {
+        const char* name;
+        std::string mainText; // empty: no progress file
+    };
+    const std::string backupText = "<userDefaultRoot>\n  <entry key=\"coins\" value=\"5\" />\n"
+                                   "  <entry key=\"level\" value=\"seven\" />\n  <entry key=\"items\" value=\"3\" />\n"
+                                   "  <entry k";
+    const Case cases[] = {
+        {"a progress file cut after its first entry", kDamagedText},
+        {"no progress file", ""},
+    };
+    for (const Case& c : cases) {
+        clearStoreFolder();
+        ASSERT_TRUE(AtomicFile::write(backup, backupText)) << c.name;
+        if (!c.mainText.empty()) {
+            ASSERT_TRUE(AtomicFile::write(path, c.mainText)) << c.name;
+        }
+        CCUserDefault* store = reopen();
+        const bool salvaged = store->getStringForKey("level") == "seven" && store->getStringForKey("items") == "3";
+        saveSession(store, "1", path);
+        saveSession(store, "2", path);
+        size_t kept = 0;
+        for (const auto& entry : fs::directory_iterator(storeFolder))
+            if (entry.is_regular_file() && fileContent(entry.path().string()) == backupText) ++kept;
+        EXPECT_TRUE(salvaged || kept > 0) << c.name << ": the damaged backup is gone and its entries with it";
+        store = reopen();
+        EXPECT_EQ(store->getStringForKey("session"), "2") << c.name;
+    }
+}
 } // namespace
