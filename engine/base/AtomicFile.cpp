@@ -39,7 +39,8 @@ void syncFolder(const std::filesystem::path& folder)
 
 } // namespace
 
-bool write(const std::string& path, const std::string& content, std::string* error)
+bool write(const std::string& path, const std::string& content, std::string* error,
+           const std::function<void()>& beforeReplacing)
 {
     const std::filesystem::path target(path);
     std::error_code folderError;
@@ -58,6 +59,7 @@ bool write(const std::string& path, const std::string& content, std::string* err
         ok = false;
         failure = errno;
     }
+    if (ok && beforeReplacing) beforeReplacing();
     if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
         ok = false;
         failure = errno;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -10,7 +11,10 @@ namespace AtomicFile {
 // disk and renames it over `path`: readers and a crash mid-write see either
 // the old file or the new one, never a mix. Creates missing parent folders.
 // On failure the old file is untouched and `error` holds the system's reason.
-bool write(const std::string& path, const std::string& content, std::string* error = nullptr);
+// `beforeReplacing`, when given, runs once the new content is safely on disk,
+// just before the rename puts it in place (not when writing it failed).
+bool write(const std::string& path, const std::string& content, std::string* error = nullptr,
+           const std::function<void()>& beforeReplacing = nullptr);
 
 // The whole file, or false when it cannot be read.
 bool read(const std::string& path, std::string& content);

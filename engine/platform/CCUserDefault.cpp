@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 #include <utility>
@@ -284,19 +285,13 @@ void keepAsBackup(const std::string& path)
 
 } // namespace
 
-std::string CCUserDefault::setDamagedFileAside()
+bool CCUserDefault::damagedFileInPlace() const
 {
-    if (!m_damagedFile.known) return std::string();
+    if (!m_damagedFile.known) return false;
     // Only the damaged file this store read: one another program put in its
     // place is replaced as any file is.
     const UserDefaultFile::Stamp now = UserDefaultFile::stampOf(m_path);
-    if (!now.known || now.device != m_damagedFile.device || now.inode != m_damagedFile.inode) return std::string();
-    std::string error;
-    const std::string aside = UserDefaultFile::linkAside(m_path, error);
-    if (aside.empty())
-        debugLog("CCUserDefault: the damaged %s could not be kept aside (%s); the save replaces it", m_path.c_str(),
-                 error.c_str());
-    return aside;
+    return now.known && now.device == m_damagedFile.device && now.inode == m_damagedFile.inode;
 }
 
 void CCUserDefault::keepBackup()
@@ -329,15 +324,36 @@ bool CCUserDefault::flush()
     }
     if (m_wholeFile.known) keepBackup();
     // A second name keeps the damaged file once the new one takes its place,
-    // with no moment when neither is there.
-    const std::string aside = setDamagedFileAside();
+    // with no moment when neither is there. Where no second name can be made
+    // (a file of another user with hard links protected, a file system
+    // without them), the file is renamed aside instead, once the new file is
+    // on disk, just before it takes the path: only that instant leaves no
+    // file there.
+    const bool damaged = damagedFileInPlace();
+    std::string linkError;
+    const std::string linked = damaged ? UserDefaultFile::linkAside(m_path, linkError) : std::string();
+    std::string renamed;
+    std::function<void()> renameAside;
+    if (damaged && linked.empty()) {
+        renameAside = [&] {
+            std::string renameError;
+            renamed = UserDefaultFile::renameAside(m_path, renameError);
+            if (renamed.empty())
+                debugLog("CCUserDefault: the damaged %s could not be kept aside (%s; %s); the save replaces it",
+                         m_path.c_str(), linkError.c_str(), renameError.c_str());
+        };
+    }
     std::string error;
-    if (!AtomicFile::write(m_path, text, &error)) {
-        if (!aside.empty()) ::unlink(aside.c_str()); // the damaged file is still in its place
+    if (!AtomicFile::write(m_path, text, &error, renameAside)) {
+        if (!linked.empty()) ::unlink(linked.c_str()); // the damaged file is still in its place
+        // Back in its place for the next save or start, unless a file is there again.
+        if (!renamed.empty() && !UserDefaultFile::putBack(renamed, m_path))
+            debugLog("CCUserDefault: the damaged %s stays as %s", m_path.c_str(), renamed.c_str());
         m_lastError = error;
         debugLog("CCUserDefault: cannot write %s: %s", m_path.c_str(), error.c_str());
         return false;
     }
+    const std::string aside = linked.empty() ? renamed : linked;
     if (!aside.empty()) debugLog("CCUserDefault: the damaged %s is kept as %s", m_path.c_str(), aside.c_str());
     m_damagedFile = UserDefaultFile::Stamp();
     m_lastError.clear();

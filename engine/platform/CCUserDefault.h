@@ -30,7 +30,9 @@ namespace engine {
 // with every entry that could still be read from the damaged file (from its
 // first kMaxFileBytes) laid over it. The damaged file stays in its place until
 // the first flush that goes through, which sets it aside once
-// ("UserDefault.xml.damaged-<UTC time>") as the new file takes its place: a
+// ("UserDefault.xml.damaged-<UTC time>") as the new file takes its place (a
+// second name; where hard links are not allowed, a rename just before the
+// written file is put in place): a
 // run that ends before any flush went through (killed, a full disk, a flush
 // refused) leaves the next start the same entries to salvage. A damaged file
 // in the older location is left there. A missing file is also replaced by its
@@ -87,9 +89,9 @@ private:
     // only once the file is written.
     bool fitWithinBound(std::string& text, std::optional<Fitted>& fitted);
     void keepBackup();
-    // Gives the damaged file read at m_path its name aside before a save
-    // replaces it; that name, or empty when there is none to keep.
-    std::string setDamagedFileAside();
+    // Whether the damaged file this store salvaged at m_path is still there,
+    // for a save to keep it aside before replacing it.
+    bool damagedFileInPlace() const;
 
     std::string m_path;
     std::map<std::string, std::string> m_values;

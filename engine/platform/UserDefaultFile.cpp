@@ -245,10 +245,29 @@ std::string existingAside(const std::string& path)
 
 } // namespace
 
-std::string linkAside(const std::string& path, std::string& error)
+namespace {
+
+// Gives `to` the file at `from` without replacing anything at `to` (errno
+// EEXIST then). Where the file system cannot refuse to replace, a look just
+// before the rename stands in for it.
+bool renameWithoutReplacing(const std::string& from, const std::string& to)
 {
-    const std::string existing = existingAside(path);
-    if (!existing.empty()) return existing;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// The first name "<path>.damaged-<UTC time>[-n]" that `give` (a second name
+// or a new one for the file at `path`, failing with EEXIST when taken)
+// succeeds with; never one already there. Empty with `error` set.
+template <typename Give>
+std::string giveAsideName(const std::string& path, std::string& error, Give give)
+{
     const std::time_t now = std::time(nullptr);
     std::tm utc {};
     gmtime_r(&now, &utc);
@@ -256,8 +275,7 @@ std::string linkAside(const std::string& path, std::string& error)
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
     const std::string base = path + kAsideInfix + stamp;
     std::string aside = base;
-    // Never over an older one; a link itself is linked, not what it leads to.
-    for (int n = 2; ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), 0) != 0; ++n) {
+    for (int n = 2; !give(aside); ++n) {
         if (errno != EEXIST) {
             error = std::strerror(errno);
             return std::string();
@@ -266,6 +284,26 @@ std::string linkAside(const std::string& path, std::string& error)
     }
     return aside;
 }
+
+} // namespace
+
+std::string linkAside(const std::string& path, std::string& error)
+{
+    const std::string existing = existingAside(path);
+    if (!existing.empty()) return existing;
+    // A link itself is linked, not what it leads to.
+    return giveAsideName(path, error, [&](const std::string& aside) {
+        return ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), 0) == 0;
+    });
+}
+
+std::string renameAside(const std::string& path, std::string& error)
+{
+    return giveAsideName(path, error,
+                         [&](const std::string& aside) { return renameWithoutReplacing(path, aside); });
+}
+
+bool putBack(const std::string& aside, const std::string& path) { return renameWithoutReplacing(aside, path); }
 
 int removeStaleTemporaries(const std::string& path)
 {

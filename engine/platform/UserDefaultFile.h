@@ -8,7 +8,8 @@ namespace engine {
 
 // The file format of the user store and what is done with its files on
 // disk: reading with salvage, writing, the backup's name, setting a damaged
-// file aside and removing the temporary files of a writer that died.
+// file aside (by a second name, else by renaming it) and removing the
+// temporary files of a writer that died.
 namespace UserDefaultFile {
 
 using Values = std::map<std::string, std::string>;
@@ -70,6 +71,13 @@ std::string backupPath(const std::string& path);
 // killed before it replaced the file) serves again. The name, or empty with
 // `error` set.
 std::string linkAside(const std::string& path, std::string& error);
+// Where no second name can be made (hard links not allowed for this user or
+// on this file system): renames the file at `path` to such a name, leaving
+// nothing at `path` until a new file is put there. The name, or empty with
+// `error` set.
+std::string renameAside(const std::string& path, std::string& error);
+// Renames a file set aside back to `path`, unless a file is there again.
+bool putBack(const std::string& aside, const std::string& path);
 // Removes "<path>.tmp-*" and "<backup>.tmp-*"; the number removed.
 int removeStaleTemporaries(const std::string& path);
 

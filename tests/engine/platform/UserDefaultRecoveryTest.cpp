@@ -1095,9 +1095,7 @@ std::vector<std::string> asideTexts(const std::string& folder)
 // links): the first save that goes through still keeps it aside, as it did
 // when the file was renamed aside at the start. Its entries past the head
 // that is read, the game's own in a file over the bound, live nowhere else.
-// Disabled: a damaged file that cannot be given a second name is replaced by
-// the save, with no other way of keeping it.
-TEST_F(UserDefaultRecoveryTest, DISABLED_ADamagedFileThatCannotBeLinkedIsStillKeptAsideByTheFirstSave)
+TEST_F(UserDefaultRecoveryTest, ADamagedFileThatCannotBeLinkedIsStillKeptAsideByTheFirstSave)
 {
     std::string protectedLinks;
     std::ifstream("/proc/sys/fs/protected_hardlinks") >> protectedLinks;
