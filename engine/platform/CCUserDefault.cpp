@@ -149,6 +149,13 @@ bool CCUserDefault::loadFrom(const std::string& path)
     if (hasBackup) {
         debugLog("CCUserDefault: starting from the backup %s (%zu entries)", backup.c_str(), saved.values.size());
         m_values = std::move(saved.values);
+    } else if (saved.state == State::Damaged) {
+        // It may hold progress no other file does (what follows the main
+        // file's cut), and the second save replaces it: its entries are kept
+        // as salvaged, under the main file's, which are newer.
+        debugLog("CCUserDefault: cannot read the backup %s either (%s); %zu of its entries were read", backup.c_str(),
+                 saved.reason.c_str(), saved.values.size());
+        laySalvageOver(saved.values);
     } else if (saved.state != State::Missing) {
         debugLog("CCUserDefault: cannot read the backup %s either", backup.c_str());
     }
@@ -156,7 +163,7 @@ bool CCUserDefault::loadFrom(const std::string& path)
         debugLog("CCUserDefault: %zu entries of the damaged file were read", content.values.size());
         laySalvageOver(content.values);
     }
-    if (content.state == State::Missing && !hasBackup) return false;
+    if (content.state == State::Missing && !hasBackup && saved.state != State::Damaged) return false;
     if (m_values.empty()) debugLog("CCUserDefault: starting empty");
     return true;
 }

@@ -32,11 +32,13 @@ namespace engine {
 // the first flush that goes through, which sets it aside once
 // ("UserDefault.xml.damaged-<UTC time>") as the new file takes its place (a
 // second name; where hard links are not allowed, a rename just before the
-// written file is put in place): a
-// run that ends before any flush went through (killed, a full disk, a flush
-// refused) leaves the next start the same entries to salvage. A damaged file
-// in the older location is left there. A missing file is also replaced by its
-// backup. Temporary files left by a writer that died are removed at load.
+// written file is put in place): a run that ends before any flush went
+// through (killed, a full disk, a flush refused) leaves the next start the
+// same entries to salvage. A damaged file in the older location is left
+// there. A damaged backup is salvaged too, its entries under the damaged
+// file's, as the saves that follow replace it with a file that reads whole.
+// A missing file is also replaced by its backup. Temporary files left by a
+// writer that died are removed at load.
 //
 // A flush never writes more than kMaxFileBytes, so that the next load reads
 // it whole. Beyond that, entries give way, the largest first: those salvaged

@@ -1283,20 +1283,20 @@ TEST_F(UserDefaultRecoveryTest, RunsOfOneDamagedFileInEveryOrderLeaveOneNameAsid
 // no other file holds (the entries after the main file's cut): the start and
 // its two saves (closing the window) never destroy it before what can be
 // read of it is kept, its text in a file of the folder or its entries in the
-// store. Disabled: a damaged backup is neither salvaged nor kept aside, and
-// the second save links the first one over it.
-TEST_F(UserDefaultRecoveryTest, DISABLED_ADamagedBackupIsNotDestroyedBeforeItsEntriesAreKept)
+// store; where both hold a key, the progress file's entry, the newer, wins.
+TEST_F(UserDefaultRecoveryTest, ADamagedBackupIsNotDestroyedBeforeItsEntriesAreKept)
 {
     struct Case {
         const char* name;
         std::string mainText; // empty: no progress file
+        const char* coins;    // read at the start
     };
     const std::string backupText = "<userDefaultRoot>\n  <entry key=\"coins\" value=\"5\" />\n"
                                    "  <entry key=\"level\" value=\"seven\" />\n  <entry key=\"items\" value=\"3\" />\n"
                                    "  <entry k";
     const Case cases[] = {
-        {"a progress file cut after its first entry", kDamagedText},
-        {"no progress file", ""},
+        {"a progress file cut after its first entry", kDamagedText, "9"},
+        {"no progress file", "", "5"},
     };
     for (const Case& c : cases) {
         clearStoreFolder();
@@ -1306,6 +1306,7 @@ TEST_F(UserDefaultRecoveryTest, DISABLED_ADamagedBackupIsNotDestroyedBeforeItsEn
         }
         CCUserDefault* store = reopen();
         const bool salvaged = store->getStringForKey("level") == "seven" && store->getStringForKey("items") == "3";
+        EXPECT_EQ(store->getStringForKey("coins"), c.coins) << c.name;
         saveSession(store, "1", path);
         saveSession(store, "2", path);
         size_t kept = 0;
