@@ -1317,4 +1317,114 @@ TEST_F(UserDefaultRecoveryTest, ADamagedBackupIsNotDestroyedBeforeItsEntriesAreK
         EXPECT_EQ(store->getStringForKey("session"), "2") << c.name;
     }
 }
+
+// A damaged progress file the player may read but not link (another user's,
+// hard links protected) over a damaged backup of that user too: three starts
+// of two saves each keep every session and the entries read from both files,
+// leave the damaged file aside once, and both files read back whole.
+TEST_F(UserDefaultRecoveryTest, AnUnlinkableDamagedFileOverADamagedBackupKeepsEverySessionOverThreeStarts)
+{
+    std::string protectedLinks;
+    std::ifstream("/proc/sys/fs/protected_hardlinks") >> protectedLinks;
+    if (::geteuid() != 0 || protectedLinks != "1") GTEST_SKIP() << "needs root and protected hard links";
+    constexpr uid_t kOther = 65534;
+    const std::string mainText = "<userDefaultRoot>\n  <entry key=\"level\" value=\"newest\" />\n  <entry k";
+    const std::string backupText = "<userDefaultRoot>\n  <entry key=\"items\" value=\"3\" />\n"
+                                   "  <entry key=\"level\" value=\"old\" />\n  <entry k";
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    clearStoreFolder();
+    ASSERT_TRUE(AtomicFile::write(backup, backupText)); // the root's, 0644
+    ASSERT_TRUE(AtomicFile::write(path, mainText));
+    ASSERT_EQ(::chown(storeFolder.c_str(), kOther, kOther), 0);
+    for (int start = 1; start <= 3; ++start) {
+        CCUserDefault::purgeSharedUserDefault();
+        const int status = statusOfChild([start] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0) return 1;
+            CCUserDefault* store = CCUserDefault::sharedUserDefault();
+            if (store->getStringForKey("level") != "newest") return 4;
+            if (store->getStringForKey("items") != "3") return 5;
+            if (start > 1 && store->getStringForKey("session") != std::to_string(start - 1) + "b") return 6;
+            store->setStringForKey("session", std::to_string(start) + "a");
+            if (!store->flush()) return 2;
+            store->setStringForKey("session", std::to_string(start) + "b");
+            return store->flush() ? 0 : 3; // closing the window saves twice
+        });
+        const std::string label = "start " + std::to_string(start);
+        ASSERT_EQ(status, 0) << label
+                             << " (1: not the other user, 2 or 3: a save failed, 4: the file's entry, 5: the "
+                                "backup's entry, 6: the last session lost)";
+        for (const std::string& file : {path, backup}) {
+            EXPECT_EQ(UserDefaultFile::read(file).state, UserDefaultFile::State::Whole) << label << ": " << file;
+            EXPECT_LE(fs::file_size(file), UserDefaultFile::kMaxFileBytes) << label << ": " << file;
+        }
+        const std::vector<std::string> aside = asideTexts(storeFolder);
+        ASSERT_EQ(aside.size(), 1u) << label;
+        EXPECT_TRUE(aside[0] == mainText) << label;
+    }
+}
+
+// A damaged progress file and a damaged backup, both over the bound, their
+// game entries in their heads and different fillers after them: three starts
+// of two saves each keep every session and the game entries of both files,
+// never write a file over the bound, and set the damaged file aside once.
+TEST_F(UserDefaultRecoveryTest, ADamagedFileAndADamagedBackupOverTheBoundKeepEverySessionOverThreeStarts)
+{
+    const auto over = [](const std::string& fillerKey, UserDefaultFile::Values values) {
+        const std::string filler(size_t(1) << 20, 'j');
+        for (int i = 0; i < 17; ++i) values[fillerKey + std::to_string(10 + i)] = filler;
+        return UserDefaultFile::serialise(values); // game keys "0…" come before the fillers
+    };
+    const std::string mainText = over("AAAA", {{"0level", "newest"}});
+    const std::string backupText = over("BBBB", {{"0items", "3"}, {"0level", "old"}});
+    clearStoreFolder();
+    ASSERT_TRUE(AtomicFile::write(backup, backupText));
+    ASSERT_TRUE(AtomicFile::write(path, mainText));
+    for (int start = 1; start <= 3; ++start) {
+        const std::string label = "start " + std::to_string(start);
+        CCUserDefault* store = reopen();
+        EXPECT_EQ(store->getStringForKey("0level"), "newest") << label;
+        EXPECT_EQ(store->getStringForKey("0items"), "3") << label;
+        if (start > 1) {
+            EXPECT_EQ(store->getStringForKey("session"), std::to_string(start - 1) + "b") << label;
+        }
+        store->setStringForKey("session", std::to_string(start) + "a");
+        ASSERT_TRUE(store->flush()) << label << ": " << store->lastError();
+        store->setStringForKey("session", std::to_string(start) + "b");
+        ASSERT_TRUE(store->flush()) << label << ": " << store->lastError();
+        for (const std::string& file : {path, backup}) {
+            EXPECT_EQ(UserDefaultFile::read(file).state, UserDefaultFile::State::Whole) << label << ": " << file;
+            EXPECT_LE(fs::file_size(file), UserDefaultFile::kMaxFileBytes) << label << ": " << file;
+        }
+        const std::vector<std::string> aside = asideTexts(storeFolder);
+        ASSERT_EQ(aside.size(), 1u) << label;
+        EXPECT_TRUE(aside[0] == mainText) << label;
+    }
+}
+
+// The game's own place holds only a backup from which nothing can be read;
+// the older location holds a whole file: its progress is read, as no file of
+// the game's own place gives any. (Disabled: such a backup counts as where
+// the store starts, which starts empty; once the game saves in its own place
+// the older progress is never read again.)
+TEST_F(UserDefaultRecoveryTest, DISABLED_AnOwnBackupGivingNothingDoesNotHideTheOlderLocation)
+{
+    CCUserDefault::setFilePath("");
+    CCFileUtils::sharedFileUtils()->setResourceRoot("/games/run");
+    EnvOverride dataHome("XDG_DATA_HOME", folder.file("data"));
+    const std::string older = folder.file("data/QZPlayer/run/UserDefault.xml");
+    const std::string own = folder.file("data/QZPlayer/run/Sky/UserDefault.xml");
+    const std::string olderText = UserDefaultFile::serialise({{"coins", "3"}, {"items", "9"}});
+    ASSERT_TRUE(AtomicFile::write(older, olderText));
+    ASSERT_TRUE(AtomicFile::write(UserDefaultFile::backupPath(own), "not a store at all"));
+    CCUserDefault::setGameIdentity("Sky");
+    CCUserDefault* store = reopen();
+    EXPECT_EQ(store->getStringForKey("coins"), "3");
+    EXPECT_EQ(store->getStringForKey("items"), "9");
+    saveSession(store, "1", own);
+    saveSession(store, "2", own);
+    store = reopen();
+    EXPECT_EQ(store->getStringForKey("coins"), "3") << "the older progress never comes back";
+    EXPECT_EQ(store->getStringForKey("session"), "2");
+    EXPECT_TRUE(fileContent(older) == olderText);
+}
 } // namespace
