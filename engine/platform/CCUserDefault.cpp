@@ -163,7 +163,10 @@ bool CCUserDefault::loadFrom(const std::string& path)
         debugLog("CCUserDefault: %zu entries of the damaged file were read", content.values.size());
         laySalvageOver(content.values);
     }
-    if (content.state == State::Missing && !hasBackup && saved.state != State::Damaged) return false;
+    // A damaged backup is where the store starts only if it gave something:
+    // one that gave nothing does not hide progress kept elsewhere.
+    const bool backupGave = saved.state == State::Damaged && !saved.values.empty();
+    if (content.state == State::Missing && !hasBackup && !backupGave) return false;
     if (m_values.empty()) debugLog("CCUserDefault: starting empty");
     return true;
 }

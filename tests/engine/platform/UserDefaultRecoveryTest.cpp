@@ -1403,10 +1403,8 @@ TEST_F(UserDefaultRecoveryTest, ADamagedFileAndADamagedBackupOverTheBoundKeepEve
 
 // The game's own place holds only a backup from which nothing can be read;
 // the older location holds a whole file: its progress is read, as no file of
-// the game's own place gives any. (Disabled: such a backup counts as where
-// the store starts, which starts empty; once the game saves in its own place
-// the older progress is never read again.)
-TEST_F(UserDefaultRecoveryTest, DISABLED_AnOwnBackupGivingNothingDoesNotHideTheOlderLocation)
+// the game's own place gives any.
+TEST_F(UserDefaultRecoveryTest, AnOwnBackupGivingNothingDoesNotHideTheOlderLocation)
 {
     CCUserDefault::setFilePath("");
     CCFileUtils::sharedFileUtils()->setResourceRoot("/games/run");
