@@ -3,9 +3,11 @@
 // screen's random unlock.
 #include "screens/ui/QZPObjectCharacterSelector.h"
 
+#include "engine/input/CCSet.h"
 #include "engine/input/CCTouch.h"
 #include "engine/input/CCTouchDispatcher.h"
 #include "engine/scene/CCMenuItem.h"
+#include "engine/scene/CCScene.h"
 #include "model/catalogue/QZModelAnimation.h"
 #include "model/catalogue/QZModelAssetCharacter.h"
 #include "model/catalogue/QZModelComponentCharacterIcon.h"
@@ -370,5 +372,111 @@ TEST_F(CharacterSelectorTest, AnUnlockButtonShowsAnIconOfAtLeastOneFrameWithOrWi
         auto* button = dynamic_cast<QZPObjectButtonUnlockCharacter*>(built.get());
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->regularIcon() != nullptr, icon.shown);
+    }
+}
+
+namespace {
+
+// The selector on a running screen, the finger through the touch dispatcher.
+class HeldSelector : public CharacterSelectorTest {
+protected:
+    void finger(engine::ccTouchType type, float x, float y)
+    {
+        if (type == engine::CCTOUCHBEGAN) touch = nullptr; // a new finger
+        engine::RefPtr<engine::CCSet> set(engine::CCSet::create());
+        set->addObject(touchAt(x, y));
+        engine::CCTouchDispatcher* touches = engine::CCDirector::sharedDirector()->getTouchDispatcher();
+        switch (type) {
+        case engine::CCTOUCHBEGAN: touches->touchesBegan(set.get(), nullptr); break;
+        case engine::CCTOUCHMOVED: touches->touchesMoved(set.get(), nullptr); break;
+        case engine::CCTOUCHENDED: touches->touchesEnded(set.get(), nullptr); break;
+        case engine::CCTOUCHCANCELLED: touches->touchesCancelled(set.get(), nullptr); break;
+        }
+    }
+    static bool hears(const QZPObjectCharacterSelector* selector)
+    {
+        return engine::CCDirector::sharedDirector()->getTouchDispatcher()->isRegistered(selector);
+    }
+};
+
+enum class TakenAway { SelectorLeavesAndComesBack, ScreenAsksForTheNext };
+
+} // namespace
+
+// Five free characters, the third selected and in the middle. The finger
+// drags the selector 60 points right (a flick's speed, short of the next
+// item) and the touch is taken away: the selector leaves the running scene
+// (and is put back, as a menu entered again), or its screen asks for the
+// next one (and plays on until it shows). The rest of the finger's way
+// moves nothing; the selector, left to settle, stays on the third
+// character, which stays selected: the drag ends where it is, a touch taken
+// away picks nothing. Put back, it is registered once and a new tap one item
+// right picks the fourth. (Disabled: the drag's speed outlives the touch
+// taken away, and the selector glides on to the first character and
+// selects it.)
+TEST_F(HeldSelector, DISABLED_ADragTakenAwayPicksNothingAndANewTapPicksAgain)
+{
+    for (const TakenAway how : {TakenAway::SelectorLeavesAndComesBack, TakenAway::ScreenAsksForTheNext}) {
+        const bool leaves = how == TakenAway::SelectorLeavesAndComesBack;
+        SCOPED_TRACE(leaves ? "the selector leaves the scene and comes back" : "its screen asks for the next one");
+        TearDown();
+        SetUp();
+        for (int i = 0; i < 5; ++i) character("kFree");
+        QZPSettingsController::shared()->setSelectedCharacter(2);
+        engine::CCScene* scene = engine::CCScene::create();
+        QZPObjectCharacterSelector* selector = nullptr;
+        QZPScreenUi* ui = nullptr;
+        if (leaves) {
+            selector = build(selectorModel(200));
+            ASSERT_NE(selector, nullptr);
+            scene->addChild(selector);
+        } else {
+            QZModelScreen::findOrCreate(gStartScreenKey)->addScreenChild(selectorModel(200));
+            ui = QZPScreenUi::create();
+            ASSERT_NE(ui, nullptr);
+            for (const auto& entry : ui->objects())
+                if (auto* found = dynamic_cast<QZPObjectCharacterSelector*>(entry.second)) selector = found;
+            ASSERT_NE(selector, nullptr);
+            scene->addChild(ui, 0, 0);
+        }
+        testing_support::LogCapture log;
+        engine::CCDirector::sharedDirector()->runWithScene(scene);
+        engine::CCDirector::sharedDirector()->mainLoop(0);
+        const engine::RefPtr<QZPObjectCharacterSelector> keep(selector);
+        ASSERT_TRUE(hears(selector));
+        run(selector, 200);
+        ASSERT_EQ(selector->currentIndex(), 2);
+        const CCPoint middle = selector->convertToWorldSpace(CCPoint(0, 0));
+
+        finger(engine::CCTOUCHBEGAN, middle.x, middle.y);
+        finger(engine::CCTOUCHMOVED, middle.x + 60, middle.y);
+        ASSERT_TRUE(selector->isDragging());
+        if (leaves) {
+            selector->removeFromParentAndCleanup(false);
+            EXPECT_FALSE(hears(selector)) << "the selector out of the scene hears touches";
+        } else {
+            ui->replaceScene(engine::CCScene::create());
+        }
+        EXPECT_FALSE(selector->isDragging()) << "the drag taken away goes on";
+        const float target = selector->scrollTarget();
+        finger(engine::CCTOUCHMOVED, middle.x + 160, middle.y);
+        finger(engine::CCTOUCHENDED, middle.x + 160, middle.y);
+        EXPECT_EQ(selector->scrollTarget(), target) << "the finger moved the selector after its touch was taken away";
+        run(selector, 300);
+        EXPECT_EQ(selector->currentIndex(), 2) << "the drag taken away glided on to another character";
+        EXPECT_EQ(QZPSettingsController::shared()->selectedCharacter(), 2)
+            << "the drag taken away selected another character";
+        if (!leaves) continue;
+
+        scene->addChild(selector);
+        EXPECT_TRUE(hears(selector)) << "the selector put back hears no touches";
+        EXPECT_EQ(log.count("delegate already registered"), 0);
+        run(selector, 300);
+        const int before = selector->currentIndex();
+        ASSERT_LT(before, 4);
+        finger(engine::CCTOUCHBEGAN, middle.x + 250, middle.y);
+        finger(engine::CCTOUCHENDED, middle.x + 250, middle.y);
+        EXPECT_EQ(selector->currentIndex(), before + 1) << "a new tap on the selector put back picks nothing";
+        selector->removeFromParentAndCleanup(true);
     }
 }

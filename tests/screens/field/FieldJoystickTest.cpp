@@ -1,0 +1,192 @@
+// The HUD's joystick on a game field through pauses: a pause replaces the
+// HUD (its joystick leaves the scene, ending a push it held), and each way
+// back to the game builds a new HUD whose joystick hears touches again,
+// registered with the touch dispatcher once, the old one no more.
+#include "screens/controls/QZPObjectButtonJoystick.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/input/CCSet.h"
+#include "engine/input/CCTouch.h"
+#include "engine/input/CCTouchDispatcher.h"
+#include "model/catalogue/QZModelObjectManipulator.h"
+#include "model/catalogue/QZModelScreen.h"
+#include "model/framework/QZPAttributeEnum.h"
+#include "screens/ScreenObjectClasses.h"
+#include "tests/screens/field/FieldFixture.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using engine::CCPoint;
+
+namespace {
+
+// A character handle that keeps the last direction it was told.
+class Pushed : public engine::CCObject, public QZPCharacterHandle {
+public:
+    engine::CCObject* characterObject() override { return this; }
+    int characterState() const override { return 0; }
+    void setCharacterState(int) override {}
+    void setInvulnerable(bool) override {}
+    void jump() override {}
+    void releaseJump() override {}
+    void pressRotateLeft() override {}
+    void releaseRotateLeft() override {}
+    void pressRotateRight() override {}
+    void releaseRotateRight() override {}
+    void setLeanFactor(float) override {}
+    void setShooting(bool) override {}
+    void setMovementDirection(const CCPoint& d) override { direction = d; }
+    void drive(float, float) override {}
+    void setAnalogInputX(float) override {}
+    void setAnalogInputY(float) override {}
+    bool isFixedPosition() const override { return false; }
+    CCPoint anchorPosition() const override { return CCPoint(0, 0); }
+    void setAnchorPosition(const CCPoint&) override {}
+    CCPoint nodePosition() const override { return CCPoint(0, 0); }
+    void setBodyPosition(const CCPoint&) override {}
+    void updateNow(float) override {}
+    int characterZOrder() const override { return 0; }
+    bool physicsAABB(CCPoint&, CCPoint&) const override { return false; }
+    QZModel* characterAssetModel() const override { return nullptr; }
+
+    CCPoint direction{0, 0};
+};
+
+class FieldJoystick : public FieldFixture {
+protected:
+    void SetUp() override
+    {
+        FieldFixture::SetUp();
+        installScreenObjectClasses(); // the HUD builds its joystick
+    }
+    void TearDown() override
+    {
+        if (QZPInputController* hub = QZPInputController::sharedIfExists()) hub->removeCharacter(&runner);
+        touch = nullptr;
+        FieldFixture::TearDown();
+    }
+
+    // A relative joystick on the HUD, a 200 x 200 area round (200, 200).
+    void joystickOnHud()
+    {
+        auto* model = create<QZModelObjectManipulator>("QZModelObjectManipulator");
+        model->attributeNamed<QZPAttributeFloat>("Sensitivity")->setValue(1);
+        for (int i = 0; i < model->attributeCount(); ++i) {
+            auto* choice = dynamic_cast<QZPAttributeEnum*>(model->attributeAt(i));
+            if (choice && choice->name() == "Control Style") choice->setValue("kControlStyleRelative");
+        }
+        model->setPosition(CCPoint(200, 200));
+        model->setScale(CCPoint(2, 2));
+        QZModelScreen::findOrCreate("Hud")->addScreenChild(model);
+    }
+
+    // The joystick of the field's overlay, or null.
+    static QZPObjectButtonJoystick* hudJoystick(QZPScreenScene* field)
+    {
+        auto* overlay = dynamic_cast<QZPScreen*>(field->overlay());
+        if (!overlay) return nullptr;
+        for (const auto& entry : overlay->objects())
+            if (auto* joystick = dynamic_cast<QZPObjectButtonJoystick*>(entry.second)) return joystick;
+        return nullptr;
+    }
+
+    static bool hears(const QZPObjectButtonJoystick* joystick)
+    {
+        return engine::CCDirector::sharedDirector()->getTouchDispatcher()->isRegistered(joystick);
+    }
+
+    // The finger at a GL point of the window: down, dragged or up.
+    void finger(engine::ccTouchType type, const CCPoint& at)
+    {
+        if (type == engine::CCTOUCHBEGAN || !touch) { // a new finger each time it goes down
+            touch = new engine::CCTouch();
+            touch->release();
+        }
+        const CCPoint view = engine::CCDirector::sharedDirector()->convertToUI(at);
+        touch->setTouchInfo(0, view.x, view.y);
+        engine::RefPtr<engine::CCSet> set(engine::CCSet::create());
+        set->addObject(touch.get());
+        engine::CCTouchDispatcher* touches = engine::CCDirector::sharedDirector()->getTouchDispatcher();
+        switch (type) {
+        case engine::CCTOUCHBEGAN: touches->touchesBegan(set.get(), nullptr); break;
+        case engine::CCTOUCHMOVED: touches->touchesMoved(set.get(), nullptr); break;
+        case engine::CCTOUCHENDED: touches->touchesEnded(set.get(), nullptr); break;
+        case engine::CCTOUCHCANCELLED: touches->touchesCancelled(set.get(), nullptr); break;
+        }
+    }
+
+    // Where the window shows the joystick's middle.
+    static CCPoint middleOf(const QZPObjectButtonJoystick* joystick)
+    {
+        return joystick->getParent()->convertToWorldSpace(joystick->getPosition());
+    }
+
+    Pushed runner;
+    engine::RefPtr<engine::CCTouch> touch;
+};
+
+} // namespace
+
+// The field shows its HUD with a joystick; the finger holds it pushing the
+// runner right, and the game is paused: the push ends. Each way back to the
+// game (back on the pause screen, or the UI reset to the scene's HUD), twice
+// over, gives a HUD whose joystick hears touches, registered once: a drag
+// on it pushes the runner, letting go stops it; the joysticks of the HUDs
+// gone hear nothing.
+TEST_F(FieldJoystick, EachHudBackFromAPauseHasAJoystickThatSteersAndTheOldOnesHearNothing)
+{
+    placeCharacter(section(1000), CCPoint(300, 300));
+    joystickOnHud();
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    QZPInputController::shared()->addCharacter(&runner);
+
+    const struct {
+        const char* way;
+        std::function<void(QZPScreenScene*)> back;
+    } ways[] = {
+        {"back on the pause screen", [](QZPScreenScene* f) { f->backButtonAction(nullptr); }},
+        {"the UI reset to the HUD", [](QZPScreenScene* f) { EXPECT_TRUE(f->popUiAndResume()); }},
+        {"back on the pause screen again", [](QZPScreenScene* f) { f->backButtonAction(nullptr); }},
+    };
+    std::vector<engine::RefPtr<QZPObjectButtonJoystick>> gone;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        engine::RefPtr<QZPObjectButtonJoystick> joystick(hudJoystick(field));
+        ASSERT_NE(joystick.get(), nullptr) << "the HUD has no joystick";
+        ASSERT_TRUE(hears(joystick.get())) << "the HUD's joystick hears no touches";
+        const CCPoint middle = middleOf(joystick.get());
+        finger(engine::CCTOUCHBEGAN, middle);
+        finger(engine::CCTOUCHMOVED, middle + CCPoint(60, 0));
+        ASSERT_GT(runner.direction.x, 0.0f) << "the joystick did not push the runner";
+
+        field->pause(nullptr);
+        ASSERT_TRUE(field->isPaused());
+        EXPECT_FALSE(hears(joystick.get())) << "the HUD replaced by the pause screen still hears touches";
+        EXPECT_EQ(runner.direction, CCPoint(0, 0)) << "the push held as the game paused goes on";
+        finger(engine::CCTOUCHENDED, middle + CCPoint(60, 0));
+        step(1);
+        gone.push_back(joystick);
+
+        testing_support::LogCapture log;
+        way.back(field);
+        step(1);
+        EXPECT_FALSE(field->isPaused());
+        EXPECT_EQ(log.count("delegate already registered"), 0);
+        QZPObjectButtonJoystick* back = hudJoystick(field);
+        ASSERT_NE(back, nullptr) << "the HUD back has no joystick";
+        EXPECT_TRUE(hears(back)) << "the HUD back's joystick hears no touches";
+        for (const auto& old : gone) EXPECT_FALSE(hears(old.get())) << "a joystick of a HUD gone hears touches";
+
+        const CCPoint at = middleOf(back);
+        finger(engine::CCTOUCHBEGAN, at);
+        finger(engine::CCTOUCHMOVED, at + CCPoint(60, 0));
+        EXPECT_GT(runner.direction.x, 0.0f) << "the HUD back's joystick does not steer";
+        finger(engine::CCTOUCHENDED, at + CCPoint(60, 0));
+        EXPECT_EQ(runner.direction, CCPoint(0, 0)) << "letting go of the HUD back's joystick does not stop";
+        step(1);
+    }
+}
