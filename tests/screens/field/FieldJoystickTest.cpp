@@ -190,3 +190,56 @@ TEST_F(FieldJoystick, EachHudBackFromAPauseHasAJoystickThatSteersAndTheOldOnesHe
         step(1);
     }
 }
+
+// A second game in the run: the finger holds the HUD's joystick pushing the
+// runner, and the field asks for its own scene again (a new game, built
+// with its own input hub while the old field stays on show). The push on
+// the old game ends at once and the rest of the finger's way moves nothing
+// there; the new game's HUD has a joystick that hears touches and steers
+// the new game's runner alone.
+TEST_F(FieldJoystick, ASecondGameSteersWithItsOwnJoystickAndTheFirstGamesPushEnds)
+{
+    m_graph->link("Level", "Again", "Level");
+    placeCharacter(section(1000), CCPoint(300, 300));
+    joystickOnHud();
+    QZPScreenScene* first = start();
+    ASSERT_NE(first, nullptr);
+    const engine::RefPtr<QZPInputController> firstHub(first->inputController());
+    ASSERT_NE(firstHub.get(), nullptr);
+    firstHub->addCharacter(&runner);
+    const engine::RefPtr<QZPObjectButtonJoystick> held(hudJoystick(first));
+    ASSERT_NE(held.get(), nullptr);
+    const CCPoint middle = middleOf(held.get());
+    finger(engine::CCTOUCHBEGAN, middle);
+    finger(engine::CCTOUCHMOVED, middle + CCPoint(60, 0));
+    ASSERT_GT(runner.direction.x, 0.0f) << "the joystick did not push the runner";
+
+    first->showScreen("Again", false, true, true);
+    EXPECT_FALSE(hears(held.get())) << "the joystick of the game left hears touches";
+    EXPECT_EQ(runner.direction, CCPoint(0, 0)) << "the push on the game left goes on";
+    finger(engine::CCTOUCHMOVED, middle + CCPoint(80, 0));
+    EXPECT_EQ(runner.direction, CCPoint(0, 0)) << "the finger dragged on pushes the runner of the game left";
+    for (int f = 0; f < 60 && QZPScreen::runningScreen() == first; ++f) step(1);
+    auto* second = dynamic_cast<QZPScreenScene*>(QZPScreen::runningScreen());
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first) << "the second game never showed";
+    finger(engine::CCTOUCHENDED, middle + CCPoint(80, 0));
+    EXPECT_EQ(runner.direction, CCPoint(0, 0));
+    firstHub->removeCharacter(&runner);
+
+    Pushed secondRunner;
+    QZPInputController* secondHub = second->inputController();
+    ASSERT_NE(secondHub, firstHub.get());
+    secondHub->addCharacter(&secondRunner);
+    QZPObjectButtonJoystick* joystick = hudJoystick(second);
+    ASSERT_NE(joystick, nullptr);
+    EXPECT_TRUE(hears(joystick)) << "the second game's joystick hears no touches";
+    const CCPoint at = middleOf(joystick);
+    finger(engine::CCTOUCHBEGAN, at);
+    finger(engine::CCTOUCHMOVED, at + CCPoint(60, 0));
+    EXPECT_GT(secondRunner.direction.x, 0.0f) << "the second game's joystick does not steer its runner";
+    EXPECT_EQ(runner.direction, CCPoint(0, 0)) << "the second game's joystick pushes the first game's runner";
+    finger(engine::CCTOUCHENDED, at + CCPoint(60, 0));
+    EXPECT_EQ(secondRunner.direction, CCPoint(0, 0));
+    secondHub->removeCharacter(&secondRunner);
+}
