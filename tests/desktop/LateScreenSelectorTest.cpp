@@ -155,3 +155,38 @@ TEST_F(LateScreenSelector, ATapOnTheSplashWhileTheMenuIsBuiltUnseenPicksNoCharac
     EXPECT_EQ(s->currentIndex(), kRunner) << "the menu built unseen took the tap on the splash";
     EXPECT_EQ(QZPSettingsController::shared()->selectedCharacter(), kRunner);
 }
+
+// The mouse drags the selector a little left from the Runner in the middle
+// (at a flick's speed) and, still held, Space starts a game, whose field
+// waits while the menu plays on. The drag is taken away from the menu on
+// its way out: the Runner stays in the middle and selected, and the game
+// plays it. (Disabled: the drag's speed outlives the touch taken away; the
+// menu glides on to the Robot and selects it.)
+TEST_F(LateScreenSelector, DISABLED_ADragHeldAsAGameStartsSelectsNoOtherCharacter)
+{
+    ASSERT_TRUE(startAtMenu());
+    QZPSettingsController::shared()->unlockCharacter(kRobot);
+    QZPObjectCharacterSelector* s = selector();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->currentIndex(), kRunner);
+    const engine::CCPoint middle =
+        engine::CCDirector::sharedDirector()->convertToUI(s->convertToWorldSpace(engine::CCPoint(0, 0)));
+    mouse.press(middle.x, middle.y);
+    frame();
+    mouse.drag(middle.x - 60, middle.y);
+    frame();
+    ASSERT_TRUE(s->isDragging()) << "the mouse does not drag the selector";
+    press(kOisSpace);
+    release(kOisSpace);
+    ASSERT_TRUE(waiting()) << "the field had its pictures";
+    for (int f = 0; f < 30 && waiting(); ++f) frame();
+    if (selector()) {
+        EXPECT_EQ(selector()->currentIndex(), kRunner) << "the menu on its way out glided on to another character";
+    }
+    EXPECT_EQ(QZPSettingsController::shared()->selectedCharacter(), kRunner)
+        << "the drag taken away selected another character than the game was started with";
+    mouse.release(middle.x - 60, middle.y);
+    untilShown();
+    EXPECT_TRUE(fieldOnShow());
+    EXPECT_EQ(QZPSettingsController::shared()->selectedCharacter(), kRunner);
+}
