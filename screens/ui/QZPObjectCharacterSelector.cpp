@@ -375,6 +375,7 @@ void QZPObjectCharacterSelector::ccTouchCancelled(engine::CCTouch*, engine::CCEv
 {
     if (!m_dragging) return;
     m_dragging = false;
+    m_velocity = 0; // no glide either: it would pick what passes the middle
     refreshItems();
 }
 

@@ -160,9 +160,8 @@ TEST_F(LateScreenSelector, ATapOnTheSplashWhileTheMenuIsBuiltUnseenPicksNoCharac
 // (at a flick's speed) and, still held, Space starts a game, whose field
 // waits while the menu plays on. The drag is taken away from the menu on
 // its way out: the Runner stays in the middle and selected, and the game
-// plays it. (Disabled: the drag's speed outlives the touch taken away; the
-// menu glides on to the Robot and selects it.)
-TEST_F(LateScreenSelector, DISABLED_ADragHeldAsAGameStartsSelectsNoOtherCharacter)
+// plays it.
+TEST_F(LateScreenSelector, ADragHeldAsAGameStartsSelectsNoOtherCharacter)
 {
     ASSERT_TRUE(startAtMenu());
     QZPSettingsController::shared()->unlockCharacter(kRobot);

@@ -411,10 +411,8 @@ enum class TakenAway { SelectorLeavesAndComesBack, ScreenAsksForTheNext };
 // moves nothing; the selector, left to settle, stays on the third
 // character, which stays selected: the drag ends where it is, a touch taken
 // away picks nothing. Put back, it is registered once and a new tap one item
-// right picks the fourth. (Disabled: the drag's speed outlives the touch
-// taken away, and the selector glides on to the first character and
-// selects it.)
-TEST_F(HeldSelector, DISABLED_ADragTakenAwayPicksNothingAndANewTapPicksAgain)
+// right picks the fourth.
+TEST_F(HeldSelector, ADragTakenAwayPicksNothingAndANewTapPicksAgain)
 {
     for (const TakenAway how : {TakenAway::SelectorLeavesAndComesBack, TakenAway::ScreenAsksForTheNext}) {
         const bool leaves = how == TakenAway::SelectorLeavesAndComesBack;
