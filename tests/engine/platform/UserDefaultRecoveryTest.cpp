@@ -1425,4 +1425,40 @@ TEST_F(UserDefaultRecoveryTest, AnOwnBackupGivingNothingDoesNotHideTheOlderLocat
     EXPECT_EQ(store->getStringForKey("session"), "2");
     EXPECT_TRUE(fileContent(older) == olderText);
 }
+// The game's own place holds a damaged file that still gives entries over a
+// backup that gives nothing, beside a whole file in the older location: the
+// own file's entries are where the store starts, and two saves keep them,
+// put the damaged file aside once and leave the older file as it was.
+TEST_F(UserDefaultRecoveryTest, AnOwnDamagedFileGivingEntriesOverABackupGivingNothingIsKeptOverTwoSaves)
+{
+    CCUserDefault::setFilePath("");
+    CCFileUtils::sharedFileUtils()->setResourceRoot("/games/run");
+    EnvOverride dataHome("XDG_DATA_HOME", folder.file("data"));
+    const std::string older = folder.file("data/QZPlayer/run/UserDefault.xml");
+    const std::string ownFolder = folder.file("data/QZPlayer/run/Sky");
+    const std::string own = ownFolder + "/UserDefault.xml";
+    const std::string olderText = UserDefaultFile::serialise({{"coins", "3"}, {"items", "9"}});
+    std::string ownText = UserDefaultFile::serialise({{"coins", "7"}, {"stage", "4"}});
+    ownText.resize(ownText.size() - 2);
+    ASSERT_TRUE(AtomicFile::write(older, olderText));
+    ASSERT_TRUE(AtomicFile::write(own, ownText));
+    ASSERT_TRUE(AtomicFile::write(UserDefaultFile::backupPath(own), "not a store at all"));
+    ASSERT_EQ(UserDefaultFile::read(own).state, UserDefaultFile::State::Damaged);
+    CCUserDefault::setGameIdentity("Sky");
+    CCUserDefault* store = reopen();
+    EXPECT_EQ(store->getStringForKey("coins"), "7");
+    EXPECT_EQ(store->getStringForKey("stage"), "4");
+    saveSession(store, "1", own);
+    saveSession(store, "2", own);
+    store = reopen();
+    EXPECT_EQ(store->getStringForKey("coins"), "7");
+    EXPECT_EQ(store->getStringForKey("stage"), "4");
+    EXPECT_EQ(store->getStringForKey("session"), "2");
+    EXPECT_EQ(UserDefaultFile::read(own).state, UserDefaultFile::State::Whole);
+    EXPECT_EQ(UserDefaultFile::read(UserDefaultFile::backupPath(own)).state, UserDefaultFile::State::Whole);
+    const std::vector<std::string> aside = asideTexts(ownFolder);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(aside[0] == ownText);
+    EXPECT_TRUE(fileContent(older) == olderText);
+}
 } // namespace
