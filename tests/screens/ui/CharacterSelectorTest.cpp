@@ -478,3 +478,40 @@ TEST_F(HeldSelector, ADragTakenAwayPicksNothingAndANewTapPicksAgain)
         selector->removeFromParentAndCleanup(true);
     }
 }
+
+// Five free characters, the third selected, on a running scene. The finger
+// flicks the selector 60 points right and is lifted: the glide is under way.
+// A cancel for that finger coming after it was lifted (a screen on its way
+// out cancels what it holds) stops nothing: the selector glides on to the
+// first character and selects it, as a flick released does.
+TEST_F(HeldSelector, AReleasedFlickGlidesOnPastALaterCancel)
+{
+    for (int i = 0; i < 5; ++i) character("kFree");
+    QZPSettingsController::shared()->setSelectedCharacter(2);
+    engine::CCScene* scene = engine::CCScene::create();
+    QZPObjectCharacterSelector* selector = build(selectorModel(200));
+    ASSERT_NE(selector, nullptr);
+    scene->addChild(selector);
+    engine::CCDirector::sharedDirector()->runWithScene(scene);
+    engine::CCDirector::sharedDirector()->mainLoop(0);
+    const engine::RefPtr<QZPObjectCharacterSelector> keep(selector);
+    ASSERT_TRUE(hears(selector));
+    run(selector, 200);
+    ASSERT_EQ(selector->currentIndex(), 2);
+    const CCPoint middle = selector->convertToWorldSpace(CCPoint(0, 0));
+
+    finger(engine::CCTOUCHBEGAN, middle.x, middle.y);
+    finger(engine::CCTOUCHMOVED, middle.x + 60, middle.y);
+    finger(engine::CCTOUCHENDED, middle.x + 60, middle.y);
+    EXPECT_FALSE(selector->isDragging());
+    selector->update(1.0f / 30);
+    EXPECT_NEAR(selector->velocity(), 47, 1e-3) << "the released flick does not glide";
+    finger(engine::CCTOUCHCANCELLED, middle.x + 60, middle.y);
+    selector->ccTouchCancelled(touch.get(), nullptr);
+    EXPECT_NEAR(selector->velocity(), 47, 1e-3) << "a cancel after the finger was lifted stopped the glide";
+    for (int i = 0; i < 300 && std::fabs(selector->velocity()) > 2; ++i) selector->update(1.0f / 30);
+    run(selector, 200);
+    EXPECT_EQ(selector->currentIndex(), 0);
+    EXPECT_EQ(QZPSettingsController::shared()->selectedCharacter(), 0);
+    selector->removeFromParentAndCleanup(true);
+}
