@@ -407,3 +407,47 @@ TEST(JpegBandsTest, AProgressivePictureDroppedAfterItsRewriteAndBegunAgainGivesT
     EXPECT_TRUE(bandsOf(bytes, kWidth, kHeight, failure) == whole) << failure;
     EXPECT_EQ(DecodeMemory::held(), before);
 }
+
+// A progressive picture read through its one scan's file gives back all it
+// held, in the account and to the allocator alike, whether it was read whole
+// or dropped after its first band or half its rows, and read again gives the
+// same rows.
+TEST(JpegBandsTest, AProgressivePictureReadWholeOrDroppedMidWayGivesBackAllItHeld)
+{
+    constexpr unsigned int kSide = 512;
+    constexpr size_t kSlack = 64 * 1024;
+    struct Case {
+        const char* name;
+        unsigned int components;
+    };
+    for (const Case& c : {Case{"colour", 3u}, Case{"grey", 1u}}) {
+        SCOPED_TRACE(c.name);
+        render_test::JpegOptions progressive;
+        progressive.progressive = true;
+        progressive.grey = c.components == 1;
+        const std::string bytes =
+            render_test::jpegBytes(kSide, kSide, detailed(kSide, kSide, c.components, 1), progressive);
+        std::string failure;
+        const std::vector<uint8_t> first = bandsOf(bytes, kSide, kSide, failure);
+        ASSERT_FALSE(first.empty()) << failure;
+        for (const unsigned int bandsBeforeDrop : {1u, kSide / 32, ~0u}) {
+            SCOPED_TRACE(bandsBeforeDrop);
+            const size_t heldBefore = DecodeMemory::held();
+            const size_t heapBefore = heapInUse();
+            {
+                std::unique_ptr<PictureBands::Reader> reader =
+                    PictureBands::open(PictureSource(bytes), kSide, kSide);
+                ASSERT_TRUE(reader);
+                unsigned int bands = 0;
+                while (bands < bandsBeforeDrop && !reader->done())
+                    ASSERT_EQ(reader->next(16, [&](unsigned int, unsigned int, const uint8_t*) { ++bands; }),
+                              PictureBands::Result::Decoded)
+                        << reader->failure();
+                EXPECT_GE(bands, std::min(bandsBeforeDrop, kSide / 16));
+            }
+            EXPECT_EQ(DecodeMemory::held(), heldBefore);
+            EXPECT_LE(heapInUse(), heapBefore + kSlack);
+        }
+        EXPECT_TRUE(bandsOf(bytes, kSide, kSide, failure) == first) << failure;
+    }
+}
