@@ -19,9 +19,9 @@
 #include "model/catalogue/QZModelObjectManipulator.h"
 #include "model/catalogue/QZModelObjectSwipeControl.h"
 #include "model/catalogue/QZModelScreen.h"
-#include "objects/gameplay/QZPCharacterHandle.h"
 #include "objects/gameplay/QZPInputAction.h"
 #include "objects/gameplay/QZPInputController.h"
+#include "tests/objects/support/FakeCharacter.h"
 #include "tests/screens/buttons/ButtonTestBase.h"
 
 #include <gtest/gtest.h>
@@ -32,38 +32,6 @@ using engine::CCDirector;
 using engine::CCPoint;
 
 namespace {
-
-// Keeps the last direction it was told.
-class Pushed : public engine::CCObject, public QZPCharacterHandle {
-public:
-    engine::CCObject* characterObject() override { return this; }
-    int characterState() const override { return 0; }
-    void setCharacterState(int) override {}
-    void setInvulnerable(bool) override {}
-    void jump() override {}
-    void releaseJump() override {}
-    void pressRotateLeft() override {}
-    void releaseRotateLeft() override {}
-    void pressRotateRight() override {}
-    void releaseRotateRight() override {}
-    void setLeanFactor(float) override {}
-    void setShooting(bool) override {}
-    void setMovementDirection(const CCPoint& d) override { direction = d; }
-    void drive(float, float) override {}
-    void setAnalogInputX(float) override {}
-    void setAnalogInputY(float) override {}
-    bool isFixedPosition() const override { return false; }
-    CCPoint anchorPosition() const override { return CCPoint(0, 0); }
-    void setAnchorPosition(const CCPoint&) override {}
-    CCPoint nodePosition() const override { return CCPoint(0, 0); }
-    void setBodyPosition(const CCPoint&) override {}
-    void updateNow(float) override {}
-    int characterZOrder() const override { return 0; }
-    bool physicsAABB(CCPoint&, CCPoint&) const override { return false; }
-    QZModel* characterAssetModel() const override { return nullptr; }
-
-    CCPoint direction{0, 0};
-};
 
 // Asks for the next screen each time it hears a swipe.
 class NextScreenOnSwipe : public engine::CCObject {
@@ -138,7 +106,7 @@ protected:
         }
     }
 
-    Pushed runner;
+    FakeCharacter runner;
     engine::RefPtr<engine::CCTouch> touch;
 };
 

@@ -12,6 +12,7 @@
 #include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZPAttributeEnum.h"
 #include "screens/ScreenObjectClasses.h"
+#include "tests/objects/support/FakeCharacter.h"
 #include "tests/screens/field/FieldFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -22,38 +23,6 @@
 using engine::CCPoint;
 
 namespace {
-
-// A character handle that keeps the last direction it was told.
-class Pushed : public engine::CCObject, public QZPCharacterHandle {
-public:
-    engine::CCObject* characterObject() override { return this; }
-    int characterState() const override { return 0; }
-    void setCharacterState(int) override {}
-    void setInvulnerable(bool) override {}
-    void jump() override {}
-    void releaseJump() override {}
-    void pressRotateLeft() override {}
-    void releaseRotateLeft() override {}
-    void pressRotateRight() override {}
-    void releaseRotateRight() override {}
-    void setLeanFactor(float) override {}
-    void setShooting(bool) override {}
-    void setMovementDirection(const CCPoint& d) override { direction = d; }
-    void drive(float, float) override {}
-    void setAnalogInputX(float) override {}
-    void setAnalogInputY(float) override {}
-    bool isFixedPosition() const override { return false; }
-    CCPoint anchorPosition() const override { return CCPoint(0, 0); }
-    void setAnchorPosition(const CCPoint&) override {}
-    CCPoint nodePosition() const override { return CCPoint(0, 0); }
-    void setBodyPosition(const CCPoint&) override {}
-    void updateNow(float) override {}
-    int characterZOrder() const override { return 0; }
-    bool physicsAABB(CCPoint&, CCPoint&) const override { return false; }
-    QZModel* characterAssetModel() const override { return nullptr; }
-
-    CCPoint direction{0, 0};
-};
 
 class FieldJoystick : public FieldFixture {
 protected:
@@ -124,7 +93,7 @@ protected:
         return joystick->getParent()->convertToWorldSpace(joystick->getPosition());
     }
 
-    Pushed runner;
+    FakeCharacter runner;
     engine::RefPtr<engine::CCTouch> touch;
 };
 
@@ -227,7 +196,7 @@ TEST_F(FieldJoystick, ASecondGameSteersWithItsOwnJoystickAndTheFirstGamesPushEnd
     EXPECT_EQ(runner.direction, CCPoint(0, 0));
     firstHub->removeCharacter(&runner);
 
-    Pushed secondRunner;
+    FakeCharacter secondRunner;
     QZPInputController* secondHub = second->inputController();
     ASSERT_NE(secondHub, firstHub.get());
     secondHub->addCharacter(&secondRunner);
