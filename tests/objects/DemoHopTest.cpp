@@ -9,6 +9,7 @@
 #include "objects/components/QZComponentIsoJump.h"
 #include "objects/gameplay/QZPInputAction.h"
 #include "tests/objects/support/ObjectFixture.h"
+#include "tests/support/DemoGeometry.h"
 #include "tests/support/ProjectSteps.h"
 
 #include <box2d/b2_body.h>
@@ -22,6 +23,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr float kRunSpeed = 22; // the runner's top speed, in metres per second
+// Where the runner's position stands on the demo's ground.
+constexpr float kStanding = testing_support::kDemoGroundTop + 38;
 
 // Remembers the names of the assets it touched.
 class Runner : public TestAssetObject {
@@ -78,7 +81,7 @@ protected:
     void placeRunner(float x)
     {
         runner = TestAssetObject::createAs<Runner>(placed);
-        runner->setPosition(engine::CCPoint(x, 102));
+        runner->setPosition(engine::CCPoint(x, kStanding));
         runner->createAssetBody(*world, true, b2_dynamicBody);
         ASSERT_NE(runner->body(), nullptr);
         runner->body()->SetFixedRotation(true);
@@ -136,7 +139,7 @@ TEST_F(DemoHopTest, AHopJustBeforeTheSpikeRowClearsItAndLandsOnTheOwnShape)
     runTo(900);
     EXPECT_EQ(runner->touched.count("Spikes"), 0u);
     EXPECT_FALSE(hopping()) << "landed";
-    EXPECT_NEAR(runner->getPositionY(), 102, 1) << "on the ground all along";
+    EXPECT_NEAR(runner->getPositionY(), kStanding, 1) << "on the ground all along";
     ASSERT_NE(runner->mainFixture(), nullptr);
     b2AABB box;
     runner->mainFixture()->GetShape()->ComputeAABB(&box, runner->body()->GetTransform(), 0);

@@ -7,6 +7,7 @@
 #include "model/catalogue/QZModelLevelSection.h"
 #include "objects/gameplay/QZPInputAction.h"
 #include "tests/objects/characters/PlayFixture.h"
+#include "tests/support/DemoGeometry.h"
 #include "tests/support/ProjectSteps.h"
 
 #include <box2d/b2_body.h>
@@ -22,6 +23,7 @@ using engine::RefPtr;
 namespace {
 
 constexpr float kTile = 128;
+constexpr float kGroundTop = testing_support::kDemoGroundTop; // the tiles reach from 0 up to it
 constexpr float kGameSpeed = 5; // the demo's game speed runs from 4 to 7
 
 enum class Layout { AsLaid, HairApart, Overlapping, RampDown };
@@ -60,24 +62,24 @@ protected:
     }
 
     // A row of ground tiles from x 0 on: their tops on a line through
-    // (0, 64) at `degrees`, `spacing` apart along it.
+    // (0, kGroundTop) at `degrees`, `spacing` apart along it.
     void layGround(float spacing, float degrees)
     {
         const float a = degrees * 0.017453292f;
+        const float half = kGroundTop / 2; // the tile's centre lies half its height under its top
         for (int i = 0; i < 40; ++i) {
             auto* unit = create<QZModelObjectAssetUnit>("QZModelObjectAssetUnit");
             unit->setAsset(groundAsset);
-            const float along = 64 + spacing * i;
-            // The tile's centre lies half its height (32) under its top.
-            unit->setPosition(
-                CCPoint(along * std::cos(a) + 32 * std::sin(a), along * std::sin(a) - 32 * std::cos(a) + 64));
+            const float along = kTile / 2 + spacing * i;
+            unit->setPosition(CCPoint(along * std::cos(a) + half * std::sin(a),
+                                      along * std::sin(a) - half * std::cos(a) + kGroundTop));
             unit->setRotation(-degrees);
             place(unit);
         }
     }
 
     // The ground's height under x.
-    float groundAt(float x) const { return 64 + x * std::tan(m_degrees * 0.017453292f); }
+    float groundAt(float x) const { return kGroundTop + x * std::tan(m_degrees * 0.017453292f); }
 
     void lay(Layout layout)
     {

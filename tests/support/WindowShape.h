@@ -27,13 +27,16 @@ inline engine::CCRect showWindowShape(float width, float height, engine::Resolut
                           layout.visibleSize.height);
 }
 
+// The demo's screen adjustment (2): the design's width fills the window.
+constexpr engine::ResolutionPolicy kDemoPolicy = engine::kResolutionFixedWidth;
+
 // A window of a test's table: its name, its size and the policy the game
-// asks for (the demo's, a fixed height, unless said).
+// asks for (the demo's unless said).
 struct WindowShapeCase {
     const char* name;
     float width;
     float height;
-    engine::ResolutionPolicy policy = engine::kResolutionFixedHeight;
+    engine::ResolutionPolicy policy = kDemoPolicy;
 
     engine::CCRect show() const { return showWindowShape(width, height, policy); }
 };

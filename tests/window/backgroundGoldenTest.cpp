@@ -1,7 +1,7 @@
 // The bundled demo's background layers (sky, clouds, far and near hills) as
 // the game field builds them, drawn by the OpenGL backend in a 21:9 window
-// (1000 x 400) under the demo's fixed-height policy: the window shows more
-// than the design width, so the joins between neighbouring tiles show too.
+// (1000 x 400) under a fixed-height policy: the window shows more than the
+// design width, so the joins between neighbouring tiles show too.
 // Neighbouring tiles must meet: no column of the sky is darker than the
 // columns beside it. The scene with the lights out has its own: a night sky
 // with stars. Compared with tests/golden/background/*.png

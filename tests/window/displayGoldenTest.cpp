@@ -7,6 +7,7 @@
 // screens, with the lights on and out, is whole inside the window and apart
 // from the others. Compared with tests/golden/display/*.png
 // (QZ_UPDATE_GOLDEN=1 rewrites them).
+#include "tests/support/WindowShape.h"
 #include "desktop/DisplayObjects.h"
 #include "engine/base/CCAffineTransform.h"
 #include "engine/base/CCPoolManager.h"
@@ -70,7 +71,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openWindow("display golden", shape.width, shape.height,
                                            std::string(QZ_SOURCE_DIR) + "/demo", 1136, 640));
         // The demo's screen adjustment: the design height fills the window.
-        view->setDesignResolutionSize(1136, 640, kResolutionFixedHeight);
+        view->setDesignResolutionSize(1136, 640, testing_support::kDemoPolicy);
 
         QZCatalogue::install();
         ASSERT_TRUE(loadProject());

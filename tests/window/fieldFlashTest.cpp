@@ -4,6 +4,7 @@
 // under a fixed width (more than the design height): while the flash is at
 // its brightest every pixel at the window's four edges is white, also while
 // a shake moves the field that holds the flash.
+#include "tests/support/WindowShape.h"
 #include "engine/render/CCShaderCache.h"
 #include "engine/render/CCSpriteFrameCache.h"
 #include "engine/render/CCTextureCache.h"
@@ -27,7 +28,7 @@ struct Shape {
     const char* name;
     int width;
     int height;
-    ResolutionPolicy policy = kResolutionFixedHeight; // the demo's screen adjustment
+    ResolutionPolicy policy = testing_support::kDemoPolicy;
 };
 
 void PrintTo(const Shape& shape, std::ostream* out)

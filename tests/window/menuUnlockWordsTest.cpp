@@ -5,6 +5,7 @@
 // Dragging the Robot to the middle shows the words, dragging it away hides
 // them, and once the Robot is unlocked they are gone.
 
+#include "tests/support/WindowShape.h"
 #include "desktop/DisplayObjects.h"
 #include "engine/base/CCAffineTransform.h"
 #include "engine/input/CCSet.h"
@@ -45,7 +46,7 @@ protected:
         view = engine::CCEGLView::sharedOpenGLView();
         ASSERT_TRUE(view->createWindow("menu unlock words", kWidth, kHeight)) << "needs an X11 display (xvfb-run)";
         view->setFrameSize(kWidth, kHeight);
-        view->setDesignResolutionSize(1136, 640, engine::kResolutionFixedHeight); // the demo's screen adjustment
+        view->setDesignResolutionSize(1136, 640, testing_support::kDemoPolicy);
         display_objects::install(); // the unlock part's pictures, as the composition root plugs them in
         // The demo's atlases, as the loading sequence adds them.
         for (const auto& entry : std::filesystem::directory_iterator(kDemo + "/data/atlases"))

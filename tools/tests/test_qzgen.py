@@ -367,7 +367,7 @@ class DemoTest(unittest.TestCase):
 
     def test_the_level_with_the_lights_out_is_the_level_under_a_night_sky(self):
         lit, dark = self.screen("QZPScreenField"), self.screen(lights.FIELD_KEY)
-        self.assertEqual(self.differences(lit, dark), {(n, "Image") for n in ("Sky", "Clouds", "Far Hills", "Near Hills")})
+        self.assertEqual(self.differences(lit, dark), {(n, "Image") for n in ("Sky", "Clouds", "Far Hills", "Near Hills", "Earth")})
         for i in self.models[dark][1]["children"]:
             self.assertTrue(self.picture_name(i).startswith("Night "), self.picture_name(i))
         self.assertEqual(self.tree(lit)[1], self.tree(dark)[1])

@@ -38,7 +38,7 @@ protected:
 TEST_P(DemoBrake, TheRunnerRunsOnAfterATapOfBrake)
 {
     const TapCase& c = GetParam();
-    testing_support::showWindowShape(c.width, c.height, engine::kResolutionFixedHeight);
+    testing_support::showWindowShape(c.width, c.height, testing_support::kDemoPolicy);
     ASSERT_TRUE(playFromMenu(0, c.after));
     b2Body* body = runnerBody();
     ASSERT_NE(body, nullptr);

@@ -14,6 +14,7 @@
 #include "objects/components/QZComponentMove.h"
 #include "objects/gameplay/QZPInputAction.h"
 #include "tests/screens/field/DemoGameTest.h"
+#include "tests/support/DemoGeometry.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -34,6 +35,8 @@ constexpr int kRight = 0x01000014;
 constexpr int kRunner = 0;
 constexpr int kRobot = 1;
 constexpr float kFrame = 1.0f / 60;
+// The characters' position standing on the demo's ground.
+constexpr float kStanding = testing_support::kDemoGroundTop + 38;
 
 class DemoComponents : public DemoGameTest {
 protected:
@@ -177,7 +180,7 @@ TEST_F(DemoComponents, DownDivesWhileHeldAndCutsTheJumpShort)
     EXPECT_NE(live()->currentStateAnimation(), nullptr) << "the dive pose";
     // Held down, it lands well before a plain jump (about 80 frames after its start) would.
     int frames = 2;
-    while (frames < 40 && character()->getPositionY() > 110) {
+    while (frames < 40 && character()->getPositionY() > kStanding + 8) {
         step(1);
         ++frames;
     }
@@ -251,7 +254,7 @@ TEST_F(DemoComponents, TheRobotsHoverJetsHoldItsFallToAGlide)
         fastestFall = std::min(fastestFall, body()->GetLinearVelocity().y);
     }
     EXPECT_NEAR(fastestFall, -6, 0.01f);
-    EXPECT_NEAR(character()->getPositionY(), 102, 2) << "back on the ground";
+    EXPECT_NEAR(character()->getPositionY(), kStanding, 2) << "back on the ground";
 }
 
 

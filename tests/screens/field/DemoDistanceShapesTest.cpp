@@ -25,7 +25,7 @@ protected:
     };
     static Scored play(float width, float height)
     {
-        testing_support::showWindowShape(width, height, engine::kResolutionFixedHeight);
+        testing_support::showWindowShape(width, height, testing_support::kDemoPolicy);
         Scored scored;
         if (!runnerPlays()) return scored;
         const float start = currentScoreRecord().distance.session;

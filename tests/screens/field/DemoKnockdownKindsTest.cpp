@@ -4,12 +4,12 @@
 // while DIVE drives it down. Each lies where it was hit, and the next life's
 // character runs on at the demo's pace. In every window shape of the
 // goldens, a runner knocked down at the demo's top pace is shown whole in the
-// window while it is down (the tall one is kept off: the camera scrolls on
-// during a knockdown).
+// window while it is down.
 
 #include "objects/QZPObjectAsset.h"
 #include "objects/gameplay/QZPInputAction.h"
 #include "tests/screens/field/DemoGameTest.h"
+#include "tests/support/DemoGeometry.h"
 #include "tests/support/WindowShape.h"
 
 #include <box2d/b2_body.h>
@@ -22,7 +22,8 @@ namespace {
 
 constexpr int kLeft = 0x01000012;
 constexpr int kDown = 0x01000015;
-constexpr float kRunningY = 102; // the character's centre on the ground
+// The character's centre on the ground: 38 above the ground's top.
+constexpr float kRunningY = testing_support::kDemoGroundTop + 38;
 
 enum class Way { SpikesOnTheGround, SpikesUnderALanding, SpikesWhileBraking, DivingOntoSpikes };
 
@@ -148,7 +149,7 @@ class DemoKnockdownInView : public DemoGameTest, public ::testing::WithParamInte
 TEST_P(DemoKnockdownInView, TheKnockedDownRunnerIsShownWholeWhileItIsDown)
 {
     const ViewCase& c = GetParam();
-    const engine::CCRect window = testing_support::showWindowShape(c.width, c.height, engine::kResolutionFixedHeight);
+    const engine::CCRect window = testing_support::showWindowShape(c.width, c.height, testing_support::kDemoPolicy);
     ASSERT_TRUE(playFromMenu(0, 60));
     // The demo's top pace, as after half a minute of play.
     QZPGameplaySettings::instance()->setCurrentGameSpeed(7);
@@ -202,12 +203,6 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoKnockdownInView,
                                            ViewCase{"Screen4x3InTheAir", 640, 480, true},
                                            ViewCase{"Wide21x9OnTheGround", 840, 360, false},
                                            ViewCase{"Wide21x9InTheAir", 840, 360, true},
-                                           // Known limit, kept off: in the tall window the
-                                           // camera scrolls on some 140 pixels while the game
-                                           // speed runs down after a knockdown, and leaves the
-                                           // runner lying where it was hit about 50 of its 64
-                                           // pixels out at the left edge (on the ground as in
-                                           // the air).
-                                           ViewCase{"DISABLED_TallOnTheGround", 600, 900, false},
-                                           ViewCase{"DISABLED_TallInTheAir", 600, 900, true}),
+                                           ViewCase{"TallOnTheGround", 600, 900, false},
+                                           ViewCase{"TallInTheAir", 600, 900, true}),
                          [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });

@@ -7,6 +7,7 @@
 #include "objects/QZPObjectAsset.h"
 #include "objects/gameplay/QZPInputAction.h"
 #include "tests/screens/field/DemoGameTest.h"
+#include "tests/support/DemoGeometry.h"
 
 #include <box2d/b2_body.h>
 #include <gtest/gtest.h>
@@ -17,8 +18,9 @@
 
 namespace {
 
-// The runner's centre when it runs on the ground, in design pixels.
-constexpr float kRunningY = 102;
+// The runner's centre when it runs on the ground, in design pixels: 38 above
+// the ground's top.
+constexpr float kRunningY = testing_support::kDemoGroundTop + 38;
 
 enum class Hit {
     SpikesOnTheGround,

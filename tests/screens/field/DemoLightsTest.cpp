@@ -147,8 +147,9 @@ TEST_F(DemoLights, AGameRunsInTheSceneOfItsMenuAndEveryWayBackLeadsToThatMenu)
                 EXPECT_EQ(QZPScreenNavigator::shared()->sceneKey(), lightsOut ? "QZPScreenFieldDark" : "QZPScreenField");
                 const std::string first = std::string(button == std::string("Play") ? "Start" : "Bonus");
                 EXPECT_EQ(sectionName(firstSectionAdded(log)), lightsOut ? first + " Dark" : first);
+                // Sky, clouds, far and near hills, and the earth under the ground.
                 const std::vector<std::string> backgrounds = backgroundPictures();
-                EXPECT_EQ(backgrounds.size(), 4u);
+                EXPECT_EQ(backgrounds.size(), 5u);
                 for (const std::string& picture : backgrounds)
                     EXPECT_EQ(picture.rfind("Night ", 0) == 0, lightsOut) << picture;
                 // The level runs: the runner is alive and the distance grows.

@@ -9,6 +9,8 @@
 #include "engine/platform/CCDirector.h"
 #include "model/catalogue/QZModelLevelSection.h"
 #include "model/catalogue/QZModelObjectAsset.h"
+#include "model/catalogue/QZModelObjectImage.h"
+#include "model/catalogue/QZModelObjectLabel.h"
 #include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZModelController.h"
 #include "model/framework/QZPAttributeFloat.h"
@@ -32,21 +34,26 @@
 #include "screens/field/QZPScreenScene.h"
 #include "tests/screens/field/DemoAutopilot.h"
 #include "tests/screens/field/DemoGameTest.h"
+#include "tests/support/DemoGeometry.h"
+#include "tests/support/WindowShape.h"
 
 #include <box2d/b2_body.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <tuple>
 
 using engine::RefPtr;
+using testing_support::WindowShapeCase;
 
 namespace {
 
 constexpr int kEscape = 0x01000000;
 constexpr int kSpace = 32;
-constexpr float kGroundTop = 64;
+constexpr float kGroundTop = testing_support::kDemoGroundTop;
 
 class DemoNight : public DemoGameTest {
 protected:
@@ -225,8 +232,32 @@ TEST_F(DemoNight, TheMoonOpensTheSecretScreenUntilResumed)
     EXPECT_FALSE(field()->isPaused());
 }
 
-// The moon sits under the HUD's rows (the distance, then the coins).
-TEST_F(DemoNight, TheMoonSitsUnderTheHud)
+// The window shapes the moon is played in: under the demo's fixed width each
+// shows another height, and the HUD's rows keep their place under its top.
+const WindowShapeCase kMoonShapes[] = {{"16x9", 568, 320}, {"4x3", 640, 480}, {"tall", 600, 900}};
+
+// In a 21:9 window (design y 76.6 to 563.4) the HUD's rows reach down to
+// 435.4, under a single jump's top: no moon that only a double jump reaches
+// sits under them there.
+const WindowShapeCase kMoonShapesBehindTheHud[] = {{"21x9", 840, 360}};
+
+namespace {
+
+// The "Night" section played in a window of a shape.
+class MoonInAWindow : public DemoNight, public ::testing::WithParamInterface<WindowShapeCase> {
+protected:
+    void SetUp() override
+    {
+        DemoNight::SetUp();
+        GetParam().show();
+    }
+};
+
+} // namespace
+
+// The moon sits under the HUD's rows (the distance, then the coins), as the
+// window shows them.
+TEST_P(MoonInAWindow, SitsUnderTheHud)
 {
     ASSERT_TRUE(runInto(40));
     RefPtr<QZPObjectAsset> moon(named("Moon"));
@@ -234,25 +265,53 @@ TEST_F(DemoNight, TheMoonSitsUnderTheHud)
     float hudBottom = 1e9f;
     for (QZModel* child : QZModelScreen::findOrCreate("QZPScreenHud")->screenChildren()) {
         auto* object = dynamic_cast<QZModelObject*>(child);
-        if (object && (object->className() == "QZModelObjectLabel" || object->className() == "QZModelObjectImage") &&
-            object->positionAt(0, 0).y > 320)
-            hudBottom = std::min(hudBottom, object->positionAt(0, 0).y - object->contentSize().height / 2);
+        if (!object || (object->className() != "QZModelObjectLabel" && object->className() != "QZModelObjectImage") ||
+            object->positionAt(0, 0).y <= 320)
+            continue;
+        auto* label = dynamic_cast<QZModelObjectLabel*>(object);
+        auto* image = dynamic_cast<QZModelObjectImage*>(object);
+        if (!label && !image) continue;
+        // Where the window shows it: a row kept under the window's top moves with it.
+        const bool sticks = label ? label->stickToEdge() : image->stickToEdge();
+        const float y = sticks ? object->edgeStickPosition(0, 0).y : object->positionAt(0, 0).y;
+        hudBottom = std::min(hudBottom, y - object->contentSize().height / 2);
     }
-    EXPECT_LT(moon->objectRect().getMaxY(), hudBottom) << "the moon on the HUD's rows";
+    ASSERT_LT(hudBottom, 1e9f) << "no HUD rows";
+    const float moonTop = field()->worldNode()->convertToWorldSpace(engine::CCPoint(0, moon->objectRect().getMaxY())).y;
+    EXPECT_LT(moonTop, hudBottom) << "the moon on the HUD's rows";
 }
+
+INSTANTIATE_TEST_SUITE_P(Demo, MoonInAWindow, ::testing::ValuesIn(kMoonShapes),
+                         [](const ::testing::TestParamInfo<WindowShapeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DISABLED_Demo, MoonInAWindow, ::testing::ValuesIn(kMoonShapesBehindTheHud),
+                         [](const ::testing::TestParamInfo<WindowShapeCase>& info) { return std::string(info.param.name); });
 
 // A jump taken on the ground before the moon, Space held, and for a double
 // jump pressed again at the top of the first, until the runner is past the
-// moon: only the double jump reaches it and opens the secret screen.
+// moon: only the double jump reaches it and opens the secret screen, in a
+// window of every shape (the camera's frame, whose top holds a double jump,
+// is a share of what the window shows).
+namespace {
+
 struct MoonJump {
     const char* name;
     bool twice;
 };
 
-class JumpsUnderTheMoon : public DemoNight, public ::testing::WithParamInterface<MoonJump> {};
+class JumpsUnderTheMoon : public DemoNight, public ::testing::WithParamInterface<std::tuple<WindowShapeCase, MoonJump>> {
+protected:
+    void SetUp() override
+    {
+        DemoNight::SetUp();
+        std::get<0>(GetParam()).show();
+    }
+};
+
+} // namespace
 
 TEST_P(JumpsUnderTheMoon, OpenTheSecretOnlyWithADoubleJump)
 {
+    const bool twice = std::get<1>(GetParam()).twice;
     ASSERT_TRUE(runInto(40));
     RefPtr<QZPObjectAsset> secret(named("Secret"));
     ASSERT_TRUE(secret);
@@ -263,7 +322,7 @@ TEST_P(JumpsUnderTheMoon, OpenTheSecretOnlyWithADoubleJump)
     step(2);
     QZPInputController::shared()->actionBegin(kCharacterJumpButton);
     float lastY = 0;
-    bool again = GetParam().twice;
+    bool again = twice;
     for (int frame = 0; frame < 120 && runner() && runner()->nodePosition().x < moonX + 100 &&
                         QZPScreenNavigator::shared()->currentUiKey() != "QZPScreenSecret";
          ++frame) {
@@ -277,11 +336,17 @@ TEST_P(JumpsUnderTheMoon, OpenTheSecretOnlyWithADoubleJump)
         step();
     }
     QZPInputController::shared()->actionEnd(kCharacterJumpButton);
-    EXPECT_EQ(QZPScreenNavigator::shared()->currentUiKey() == "QZPScreenSecret", GetParam().twice);
+    EXPECT_EQ(QZPScreenNavigator::shared()->currentUiKey() == "QZPScreenSecret", twice);
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, JumpsUnderTheMoon, ::testing::Values(MoonJump{"Single", false}, MoonJump{"Double", true}),
-                         [](const ::testing::TestParamInfo<MoonJump>& info) { return std::string(info.param.name); });
+const WindowShapeCase kJumpShapes[] = {{"16x9", 568, 320}, {"4x3", 640, 480}, {"tall", 600, 900}, {"21x9", 840, 360}};
+
+INSTANTIATE_TEST_SUITE_P(Demo, JumpsUnderTheMoon,
+                         ::testing::Combine(::testing::ValuesIn(kJumpShapes),
+                                            ::testing::Values(MoonJump{"Single", false}, MoonJump{"Double", true})),
+                         [](const ::testing::TestParamInfo<std::tuple<WindowShapeCase, MoonJump>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 TEST_F(DemoNight, ThePortalSendsTheRunnerAcrossTheGapAndTheGateLetsItThrough)
 {
@@ -402,3 +467,4 @@ TEST_F(DemoNight, TheAutopilotPlaysThroughTheSection)
     EXPECT_TRUE(entrance->state() == kObjectStateRemoved || !entrance->getParent()) << "the portal was not taken";
     EXPECT_EQ(gate->passedCount(), 1);
 }
+

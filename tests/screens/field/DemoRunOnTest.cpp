@@ -6,6 +6,7 @@
 #include "objects/QZPObjectAsset.h"
 #include "objects/gameplay/QZPInputAction.h"
 #include "tests/screens/field/DemoGameTest.h"
+#include "tests/support/DemoGeometry.h"
 #include "tests/support/WindowShape.h"
 
 #include <box2d/b2_body.h>
@@ -44,7 +45,7 @@ protected:
 TEST_P(DemoRunOn, TheCharacterRunsOnAfterItsMove)
 {
     const RunOnCase& c = GetParam();
-    testing_support::showWindowShape(c.width, c.height, engine::kResolutionFixedHeight);
+    testing_support::showWindowShape(c.width, c.height, testing_support::kDemoPolicy);
     ASSERT_TRUE(playFromMenu(c.character, c.after));
     ASSERT_NE(body(), nullptr);
     const float running = body()->GetLinearVelocity().x;
@@ -68,7 +69,8 @@ TEST_P(DemoRunOn, TheCharacterRunsOnAfterItsMove)
     }
     // Back on the ground within a second, then half a second to run again
     // and two seconds of open ground.
-    for (int frame = 0; frame < 60 && body() && body()->GetPosition().y * 20 > 103; ++frame) step(1);
+    const float standing = testing_support::kDemoGroundTop + 38;
+    for (int frame = 0; frame < 60 && body() && body()->GetPosition().y * 20 > standing + 1; ++frame) step(1);
     const float perFrame = running / 60;
     step(30);
     for (int frame = 30; frame < 150; ++frame) {

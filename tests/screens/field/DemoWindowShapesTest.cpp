@@ -1,11 +1,11 @@
 // The demo played in each window shape of the display goldens, under its
-// fixed-height policy (a wide window shows more than the design's 1136
-// across, a tall one less): an autopilot plays a while, then BRAKE is
+// fixed-width policy (every window shows the design's 1136 across, a wide one
+// less of its height, a tall one more): an autopilot plays a while, then BRAKE is
 // tapped until the runner is left behind, and the next life starts. Where
 // the runner runs, where it is left behind and where each life starts, it is
 // whole across the window and clear of the HUD's buttons; every hazard that
-// comes in at the window's right edge shows long enough before the runner
-// reaches it.
+// comes in at the window's right edge shows at least a second before the
+// runner reaches it.
 
 #include "engine/base/CCAffineTransform.h"
 #include "objects/QZPGameFieldCamera.h"
@@ -32,11 +32,6 @@ struct Shape {
     const char* name;
     float width;
     float height;
-    // Seconds a hazard shows at least before the runner reaches it. A tall
-    // window shows 427 of the design's 1136 across, less than the runner
-    // covers in a second at its pace (445 to 500 px/s): no place of the
-    // runner gives it a second there; it gets about half a second.
-    float leadSeconds;
 };
 
 void PrintTo(const Shape& shape, std::ostream* out)
@@ -44,11 +39,14 @@ void PrintTo(const Shape& shape, std::ostream* out)
     *out << shape.name;
 }
 
-const Shape kShapes[] = {{"Wide16x9", 568, 320, 1.0f},
-                         {"Small16x9", 640, 360, 1.0f},
-                         {"Screen4x3", 640, 480, 1.0f},
-                         {"Wide21x9", 840, 360, 1.0f},
-                         {"Tall", 600, 900, 0.45f}};
+const Shape kShapes[] = {{"Wide16x9", 568, 320},
+                         {"Small16x9", 640, 360},
+                         {"Screen4x3", 640, 480},
+                         {"Wide21x9", 840, 360},
+                         {"Tall", 600, 900}};
+
+// Seconds a hazard shows at least before the runner reaches it.
+constexpr float kLeadSeconds = 1.0f;
 
 constexpr int kPlayFrames = 1800;  // past the frame the game reaches its top speed
 constexpr int kBrakeEvery = 50; // frames from one press of BRAKE to the next; each holds it (0.75 s at most)
@@ -63,7 +61,7 @@ protected:
     void SetUp() override
     {
         DemoGameTest::SetUp();
-        window = testing_support::showWindowShape(GetParam().width, GetParam().height, engine::kResolutionFixedHeight);
+        window = testing_support::showWindowShape(GetParam().width, GetParam().height, testing_support::kDemoPolicy);
     }
 
     // A node's box in design coordinates, as the window shows it.
@@ -182,7 +180,7 @@ TEST_P(DemoWindowShapes, TheRunnerStaysInViewAndSeesWhatComes)
 
     ASSERT_GE(leads.size(), 3u) << "too few hazards met to judge";
     const float shortest = *std::min_element(leads.begin(), leads.end());
-    EXPECT_GE(shortest, GetParam().leadSeconds) << "a hazard showed only " << shortest << " s before it was reached ("
+    EXPECT_GE(shortest, kLeadSeconds) << "a hazard showed only " << shortest << " s before it was reached ("
                                                 << leads.size() << " hazards met)";
 }
 

@@ -102,15 +102,23 @@ def locked(picture):
     return img
 
 
-def ground_tile():
-    img, d = canvas(128, 64)
-    d.rectangle((0, 0, 127, 63), fill=(139, 94, 60, 255))
+def ground_tile(h=64):
+    img, d = canvas(128, h)
+    d.rectangle((0, 0, 127, h - 1), fill=(139, 94, 60, 255))
     d.rectangle((0, 0, 127, 14), fill=(88, 176, 72, 255))
     for x in range(0, 128, 16):
         d.polygon(((x, 14), (x + 8, 22), (x + 16, 14)), fill=(88, 176, 72, 255))
-    for x, y in ((20, 36), (70, 44), (100, 30), (44, 54)):
-        d.ellipse((x, y, x + 8, y + 6), fill=(110, 72, 44, 255))
-    d.rectangle((0, 0, 127, 63), outline=INK, width=2)
+    for x, y in ((20, 36), (70, 44), (100, 30), (44, 54), (86, 72), (30, 84), (108, 96)):
+        if y + 6 < h - 2:
+            d.ellipse((x, y, x + 8, y + 6), fill=(110, 72, 44, 255))
+    d.rectangle((0, 0, 127, h - 1), outline=INK, width=2)
+    return img
+
+
+def earth(colour):
+    """Solid ground under the level's tiles, for what a tall window shows below them."""
+    img, d = canvas(32, 32)
+    d.rectangle((0, 0, 31, 31), fill=colour)
     return img
 
 
@@ -337,7 +345,6 @@ def panel(w, h):
 
 def unlock_badge():
     """Pays the price that the selector shows above it."""
-    # Narrow enough to stay clear of the menu's shop column in a tall window.
     img, d = canvas(136, 56)
     d.rounded_rectangle((0, 0, 135, 55), 14, fill=(250, 190, 40, 255), outline=INK, width=3)
     d.ellipse((9, 12, 41, 44), fill=(250, 224, 90, 255), outline=(160, 110, 10, 255), width=3)

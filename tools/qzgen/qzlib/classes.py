@@ -16,7 +16,8 @@ KEY_LEFT, KEY_UP, KEY_RIGHT, KEY_DOWN = 0x01000012, 0x01000013, 0x01000014, 0x01
 KEY_SPACE = 32
 
 
-def general_settings(p, name="Sky Dash", version="2.0.0", jump_key=KEY_SPACE, shoot_key=ord("F")):
+def general_settings(p, name="Sky Dash", version="2.0.0", jump_key=KEY_SPACE, shoot_key=ord("F"),
+                     screen_adjustment=1):
     m = Model(p, "QZModelGeneralSettings", name)
     m.set("Version Number", string("1.0"))
     m.set("Application Name", string(name))
@@ -45,7 +46,7 @@ def general_settings(p, name="Sky Dash", version="2.0.0", jump_key=KEY_SPACE, sh
         "objectFrameRect": rect4(0, 0, 1, 1),
         "_jwVersion": version,
         "orientation": "QZPScreenOrientationLandscape",
-        "screenAdjustment": "1",
+        "screenAdjustment": "%d" % screen_adjustment,
     }
     return m
 
@@ -247,9 +248,12 @@ def label(p, font_model, pos, text=None, action="kCustomVector", world=None, sco
 
 
 def button(p, name, normal, selected, pos, action="kNoAction", click=None, key_code=None,
-           back_to=None, scale=None, z=20, class_name="QZModelObjectButton", opacity=None):
+           back_to=None, scale=None, z=20, class_name="QZModelObjectButton", opacity=None, stick=True):
+    """stick: keeps its distance to the nearer window edge (the default)."""
     m = Model(p, class_name, name)
     _transform(m, pos, scale, opacity=opacity, z=z)
+    if not stick:
+        m.set("Stick To Edge", boolean(False))
     if normal is not None:
         m.link("Image", ref(normal))
     if selected is not None:

@@ -2,7 +2,7 @@
 
 Splash -> main menu (title, play, music and effects switches, a character
 selector with a second character locked behind 25 coins (while it is in the
-middle, words under PLAY say that PLAY starts the Runner), a magnet power-up
+middle, words beside PLAY say that PLAY starts the Runner), a magnet power-up
 button, a LIGHTS button and a bonus-run button locked behind 10 coins) ->
 the game field with a HUD overlay (distance, coins, pause on Escape), a pause overlay
 (resume, restart, menu) and a game-over overlay reached by a "kGameOver"
@@ -47,7 +47,13 @@ from .project import Project, SPLIT, write_bytes
 
 FIRST_ID = 10001   # well above the ids that models made while playing draw
 TILE = 128
-GROUND_Y = 32      # centre of the ground row; its top is at 64
+GROUND_Y = 32      # centre of the ground row's top tile as laid out; its top is at 64
+# The game keeps the design's width in every window (fixed width): a wider
+# window shows less of its height (a 21:9 one 487 of the 640, from 77 up), a
+# taller one more (a 600 x 900 one from -532 to 1172). The level is laid out
+# with its ground's top at 64 and lifted by LIFT when written, so that the
+# ground (reaching down to 0) and the feet on it show at every shape.
+LIFT = 48
 SECTION_WIDTH = 2304.0
 
 MENU_KEY = "QZPScreenMainMenu"
@@ -57,24 +63,25 @@ BONUS_FLAG_X = 2280           # past the bonus section's last coins
 # The camera's frame (x, y, width, height as shares of the window): the
 # runner runs at its right edge, a quarter of the window's width, so at the
 # runner's top pace (500 px/s) a hazard, even a crawler coming towards it,
-# shows at the right edge at least a second before it is reached in a 4:3
-# window (853 of the design's 1136 wide) and in wider ones; left behind at
-# its left edge, 0.08 of the width, the runner is still whole in the window
-# in a tall one (427 wide).
+# shows at the right edge at least a second before it is reached (every
+# window shows the design's 1136 across); left behind at its left edge, 0.08
+# of the width, the runner is still whole in the window.
 FIELD_FRAME = (0.08, 0.05, 0.17, 0.87)
-# Where each life starts: in view at every shape, and past the frame's right
-# edge in each window of the goldens (461 of the design in the tall one, 237
-# to 355 in the wider ones), so that the camera brings the runner into its
-# frame alike at every shape; that scroll is not distance, and a run scores
-# the same in a window of any shape. In a narrower window it lies inside.
+# Where each life starts: in view and past the frame's right edge (at 284),
+# so that the camera brings the runner into its frame alike at every shape;
+# that scroll is not distance, and a run scores the same in a window of any
+# shape.
 RUNNER_START_X = 500
 # The turning bar's pivot: its arms sweep down to 170, over the head of a
 # runner on the ground, which the bar used to hold back until the scrolling
 # left it behind.
 TURNER_Y = 290
-SELECTOR_Y = 360
-# Under PLAY (its bottom is at 52), inside the window at every shape.
-LOCKED_WORD, LOCKED_WORD_Y = "PLAY STARTS THE RUNNER", 26
+# The menu's middle column (title, selector, its unlock badge 150 under it,
+# PLAY) stays where it is laid out and fits the 487 of the height a 21:9
+# window shows; the rows of coins and sound buttons keep to the window's top.
+TITLE_Y, SELECTOR_Y, PLAY_Y = 515, 380, 135
+# Beside PLAY, on its left (under the badge there is no room in a 21:9 window).
+LOCKED_WORD, LOCKED_WORD_X, LOCKED_WORD_Y = "PLAY STARTS THE RUNNER", 285, PLAY_Y
 
 
 class Demo:
@@ -88,7 +95,7 @@ class Demo:
 
     def build_resources(self):
         p = self.p
-        self.settings = c.general_settings(p)
+        self.settings = c.general_settings(p, screen_adjustment=2)
         self.snd = {}
         for name in ("Music", "Jump", "Coin", "Powerup", "Hit", "Click"):
             self.snd[name] = c.sound(p, name)
@@ -109,7 +116,7 @@ class Demo:
         g["robot_jump"] = picture([art.robot(blue, (120, 240, 255, 255), 0, jumping=True)], "Robot Jump")
         g["robot_down"] = picture([art.robot(blue, (120, 240, 255, 255), 0, defeated=True)], "Robot Down")
         g["robot_locked"] = picture([art.locked(art.robot(blue, (120, 240, 255, 255), 0))], "Robot Locked")
-        g["ground"] = picture([art.ground_tile()], "Ground")
+        g["ground"] = picture([art.ground_tile(64 + LIFT)], "Ground")
         g["ledge"] = picture([art.ledge()], "Ledge")
         g["spikes"] = picture([art.spikes()], "Spikes")
         g["crawler"] = picture([art.crawler(f) for f in range(2)], "Crawler", 0.2)
@@ -128,7 +135,7 @@ class Demo:
         for kind in ("music", "effects"):
             g[kind + "_on"] = picture([art.icon_button(kind)], kind.title() + " On")
             g[kind + "_off"] = picture([art.icon_button(kind, off=True)], kind.title() + " Off")
-        # Narrow enough for a tall window (600 x 900 shows 427 of the 1136 wide).
+        # Low enough for a 21:9 window (it shows 487 of the 640 high).
         g["panel"] = picture([art.panel(400, 440)], "Panel")
         g["unlock"] = picture([art.unlock_badge()], "Unlock")
 
@@ -192,7 +199,7 @@ class Demo:
         self.robot = character("Robot", a["robot_run"], a["robot_jump"], a["robot_down"],
                                a["robot_locked"], (32, 0), (0, 14), 25)
 
-        self.ground = c.obstacle_asset(p, "Ground", a["ground"], c.polygon_shape(p, TILE, 64))
+        self.ground = c.obstacle_asset(p, "Ground", a["ground"], c.polygon_shape(p, TILE, 64 + LIFT))
         self.ledge = c.obstacle_asset(p, "Ledge", a["ledge"],
                                       c.polygon_shape(p, 160, 24, one_way=(0.0, 1.0)))
         self.spikes = c.obstacle_asset(p, "Spikes", a["spikes"], c.polygon_shape(p, 56, 24, 0, 4))
@@ -216,7 +223,7 @@ class Demo:
         x = start_x
         while x <= end_x:
             if not any(lo <= x <= hi for lo, hi in gaps):
-                tiles.append(c.unit(self.p, self.ground, (x, GROUND_Y), z=1))
+                tiles.append(c.unit(self.p, self.ground, (x, GROUND_Y - LIFT / 2), z=1))
             x += TILE
         return tiles
 
@@ -360,16 +367,16 @@ class Demo:
         ], open_frames=0, idle_frames=0)
 
         menu_children = [
-            # Wide enough for the widest window (1000 x 400 shows 1600 wide).
-            c.image(p, g["sky"], (568, 320), "Sky", scale=(7.0, 2.05), z=-10),
+            # Tall enough for a tall window (600 x 900 shows 1704 high).
+            c.image(p, g["sky"], (568, 320), "Sky", scale=(7.0, 5.4), z=-10),
             c.image(p, g["far"], (568, 150), "Hills", scale=(1.8, 1.0), z=-9),
-            # Under the row of the coins and the sound buttons, narrow enough
-            # for a tall window: clear of them at every window shape.
-            c.label(p, f, (568, 502), "SKY DASH", scale=(1.4, 1.4), name="Title", size=(330, 52)),
+            # Under the row of the coins and the sound buttons and between
+            # them: clear of them at every window shape.
+            c.label(p, f, (568, TITLE_Y), "SKY DASH", scale=(1.4, 1.4), name="Title", size=(330, 52)),
             c.character_selector(p, f, (568, SELECTOR_Y), unlock_anim=self.a["unlock"], yes=s["Coin"],
                                  no=s["Hit"], scale=(6.0, 2.4), spacing=55),
-            c.button(p, "Play", g["play"], g["play_sel"], (568, 100), click=click,
-                     key_code=c.KEY_SPACE),
+            c.button(p, "Play", g["play"], g["play_sel"], (568, PLAY_Y), click=click,
+                     key_code=c.KEY_SPACE, stick=False),
             c.sound_button(p, "Music", g["music_on"], g["music_off"], (980, 580),
                            "kMuteBackgroundMusic", click),
             c.sound_button(p, "Effects", g["effects_on"], g["effects_off"], (1070, 580),
@@ -384,7 +391,7 @@ class Demo:
         forced = c.component(p, "QZModelComponentForcedMovement", {
             "Froce Min": flt(4), "Force Max": flt(7), "Force Increase": flt(0.002)})
         backgrounds = [
-            c.background(p, g["sky"], 0.0, (568, 320), (4.5, 2.05), z=-100, name="Sky"),
+            c.background(p, g["sky"], 0.0, (568, 320), (4.5, 5.4), z=-100, name="Sky"),
             c.background(p, g["clouds"], 0.1, (568, 520), (1.2, 1.0), z=-95, name="Clouds"),
             c.background(p, g["far"], 0.25, (568, 230), (1.2, 1.2), z=-90, name="Far Hills"),
             c.background(p, g["near"], 0.5, (568, 140), (1.2, 1.0), z=-80, name="Near Hills"),
@@ -419,7 +426,7 @@ class Demo:
             for text, action, code in first:
                 kwargs = {"back_to": MENU_KEY} if action == "kBackToButton" else {}
                 buttons.append(c.button(p, text.title(), g[text], g[text + "_sel"], (568, y),
-                                        action=action, click=click, key_code=code, **kwargs))
+                                        action=action, click=click, key_code=code, stick=False, **kwargs))
                 y -= 100
             return buttons
 
@@ -440,9 +447,9 @@ class Demo:
                     score_type="kScoreDistance", amount="kScoreBest",
                     alignment="kCCTextAlignmentLeft", scale=(0.8, 0.8), name="Best"),
         ] + [c.button(p, "Restart", g["RESTART"], g["RESTART_sel"], (568, 260),
-                      action="kRestartButton", click=click, key_code=ord("R")),
+                      action="kRestartButton", click=click, key_code=ord("R"), stick=False),
              c.button(p, "Menu", g["MENU"], g["MENU_sel"], (568, 160), action="kBackToButton",
-                      click=click, key_code=ord("M"), back_to=MENU_KEY)], open_frames=12)
+                      click=click, key_code=ord("M"), back_to=MENU_KEY, stick=False)], open_frames=12)
 
         start = c.Node(p, "QZNodeUIStart", "Start", splash, (0, 0))
         menu_node = c.Node(p, "QZNodeUI", "Main Menu", menu, (200, 0))
@@ -467,9 +474,9 @@ class Demo:
         def picture(image, name):
             return Container(p, [shop.add(image, name)], name)
 
-        # A column at the right edge above the height of Play, narrow enough
-        # to clear the unlock badge in a tall window; the magnet at the left
-        # edge above Play. BONUS names the run it starts (a section of its
+        # A column at the right edge above the height of Play, in the middle
+        # of the height, where it stays at every window shape; the magnet at
+        # the left edge above Play. BONUS names the run it starts (a section of its
         # own, see build_bonus) in each of its looks.
         # LIGHTS says its state, ON here; it leads to the menu with the lights
         # out, whose LIGHTS says OFF (see lights.py).
@@ -477,11 +484,11 @@ class Demo:
         buttons = [
             c.powerup_button(p, "Magnet", self.g["magnet"], (70, 200), self.magnet),
             c.button(p, "Lights", picture(art.lights_button(True), "Lights On"),
-                     picture(art.lights_button(True, pressed=True), "Lights On Pressed"), (1064, 275), click=click),
+                     picture(art.lights_button(True, pressed=True), "Lights On Pressed"), (1064, 285), click=click),
             c.lock_button(p, "Bonus", picture(art.shop_button("BONUS RUN", 130, 72, orange), "Bonus"),
                           picture(art.shop_button("BONUS RUN", 130, 72, orange, True), "Bonus Pressed"),
                           picture(art.shop_button("BONUS RUN", 130, 72, orange, price=BONUS_PRICE), "Bonus Locked"),
-                          (1064, 190), BONUS_PRICE, click=click),
+                          (1064, 200), BONUS_PRICE, click=click),
         ]
         self.lights_button, self.bonus_button = buttons[1], buttons[2]
         shop.pack()
@@ -602,7 +609,7 @@ class Demo:
     def build_locked_word(self):
         """A locked character in the middle of the selector is not the one PLAY
         starts (the selection stays with the last unlocked one, the Runner):
-        the selector's unlock part, shown only then, says so under PLAY. The
+        the selector's unlock part, shown only then, says so beside PLAY. The
         badge, drawn lowest, stays the part that is pressed. Made last: the
         models above keep their ids."""
         p = self.p
@@ -616,8 +623,54 @@ class Demo:
         selector = next(by_id[int(i)] for i in dark.extra_links["children"]
                         if by_id[int(i)].class_name == "QZModelObjectCharacterSelector")
         for unlock in (self.a["unlock"], by_id[int(selector.links["Unlock Button"]["value"])]):
-            part = c.image(p, word, (0, LOCKED_WORD_Y - SELECTOR_Y), "Play Starts", stick=False, z=1)
+            part = c.image(p, word, (LOCKED_WORD_X - 568, LOCKED_WORD_Y - SELECTOR_Y), "Play Starts",
+                           stick=False, z=1)
             unlock.extra_links["children"].append("%d" % part.id)
+
+    def build_earth(self):
+        """What a tall window shows under the ground: solid earth, day and
+        night, behind the tiles (a fall into a gap goes down into the dark).
+        Made last: the models above keep their ids."""
+        p = self.p
+        atlas = Atlas(p, 128, 64, padding=2, name="Earth")
+        self.atlases.append(atlas)
+        day = Container(p, [atlas.add(art.earth((84, 56, 36, 255)), "Earth")], "Earth")
+        night_earth = Container(p, [atlas.add(art.earth((30, 24, 22, 255)), "Night Earth")], "Night Earth")
+        atlas.pack()
+        dark = next(m for m in p.of_class("QZModelScreenScene") if m.extra_values.get("key") == lights.FIELD_KEY)
+        for field, picture in ((self.field, day), (dark, night_earth)):
+            # From the tiles' bottom (0) down past a tall window's bottom (-532).
+            earth = c.background(p, picture, 0.0, (568, -300), (40.0, 19.0), z=-70, name="Earth")
+            field.extra_links["children"].append("%d" % earth.id)
+
+    def lift_level(self):
+        """Lifts everything placed in the level's sections (and the hills
+        behind it) by LIFT: laid out with the ground's top at 64, the level
+        stands with it at 64 + LIFT."""
+        p = self.p
+        by_id = {m.id: m for m in p.models}
+        done = set()
+
+        def lift(model):
+            if model.id in done or "Position" not in model.values:
+                return
+            done.add(model.id)
+            x, y = (float(v) for v in model.values["Position"]["value"].strip("{}").split(","))
+            if model.name == "Pond":
+                # The pond's water fills its gap down to the tiles' bottom.
+                sx, sy = (float(v) for v in model.values["Scale"]["value"].strip("{}").split(","))
+                model.set("Scale", pt(sx, sy * (y * 2 + LIFT) / (y * 2)))
+                model.set("Position", pt(x, (y * 2 + LIFT) / 2))
+                return
+            model.set("Position", pt(x, y + LIFT))
+
+        for section in p.of_class("QZModelLevelSection"):
+            for i in section.extra_links["children"]:
+                lift(by_id[int(i)])
+        for field in p.of_class("QZModelScreenScene"):
+            for i in field.extra_links["children"]:
+                if by_id[int(i)].name in ("Far Hills", "Near Hills"):
+                    lift(by_id[int(i)])
 
     # ---- output ----
 
@@ -638,6 +691,8 @@ class Demo:
         lights.build(self)
         self.build_bonus_end()
         self.build_locked_word()
+        self.build_earth()
+        self.lift_level()
         c.finish_settings(self.p, self.settings)
         return self
 

@@ -117,10 +117,11 @@ def _button_art(text, pressed=False):
 
 # The HUD's move buttons: a column at the right edge under the pause button,
 # above the ground ahead of the runner and far from the runner itself (the
-# camera's frame keeps it in the left quarter of the window, and a tall
-# window is only 427 wide), slightly see-through.
+# camera's frame keeps it in the left quarter of the window), in the middle
+# of the height, where they keep their places at every window shape (the
+# pause button keeps to the top edge), slightly see-through.
 BUTTON_X = 1080
-BUTTON_Y = {HOP: 476, BRAKE: 412, DIVE: 348}
+BUTTON_Y = {HOP: 400, BRAKE: 336, DIVE: 272}
 BUTTON_OPACITY = 0.85
 
 

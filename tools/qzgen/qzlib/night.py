@@ -31,7 +31,11 @@ from .model import Model, boolean, color, enum, flt, pt
 
 INK = art.INK
 GROUND_TOP = 64
-MOON = (330, 508)
+# As laid out: the level is lifted by demo.LIFT when written, while the HUD's
+# rows keep their place under the window's top.
+MOON = (330, 460)
+# The trigger's centre above the moon's: its bottom above a single jump's head.
+MOON_TRIGGER_RISE = 70
 
 
 # ---- pictures ----
@@ -204,10 +208,11 @@ def build(demo):
     night.append(c.particles(p, (330, GROUND_TOP + 74), [ember], name="Embers"))
 
     # The secret: the moon high over the brazier, under the HUD's rows. Its
-    # trigger reaches from above a single jump's top up into the band where
-    # the camera holds a double jump.
+    # trigger reaches from above a single jump's top (the head reaches the
+    # moon's lower half) up into the band where the camera holds a double
+    # jump.
     night.append(decoration("moon", MOON, z=3))
-    night.append(_effect(p, "QZModelObjectAssetScreenJump", "Secret", (MOON[0], MOON[1] + 22), {
+    night.append(_effect(p, "QZModelObjectAssetScreenJump", "Secret", (MOON[0], MOON[1] + MOON_TRIGGER_RISE), {
         "Pause Current World": boolean(True)}, scale=(0.6, 0.6)))
 
     # A crawler patrolling between two markers that turn it round.
