@@ -24,7 +24,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr float kRunSpeed = 22; // the runner's top speed, in metres per second
 // Where the runner's position stands on the demo's ground.
-constexpr float kStanding = testing_support::kDemoGroundTop + 38;
+constexpr float kStanding = testing_support::kDemoStandingY;
 
 // Remembers the names of the assets it touched.
 class Runner : public TestAssetObject {

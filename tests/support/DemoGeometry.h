@@ -10,5 +10,7 @@ namespace testing_support {
 constexpr float kDemoLift = 48.0f;
 // The ground tiles reach from 0 up to this height.
 constexpr float kDemoGroundTop = 64.0f + kDemoLift;
+// A character standing on that ground has its position 38 above it.
+constexpr float kDemoStandingY = kDemoGroundTop + 38.0f;
 
 } // namespace testing_support

@@ -36,7 +36,7 @@ constexpr int kRunner = 0;
 constexpr int kRobot = 1;
 constexpr float kFrame = 1.0f / 60;
 // The characters' position standing on the demo's ground.
-constexpr float kStanding = testing_support::kDemoGroundTop + 38;
+constexpr float kStanding = testing_support::kDemoStandingY;
 
 class DemoComponents : public DemoGameTest {
 protected:

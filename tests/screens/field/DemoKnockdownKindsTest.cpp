@@ -23,7 +23,7 @@ namespace {
 constexpr int kLeft = 0x01000012;
 constexpr int kDown = 0x01000015;
 // The character's centre on the ground: 38 above the ground's top.
-constexpr float kRunningY = testing_support::kDemoGroundTop + 38;
+constexpr float kRunningY = testing_support::kDemoStandingY;
 
 enum class Way { SpikesOnTheGround, SpikesUnderALanding, SpikesWhileBraking, DivingOntoSpikes };
 

@@ -20,7 +20,7 @@ namespace {
 
 // The runner's centre when it runs on the ground, in design pixels: 38 above
 // the ground's top.
-constexpr float kRunningY = testing_support::kDemoGroundTop + 38;
+constexpr float kRunningY = testing_support::kDemoStandingY;
 
 enum class Hit {
     SpikesOnTheGround,

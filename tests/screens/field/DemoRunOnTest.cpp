@@ -69,7 +69,7 @@ TEST_P(DemoRunOn, TheCharacterRunsOnAfterItsMove)
     }
     // Back on the ground within a second, then half a second to run again
     // and two seconds of open ground.
-    const float standing = testing_support::kDemoGroundTop + 38;
+    const float standing = testing_support::kDemoStandingY;
     for (int frame = 0; frame < 60 && body() && body()->GetPosition().y * 20 > standing + 1; ++frame) step(1);
     const float perFrame = running / 60;
     step(30);
