@@ -4,8 +4,10 @@
 // design width, so the joins between neighbouring tiles show too.
 // Neighbouring tiles must meet: no column of the sky is darker than the
 // columns beside it. The scene with the lights out has its own: a night sky
-// with stars. Compared with tests/golden/background/*.png
+// with stars. In windows of every shape under the demo's own adjustment the
+// layers, day and night, leave no row of the window bare. Compared with tests/golden/background/*.png
 // (QZ_UPDATE_GOLDEN=1 rewrites them).
+#include "tests/support/WindowShape.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/CCNode.h"
 #include "model/catalogue/QZCatalogue.h"
@@ -116,3 +118,64 @@ TEST_F(BackgroundGoldenTest, TheNightBackgroundsCoverAWideWindow)
     EXPECT_LT(total / (kWidth * kHeight), 3 * 90);
     golden_image::expectMatchesGolden("background/wide-21x9-dark", kWidth, kHeight, shown);
 }
+
+namespace {
+
+// The window shapes a person may give the player: the design's 16:9, 4:3,
+// 21:9, a tall resized window and a wide short one.
+struct CoverShape {
+    const char* name;
+    int width;
+    int height;
+};
+const CoverShape kCoverShapes[] = {{"Wide16x9", 568, 320}, {"Screen4x3", 640, 480}, {"Wide21x9", 840, 360},
+                                   {"Tall", 600, 900},     {"WideShort", 1000, 400}};
+
+class BackgroundCoverTest : public BackgroundGoldenTest, public ::testing::WithParamInterface<CoverShape> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            openWindow("background cover", GetParam().width, GetParam().height, std::string(QZ_SOURCE_DIR) + "/demo",
+                       1136, 640));
+        view->setDesignResolutionSize(1136, 640, testing_support::kDemoPolicy);
+        QZCatalogue::install();
+        ASSERT_TRUE(loadProject());
+    }
+};
+
+} // namespace
+
+// Day and night, the field's layers (sky, clouds, hills, earth) leave no
+// row of the window uncovered (the clear colour, black, across it), before
+// and after scrolling.
+TEST_P(BackgroundCoverTest, TheLayersCoverTheWholeWindow)
+{
+    const int w = GetParam().width;
+    const int h = GetParam().height;
+    for (const char* key : {"QZPScreenField", "QZPScreenFieldDark"}) {
+        SCOPED_TRACE(key);
+        CCNode* root = backgrounds(key);
+        for (int step = 0; step < 2; ++step) {
+            SCOPED_TRACE(step == 0 ? "at the start" : "scrolled");
+            const std::vector<uint8_t> shown = drawn_frame::draw(view, root, w, h);
+            int blackRows = 0;
+            int firstBlack = -1;
+            for (int y = 0; y < h; ++y) {
+                int black = 0;
+                for (int x = 0; x < w; ++x) {
+                    const uint8_t* p = &shown[(static_cast<size_t>(y) * w + x) * 4];
+                    black += p[0] == 0 && p[1] == 0 && p[2] == 0;
+                }
+                if (black == w && firstBlack < 0) firstBlack = y;
+                blackRows += black == w;
+            }
+            EXPECT_EQ(blackRows, 0) << "rows left black, the first " << firstBlack << " from the top";
+            for (CCObject* child : *root->getChildren())
+                static_cast<QZPObjectBackgroundLayer*>(child)->scrollBy(700, 1.0f);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BackgroundCoverTest, ::testing::ValuesIn(kCoverShapes),
+                         [](const ::testing::TestParamInfo<CoverShape>& info) { return std::string(info.param.name); });

@@ -400,3 +400,189 @@ TEST_F(DisplayGolden16x9, ALockedCharacterShowsItsPriceOnce)
     for (int frame = 0; frame < 60; ++frame) menu->update(1.0f / 30);
     EXPECT_FALSE(selector->unlockAnimation()->isVisible());
 }
+
+// ---- every screen of the demo at more window shapes ----
+
+namespace {
+
+// Window shapes with no golden: the design's own 16:9 and a small one, 4:3,
+// 21:9 and a tall resized window.
+const Shape kAllShapes[] = {{"Wide16x9", "", 568, 320},     {"Small16x9", "", 640, 360},
+                            {"Screen4x3", "", 640, 480},    {"Wide21x9", "", 840, 360},
+                            {"Tall", "", 600, 900}};
+
+// Every screen of the demo that a person sees, by key.
+const char* const kEveryScreen[] = {"QZPScreenStart",   "QZPScreenMainMenu", "QZPScreenMainMenuDark",
+                                    "QZPScreenHud",     "QZPScreenHudDark",  "QZPScreenPause",
+                                    "QZPScreenPauseDark", "QZPScreenGameOver", "QZPScreenGameOverDark",
+                                    "QZPScreenSecret"};
+
+// A thing a screen draws over its backgrounds, by name.
+struct Drawn {
+    std::string name;
+    CCRect box;
+    bool panel = false;
+};
+
+class DemoScreensAtEveryShape : public DisplayGolden, public ::testing::WithParamInterface<Shape> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(open(GetParam()));
+        // Big numbers: the widest texts the screens show.
+        QZPScoreRecord& record = scoreRecordFor("");
+        record.coins.total = 99999;
+        record.coins.session = 9999;
+        record.distance.session = 123456;
+        record.distance.best = 654321;
+    }
+
+    // The screen of that key; a menu with the locked Robot in its selector's
+    // middle (its badge, price and words showing).
+    QZPScreen* settledScreen(const std::string& key)
+    {
+        QZPScreen* built = screen(key);
+        if (auto* selector = dynamic_cast<QZPObjectCharacterSelector*>(named(built, "Character Selector"))) {
+            selector->selectItem(1);
+            for (int frame = 0; frame < 60; ++frame) built->update(1.0f / 30);
+        }
+        return built;
+    }
+
+    // Everything the screen draws over its sky and hills: buttons, labels,
+    // pictures, the selector's badge, price and words.
+    static std::vector<Drawn> drawnThings(QZPScreen* shown)
+    {
+        std::vector<Drawn> things;
+        for (const auto& entry : shown->objects()) {
+            CCNode* node = entry.second;
+            const std::string name = entry.first->name();
+            const std::string cls = entry.first->className();
+            if (!node->isVisible() || name == "Sky" || name == "Hills") continue;
+            if (auto* selector = dynamic_cast<QZPObjectCharacterSelector*>(node)) {
+                if (CCNode* badge = selector->unlockButton(); badge && badge->isVisible())
+                    things.push_back({"Unlock badge", box(badge)});
+                if (CCNode* price = selector->priceLabel(); price && price->isVisible())
+                    things.push_back({"Price", box(price)});
+                if (selector->unlockAnimation() && selector->unlockAnimation()->isVisible())
+                    things.push_back({"Play Starts", box(playStartsWords(selector))});
+                continue;
+            }
+            if (cls.find("Button") != std::string::npos || cls.find("LoadingBar") != std::string::npos ||
+                dynamic_cast<QZPObjectText*>(node)) {
+                things.push_back({name, box(node)});
+            } else if (cls == "QZModelObjectImage" && node->getChildrenCount() > 0) {
+                things.push_back({name, box(static_cast<CCNode*>(node->getChildren()->objectAtIndex(0))), name == "Panel"});
+            }
+        }
+        return things;
+    }
+
+    // Whole inside the window, and apart from each other (a panel holds
+    // the rest instead).
+    static void expectEveryThingWholeAndApart(QZPScreen* shown, const std::string& key)
+    {
+        SCOPED_TRACE(key);
+        const std::vector<Drawn> things = drawnThings(shown);
+        ASSERT_FALSE(things.empty());
+        const Drawn* panel = nullptr;
+        for (const Drawn& thing : things) {
+            EXPECT_TRUE(inside(thing.box, visible())) << thing.name << " is cut off: " << describe(thing.box)
+                                                      << " y " << visible().getMinY() << ".." << visible().getMaxY();
+            if (thing.panel) panel = &thing;
+        }
+        for (size_t i = 0; i < things.size(); ++i) {
+            if (things[i].panel) continue;
+            if (panel)
+                EXPECT_TRUE(inside(things[i].box, panel->box))
+                    << things[i].name << " " << describe(things[i].box) << " leaves the panel " << describe(panel->box);
+            for (size_t j = i + 1; j < things.size(); ++j) {
+                if (things[j].panel) continue;
+                EXPECT_FALSE(things[i].box.intersectsRect(things[j].box))
+                    << things[i].name << " " << describe(things[i].box) << " touches " << things[j].name << " "
+                    << describe(things[j].box);
+            }
+        }
+    }
+};
+
+} // namespace
+
+TEST_P(DemoScreensAtEveryShape, EveryScreenIsWholeInsideTheWindowAndApart)
+{
+    for (const char* key : kEveryScreen) expectEveryThingWholeAndApart(settledScreen(key), key);
+}
+
+// The screens with the lights out are copies: each thing stands where the
+// original's stands, at every shape.
+TEST_P(DemoScreensAtEveryShape, TheLightsOutCopiesAreLaidOutAsTheOriginals)
+{
+    for (const char* key : {"QZPScreenMainMenu", "QZPScreenHud", "QZPScreenPause", "QZPScreenGameOver"}) {
+        SCOPED_TRACE(key);
+        std::vector<Drawn> day = drawnThings(settledScreen(key));
+        std::vector<Drawn> night = drawnThings(settledScreen(std::string(key) + "Dark"));
+        const auto byName = [](const Drawn& a, const Drawn& b) { return a.name < b.name; };
+        std::sort(day.begin(), day.end(), byName);
+        std::sort(night.begin(), night.end(), byName);
+        ASSERT_EQ(day.size(), night.size());
+        for (size_t i = 0; i < day.size(); ++i) {
+            EXPECT_EQ(day[i].name, night[i].name);
+            EXPECT_NEAR(day[i].box.getMidX(), night[i].box.getMidX(), 0.5f) << day[i].name;
+            EXPECT_NEAR(day[i].box.getMidY(), night[i].box.getMidY(), 0.5f) << day[i].name;
+        }
+    }
+}
+
+// The window resized while a screen shows: each thing moves to where a
+// screen opened in the new window has it.
+TEST_P(DemoScreensAtEveryShape, AResizedWindowMovesEveryThingToItsNewPlace)
+{
+    const char* const keys[] = {"QZPScreenMainMenu", "QZPScreenHud", "QZPScreenPause", "QZPScreenGameOver",
+                                "QZPScreenSecret"};
+    // Opened in a window of the design's own shape, then resized to this test's.
+    view->setFrameSize(568, 320);
+    view->setDesignResolutionSize(1136, 640, testing_support::kDemoPolicy);
+    std::vector<QZPScreen*> before;
+    for (const char* key : keys) before.push_back(settledScreen(key));
+    view->setFrameSize(GetParam().width, GetParam().height);
+    view->setDesignResolutionSize(1136, 640, testing_support::kDemoPolicy);
+    for (size_t k = 0; k < std::size(keys); ++k) {
+        SCOPED_TRACE(keys[k]);
+        for (int frame = 0; frame < 3; ++frame) before[k]->update(1.0f / 30);
+        std::vector<Drawn> moved = drawnThings(before[k]);
+        std::vector<Drawn> fresh = drawnThings(settledScreen(keys[k]));
+        const auto byName = [](const Drawn& a, const Drawn& b) { return a.name < b.name; };
+        std::sort(moved.begin(), moved.end(), byName);
+        std::sort(fresh.begin(), fresh.end(), byName);
+        ASSERT_EQ(moved.size(), fresh.size());
+        for (size_t i = 0; i < moved.size(); ++i) {
+            EXPECT_NEAR(moved[i].box.getMidX(), fresh[i].box.getMidX(), 0.5f) << moved[i].name;
+            EXPECT_NEAR(moved[i].box.getMidY(), fresh[i].box.getMidY(), 0.5f) << moved[i].name;
+        }
+    }
+}
+
+// The menus' sky and hills cover the whole window: no pixel is left the
+// clear colour (black) at its edges.
+TEST_P(DemoScreensAtEveryShape, TheMenusSkyCoversTheWindow)
+{
+    for (const char* key : {"QZPScreenMainMenu", "QZPScreenMainMenuDark"}) {
+        SCOPED_TRACE(key);
+        const std::vector<uint8_t> pixels = render(settledScreen(key));
+        const int w = GetParam().width;
+        const int h = GetParam().height;
+        int uncoveredRows = 0;
+        for (int y = 0; y < h; ++y) {
+            int black = 0;
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
+                black += p[0] == 0 && p[1] == 0 && p[2] == 0;
+            }
+            uncoveredRows += black == w;
+        }
+        EXPECT_EQ(uncoveredRows, 0) << "rows of the window left black";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DemoScreensAtEveryShape, ::testing::ValuesIn(kAllShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
