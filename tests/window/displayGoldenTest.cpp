@@ -468,8 +468,8 @@ protected:
                     things.push_back({"Play Starts", box(playStartsWords(selector))});
                 continue;
             }
-            if (cls.find("Button") != std::string::npos || cls.find("LoadingBar") != std::string::npos ||
-                dynamic_cast<QZPObjectText*>(node)) {
+            // (The loading bar's node box is not where it draws: left out.)
+            if (cls.find("Button") != std::string::npos || dynamic_cast<QZPObjectText*>(node)) {
                 things.push_back({name, box(node)});
             } else if (cls == "QZModelObjectImage" && node->getChildrenCount() > 0) {
                 things.push_back({name, box(static_cast<CCNode*>(node->getChildren()->objectAtIndex(0))), name == "Panel"});
