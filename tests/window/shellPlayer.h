@@ -327,4 +327,17 @@ inline FirstScreen waitForFirstScreen(PlayerProcess& player, const WindowCapture
     return shown;
 }
 
+// The stored progress: 40 coins of the demo's version.
+inline void storeCoins(const std::string& project)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(project).parent_path() / "data-home" / "QZPlayer" / "project";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "UserDefault.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>\n"
+        << "  <entry key=\"JW_Version\" value=\"2.0.0\" />\n"
+        << "  <entry key=\"QZP_Scores\" value=\"&lt;qzp_score_global&gt;:0 0 0 0 0 0 40 40 0\" />\n"
+        << "</userDefaultRoot>\n";
+}
+
 } // namespace shell_player

@@ -90,18 +90,6 @@ bool drag(const std::string& window, const Shape& shape, DesignPoint from, Desig
     return std::system(command.c_str()) == 0;
 }
 
-// 40 coins stored.
-void storeCoins(const std::string& project)
-{
-    const fs::path folder = fs::path(project).parent_path() / "data-home" / "QZPlayer" / "project";
-    fs::create_directories(folder);
-    std::ofstream(folder / "UserDefault.xml")
-        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>\n"
-        << "  <entry key=\"JW_Version\" value=\"2.0.0\" />\n"
-        << "  <entry key=\"QZP_Scores\" value=\"&lt;qzp_score_global&gt;:0 0 0 0 0 0 40 40 0\" />\n"
-        << "</userDefaultRoot>\n";
-}
-
 bool waitForProgress(const PlayerProcess& player, const std::string& text, int seconds)
 {
     for (int i = 0; i < seconds * 10; ++i) {
@@ -119,7 +107,7 @@ TEST_P(ShellShapesMouse, ClicksAndDragsLandOnWhatTheWindowDraws)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
     const Shape& shape = GetParam();
-    PlayerProcess player("../../demo", storeCoins);
+    PlayerProcess player("../../demo", shell_player::storeCoins);
     ASSERT_TRUE(shell_player::waitForScreen(player, "QZPScreenMainMenu", 1, 120)) << player.log();
     const std::string window = shell_player::playerWindow();
     ASSERT_FALSE(window.empty());

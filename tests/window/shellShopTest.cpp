@@ -18,18 +18,6 @@ using shell_player::PlayerProcess;
 
 namespace {
 
-// The stored progress: 40 coins of the demo's version.
-void storeCoins(const std::string& project)
-{
-    const fs::path folder = fs::path(project).parent_path() / "data-home" / "QZPlayer" / "project";
-    fs::create_directories(folder);
-    std::ofstream(folder / "UserDefault.xml")
-        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>\n"
-        << "  <entry key=\"JW_Version\" value=\"2.0.0\" />\n"
-        << "  <entry key=\"QZP_Scores\" value=\"&lt;qzp_score_global&gt;:0 0 0 0 0 0 40 40 0\" />\n"
-        << "</userDefaultRoot>\n";
-}
-
 // Clicks a point of the 1136 x 640 design area. The window is 1152 x 648 at
 // (384, 216) on the 1920 x 1080 screen; design y grows upward.
 bool clickDesignPoint(const std::string& window, float x, float y)
@@ -60,7 +48,7 @@ bool waitForProgress(const PlayerProcess& player, std::initializer_list<std::str
 TEST(ShellShop, TheMouseBuysALockedCharacterAndALockedButtonWithCoins)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under an X server";
-    PlayerProcess player("../../demo", storeCoins);
+    PlayerProcess player("../../demo", shell_player::storeCoins);
     ASSERT_TRUE(player.waitForLog("[QZPScreenMainMenu] banner:", 120)) << player.log();
     const std::string window = shell_player::playerWindow();
     ASSERT_FALSE(window.empty());
