@@ -2,6 +2,7 @@
 // The bundled demo run headless from its main menu with the real screens,
 // characters, obstacles and power-ups: the director is stepped frame by frame.
 
+#include "engine/base/CCAffineTransform.h"
 #include "engine/base/CCPoolManager.h"
 #include "engine/base/Random.h"
 #include "engine/input/CCKeypadDispatcher.h"
@@ -31,6 +32,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class DemoGameTest : public testing_support::ScreenStateTest {
 protected:
@@ -187,6 +190,38 @@ protected:
         for (const auto& entry : screen->objects())
             if (entry.first->name() == name) return entry.second;
         return nullptr;
+    }
+
+    // A node's box in design coordinates, as the window shows it.
+    static engine::CCRect shownBox(engine::CCNode* node)
+    {
+        return engine::CCRectApplyAffineTransform(node->boundingBox(), node->getParent()->nodeToWorldTransform());
+    }
+
+    // The shown HUD's visible buttons, by their model's name.
+    static std::vector<std::pair<std::string, engine::CCRect>> hudButtons()
+    {
+        std::vector<std::pair<std::string, engine::CCRect>> boxes;
+        auto* hud = dynamic_cast<QZPScreen*>(QZPScreenNavigator::shared()->currentUiLayer());
+        if (!hud) return boxes;
+        for (const auto& entry : hud->objects())
+            if (entry.first->className().find("Button") != std::string::npos && entry.second->isVisible())
+                boxes.emplace_back(entry.first->name(), shownBox(entry.second));
+        return boxes;
+    }
+
+    // Takes the level's ground away from `from` to `to` (world x); how many tiles went.
+    static int openGap(float from, float to)
+    {
+        int removed = 0;
+        for (engine::CCNode* node : NodeChildren::list(field()->worldNode())) {
+            auto* object = dynamic_cast<QZPObject*>(node);
+            if (!object || !object->model() || object->model()->name() != "Ground") continue;
+            if (object->getPositionX() + 64 < from || object->getPositionX() - 64 > to) continue;
+            object->setState(kObjectStateRemoved);
+            ++removed;
+        }
+        return removed;
     }
 
     // Presses the shown menu's button of that name as a click does.

@@ -59,20 +59,6 @@ protected:
             if (m->name() == name) return dynamic_cast<QZModelObjectAssetUnit*>(m);
         return nullptr;
     }
-
-    // Takes the ground away from `from` to `to` (world x) ahead of the runner.
-    static int openGap(float from, float to)
-    {
-        int removed = 0;
-        for (engine::CCNode* node : NodeChildren::list(field()->worldNode())) {
-            auto* object = dynamic_cast<QZPObject*>(node);
-            if (!object || !object->model() || object->model()->name() != "Ground") continue;
-            if (object->getPositionX() + 64 < from || object->getPositionX() - 64 > to) continue;
-            object->setState(kObjectStateRemoved);
-            ++removed;
-        }
-        return removed;
-    }
 };
 
 } // namespace

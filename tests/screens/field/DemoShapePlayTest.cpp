@@ -20,8 +20,6 @@
 #include "tests/support/DemoGeometry.h"
 #include "tests/support/WindowShape.h"
 
-#include "engine/base/CCAffineTransform.h"
-
 #include <box2d/b2_body.h>
 #include <gtest/gtest.h>
 
@@ -55,22 +53,6 @@ constexpr WindowShapeCase kTall{"tall", 600, 900};
 
 class DemoShapePlay : public DemoGameTest {
 protected:
-    static CCRect shownBox(engine::CCNode* node)
-    {
-        return engine::CCRectApplyAffineTransform(node->boundingBox(), node->getParent()->nodeToWorldTransform());
-    }
-
-    static std::vector<std::pair<std::string, CCRect>> hudButtons()
-    {
-        std::vector<std::pair<std::string, CCRect>> boxes;
-        auto* hud = dynamic_cast<QZPScreen*>(QZPScreenNavigator::shared()->currentUiLayer());
-        if (!hud) return boxes;
-        for (const auto& entry : hud->objects())
-            if (entry.first->className().find("Button") != std::string::npos && entry.second->isVisible())
-                boxes.emplace_back(entry.first->name(), shownBox(entry.second));
-        return boxes;
-    }
-
     // The runner's picture as the window shows it.
     static CCRect runnerBox(engine::CCNode* runner)
     {
@@ -98,20 +80,6 @@ protected:
             if (!found && c.characterState() < kObjectStateDying) found = &c;
         });
         return found;
-    }
-
-    // Takes the ground away from `from` to `to` (world x).
-    static int openGap(float from, float to)
-    {
-        int removed = 0;
-        for (engine::CCNode* node : NodeChildren::list(field()->worldNode())) {
-            auto* object = dynamic_cast<QZPObject*>(node);
-            if (!object || !object->model() || object->model()->name() != "Ground") continue;
-            if (object->getPositionX() + 64 < from || object->getPositionX() - 64 > to) continue;
-            object->setState(kObjectStateRemoved);
-            ++removed;
-        }
-        return removed;
     }
 
     static QZModelLevelSection* section(const std::string& name)

@@ -7,7 +7,6 @@
 // comes in at the window's right edge shows at least a second before the
 // runner reaches it.
 
-#include "engine/base/CCAffineTransform.h"
 #include "objects/QZPGameFieldCamera.h"
 #include "objects/gameplay/QZPInputAction.h"
 #include "tests/screens/field/DemoAutopilot.h"
@@ -62,24 +61,6 @@ protected:
     {
         DemoGameTest::SetUp();
         window = testing_support::showWindowShape(GetParam().width, GetParam().height, testing_support::kDemoPolicy);
-    }
-
-    // A node's box in design coordinates, as the window shows it.
-    static CCRect shownBox(engine::CCNode* node)
-    {
-        return engine::CCRectApplyAffineTransform(node->boundingBox(), node->getParent()->nodeToWorldTransform());
-    }
-
-    // The HUD's buttons, by their model's name.
-    static std::vector<std::pair<std::string, CCRect>> hudButtons()
-    {
-        std::vector<std::pair<std::string, CCRect>> boxes;
-        auto* hud = dynamic_cast<QZPScreen*>(QZPScreenNavigator::shared()->currentUiLayer());
-        if (!hud) return boxes;
-        for (const auto& entry : hud->objects())
-            if (entry.first->className().find("Button") != std::string::npos && entry.second->isVisible())
-                boxes.emplace_back(entry.first->name(), shownBox(entry.second));
-        return boxes;
     }
 
     // The runner's picture whole across the window and clear of every button.
