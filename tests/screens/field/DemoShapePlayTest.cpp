@@ -382,15 +382,10 @@ TEST_P(DemoJumpInAWindow, TheHeadStaysInsideTheWindow)
 INSTANTIATE_TEST_SUITE_P(Shapes, DemoJumpInAWindow,
                          ::testing::Values(JumpCase{"16x9_double", kSmall16x9, true, false},
                                            JumpCase{"21x9_single", kWide21x9, false, false},
+                                           JumpCase{"21x9_double", kWide21x9, true, false},
                                            JumpCase{"16x9_double_from_the_highest_ledge", kSmall16x9, true, true},
+                                           JumpCase{"21x9_double_from_the_highest_ledge", kWide21x9, true, true},
                                            JumpCase{"tall_double_from_the_highest_ledge", kTall, true, true}),
-                         [](const ::testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
-// A 21:9 window shows 487 of the height, and the frame's top (0.92 of it up,
-// at 524.5) lies 39 under the window's top, less than the runner's 42 above
-// its centre: a double jump's head rises 13 past the window's top.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Shapes, DemoJumpInAWindow,
-                         ::testing::Values(JumpCase{"21x9_double", kWide21x9, true, false},
-                                           JumpCase{"21x9_double_from_the_highest_ledge", kWide21x9, true, true}),
                          [](const ::testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
 
 // ---- each section played through

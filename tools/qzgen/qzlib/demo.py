@@ -66,7 +66,9 @@ BONUS_FLAG_X = 2280           # past the bonus section's last coins
 # shows at the right edge at least a second before it is reached (every
 # window shows the design's 1136 across); left behind at its left edge, 0.08
 # of the width, the runner is still whole in the window.
-FIELD_FRAME = (0.08, 0.05, 0.17, 0.87)
+# Its top, 0.88 of the height up, pushes a jumping character back low
+# enough that its head stays in a 21:9 window, the lowest of the goldens.
+FIELD_FRAME = (0.08, 0.05, 0.17, 0.83)
 # Where each life starts: in view and past the frame's right edge (at 284),
 # so that the camera brings the runner into its frame alike at every shape;
 # that scroll is not distance, and a run scores the same in a window of any
@@ -400,7 +402,7 @@ class Demo:
         # width from its left edge (shares of what the window shows,
         # whatever its shape), with room to see what comes; falling below the
         # screen or being left behind by the scrolling (its middle at the
-        # frame's left edge) kills it. Its top (0.92 of the height) holds a
+        # frame's left edge) kills it. Its top (0.88 of the height) holds a
         # jumping character's head inside the window.
         field = self.field = c.scene_screen(p, "Field", "QZPScreenField", backgrounds, components=[forced],
                                             edges=(1, 0, 2, 2), frame=FIELD_FRAME)

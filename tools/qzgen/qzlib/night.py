@@ -34,8 +34,10 @@ GROUND_TOP = 64
 # As laid out: the level is lifted by demo.LIFT when written, while the HUD's
 # rows keep their place under the window's top.
 MOON = (330, 460)
-# The trigger's centre above the moon's: its bottom above a single jump's head.
-MOON_TRIGGER_RISE = 70
+# The trigger's centre above the moon's, midway between what a single jump
+# reaches (it opens from a rise of 15 or less) and the top a double jump is
+# held under in a 21:9 window, the lowest of the goldens (up to 58).
+MOON_TRIGGER_RISE = 37
 
 
 # ---- pictures ----
