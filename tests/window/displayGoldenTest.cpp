@@ -70,7 +70,7 @@ protected:
         m_shape = shape;
         ASSERT_NO_FATAL_FAILURE(openWindow("display golden", shape.width, shape.height,
                                            std::string(QZ_SOURCE_DIR) + "/demo", 1136, 640));
-        // The demo's screen adjustment: the design height fills the window.
+        // The demo's screen adjustment: the design width fills the window.
         view->setDesignResolutionSize(1136, 640, testing_support::kDemoPolicy);
 
         QZCatalogue::install();
@@ -493,9 +493,10 @@ protected:
         }
         for (size_t i = 0; i < things.size(); ++i) {
             if (things[i].panel) continue;
-            if (panel)
+            if (panel) {
                 EXPECT_TRUE(inside(things[i].box, panel->box))
                     << things[i].name << " " << describe(things[i].box) << " leaves the panel " << describe(panel->box);
+            }
             for (size_t j = i + 1; j < things.size(); ++j) {
                 if (things[j].panel) continue;
                 EXPECT_FALSE(things[i].box.intersectsRect(things[j].box))

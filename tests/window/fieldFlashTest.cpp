@@ -1,7 +1,6 @@
 // The demo's game field flashing in real X11 windows of the shapes the
-// display goldens use, under the demo's fixed-height policy (a wide window
-// shows more than the design width, a tall one less) and in a tall window
-// under a fixed width (more than the design height): while the flash is at
+// display goldens use, under the demo's fixed-width policy (a wide window
+// shows less than the design height, a tall one more): while the flash is at
 // its brightest every pixel at the window's four edges is white, also while
 // a shake moves the field that holds the flash.
 #include "tests/support/WindowShape.h"
@@ -38,13 +37,13 @@ void PrintTo(const Shape& shape, std::ostream* out)
 
 // The display goldens' shapes: 16:9 at half size, a small 16:9 window, a
 // 4:3 screen, 21:9 and a tall resized window; and a tall window of a game
-// whose design width fills the window (it shows more above and below).
+// whose design height fills the window (it shows less across).
 const Shape kShapes[] = {{"Wide16x9", 568, 320},
                          {"Small16x9", 640, 360},
                          {"Screen4x3", 640, 480},
                          {"Wide21x9", 840, 360},
                          {"Tall", 600, 900},
-                         {"TallFixedWidth", 600, 900, kResolutionFixedWidth}};
+                         {"TallFixedHeight", 600, 900, kResolutionFixedHeight}};
 
 class FieldFlash : public DemoGameTest, public ::testing::WithParamInterface<Shape> {
 protected:

@@ -54,11 +54,11 @@ TEST(ShellShop, TheMouseBuysALockedCharacterAndALockedButtonWithCoins)
     ASSERT_FALSE(window.empty());
     std::this_thread::sleep_for(std::chrono::seconds(1)); // the menu's opening animation
 
-    // The selector stands at (568, 360), its items 220 apart: the robot is next on the right.
-    ASSERT_TRUE(clickDesignPoint(window, 788, 360));
+    // The selector stands at (568, 380), its items 220 apart: the robot is next on the right.
+    ASSERT_TRUE(clickDesignPoint(window, 788, 380));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     // Its unlock badge, 150 below the centre, takes 25 of the 40 coins.
-    ASSERT_TRUE(clickDesignPoint(window, 568, 210));
+    ASSERT_TRUE(clickDesignPoint(window, 568, 230));
     EXPECT_TRUE(waitForProgress(player,
                                 {"key=\"QZP_Character_1\" value=\"1:1\"", "key=\"QZP_selectedCharacter\" value=\"1\"",
                                  ":0 0 0 0 0 0 40 15 0\""},
@@ -66,7 +66,7 @@ TEST(ShellShop, TheMouseBuysALockedCharacterAndALockedButtonWithCoins)
         << player.log();
 
     // The bonus-run button, locked behind 10 coins, opens for the rest.
-    ASSERT_TRUE(clickDesignPoint(window, 1010, 190));
+    ASSERT_TRUE(clickDesignPoint(window, 1010, 200));
     EXPECT_TRUE(waitForProgress(player, {"key=\"QZP_LockStates\" value=\"Bonus:0\"", ":0 0 0 0 0 0 40 5 0\""}, 30))
         << player.log();
 

@@ -79,9 +79,10 @@ RUNNER_START_X = 500
 # left it behind.
 TURNER_Y = 290
 # The menu's middle column (title, selector, its unlock badge 150 under it,
-# PLAY) stays where it is laid out and fits the 487 of the height a 21:9
-# window shows; the rows of coins and sound buttons keep to the window's top.
-TITLE_Y, SELECTOR_Y, PLAY_Y = 515, 380, 135
+# PLAY) stays where it is laid out and fits the 454 of the height a 2.5:1
+# window shows (93 to 547); the rows of coins and sound buttons keep to the
+# window's top.
+TITLE_Y, SELECTOR_Y, PLAY_Y = 505, 380, 145
 # Beside PLAY, on its left (under the badge there is no room in a 21:9 window).
 LOCKED_WORD, LOCKED_WORD_X, LOCKED_WORD_Y = "PLAY STARTS THE RUNNER", 285, PLAY_Y
 
@@ -369,8 +370,8 @@ class Demo:
         ], open_frames=0, idle_frames=0)
 
         menu_children = [
-            # Tall enough for a tall window (600 x 900 shows 1704 high).
-            c.image(p, g["sky"], (568, 320), "Sky", scale=(7.0, 5.4), z=-10),
+            # Tall enough for a tall window (1:2.5 shows 2840 high, -1100 to 1740).
+            c.image(p, g["sky"], (568, 320), "Sky", scale=(7.0, 9.0), z=-10),
             c.image(p, g["far"], (568, 150), "Hills", scale=(1.8, 1.0), z=-9),
             # Under the row of the coins and the sound buttons and between
             # them: clear of them at every window shape.
@@ -393,7 +394,8 @@ class Demo:
         forced = c.component(p, "QZModelComponentForcedMovement", {
             "Froce Min": flt(4), "Force Max": flt(7), "Force Increase": flt(0.002)})
         backgrounds = [
-            c.background(p, g["sky"], 0.0, (568, 320), (4.5, 5.4), z=-100, name="Sky"),
+            # Tall enough for a tall window, as the menu's.
+            c.background(p, g["sky"], 0.0, (568, 320), (4.5, 9.0), z=-100, name="Sky"),
             c.background(p, g["clouds"], 0.1, (568, 520), (1.2, 1.0), z=-95, name="Clouds"),
             c.background(p, g["far"], 0.25, (568, 230), (1.2, 1.2), z=-90, name="Far Hills"),
             c.background(p, g["near"], 0.5, (568, 140), (1.2, 1.0), z=-80, name="Near Hills"),
@@ -641,8 +643,8 @@ class Demo:
         atlas.pack()
         dark = next(m for m in p.of_class("QZModelScreenScene") if m.extra_values.get("key") == lights.FIELD_KEY)
         for field, picture in ((self.field, day), (dark, night_earth)):
-            # From the tiles' bottom (0) down past a tall window's bottom (-532).
-            earth = c.background(p, picture, 0.0, (568, -300), (40.0, 19.0), z=-70, name="Earth")
+            # From the tiles' bottom (0) down past a 1:2.5 window's bottom (-1100).
+            earth = c.background(p, picture, 0.0, (568, -640), (40.0, 40.0), z=-70, name="Earth")
             field.extra_links["children"].append("%d" % earth.id)
 
     def lift_level(self):
