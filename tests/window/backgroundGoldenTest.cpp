@@ -122,14 +122,15 @@ TEST_F(BackgroundGoldenTest, TheNightBackgroundsCoverAWideWindow)
 namespace {
 
 // The window shapes a person may give the player: the design's 16:9, 4:3,
-// 21:9, a tall resized window, a wide short one and a very narrow one.
+// 21:9, a tall resized window, a wide short one and two very narrow ones.
 struct CoverShape {
     const char* name;
     int width;
     int height;
 };
 const CoverShape kCoverShapes[] = {{"Wide16x9", 568, 320}, {"Screen4x3", 640, 480}, {"Wide21x9", 840, 360},
-                                   {"Tall", 600, 900},     {"WideShort", 1000, 400}, {"Narrow", 450, 900}};
+                                   {"Tall", 600, 900},     {"WideShort", 1000, 400}, {"Narrow", 450, 900},
+                                   {"Narrower", 400, 1000}};
 
 class BackgroundCoverTest : public BackgroundGoldenTest, public ::testing::WithParamInterface<CoverShape> {
 protected:

@@ -406,11 +406,11 @@ TEST_F(DisplayGolden16x9, ALockedCharacterShowsItsPriceOnce)
 namespace {
 
 // Window shapes with no golden: the design's own 16:9 and a small one, 4:3,
-// 21:9, a tall resized window, a wide short one and a very narrow one.
+// 21:9, a tall resized window, a wide short one and two very narrow ones.
 const Shape kAllShapes[] = {{"Wide16x9", "", 568, 320},     {"Small16x9", "", 640, 360},
                             {"Screen4x3", "", 640, 480},    {"Wide21x9", "", 840, 360},
                             {"Tall", "", 600, 900},         {"WideShort", "", 1000, 400},
-                            {"Narrow", "", 450, 900}};
+                            {"Narrow", "", 450, 900},       {"Narrower", "", 400, 1000}};
 
 // Every screen of the demo that a person sees, by key.
 const char* const kEveryScreen[] = {"QZPScreenStart",   "QZPScreenMainMenu", "QZPScreenMainMenuDark",

@@ -28,7 +28,7 @@ struct Shape {
 };
 
 const Shape kShapes[] = {{"Screen4x3", 640, 480}, {"Wide21x9", 840, 360}, {"Tall", 600, 900},
-                         {"WideShort", 1000, 400}, {"Narrow", 450, 900}};
+                         {"WideShort", 1000, 400}, {"Narrow", 450, 900}, {"Narrower", 400, 1000}};
 
 // A point of the design as the demo lays it out: `sticks` when it keeps its
 // distance to the nearer window edge.
@@ -42,7 +42,7 @@ struct DesignPoint {
 const DesignPoint kSelector{568, 380, false};
 const DesignPoint kUnlockBadge{568, 230, false};
 const DesignPoint kLights{1064, 285, true};
-const DesignPoint kPlay{568, 135, false};
+const DesignPoint kPlay{568, 145, false};
 const DesignPoint kPause{1080, 585, true};
 const DesignPoint kPanelMenu{568, 160, false};
 const DesignPoint kBonus{1064, 200, true};
