@@ -43,17 +43,12 @@ from . import art, bmfont, lights, moves, night, sound
 from . import classes as c
 from .atlas import Atlas, Container, Sprite, png_bytes
 from .model import box_points, pt, flt, enum, boolean, ref, sound_ref, shape_entry
+from .level import LIFT
 from .project import Project, SPLIT, write_bytes
 
 FIRST_ID = 10001   # well above the ids that models made while playing draw
 TILE = 128
 GROUND_Y = 32      # centre of the ground row's top tile as laid out; its top is at 64
-# The game keeps the design's width in every window (fixed width): a wider
-# window shows less of its height (a 21:9 one 487 of the 640, from 77 up), a
-# taller one more (a 600 x 900 one from -532 to 1172). The level is laid out
-# with its ground's top at 64 and lifted by LIFT when written, so that the
-# ground (reaching down to 0) and the feet on it show at every shape.
-LIFT = 48
 SECTION_WIDTH = 2304.0
 
 MENU_KEY = "QZPScreenMainMenu"
@@ -397,8 +392,9 @@ class Demo:
             # Tall enough for a tall window, as the menu's.
             c.background(p, g["sky"], 0.0, (568, 320), (4.5, 9.0), z=-100, name="Sky"),
             c.background(p, g["clouds"], 0.1, (568, 520), (1.2, 1.0), z=-95, name="Clouds"),
-            c.background(p, g["far"], 0.25, (568, 230), (1.2, 1.2), z=-90, name="Far Hills"),
-            c.background(p, g["near"], 0.5, (568, 140), (1.2, 1.0), z=-80, name="Near Hills"),
+            # The hills stand on the lifted ground.
+            c.background(p, g["far"], 0.25, (568, 230 + LIFT), (1.2, 1.2), z=-90, name="Far Hills"),
+            c.background(p, g["near"], 0.5, (568, 140 + LIFT), (1.2, 1.0), z=-80, name="Near Hills"),
         ]
         # The camera keeps the runner between 8 and 25 % of the window's
         # width from its left edge (shares of what the window shows,
@@ -648,9 +644,8 @@ class Demo:
             field.extra_links["children"].append("%d" % earth.id)
 
     def lift_level(self):
-        """Lifts everything placed in the level's sections (and the hills
-        behind it) by LIFT: laid out with the ground's top at 64, the level
-        stands with it at 64 + LIFT."""
+        """Lifts everything placed in the level's sections by LIFT: laid out
+        with the ground's top at 64, the level stands with it at 64 + LIFT."""
         p = self.p
         by_id = {m.id: m for m in p.models}
         done = set()
@@ -660,21 +655,11 @@ class Demo:
                 return
             done.add(model.id)
             x, y = (float(v) for v in model.values["Position"]["value"].strip("{}").split(","))
-            if model.name == "Pond":
-                # The pond's water fills its gap down to the tiles' bottom.
-                sx, sy = (float(v) for v in model.values["Scale"]["value"].strip("{}").split(","))
-                model.set("Scale", pt(sx, sy * (y * 2 + LIFT) / (y * 2)))
-                model.set("Position", pt(x, (y * 2 + LIFT) / 2))
-                return
             model.set("Position", pt(x, y + LIFT))
 
         for section in p.of_class("QZModelLevelSection"):
             for i in section.extra_links["children"]:
                 lift(by_id[int(i)])
-        for field in p.of_class("QZModelScreenScene"):
-            for i in field.extra_links["children"]:
-                if by_id[int(i)].name in ("Far Hills", "Near Hills"):
-                    lift(by_id[int(i)])
 
     # ---- output ----
 

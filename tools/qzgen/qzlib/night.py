@@ -27,11 +27,11 @@ from PIL import Image, ImageDraw
 from . import art
 from . import classes as c
 from .atlas import Atlas, Container
+from .level import GROUND_TOP, LIFT
 from .model import Model, boolean, color, enum, flt, pt
 
 INK = art.INK
-GROUND_TOP = 64
-# As laid out: the level is lifted by demo.LIFT when written, while the HUD's
+# As laid out: the level is lifted by LIFT when written, while the HUD's
 # rows keep their place under the window's top.
 MOON = (330, 460)
 # The trigger's centre above the moon's, midway between what a single jump
@@ -175,9 +175,10 @@ def build(demo):
         "Start Width": flt(26), "End Width": flt(20), "Speed": flt(160), "Length": flt(110),
         "Wave Height": flt(14), "Wave Length": flt(90)}, z=3))
 
-    # The pond's water: a mirror filling the gap shows what is above it.
-    night.append(_effect(p, "QZModelObjectAssetMirror", "Pond", (768, GROUND_TOP / 2), {
-        "Color": color(200, 230, 255, 255)}, scale=(2.56, 0.64), z=2))
+    # The pond's water: a mirror filling the gap, down to the tiles' bottom
+    # (-LIFT as laid out), shows what is above it.
+    night.append(_effect(p, "QZModelObjectAssetMirror", "Pond", (768, (GROUND_TOP - LIFT) / 2), {
+        "Color": color(200, 230, 255, 255)}, scale=(2.56, (GROUND_TOP + LIFT) / 100), z=2))
     night += demo.coin_arc(610, 930, 140, 110, n=5)
 
     # A wisp circling over the ledge on a looping path, carrying its light.
