@@ -7,7 +7,6 @@
 // whole onto the ground in view.
 
 #include "model/catalogue/QZModelLevelSection.h"
-#include "model/framework/QZPAttributeFloat.h"
 #include "objects/QZPObjectAsset.h"
 #include "objects/gameplay/QZPCharacterHandle.h"
 #include "objects/gameplay/QZPInputAction.h"
@@ -43,34 +42,19 @@ constexpr WindowShapeCase kNarrow{"narrow_1x2", 450, 900};
 
 class DemoFrameTop : public DemoGameTest {
 protected:
-    static QZPCharacterHandle* handle()
-    {
-        QZPCharacterHandle* found = nullptr;
-        if (!field()) return nullptr;
-        field()->inputController()->visitCharacters([&](QZPCharacterHandle& c) {
-            if (!found && c.characterState() < kObjectStateDying) found = &c;
-        });
-        return found;
-    }
-
     // The menu with that character, the level left with its start and the
     // "Night" section straight after it, played until the section's moon is
     // in the world (the runner is still before it).
     bool runIntoTheNight(int characterIndex)
     {
         if (!openMenu(characterIndex)) return false;
-        for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelLevelSection")) {
-            auto* section = dynamic_cast<QZModelLevelSection*>(model);
-            if (section->name() == "Night") night = section;
-            else if (!section->isInitSection()) section->setExcluded(true);
-        }
+        night = keepOnlySection("Night");
         if (!night) return false;
-        dynamic_cast<QZPAttributeFloat*>(night->attributeByName("Start Distance"))->setValue(0);
         step(30);
         tap(32);
         for (int frame = 0; frame < 4000; ++frame) {
             step(1);
-            QZPCharacterHandle* c = handle();
+            QZPCharacterHandle* c = liveHandle();
             if (c && night->placedDistance() > 0 && secret()) return true;
         }
         return false;
@@ -142,41 +126,33 @@ TEST_P(MoonTakeOffs, OnlyADoubleJumpOpensTheSecret)
         ASSERT_NE(trigger, nullptr);
         triggerBottom = trigger->objectRect().getMinY();
         const float moonX = trigger->getPositionX();
-        for (int frame = 0; frame < 600 && handle() && handle()->nodePosition().x < moonX - before - 30; ++frame)
+        for (int frame = 0; frame < 600 && liveHandle() && liveHandle()->nodePosition().x < moonX - before - 30; ++frame)
             step(1);
-        ASSERT_NE(handle(), nullptr);
-        ASSERT_LT(handle()->nodePosition().x, moonX - before) << "the runner is past the take-off";
+        ASSERT_NE(liveHandle(), nullptr);
+        ASSERT_LT(liveHandle()->nodePosition().x, moonX - before) << "the runner is past the take-off";
         float standY = kStanding;
         if (c.ledgeTop > 0) {
             ASSERT_NE(ledgeAt(moonX - before + 20, c.ledgeTop), nullptr);
             standY = c.ledgeTop + 38;
         }
-        ASSERT_NE(handle(), nullptr);
-        handle()->setBodyPosition(CCPoint(moonX - before, standY));
+        ASSERT_NE(liveHandle(), nullptr);
+        liveHandle()->setBodyPosition(CCPoint(moonX - before, standY));
         step(2);
-        ASSERT_NE(handle(), nullptr);
-        ASSERT_NEAR(handle()->nodePosition().y, standY, 3) << "not standing where the jump starts";
-        QZPInputController::shared()->actionBegin(kCharacterJumpButton);
-        bool again = c.twice;
-        float lastY = handle()->nodePosition().y;
+        ASSERT_NE(liveHandle(), nullptr);
+        ASSERT_NEAR(liveHandle()->nodePosition().y, standY, 3) << "not standing where the jump starts";
+        HeldJump jump(c.twice);
         bool open = false;
-        for (int frame = 0; frame < 150 && handle() && handle()->nodePosition().x < moonX + 100; ++frame) {
-            const float y = handle()->nodePosition().y;
-            if (again && frame > 5 && y <= lastY) {
-                QZPInputController::shared()->actionEnd(kCharacterJumpButton);
-                QZPInputController::shared()->actionBegin(kCharacterJumpButton);
-                again = false;
-            }
-            lastY = y;
+        for (int frame = 0; frame < 150 && liveHandle() && liveHandle()->nodePosition().x < moonX + 100; ++frame) {
+            jump.toppedOut(liveHandle()->nodePosition().y);
             step(1);
             if (uiKey() == "QZPScreenSecret") {
                 open = true;
                 break;
             }
-            if (handle() && std::abs(handle()->nodePosition().x - moonX) < 60)
-                highestNearTheMoon = std::max(highestNearTheMoon, handle()->nodePosition().y + kHeadAbove);
+            if (liveHandle() && std::abs(liveHandle()->nodePosition().x - moonX) < 60)
+                highestNearTheMoon = std::max(highestNearTheMoon, liveHandle()->nodePosition().y + kHeadAbove);
         }
-        QZPInputController::shared()->actionEnd(kCharacterJumpButton);
+        jump.release();
         if (open) {
             ++opened;
             which += " " + std::to_string(static_cast<int>(before));
@@ -254,31 +230,23 @@ TEST_P(ReshapedInAJump, TheHeadStaysInAndTheRunnerLandsInView)
     c.from.show();
     ASSERT_TRUE(runnerPlays());
     step(30);
-    ASSERT_NE(handle(), nullptr);
-    QZPInputController::shared()->actionBegin(kCharacterJumpButton);
-    bool again = true;
+    ASSERT_NE(liveHandle(), nullptr);
+    HeldJump jump(true);
     bool reshaped = false;
     CCRect window;
     int sinceReshape = 0;
-    float lastY = 0;
     float highestTop = -1e9f;
     for (int frame = 0; frame < 200 && character(); ++frame) {
-        const float y = character()->getPositionY();
-        if (again && frame > 5 && y <= lastY) {
-            QZPInputController::shared()->actionEnd(kCharacterJumpButton);
-            QZPInputController::shared()->actionBegin(kCharacterJumpButton);
-            again = false;
-        } else if (!again && !reshaped && frame > 5 && y <= lastY) {
+        if (jump.toppedOut(character()->getPositionY()) && !reshaped) {
             window = c.to.show();
             reshaped = true;
         }
-        lastY = y;
         step(1);
         if (!character()) break;
         if (reshaped && ++sinceReshape > 3)
             highestTop = std::max(highestTop, shownAt(character()).y + kHeadAbove);
     }
-    QZPInputController::shared()->actionEnd(kCharacterJumpButton);
+    jump.release();
     ASSERT_TRUE(reshaped);
     ASSERT_NE(character(), nullptr) << "the jump ended the life";
     EXPECT_LE(highestTop, window.getMaxY() + 2) << "the head above the reshaped window's top";

@@ -13,11 +13,15 @@
 #include "engine/scene/CCScene.h"
 #include "model/catalogue/QZModelAsset.h"
 #include "model/catalogue/QZModelComponentHealth.h"
+#include "model/catalogue/QZModelLevelSection.h"
 #include "model/catalogue/QZModelObjectAssetUnit.h"
 #include "model/framework/QZModelController.h"
+#include "model/framework/QZPAttributeFloat.h"
 #include "objects/QZPFieldGeometry.h"
 #include "objects/QZPObjectKinds.h"
+#include "objects/gameplay/QZPCharacterHandle.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
+#include "objects/gameplay/QZPInputAction.h"
 #include "objects/gameplay/QZPInputController.h"
 #include "screens/NodeChildren.h"
 #include "screens/QZPScreen.h"
@@ -128,6 +132,71 @@ protected:
         }
         return nullptr;
     }
+
+    // The live character's handle, or null.
+    static QZPCharacterHandle* liveHandle()
+    {
+        QZPCharacterHandle* found = nullptr;
+        QZPScreenScene* f = field();
+        if (!f) return nullptr;
+        f->inputController()->visitCharacters([&](QZPCharacterHandle& c) {
+            if (!found && c.characterState() < kObjectStateDying) found = &c;
+        });
+        return found;
+    }
+
+    // Leaves the level only its start and the section of that name, which
+    // follows the start straight away; answers that section, or null.
+    static QZModelLevelSection* keepOnlySection(const std::string& name)
+    {
+        QZModelLevelSection* kept = nullptr;
+        for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelLevelSection")) {
+            auto* section = dynamic_cast<QZModelLevelSection*>(model);
+            if (section->name() == name) kept = section;
+            else if (!section->isInitSection()) section->setExcluded(true);
+        }
+        if (kept) dynamic_cast<QZPAttributeFloat*>(kept->attributeByName("Start Distance"))->setValue(0);
+        return kept;
+    }
+
+    // The jump key held for a full jump and, for a double jump, pressed again
+    // at the top of the first; let go at release() or at the end of its scope.
+    class HeldJump {
+    public:
+        explicit HeldJump(bool twice) : m_again(twice)
+        {
+            QZPInputController::shared()->actionBegin(kCharacterJumpButton);
+        }
+        ~HeldJump() { release(); }
+        HeldJump(const HeldJump&) = delete;
+        HeldJump& operator=(const HeldJump&) = delete;
+
+        // Once a frame, before the step, with the character's height: whether
+        // it has stopped rising since its take-off. The first such frame of a
+        // double jump presses the key again instead and answers false.
+        bool toppedOut(float y)
+        {
+            const bool top = m_frames++ > 5 && y <= m_lastY;
+            m_lastY = y;
+            if (!top || !m_again) return top;
+            QZPInputController::shared()->actionEnd(kCharacterJumpButton);
+            QZPInputController::shared()->actionBegin(kCharacterJumpButton);
+            m_again = false;
+            return false;
+        }
+
+        void release()
+        {
+            if (m_held) QZPInputController::shared()->actionEnd(kCharacterJumpButton);
+            m_held = false;
+        }
+
+    private:
+        bool m_again;
+        bool m_held = true;
+        int m_frames = 0;
+        float m_lastY = 0;
+    };
 
     static constexpr int kEscape = 0x01000000;
 

@@ -13,7 +13,6 @@
 #include "model/catalogue/QZModelObjectLabel.h"
 #include "model/catalogue/QZModelScreen.h"
 #include "model/framework/QZModelController.h"
-#include "model/framework/QZPAttributeFloat.h"
 #include "objects/QZPObjectAsset.h"
 #include "objects/QZPObjectAssetFlag.h"
 #include "objects/QZPObjectAssetGatekeeper.h"
@@ -62,14 +61,8 @@ protected:
     bool openMenu()
     {
         if (!DemoGameTest::openMenu()) return false;
-        for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelLevelSection")) {
-            auto* section = dynamic_cast<QZModelLevelSection*>(model);
-            if (section->name() == "Night") night = section;
-            else if (!section->isInitSection()) section->setExcluded(true);
-        }
-        if (!night) return false;
-        dynamic_cast<QZPAttributeFloat*>(night->attributeByName("Start Distance"))->setValue(0);
-        return true;
+        night = keepOnlySection("Night");
+        return night != nullptr;
     }
 
     static void press(int key)
@@ -81,17 +74,6 @@ protected:
     static void step(int frames = 1)
     {
         for (int i = 0; i < frames; ++i) engine::CCDirector::sharedDirector()->stepFrame(1.0f / 60);
-    }
-
-    static QZPCharacterHandle* runner()
-    {
-        QZPCharacterHandle* found = nullptr;
-        QZPScreenScene* f = field();
-        if (!f) return nullptr;
-        f->inputController()->visitCharacters([&](QZPCharacterHandle& c) {
-            if (!found && c.characterState() < kObjectStateDying) found = &c;
-        });
-        return found;
     }
 
     // Every object of the "Night" section in the world, children included.
@@ -131,7 +113,7 @@ protected:
         press(kSpace);
         for (int frame = 0; frame < 4000; ++frame) {
             step();
-            QZPCharacterHandle* c = runner();
+            QZPCharacterHandle* c = liveHandle();
             if (c && night->placedDistance() > 0 && c->nodePosition().x > origin() + into && !nightObjects().empty())
                 return true;
         }
@@ -142,7 +124,7 @@ protected:
     // without vertical speed, so that it flies on at the game's pace.
     static void place(float x, float y)
     {
-        QZPCharacterHandle* c = runner();
+        QZPCharacterHandle* c = liveHandle();
         auto* object = c ? dynamic_cast<QZPObjectAsset*>(c->characterObject()) : nullptr;
         if (!object || !object->body()) return;
         object->body()->SetGravityScale(0);
@@ -196,7 +178,7 @@ TEST_F(DemoNight, EveryEffectAndTriggerKindIsBuiltAndRuns)
     // ahead and places the next "Night" before the runner is through this one.
     const float entered = origin();
     while (frames < 600) {
-        QZPCharacterHandle* c = runner();
+        QZPCharacterHandle* c = liveHandle();
         ASSERT_NE(c, nullptr) << "the runner died at frame " << frames;
         if (c->nodePosition().x > entered + 1380) break;
         place(c->nodePosition().x, 380);
@@ -318,24 +300,16 @@ TEST_P(JumpsUnderTheMoon, OpenTheSecretOnlyWithADoubleJump)
     const float moonX = secret->getPositionX();
     // Standing on the ground (the feet are 38 below the centre).
     // A held jump rises for about 460 pixels of the run.
-    runner()->setBodyPosition(engine::CCPoint(moonX - 460, kGroundTop + 38));
+    liveHandle()->setBodyPosition(engine::CCPoint(moonX - 460, kGroundTop + 38));
     step(2);
-    QZPInputController::shared()->actionBegin(kCharacterJumpButton);
-    float lastY = 0;
-    bool again = twice;
-    for (int frame = 0; frame < 120 && runner() && runner()->nodePosition().x < moonX + 100 &&
+    HeldJump jump(twice);
+    for (int frame = 0; frame < 120 && liveHandle() && liveHandle()->nodePosition().x < moonX + 100 &&
                         QZPScreenNavigator::shared()->currentUiKey() != "QZPScreenSecret";
          ++frame) {
-        const float y = runner()->nodePosition().y;
-        if (again && frame > 5 && y <= lastY) {
-            QZPInputController::shared()->actionEnd(kCharacterJumpButton);
-            QZPInputController::shared()->actionBegin(kCharacterJumpButton);
-            again = false;
-        }
-        lastY = y;
+        jump.toppedOut(liveHandle()->nodePosition().y);
         step();
     }
-    QZPInputController::shared()->actionEnd(kCharacterJumpButton);
+    jump.release();
     EXPECT_EQ(QZPScreenNavigator::shared()->currentUiKey() == "QZPScreenSecret", twice);
 }
 
@@ -352,16 +326,16 @@ TEST_F(DemoNight, ThePortalSendsTheRunnerAcrossTheGapAndTheGateLetsItThrough)
 {
     ASSERT_TRUE(runInto(40));
     const int lives = field()->livesModel()->livesLeft();
-    ASSERT_NE(runner(), nullptr);
+    ASSERT_NE(liveHandle(), nullptr);
     const float o = origin(); // the next section moves origin() on
     RefPtr<QZPObjectAsset> entrance(named("Portal"));
     RefPtr<QZPObjectAssetGatekeeper> gate(dynamic_cast<QZPObjectAssetGatekeeper*>(named("One Way")));
     ASSERT_TRUE(entrance && gate);
-    runner()->setBodyPosition(engine::CCPoint(o + 1380, kGroundTop + 42));
+    liveHandle()->setBodyPosition(engine::CCPoint(o + 1380, kGroundTop + 42));
     float x = 0;
     for (int frame = 0; frame < 240 && x < o + 2300; ++frame) {
         step();
-        QZPCharacterHandle* c = runner();
+        QZPCharacterHandle* c = liveHandle();
         ASSERT_NE(c, nullptr) << "no live runner at frame " << frame;
         x = c->nodePosition().x;
         ASSERT_GT(c->nodePosition().y, 0.0f) << "the runner fell into the gap";
@@ -398,7 +372,7 @@ TEST_P(PortalApproaches, EachComesOutOfTheExitAndThroughTheGate)
     const float o = origin();
     RefPtr<QZPObjectAssetGatekeeper> gate(dynamic_cast<QZPObjectAssetGatekeeper*>(named("One Way")));
     ASSERT_TRUE(gate);
-    runner()->setBodyPosition(engine::CCPoint(o + 1380, kGroundTop + 42));
+    liveHandle()->setBodyPosition(engine::CCPoint(o + 1380, kGroundTop + 42));
     float x = 0;
     for (int frame = 0; frame < 240 && x < o + 2400; ++frame) {
         QZPScreen* top = QZPScreen::topScreen();
@@ -408,7 +382,7 @@ TEST_P(PortalApproaches, EachComesOutOfTheExitAndThroughTheGate)
         if (approach.key && frame == approach.pressedAt + approach.heldFor)
             QZPInputController::releaseBoundButtons(approach.key);
         step();
-        QZPCharacterHandle* c = runner();
+        QZPCharacterHandle* c = liveHandle();
         ASSERT_NE(c, nullptr) << "the runner vanished at " << x - o << " into the section, frame " << frame
                               << ", gate count " << gate->passedCount();
         x = c->nodePosition().x;
@@ -443,13 +417,13 @@ TEST_F(DemoNight, TheAutopilotPlaysThroughTheSection)
         else
             QZPInputController::shared()->actionEnd(kCharacterJumpButton);
     });
-    for (int frame = 0; frame < 120 && !runner(); ++frame) step();
+    for (int frame = 0; frame < 120 && !liveHandle(); ++frame) step();
     float o = -1;
     RefPtr<QZPObjectAsset> entrance;
     RefPtr<QZPObjectAssetGatekeeper> gate;
     float x = 0;
     for (int frame = 0; frame < 4000; ++frame) {
-        QZPCharacterHandle* c = runner();
+        QZPCharacterHandle* c = liveHandle();
         ASSERT_NE(c, nullptr) << "the runner died at frame " << frame << ", " << x - o << " into the section";
         x = c->nodePosition().x;
         if (o < 0 && night->placedDistance() > 0 && !nightObjects().empty()) o = origin();

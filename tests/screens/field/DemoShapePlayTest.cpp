@@ -10,7 +10,6 @@
 
 #include "model/catalogue/QZModelLevelSection.h"
 #include "model/catalogue/QZModelObjectAssetPowerup.h"
-#include "model/framework/QZPAttributeFloat.h"
 #include "objects/QZPObjectAsset.h"
 #include "objects/gameplay/QZPCharacterHandle.h"
 #include "objects/gameplay/QZPInputAction.h"
@@ -70,16 +69,6 @@ protected:
             << ".." << window.getMaxX() << ", " << window.getMinY() << ".." << window.getMaxY() << ")";
         for (const auto& [name, button] : hudButtons())
             EXPECT_FALSE(box.intersectsRect(button)) << when << ": the runner is behind " << name;
-    }
-
-    static QZPCharacterHandle* handle()
-    {
-        QZPCharacterHandle* found = nullptr;
-        if (!field()) return nullptr;
-        field()->inputController()->visitCharacters([&](QZPCharacterHandle& c) {
-            if (!found && c.characterState() < kObjectStateDying) found = &c;
-        });
-        return found;
     }
 
     static QZModelLevelSection* section(const std::string& name)
@@ -329,7 +318,7 @@ TEST_P(DemoJumpInAWindow, TheHeadStaysInsideTheWindow)
     const CCRect window = c.shape.show();
     ASSERT_TRUE(runnerPlays());
     step(30);
-    ASSERT_NE(handle(), nullptr);
+    ASSERT_NE(liveHandle(), nullptr);
     if (c.fromTheHighestLedge) {
         QZModelObjectAssetUnit* highest = nullptr;
         for (QZModel* m : QZModelController::sharedInstance()->modelsOfClass("QZModelObjectAssetUnit")) {
@@ -339,40 +328,32 @@ TEST_P(DemoJumpInAWindow, TheHeadStaysInsideTheWindow)
                 highest = unit;
         }
         ASSERT_NE(highest, nullptr);
-        const CCPoint at = handle()->nodePosition();
+        const CCPoint at = liveHandle()->nodePosition();
         QZPScreenScene::Placement placement;
         placement.model = highest;
         placement.x = at.x + 60 - highest->positionAt(0, 0).x;
         QZPObject* ledge = field()->createObject(placement);
         ASSERT_NE(ledge, nullptr);
-        handle()->setBodyPosition(CCPoint(at.x + 20, ledge->objectRect().getMaxY() + 40));
+        liveHandle()->setBodyPosition(CCPoint(at.x + 20, ledge->objectRect().getMaxY() + 40));
         step(6);
-        ASSERT_NE(handle(), nullptr);
-        const float settled = handle()->nodePosition().y;
+        ASSERT_NE(liveHandle(), nullptr);
+        const float settled = liveHandle()->nodePosition().y;
         step(2);
-        ASSERT_NE(handle(), nullptr);
-        ASSERT_NEAR(handle()->nodePosition().y, settled, 0.5f) << "not standing on the ledge";
+        ASSERT_NE(liveHandle(), nullptr);
+        ASSERT_NEAR(liveHandle()->nodePosition().y, settled, 0.5f) << "not standing on the ledge";
         ASSERT_GT(settled, ledge->objectRect().getMinY() + 38) << "not standing on the ledge";
     }
-    QZPInputController::shared()->actionBegin(kCharacterJumpButton);
-    bool again = c.twice;
-    float lastY = 0;
+    HeldJump jump(c.twice);
     float highestTop = -1e9f;
     float highestY = 0;
     for (int frame = 0; frame < 150 && character(); ++frame) {
-        const float y = character()->getPositionY();
-        if (again && frame > 5 && y <= lastY) {
-            QZPInputController::shared()->actionEnd(kCharacterJumpButton);
-            QZPInputController::shared()->actionBegin(kCharacterJumpButton);
-            again = false;
-        }
-        lastY = y;
+        jump.toppedOut(character()->getPositionY());
         step(1);
         if (!character()) break;
         highestY = std::max(highestY, character()->getPositionY());
         highestTop = std::max(highestTop, runnerBox(character()).getMaxY());
     }
-    QZPInputController::shared()->actionEnd(kCharacterJumpButton);
+    jump.release();
     ASSERT_NE(character(), nullptr) << "the jump ended the life";
     EXPECT_LE(highestTop, window.getMaxY() + kEdgeSlack)
         << "the head rose to " << highestTop << " (its centre to " << highestY << " in the world), above the window's top "
@@ -415,14 +396,8 @@ TEST_P(DemoSectionAtEachShape, PlaysThroughOnOneLifeAndNothingFallsOnUnseen)
     const SectionCase& c = GetParam();
     const CCRect window = c.shape.show();
     ASSERT_TRUE(openMenu(0));
-    QZModelLevelSection* played = nullptr;
-    for (QZModel* model : QZModelController::sharedInstance()->modelsOfClass("QZModelLevelSection")) {
-        auto* s = dynamic_cast<QZModelLevelSection*>(model);
-        if (s->name() == c.section) played = s;
-        else if (!s->isInitSection()) s->setExcluded(true);
-    }
+    QZModelLevelSection* played = keepOnlySection(c.section);
     ASSERT_NE(played, nullptr);
-    dynamic_cast<QZPAttributeFloat*>(played->attributeByName("Start Distance"))->setValue(0);
     step(30);
     tap(32);
     untilLive();
