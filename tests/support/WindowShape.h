@@ -31,15 +31,21 @@ inline engine::CCRect showWindowShape(float width, float height, engine::Resolut
 constexpr engine::ResolutionPolicy kDemoPolicy = engine::kResolutionFixedWidth;
 
 // A window of a test's table: its name, its size and the policy the game
-// asks for (the demo's unless said).
+// asks for (a fixed height, as the fixtures' games, unless said).
 struct WindowShapeCase {
     const char* name;
     float width;
     float height;
-    engine::ResolutionPolicy policy = kDemoPolicy;
+    engine::ResolutionPolicy policy = engine::kResolutionFixedHeight;
 
     engine::CCRect show() const { return showWindowShape(width, height, policy); }
 };
+
+// The window shapes of the display goldens, for the demo.
+constexpr WindowShapeCase kDemo16x9{"16x9", 568, 320, kDemoPolicy};
+constexpr WindowShapeCase kDemo4x3{"4x3", 640, 480, kDemoPolicy};
+constexpr WindowShapeCase kDemo21x9{"21x9", 840, 360, kDemoPolicy};
+constexpr WindowShapeCase kDemoTall{"tall", 600, 900, kDemoPolicy};
 
 inline void PrintTo(const WindowShapeCase& shape, std::ostream* out)
 {

@@ -17,6 +17,10 @@ using engine::CCRect;
 namespace {
 
 using testing_support::WindowShapeCase;
+using testing_support::kDemo16x9;
+using testing_support::kDemo4x3;
+using testing_support::kDemo21x9;
+using testing_support::kDemoTall;
 
 struct CheckpointCase {
     const char* name;
@@ -61,8 +65,8 @@ TEST_P(DemoCheckpointShapes, TheRunnerStartsAgainAliveAndInView)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DemoCheckpointShapes,
-                         ::testing::Values(CheckpointCase{"same_16x9", {"16x9", 568, 320}, {"16x9", 568, 320}},
-                                           CheckpointCase{"16x9_then_tall", {"16x9", 568, 320}, {"tall", 600, 900}},
-                                           CheckpointCase{"tall_then_21x9", {"tall", 600, 900}, {"21x9", 840, 360}},
-                                           CheckpointCase{"21x9_then_4x3", {"21x9", 840, 360}, {"4x3", 640, 480}}),
+                         ::testing::Values(CheckpointCase{"same_16x9", kDemo16x9, kDemo16x9},
+                                           CheckpointCase{"16x9_then_tall", kDemo16x9, kDemoTall},
+                                           CheckpointCase{"tall_then_21x9", kDemoTall, kDemo21x9},
+                                           CheckpointCase{"21x9_then_4x3", kDemo21x9, kDemo4x3}),
                          [](const ::testing::TestParamInfo<CheckpointCase>& info) { return std::string(info.param.name); });

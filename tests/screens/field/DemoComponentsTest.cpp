@@ -257,7 +257,6 @@ TEST_F(DemoComponents, TheRobotsHoverJetsHoldItsFallToAGlide)
     EXPECT_NEAR(character()->getPositionY(), kStanding, 2) << "back on the ground";
 }
 
-
 // Left brakes the run below the camera's scrolling for a moment (0.75 s a
 // press): the character drops back in the window, measurably but slowly,
 // runs on when the brake ends, and brakes again at the next press.

@@ -13,6 +13,8 @@
 namespace {
 
 using testing_support::WindowShapeCase;
+using testing_support::kDemoTall;
+using testing_support::kDemoPolicy;
 
 class DemoDistanceShapes : public DemoGameTest, public ::testing::WithParamInterface<WindowShapeCase> {
 protected:
@@ -63,6 +65,6 @@ TEST_P(DemoDistanceShapes, TheSameRunScoresTheSameDistanceAsIn16x9)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DemoDistanceShapes,
-                         ::testing::Values(WindowShapeCase{"small_16x9", 640, 360}, WindowShapeCase{"wide_21x9", 840, 360},
-                                           WindowShapeCase{"screen_4x3", 640, 480}, WindowShapeCase{"tall", 600, 900}),
+                         ::testing::Values(WindowShapeCase{"small_16x9", 640, 360, kDemoPolicy}, WindowShapeCase{"wide_21x9", 840, 360, kDemoPolicy},
+                                           WindowShapeCase{"screen_4x3", 640, 480, kDemoPolicy}, kDemoTall),
                          [](const ::testing::TestParamInfo<WindowShapeCase>& info) { return std::string(info.param.name); });

@@ -23,6 +23,11 @@
 using engine::CCPoint;
 using engine::CCRect;
 using testing_support::WindowShapeCase;
+using testing_support::kDemoPolicy;
+using testing_support::kDemo16x9;
+using testing_support::kDemo4x3;
+using testing_support::kDemo21x9;
+using testing_support::kDemoTall;
 
 namespace {
 
@@ -33,12 +38,8 @@ constexpr float kHeadAbove = 42;
 constexpr int kRunner = 0;
 constexpr int kRobot = 1;
 
-constexpr WindowShapeCase k16x9{"16x9", 568, 320};
-constexpr WindowShapeCase k4x3{"4x3", 640, 480};
-constexpr WindowShapeCase k21x9{"21x9", 840, 360};
-constexpr WindowShapeCase kWideShort{"wide_2_5x1", 1000, 400};
-constexpr WindowShapeCase kTall{"tall", 600, 900};
-constexpr WindowShapeCase kNarrow{"narrow_1x2", 450, 900};
+constexpr WindowShapeCase kWideShort{"wide_2_5x1", 1000, 400, kDemoPolicy};
+constexpr WindowShapeCase kNarrow{"narrow_1x2", 450, 900, kDemoPolicy};
 
 class DemoFrameTop : public DemoGameTest {
 protected:
@@ -176,13 +177,13 @@ constexpr float kDrifterTop = 240 + testing_support::kDemoLift + 12;
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, MoonTakeOffs,
-    ::testing::Values(MoonCase{"Runner_21x9_double", kRunner, k21x9, 0, true},
+    ::testing::Values(MoonCase{"Runner_21x9_double", kRunner, kDemo21x9, 0, true},
                       MoonCase{"Runner_wide_2_5x1_double", kRunner, kWideShort, 0, true},
                       MoonCase{"Runner_wide_2_5x1_single", kRunner, kWideShort, 0, false},
-                      MoonCase{"Runner_16x9_single", kRunner, k16x9, 0, false},
+                      MoonCase{"Runner_16x9_single", kRunner, kDemo16x9, 0, false},
                       MoonCase{"Runner_narrow_single", kRunner, kNarrow, 0, false},
-                      MoonCase{"Robot_4x3_single", kRobot, k4x3, 0, false},
-                      MoonCase{"Robot_16x9_single_from_the_drifter", kRobot, k16x9, kDrifterTop, false}),
+                      MoonCase{"Robot_4x3_single", kRobot, kDemo4x3, 0, false},
+                      MoonCase{"Robot_16x9_single_from_the_drifter", kRobot, kDemo16x9, kDrifterTop, false}),
     [](const ::testing::TestParamInfo<MoonCase>& info) { return std::string(info.param.name); });
 // The Robot's double jump (its take-off slower, its glide after) brings its
 // head up to 405 near the moon, under the trigger's bottom (495): with the
@@ -195,11 +196,11 @@ INSTANTIATE_TEST_SUITE_P(
 // frame's top) and 694 in a tall one.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_Shapes, MoonTakeOffs,
-    ::testing::Values(MoonCase{"Robot_16x9_double", kRobot, k16x9, 0, true},
-                      MoonCase{"Robot_21x9_double", kRobot, k21x9, 0, true},
-                      MoonCase{"Runner_16x9_single_from_the_drifter", kRunner, k16x9, kDrifterTop, false},
-                      MoonCase{"Runner_21x9_single_from_the_drifter", kRunner, k21x9, kDrifterTop, false},
-                      MoonCase{"Runner_tall_single_from_the_drifter", kRunner, kTall, kDrifterTop, false}),
+    ::testing::Values(MoonCase{"Robot_16x9_double", kRobot, kDemo16x9, 0, true},
+                      MoonCase{"Robot_21x9_double", kRobot, kDemo21x9, 0, true},
+                      MoonCase{"Runner_16x9_single_from_the_drifter", kRunner, kDemo16x9, kDrifterTop, false},
+                      MoonCase{"Runner_21x9_single_from_the_drifter", kRunner, kDemo21x9, kDrifterTop, false},
+                      MoonCase{"Runner_tall_single_from_the_drifter", kRunner, kDemoTall, kDrifterTop, false}),
     [](const ::testing::TestParamInfo<MoonCase>& info) { return std::string(info.param.name); });
 
 // ---- a window reshaped during a double jump
@@ -259,8 +260,8 @@ TEST_P(ReshapedInAJump, TheHeadStaysInAndTheRunnerLandsInView)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ReshapedInAJump,
-                         ::testing::Values(ReshapeCase{"16x9_to_21x9", k16x9, k21x9},
-                                           ReshapeCase{"tall_to_21x9", kTall, k21x9},
-                                           ReshapeCase{"tall_to_wide_2_5x1", kTall, kWideShort},
-                                           ReshapeCase{"21x9_to_tall", k21x9, kTall}),
+                         ::testing::Values(ReshapeCase{"16x9_to_21x9", kDemo16x9, kDemo21x9},
+                                           ReshapeCase{"tall_to_21x9", kDemoTall, kDemo21x9},
+                                           ReshapeCase{"tall_to_wide_2_5x1", kDemoTall, kWideShort},
+                                           ReshapeCase{"21x9_to_tall", kDemo21x9, kDemoTall}),
                          [](const ::testing::TestParamInfo<ReshapeCase>& info) { return std::string(info.param.name); });

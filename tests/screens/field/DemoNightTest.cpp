@@ -47,6 +47,10 @@
 
 using engine::RefPtr;
 using testing_support::WindowShapeCase;
+using testing_support::kDemo16x9;
+using testing_support::kDemo4x3;
+using testing_support::kDemo21x9;
+using testing_support::kDemoTall;
 
 namespace {
 
@@ -216,12 +220,12 @@ TEST_F(DemoNight, TheMoonOpensTheSecretScreenUntilResumed)
 
 // The window shapes the moon is played in: under the demo's fixed width each
 // shows another height, and the HUD's rows keep their place under its top.
-const WindowShapeCase kMoonShapes[] = {{"16x9", 568, 320}, {"4x3", 640, 480}, {"tall", 600, 900}};
+const WindowShapeCase kMoonShapes[] = {kDemo16x9, kDemo4x3, kDemoTall};
 
 // In a 21:9 window (design y 76.6 to 563.4) the HUD's rows reach down to
 // 435.4, under a single jump's top: no moon that only a double jump reaches
 // sits under them there.
-const WindowShapeCase kMoonShapesBehindTheHud[] = {{"21x9", 840, 360}};
+const WindowShapeCase kMoonShapesBehindTheHud[] = {kDemo21x9};
 
 namespace {
 
@@ -313,7 +317,7 @@ TEST_P(JumpsUnderTheMoon, OpenTheSecretOnlyWithADoubleJump)
     EXPECT_EQ(QZPScreenNavigator::shared()->currentUiKey() == "QZPScreenSecret", twice);
 }
 
-const WindowShapeCase kJumpShapes[] = {{"16x9", 568, 320}, {"4x3", 640, 480}, {"tall", 600, 900}, {"21x9", 840, 360}};
+const WindowShapeCase kJumpShapes[] = {kDemo16x9, kDemo4x3, kDemoTall, kDemo21x9};
 
 INSTANTIATE_TEST_SUITE_P(Demo, JumpsUnderTheMoon,
                          ::testing::Combine(::testing::ValuesIn(kJumpShapes),
@@ -400,7 +404,6 @@ INSTANTIATE_TEST_SUITE_P(Demo, PortalApproaches,
                                            PortalApproach{"BrakingIntoTheBeam", kLeft, 0, 40},
                                            PortalApproach{"HoppingAtTheExit", kUp, 16, 20}),
                          [](const ::testing::TestParamInfo<PortalApproach>& info) { return std::string(info.param.name); });
-
 
 // The play-through's autopilot runs from the menu through the whole section
 // on its first life: over the pond, past the crawler, into the portal beam,

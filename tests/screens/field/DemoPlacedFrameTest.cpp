@@ -15,6 +15,9 @@
 namespace {
 
 using testing_support::WindowShapeCase;
+using testing_support::kDemo16x9;
+using testing_support::kDemo21x9;
+using testing_support::kDemoTall;
 
 struct ReshapeCase {
     const char* name;
@@ -57,7 +60,7 @@ TEST_P(DemoPlacedFrame, ThePlacementEndsAndTheRunScoresItsWayAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Reshapes, DemoPlacedFrame,
-                         ::testing::Values(ReshapeCase{"tall_to_21x9_ahead", {"tall", 600, 900}, {"21x9", 840, 360}},
-                                           ReshapeCase{"16x9_to_tall_behind", {"16x9", 568, 320}, {"tall", 600, 900}},
-                                           ReshapeCase{"21x9_to_tall_behind", {"21x9", 840, 360}, {"tall", 600, 900}}),
+                         ::testing::Values(ReshapeCase{"tall_to_21x9_ahead", kDemoTall, kDemo21x9},
+                                           ReshapeCase{"16x9_to_tall_behind", kDemo16x9, kDemoTall},
+                                           ReshapeCase{"21x9_to_tall_behind", kDemo21x9, kDemoTall}),
                          [](const ::testing::TestParamInfo<ReshapeCase>& info) { return std::string(info.param.name); });

@@ -17,6 +17,11 @@ using engine::CCRect;
 namespace {
 
 using testing_support::WindowShapeCase;
+using testing_support::kDemoPolicy;
+using testing_support::kDemo16x9;
+using testing_support::kDemo4x3;
+using testing_support::kDemo21x9;
+using testing_support::kDemoTall;
 
 enum class When { Running, Paused, KnockedDown };
 
@@ -31,11 +36,6 @@ void PrintTo(const ReshapeCase& c, std::ostream* out)
 {
     *out << c.name;
 }
-
-constexpr WindowShapeCase kSmall16x9{"16x9", 568, 320};
-constexpr WindowShapeCase kScreen4x3{"4x3", 640, 480};
-constexpr WindowShapeCase kWide21x9{"21x9", 840, 360};
-constexpr WindowShapeCase kTall{"tall", 600, 900};
 
 class DemoShapes : public DemoGameTest {
 protected:
@@ -97,12 +97,12 @@ TEST_P(DemoReshape, NoLifeIsLostByReshapingTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Reshapes, DemoReshape,
-                         ::testing::Values(ReshapeCase{"running_16x9_to_tall", kSmall16x9, kTall, When::Running},
-                                           ReshapeCase{"running_21x9_to_4x3", kWide21x9, kScreen4x3, When::Running},
-                                           ReshapeCase{"running_tall_to_21x9", kTall, kWide21x9, When::Running},
-                                           ReshapeCase{"paused_16x9_to_tall", kSmall16x9, kTall, When::Paused},
-                                           ReshapeCase{"knocked_down_16x9_to_tall", kSmall16x9, kTall, When::KnockedDown},
-                                           ReshapeCase{"knocked_down_tall_to_21x9", kTall, kWide21x9, When::KnockedDown}),
+                         ::testing::Values(ReshapeCase{"running_16x9_to_tall", kDemo16x9, kDemoTall, When::Running},
+                                           ReshapeCase{"running_21x9_to_4x3", kDemo21x9, kDemo4x3, When::Running},
+                                           ReshapeCase{"running_tall_to_21x9", kDemoTall, kDemo21x9, When::Running},
+                                           ReshapeCase{"paused_16x9_to_tall", kDemo16x9, kDemoTall, When::Paused},
+                                           ReshapeCase{"knocked_down_16x9_to_tall", kDemo16x9, kDemoTall, When::KnockedDown},
+                                           ReshapeCase{"knocked_down_tall_to_21x9", kDemoTall, kDemo21x9, When::KnockedDown}),
                          [](const ::testing::TestParamInfo<ReshapeCase>& info) { return std::string(info.param.name); });
 
 namespace {
@@ -124,6 +124,6 @@ TEST_P(DemoNarrowWindow, TheFirstLifeStartsAliveAndInView)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DemoNarrowWindow,
-                         ::testing::Values(WindowShapeCase{"tall_2x3", 600, 900}, WindowShapeCase{"narrow_1x2", 450, 900},
-                                           WindowShapeCase{"narrow_1x3", 400, 1200}),
+                         ::testing::Values(WindowShapeCase{"tall_2x3", 600, 900, kDemoPolicy}, WindowShapeCase{"narrow_1x2", 450, 900, kDemoPolicy},
+                                           WindowShapeCase{"narrow_1x3", 400, 1200, kDemoPolicy}),
                          [](const ::testing::TestParamInfo<WindowShapeCase>& info) { return std::string(info.param.name); });

@@ -33,6 +33,10 @@
 using engine::CCPoint;
 using engine::CCRect;
 using testing_support::WindowShapeCase;
+using testing_support::kDemo16x9;
+using testing_support::kDemo4x3;
+using testing_support::kDemo21x9;
+using testing_support::kDemoTall;
 
 namespace {
 
@@ -44,11 +48,6 @@ constexpr float kHalfHeight = 42;
 // The frame's top pushes the runner back a frame after it rose past it: a
 // pixel or two of the picture's edge may go past the window's top then.
 constexpr float kEdgeSlack = 2;
-
-constexpr WindowShapeCase kSmall16x9{"16x9", 568, 320};
-constexpr WindowShapeCase kScreen4x3{"4x3", 640, 480};
-constexpr WindowShapeCase kWide21x9{"21x9", 840, 360};
-constexpr WindowShapeCase kTall{"tall", 600, 900};
 
 class DemoShapePlay : public DemoGameTest {
 protected:
@@ -172,12 +171,12 @@ TEST_P(DemoGapAtEachShape, TheLifeEndsShownAndTheNextStartsOnTheGroundInView)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DemoGapAtEachShape,
-                         ::testing::Values(GapCase{"16x9", kSmall16x9, {"", 0, 0}},
-                                           GapCase{"4x3", kScreen4x3, {"", 0, 0}},
-                                           GapCase{"21x9", kWide21x9, {"", 0, 0}},
-                                           GapCase{"tall", kTall, {"", 0, 0}},
-                                           GapCase{"tall_to_21x9_falling", kTall, kWide21x9},
-                                           GapCase{"21x9_to_tall_falling", kWide21x9, kTall}),
+                         ::testing::Values(GapCase{"16x9", kDemo16x9, {"", 0, 0}},
+                                           GapCase{"4x3", kDemo4x3, {"", 0, 0}},
+                                           GapCase{"21x9", kDemo21x9, {"", 0, 0}},
+                                           GapCase{"tall", kDemoTall, {"", 0, 0}},
+                                           GapCase{"tall_to_21x9_falling", kDemoTall, kDemo21x9},
+                                           GapCase{"21x9_to_tall_falling", kDemo21x9, kDemoTall}),
                          [](const ::testing::TestParamInfo<GapCase>& info) { return std::string(info.param.name); });
 
 // ---- the bonus run's flag
@@ -236,11 +235,11 @@ TEST_P(DemoBonusFlagAtEachShape, ALifeLostPastTheFlagStartsAtItOnTheGround)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DemoBonusFlagAtEachShape,
-                         ::testing::Values(FlagCase{"16x9", kSmall16x9, 0}, FlagCase{"21x9", kWide21x9, 0},
-                                           FlagCase{"tall", kTall, 0},
+                         ::testing::Values(FlagCase{"16x9", kDemo16x9, 0}, FlagCase{"21x9", kDemo21x9, 0},
+                                           FlagCase{"tall", kDemoTall, 0},
                                            // As the demo with its ground's top at 64 stored it.
-                                           FlagCase{"16x9_stored_48_lower", kSmall16x9, 48},
-                                           FlagCase{"21x9_stored_48_lower", kWide21x9, 48}),
+                                           FlagCase{"16x9_stored_48_lower", kDemo16x9, 48},
+                                           FlagCase{"21x9_stored_48_lower", kDemo21x9, 48}),
                          [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 // ---- a checkpoint kept in the progress, PLAY and BONUS RUN
@@ -266,7 +265,7 @@ class DemoKeptCheckpoint : public DemoShapePlay, public ::testing::WithParamInte
 // menu starts on the ground.
 TEST_P(DemoKeptCheckpoint, ANewGameStartsOnTheGround)
 {
-    const CCRect window = kWide21x9.show();
+    const CCRect window = kDemo21x9.show();
     ASSERT_TRUE(openMenu(0));
     gLockStates["Bonus"] = false;
     QZModelLevelSection* bonus = section("Bonus");
@@ -361,12 +360,12 @@ TEST_P(DemoJumpInAWindow, TheHeadStaysInsideTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DemoJumpInAWindow,
-                         ::testing::Values(JumpCase{"16x9_double", kSmall16x9, true, false},
-                                           JumpCase{"21x9_single", kWide21x9, false, false},
-                                           JumpCase{"21x9_double", kWide21x9, true, false},
-                                           JumpCase{"16x9_double_from_the_highest_ledge", kSmall16x9, true, true},
-                                           JumpCase{"21x9_double_from_the_highest_ledge", kWide21x9, true, true},
-                                           JumpCase{"tall_double_from_the_highest_ledge", kTall, true, true}),
+                         ::testing::Values(JumpCase{"16x9_double", kDemo16x9, true, false},
+                                           JumpCase{"21x9_single", kDemo21x9, false, false},
+                                           JumpCase{"21x9_double", kDemo21x9, true, false},
+                                           JumpCase{"16x9_double_from_the_highest_ledge", kDemo16x9, true, true},
+                                           JumpCase{"21x9_double_from_the_highest_ledge", kDemo21x9, true, true},
+                                           JumpCase{"tall_double_from_the_highest_ledge", kDemoTall, true, true}),
                          [](const ::testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
 
 // ---- each section played through
@@ -446,14 +445,14 @@ TEST_P(DemoSectionAtEachShape, PlaysThroughOnOneLifeAndNothingFallsOnUnseen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DemoSectionAtEachShape,
-                         ::testing::Values(SectionCase{"Machines_16x9", "Machines", kSmall16x9},
-                                           SectionCase{"Machines_21x9", "Machines", kWide21x9},
-                                           SectionCase{"Machines_tall", "Machines", kTall},
-                                           SectionCase{"Cannon_16x9", "Cannon", kSmall16x9},
-                                           SectionCase{"Cannon_21x9", "Cannon", kWide21x9},
-                                           SectionCase{"Cannon_tall", "Cannon", kTall},
-                                           SectionCase{"Night_21x9", "Night", kWide21x9},
-                                           SectionCase{"Night_tall", "Night", kTall},
-                                           SectionCase{"Gaps_21x9", "Gaps", kWide21x9},
-                                           SectionCase{"Gaps_tall", "Gaps", kTall}),
+                         ::testing::Values(SectionCase{"Machines_16x9", "Machines", kDemo16x9},
+                                           SectionCase{"Machines_21x9", "Machines", kDemo21x9},
+                                           SectionCase{"Machines_tall", "Machines", kDemoTall},
+                                           SectionCase{"Cannon_16x9", "Cannon", kDemo16x9},
+                                           SectionCase{"Cannon_21x9", "Cannon", kDemo21x9},
+                                           SectionCase{"Cannon_tall", "Cannon", kDemoTall},
+                                           SectionCase{"Night_21x9", "Night", kDemo21x9},
+                                           SectionCase{"Night_tall", "Night", kDemoTall},
+                                           SectionCase{"Gaps_21x9", "Gaps", kDemo21x9},
+                                           SectionCase{"Gaps_tall", "Gaps", kDemoTall}),
                          [](const ::testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.name); });

@@ -22,16 +22,12 @@ namespace {
 
 using testing_support::WindowShapeCase;
 
-// The fixture's game keeps the design's height, so that a window's shape
-// moves the frame's left and right edges over the level.
-constexpr engine::ResolutionPolicy kKeepHeight = engine::kResolutionFixedHeight;
-
 class FieldPlacedFrame : public FieldFixture {
 protected:
     void SetUp() override
     {
         FieldFixture::SetUp();
-        WindowShapeCase{"16x9", 568, 320, kKeepHeight}.show();
+        WindowShapeCase{"16x9", 568, 320}.show();
     }
 
     // The scene's frame and edge states, and its game speed (the scroll,
@@ -196,8 +192,8 @@ TEST_P(FieldPlacedWhileScrolling, TheScrollIsScoredAndThePlacementIsNot)
 
 INSTANTIATE_TEST_SUITE_P(
     Reshapes, FieldPlacedWhileScrolling,
-    ::testing::Values(ReshapeCase{"wide_to_tall_left_behind", {"21x9", 840, 360, kKeepHeight}, {"tall", 600, 900, kKeepHeight}, 100},
-                      ReshapeCase{"tall_to_wide_ahead", {"tall", 600, 900, kKeepHeight}, {"21x9", 840, 360, kKeepHeight}, 420}),
+    ::testing::Values(ReshapeCase{"wide_to_tall_left_behind", {"21x9", 840, 360}, {"tall", 600, 900}, 100},
+                      ReshapeCase{"tall_to_wide_ahead", {"tall", 600, 900}, {"21x9", 840, 360}, 420}),
     [](const ::testing::TestParamInfo<ReshapeCase>& info) { return std::string(info.param.name); });
 
 // A checkpoint reached in a 16:9 window, where the character starts inside
@@ -216,7 +212,7 @@ TEST_F(FieldPlacedFrame, ALifeFromACheckpointInAnotherShapeGoesOn)
     ASSERT_EQ(characters(field).size(), 1u);
     field->setCheckpoint(characters(field).front()->getPosition(), -1);
 
-    WindowShapeCase{"4x3", 640, 480, kKeepHeight}.show();
+    WindowShapeCase{"4x3", 640, 480}.show();
     const float scored = distance();
     QZPInputController::shared()->killCharacters();
     for (int frame = 0; frame < 120 && characters(field).empty(); ++frame) step(1);
@@ -235,7 +231,7 @@ TEST_F(FieldPlacedFrame, ALifeFromACheckpointInAnotherShapeGoesOn)
 // a character it leaves behind.
 TEST_F(FieldPlacedFrame, AWindowMadeTallInTheMiddleOfALifeKillsNoOne)
 {
-    WindowShapeCase{"21x9", 840, 360, kKeepHeight}.show();
+    WindowShapeCase{"21x9", 840, 360}.show();
     useFrame("{{0.08,0.05},{0.17,0.87}}", {1, 0, 2, 2});
     placeCharacter(section(4000), CCPoint(-20, 300)); // inside the frame, from x -59 to 195
     QZPScreenScene* field = start();
@@ -244,7 +240,7 @@ TEST_F(FieldPlacedFrame, AWindowMadeTallInTheMiddleOfALifeKillsNoOne)
     ASSERT_FALSE(field->worldNode()->isPlacing());
     ASSERT_EQ(characters(field).size(), 1u);
 
-    WindowShapeCase{"tall", 600, 900, kKeepHeight}.show();
+    WindowShapeCase{"tall", 600, 900}.show();
     step(120);
     ASSERT_EQ(characters(field).size(), 1u) << "the window's new shape killed the character";
     EXPECT_LE(outsideTheFrame(field), 0.5f);
