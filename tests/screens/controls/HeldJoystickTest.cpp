@@ -10,7 +10,6 @@
 
 #include "engine/base/CCPoolManager.h"
 #include "engine/base/RefPtr.h"
-#include "engine/input/CCSet.h"
 #include "engine/input/CCTouch.h"
 #include "engine/input/CCTouchDispatcher.h"
 #include "engine/platform/CCDirector.h"
@@ -23,6 +22,7 @@
 #include "objects/gameplay/QZPInputController.h"
 #include "tests/objects/support/FakeCharacter.h"
 #include "tests/screens/buttons/ButtonTestBase.h"
+#include "tests/support/TouchDispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -82,15 +82,7 @@ protected:
         }
         const CCPoint view = CCDirector::sharedDirector()->convertToUI(CCPoint(x, y));
         touch->setTouchInfo(0, view.x, view.y);
-        engine::RefPtr<engine::CCSet> set(engine::CCSet::create());
-        set->addObject(touch.get());
-        engine::CCTouchDispatcher* touches = CCDirector::sharedDirector()->getTouchDispatcher();
-        switch (type) {
-        case engine::CCTOUCHBEGAN: touches->touchesBegan(set.get(), nullptr); break;
-        case engine::CCTOUCHMOVED: touches->touchesMoved(set.get(), nullptr); break;
-        case engine::CCTOUCHENDED: touches->touchesEnded(set.get(), nullptr); break;
-        case engine::CCTOUCHCANCELLED: touches->touchesCancelled(set.get(), nullptr); break;
-        }
+        testing_support::dispatchTouch(type, touch.get());
     }
 
     // The overlay replaced as a pause does (the screen goes), or the next

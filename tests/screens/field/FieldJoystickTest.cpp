@@ -5,7 +5,6 @@
 #include "screens/controls/QZPObjectButtonJoystick.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/input/CCSet.h"
 #include "engine/input/CCTouch.h"
 #include "engine/input/CCTouchDispatcher.h"
 #include "model/catalogue/QZModelObjectManipulator.h"
@@ -15,6 +14,7 @@
 #include "tests/objects/support/FakeCharacter.h"
 #include "tests/screens/field/FieldFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TouchDispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -76,15 +76,7 @@ protected:
         }
         const CCPoint view = engine::CCDirector::sharedDirector()->convertToUI(at);
         touch->setTouchInfo(0, view.x, view.y);
-        engine::RefPtr<engine::CCSet> set(engine::CCSet::create());
-        set->addObject(touch.get());
-        engine::CCTouchDispatcher* touches = engine::CCDirector::sharedDirector()->getTouchDispatcher();
-        switch (type) {
-        case engine::CCTOUCHBEGAN: touches->touchesBegan(set.get(), nullptr); break;
-        case engine::CCTOUCHMOVED: touches->touchesMoved(set.get(), nullptr); break;
-        case engine::CCTOUCHENDED: touches->touchesEnded(set.get(), nullptr); break;
-        case engine::CCTOUCHCANCELLED: touches->touchesCancelled(set.get(), nullptr); break;
-        }
+        testing_support::dispatchTouch(type, touch.get());
     }
 
     // Where the window shows the joystick's middle.

@@ -3,7 +3,6 @@
 // screen's random unlock.
 #include "screens/ui/QZPObjectCharacterSelector.h"
 
-#include "engine/input/CCSet.h"
 #include "engine/input/CCTouch.h"
 #include "engine/input/CCTouchDispatcher.h"
 #include "engine/scene/CCMenuItem.h"
@@ -22,6 +21,7 @@
 #include "tests/support/CachedSprites.h"
 #include "tests/screens/buttons/ButtonTestBase.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TouchDispatch.h"
 
 #include <cmath>
 #include <string>
@@ -383,15 +383,7 @@ protected:
     void finger(engine::ccTouchType type, float x, float y)
     {
         if (type == engine::CCTOUCHBEGAN) touch = nullptr; // a new finger
-        engine::RefPtr<engine::CCSet> set(engine::CCSet::create());
-        set->addObject(touchAt(x, y));
-        engine::CCTouchDispatcher* touches = engine::CCDirector::sharedDirector()->getTouchDispatcher();
-        switch (type) {
-        case engine::CCTOUCHBEGAN: touches->touchesBegan(set.get(), nullptr); break;
-        case engine::CCTOUCHMOVED: touches->touchesMoved(set.get(), nullptr); break;
-        case engine::CCTOUCHENDED: touches->touchesEnded(set.get(), nullptr); break;
-        case engine::CCTOUCHCANCELLED: touches->touchesCancelled(set.get(), nullptr); break;
-        }
+        testing_support::dispatchTouch(type, touchAt(x, y));
     }
     static bool hears(const QZPObjectCharacterSelector* selector)
     {

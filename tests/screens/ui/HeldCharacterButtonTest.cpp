@@ -8,10 +8,8 @@
 #include "screens/ui/QZPScreenUi.h"
 
 #include "engine/base/CCPoolManager.h"
-#include "engine/input/CCSet.h"
 #include "engine/base/RefPtr.h"
 #include "engine/input/CCTouch.h"
-#include "engine/input/CCTouchDispatcher.h"
 #include "engine/platform/CCDirector.h"
 #include "engine/scene/CCScene.h"
 #include "model/catalogue/QZModelObjectButton.h"
@@ -23,6 +21,7 @@
 #include "objects/gameplay/QZPInputController.h"
 #include "screens/QZPObjectButton.h"
 #include "tests/support/ScreenStateTest.h"
+#include "tests/support/TouchDispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -82,11 +81,7 @@ protected:
             engine::CCPoint(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2));
         const engine::CCPoint view = CCDirector::sharedDirector()->convertToUI(middle);
         finger->setTouchInfo(0, view.x, view.y);
-        engine::RefPtr<engine::CCSet> set(engine::CCSet::create());
-        set->addObject(finger.get());
-        engine::CCTouchDispatcher* touches = CCDirector::sharedDirector()->getTouchDispatcher();
-        if (down) touches->touchesBegan(set.get(), nullptr);
-        else touches->touchesEnded(set.get(), nullptr);
+        testing_support::dispatchTouch(down ? engine::CCTOUCHBEGAN : engine::CCTOUCHENDED, finger.get());
     }
 
     // The screen's move button pressed by its key or by a finger.
