@@ -389,6 +389,28 @@ protected:
     {
         return engine::CCDirector::sharedDirector()->getTouchDispatcher()->isRegistered(selector);
     }
+
+    void fiveFreeWithTheThirdSelected()
+    {
+        for (int i = 0; i < 5; ++i) character("kFree");
+        QZPSettingsController::shared()->setSelectedCharacter(2);
+    }
+
+    // Runs the scene the selector stands in, lets it settle on the third
+    // character and drags a finger from its middle 60 points right (a
+    // flick's speed, short of the next item). `middle` is where the window
+    // shows the selector's middle.
+    void runAndDragSixtyRight(engine::CCScene* scene, QZPObjectCharacterSelector* selector, CCPoint* middle)
+    {
+        engine::CCDirector::sharedDirector()->runWithScene(scene);
+        engine::CCDirector::sharedDirector()->mainLoop(0);
+        ASSERT_TRUE(hears(selector));
+        run(selector, 200);
+        ASSERT_EQ(selector->currentIndex(), 2);
+        *middle = selector->convertToWorldSpace(CCPoint(0, 0));
+        finger(engine::CCTOUCHBEGAN, middle->x, middle->y);
+        finger(engine::CCTOUCHMOVED, middle->x + 60, middle->y);
+    }
 };
 
 enum class TakenAway { SelectorLeavesAndComesBack, ScreenAsksForTheNext };
@@ -411,8 +433,7 @@ TEST_F(HeldSelector, ADragTakenAwayPicksNothingAndANewTapPicksAgain)
         SCOPED_TRACE(leaves ? "the selector leaves the scene and comes back" : "its screen asks for the next one");
         TearDown();
         SetUp();
-        for (int i = 0; i < 5; ++i) character("kFree");
-        QZPSettingsController::shared()->setSelectedCharacter(2);
+        fiveFreeWithTheThirdSelected();
         engine::CCScene* scene = engine::CCScene::create();
         QZPObjectCharacterSelector* selector = nullptr;
         QZPScreenUi* ui = nullptr;
@@ -430,16 +451,9 @@ TEST_F(HeldSelector, ADragTakenAwayPicksNothingAndANewTapPicksAgain)
             scene->addChild(ui, 0, 0);
         }
         testing_support::LogCapture log;
-        engine::CCDirector::sharedDirector()->runWithScene(scene);
-        engine::CCDirector::sharedDirector()->mainLoop(0);
         const engine::RefPtr<QZPObjectCharacterSelector> keep(selector);
-        ASSERT_TRUE(hears(selector));
-        run(selector, 200);
-        ASSERT_EQ(selector->currentIndex(), 2);
-        const CCPoint middle = selector->convertToWorldSpace(CCPoint(0, 0));
-
-        finger(engine::CCTOUCHBEGAN, middle.x, middle.y);
-        finger(engine::CCTOUCHMOVED, middle.x + 60, middle.y);
+        CCPoint middle;
+        ASSERT_NO_FATAL_FAILURE(runAndDragSixtyRight(scene, selector, &middle));
         ASSERT_TRUE(selector->isDragging());
         if (leaves) {
             selector->removeFromParentAndCleanup(false);
@@ -478,22 +492,14 @@ TEST_F(HeldSelector, ADragTakenAwayPicksNothingAndANewTapPicksAgain)
 // first character and selects it, as a flick released does.
 TEST_F(HeldSelector, AReleasedFlickGlidesOnPastALaterCancel)
 {
-    for (int i = 0; i < 5; ++i) character("kFree");
-    QZPSettingsController::shared()->setSelectedCharacter(2);
+    fiveFreeWithTheThirdSelected();
     engine::CCScene* scene = engine::CCScene::create();
     QZPObjectCharacterSelector* selector = build(selectorModel(200));
     ASSERT_NE(selector, nullptr);
     scene->addChild(selector);
-    engine::CCDirector::sharedDirector()->runWithScene(scene);
-    engine::CCDirector::sharedDirector()->mainLoop(0);
     const engine::RefPtr<QZPObjectCharacterSelector> keep(selector);
-    ASSERT_TRUE(hears(selector));
-    run(selector, 200);
-    ASSERT_EQ(selector->currentIndex(), 2);
-    const CCPoint middle = selector->convertToWorldSpace(CCPoint(0, 0));
-
-    finger(engine::CCTOUCHBEGAN, middle.x, middle.y);
-    finger(engine::CCTOUCHMOVED, middle.x + 60, middle.y);
+    CCPoint middle;
+    ASSERT_NO_FATAL_FAILURE(runAndDragSixtyRight(scene, selector, &middle));
     finger(engine::CCTOUCHENDED, middle.x + 60, middle.y);
     EXPECT_FALSE(selector->isDragging());
     selector->update(1.0f / 30);
