@@ -85,6 +85,15 @@ protected:
         fs::remove_all(storeFolder);
         fs::create_directories(storeFolder);
     }
+    // The progress file and its backup are both whole and within the bound.
+    void expectBothWholeWithinTheBound(const std::string& label) const
+    {
+        for (const std::string& file : {path, backup}) {
+            const UserDefaultFile::Content read = UserDefaultFile::read(file);
+            EXPECT_EQ(read.state, UserDefaultFile::State::Whole) << label << ": " << file << " " << read.reason;
+            EXPECT_LE(fs::file_size(file), UserDefaultFile::kMaxFileBytes) << label << ": " << file;
+        }
+    }
 
     testing_support::TempDir folder;
     std::string storeFolder = folder.file("store");
@@ -613,11 +622,7 @@ TEST_F(UserDefaultRecoveryTest, EveryWayTheStoreStartsEndsInAWholeFileAndAWholeB
         saveSession(store, "2", path);
         EXPECT_TRUE(fileContent(backup) == first) << c.name << ": the second save keeps the first as the backup";
 
-        for (const std::string& file : {path, backup}) {
-            const UserDefaultFile::Content read = UserDefaultFile::read(file);
-            EXPECT_EQ(read.state, UserDefaultFile::State::Whole) << c.name << ": " << file << " " << read.reason;
-            EXPECT_LE(fs::file_size(file), UserDefaultFile::kMaxFileBytes) << c.name << ": " << file;
-        }
+        expectBothWholeWithinTheBound(c.name);
         EXPECT_EQ(filesStartingWith(storeFolder, "UserDefault.xml.damaged-").size(), c.damaged) << c.name;
         EXPECT_TRUE(filesStartingWith(storeFolder, "UserDefault.xml.tmp-").empty()) << c.name;
         store = reopen();
@@ -1050,10 +1055,7 @@ TEST_F(UserDefaultRecoveryTest, ARunEndingWithoutASaveLeavesTheSalvagedProgressF
             ASSERT_EQ(aside.size(), 1u) << name;
             EXPECT_TRUE(fileContent(storeFolder + "/" + aside[0]) == damage.text) << name;
             EXPECT_TRUE(fileContent(backup) == first) << name;
-            for (const std::string& file : {path, backup}) {
-                EXPECT_EQ(UserDefaultFile::read(file).state, UserDefaultFile::State::Whole) << name << ": " << file;
-                EXPECT_LE(fs::file_size(file), UserDefaultFile::kMaxFileBytes) << name << ": " << file;
-            }
+            expectBothWholeWithinTheBound(name);
             store = reopen();
             EXPECT_EQ(store->getStringForKey("level"), "newest") << name;
             EXPECT_EQ(store->getStringForKey("coins"), "1") << name;
@@ -1353,10 +1355,7 @@ TEST_F(UserDefaultRecoveryTest, AnUnlinkableDamagedFileOverADamagedBackupKeepsEv
         ASSERT_EQ(status, 0) << label
                              << " (1: not the other user, 2 or 3: a save failed, 4: the file's entry, 5: the "
                                 "backup's entry, 6: the last session lost)";
-        for (const std::string& file : {path, backup}) {
-            EXPECT_EQ(UserDefaultFile::read(file).state, UserDefaultFile::State::Whole) << label << ": " << file;
-            EXPECT_LE(fs::file_size(file), UserDefaultFile::kMaxFileBytes) << label << ": " << file;
-        }
+        expectBothWholeWithinTheBound(label);
         const std::vector<std::string> aside = asideTexts(storeFolder);
         ASSERT_EQ(aside.size(), 1u) << label;
         EXPECT_TRUE(aside[0] == mainText) << label;
@@ -1391,10 +1390,7 @@ TEST_F(UserDefaultRecoveryTest, ADamagedFileAndADamagedBackupOverTheBoundKeepEve
         ASSERT_TRUE(store->flush()) << label << ": " << store->lastError();
         store->setStringForKey("session", std::to_string(start) + "b");
         ASSERT_TRUE(store->flush()) << label << ": " << store->lastError();
-        for (const std::string& file : {path, backup}) {
-            EXPECT_EQ(UserDefaultFile::read(file).state, UserDefaultFile::State::Whole) << label << ": " << file;
-            EXPECT_LE(fs::file_size(file), UserDefaultFile::kMaxFileBytes) << label << ": " << file;
-        }
+        expectBothWholeWithinTheBound(label);
         const std::vector<std::string> aside = asideTexts(storeFolder);
         ASSERT_EQ(aside.size(), 1u) << label;
         EXPECT_TRUE(aside[0] == mainText) << label;
