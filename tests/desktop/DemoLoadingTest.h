@@ -133,15 +133,22 @@ protected:
         return engine::Clock::seconds() - start;
     }
 
-    // Runs the splash from the start until the first screen is on show;
-    // false when it never came. `longestFrame` gets the longest loading frame.
-    bool loadUntilShown(double* longestFrame = nullptr, int* framesAfterLoading = nullptr)
+    // Runs the splash from the start for one frame: the splash's scene.
+    engine::CCScene* runSplash()
     {
         QZModelController::sharedInstance()->clean();
         engine::CCDirector* director = engine::CCDirector::sharedDirector();
         director->runWithScene(QZPScreenNavigator::shared()->currentScene());
         frame();
-        engine::CCScene* splash = director->getRunningScene();
+        return director->getRunningScene();
+    }
+
+    // Runs the splash from the start until the first screen is on show;
+    // false when it never came. `longestFrame` gets the longest loading frame.
+    bool loadUntilShown(double* longestFrame = nullptr, int* framesAfterLoading = nullptr)
+    {
+        engine::CCDirector* director = engine::CCDirector::sharedDirector();
+        engine::CCScene* splash = runSplash();
         QZModelController* store = QZModelController::sharedInstance();
         bool reading = false;
         int after = -1; // -1 while files are still read

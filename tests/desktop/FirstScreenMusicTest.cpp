@@ -48,12 +48,9 @@ protected:
 
 TEST_F(FirstScreenMusic, TheFirstScreenBuiltUnseenPlaysNoMusicUntilItShows)
 {
-    QZModelController::sharedInstance()->clean();
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
     QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
-    director->runWithScene(navigator->currentScene());
-    frame();
-    engine::CCScene* splash = director->getRunningScene();
+    engine::CCScene* splash = runSplash();
     ASSERT_NE(splash, nullptr);
 
     int unseenFrames = 0;

@@ -238,12 +238,9 @@ TEST_F(LateScreenMusic, AGameOverARestartAndAMenuEnteredAgainStartTheMusicOnceEa
 TEST_F(LateScreenMusic, TheFirstScreenBuiltUnseenOpensOnceAsItShows)
 {
     ASSERT_TRUE(useDemoWithSheetsOf(1024));
-    QZModelController::sharedInstance()->clean();
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
     QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
-    director->runWithScene(navigator->currentScene());
-    frame();
-    engine::CCScene* splash = director->getRunningScene();
+    engine::CCScene* splash = runSplash();
     ASSERT_NE(splash, nullptr);
     testing_support::LogCapture log;
     int unseen = 0;

@@ -119,12 +119,9 @@ TEST_F(LateScreenSelector, ADragWhileTheFieldWaitsScrollsNothing)
 TEST_F(LateScreenSelector, ATapOnTheSplashWhileTheMenuIsBuiltUnseenPicksNoCharacter)
 {
     ASSERT_TRUE(useDemoWithSheetsOf(1024));
-    QZModelController::sharedInstance()->clean();
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
     QZPScreenNavigator* navigator = QZPScreenNavigator::shared();
-    director->runWithScene(navigator->currentScene());
-    frame();
-    engine::CCScene* splash = director->getRunningScene();
+    engine::CCScene* splash = runSplash();
     ASSERT_NE(splash, nullptr);
     int taps = 0;
     for (int f = 0; f < 5000 && director->getRunningScene() == splash; ++f) {
