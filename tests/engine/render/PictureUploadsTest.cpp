@@ -21,6 +21,7 @@
 #include "engine/render/PictureUploads.h"
 #include "tests/engine/render/PngForms.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/engine/render/WholeJob.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -74,16 +75,7 @@ public:
 };
 using Kind = KeptCopies::Kind;
 
-// A job for the whole of a picture.
-BandDecoder::Job wholeJob(uint64_t id, const std::string& path, unsigned int width, unsigned int height)
-{
-    BandDecoder::Job job;
-    job.id = id;
-    job.path = path;
-    job.width = width;
-    job.height = job.untilRow = height;
-    return job;
-}
+using render_test::wholeJob;
 
 class PictureUploadsTest : public render_test::RenderFixture {
 protected:
@@ -240,12 +232,7 @@ TEST_F(PictureUploadsTest, TheDecoderStopsOnceItsBandsAheadAreDecoded)
     DecodeMemory::resetPeak();
     const size_t before = DecodeMemory::held();
     BandDecoder decoder(BandDecoder::Mode::Synchronous);
-    BandDecoder::Job job;
-    job.id = 7;
-    job.path = "wide.png";
-    job.width = job.height = 2048;
-    job.untilRow = 2048;
-    decoder.setJobs({job});
+    decoder.setJobs({wholeJob(7, "wide.png", 2048, 2048)});
     int bands = 0;
     while (decoder.work() && bands < 1000) ++bands;
     const size_t bandBytes = static_cast<size_t>(BandDecoder::bandRows(2048)) * 2048 * 4;

@@ -37,6 +37,7 @@
 #include "tests/engine/render/PictureForms.h"
 #include "tests/engine/render/PngForms.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/engine/render/WholeJob.h"
 #include "tests/support/LogCapture.h"
 
 using namespace engine;
@@ -237,12 +238,8 @@ TEST_F(PictureWorker, TheEndOfTheRunStopsTheWorkerAsItLetsGoOfAPicture)
         std::atomic<bool> failed{false};
         const auto rounds = [&failed](int first) {
             for (int round = first; round < first + 80; ++round) {
-                BandDecoder::Job job;
-                job.id = 1;
-                job.path = "letgo.png";
-                job.width = job.height = job.untilRow = 2048;
                 auto decoder = std::make_unique<BandDecoder>(BandDecoder::Mode::Threaded);
-                decoder->setJobs({job});
+                decoder->setJobs({render_test::wholeJob(1, "letgo.png", 2048, 2048)});
                 BandDecoder::Band band;
                 if (!decoder->waitAndTake(band, 30)) {
                     failed = true;
@@ -283,14 +280,8 @@ TEST_F(PictureWorker, AWaitForANewHeadAsTheWorkerLetsGoOfTheOldOneEnds)
         std::atomic<int> failed{0};
         const auto rounds = [&failed](int first) {
             for (int round = first; round < first + 40; ++round) {
-                BandDecoder::Job old;
-                old.id = 1;
-                old.path = "old.png";
-                old.width = old.height = old.untilRow = 2048;
-                BandDecoder::Job next;
-                next.id = 2;
-                next.path = "new.png";
-                next.width = next.height = next.untilRow = 64;
+                const BandDecoder::Job old = render_test::wholeJob(1, "old.png", 2048, 2048);
+                const BandDecoder::Job next = render_test::wholeJob(2, "new.png", 64, 64);
                 BandDecoder decoder(BandDecoder::Mode::Threaded);
                 decoder.setJobs({old});
                 BandDecoder::Band band;
