@@ -2,14 +2,11 @@
 // hop under any gravity, gravity that a power-up changes while it falls, a
 // moving platform it lies on, its own run and hover motors, a hop it was hit
 // in, other characters that run on, and a hidden one.
-#include "tests/objects/characters/PlayFixture.h"
+#include "tests/objects/characters/DownedFixture.h"
 #include "tests/objects/support/CaseName.h"
 
-#include "model/catalogue/QZGameplaySettingsTarget.h"
-#include "model/catalogue/QZModelComponent.h"
 #include "model/framework/QZPAttributePoint.h"
 #include "objects/components/QZComponentIsoJump.h"
-#include "objects/gameplay/GameplaySettingsTarget.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
@@ -21,55 +18,7 @@ using engine::CCPoint;
 
 namespace {
 
-class DefeatedCharacterTest : public play_testing::PlayFixture {
-protected:
-    void SetUp() override
-    {
-        PlayFixture::SetUp();
-        QZGameplaySettingsTarget::install(&m_target);
-        settings()->setVelocityScale(1); // as a game field's scene sets it
-        // No run of the field unless a test gives one.
-        settings()->setGameSpeedMin(0);
-        settings()->setCurrentGameSpeed(0);
-    }
-    void TearDown() override
-    {
-        QZGameplaySettingsTarget::install(nullptr);
-        PlayFixture::TearDown();
-    }
-
-    // A character whose defeat shows for `seconds`.
-    QZModelObjectAssetCharacter* defeatable(const CCPoint& at, float seconds = 2)
-    {
-        QZModelObjectAssetCharacter* model = characterModel(at);
-        setAnimation(model->asset(), "Defeated Animation", animation(seconds, false));
-        return model;
-    }
-
-    QZModelComponent* addComponent(QZModelObjectAssetCharacter* model, const char* className)
-    {
-        QZModel* component = store()->createModel(className);
-        static_cast<QZModelCompound*>(model->asset())->addChild(component);
-        return dynamic_cast<QZModelComponent*>(component);
-    }
-
-    // A long static floor whose top is at y 10.
-    void floor() { place(unitModel(CCPoint(0, 0), 8000, 20)); }
-
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i) frame();
-    }
-
-    static void defeat(QZPObjectAssetCharacter* character)
-    {
-        character->setState(kObjectStateDying);
-        ASSERT_EQ(character->state(), kObjectStateDying);
-    }
-
-private:
-    GameplaySettingsTarget m_target;
-};
+using DefeatedCharacterTest = play_testing::DownedFixture;
 
 // --- the death fall
 
