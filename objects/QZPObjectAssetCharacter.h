@@ -126,12 +126,13 @@ private:
     void lean();
     void startDeath();
     // At the hit its jump impulse and bounce end, and of its own speed (over
-    // what it stands on) only a fall along gravity goes on: the run stops, a
+    // what carries it) only a fall along gravity goes on: the run stops, a
     // rise too. Physics moves it from there; a pinned one stays on its anchor.
     void stopAtTheHit();
-    // The velocity at the contact of what it stands on (a moving platform),
-    // zero in the air and without gravity.
-    b2Vec2 groundVelocity() const;
+    // What it stands on passes to it (a moving platform): the velocity at the
+    // contact, of which the part along the surface only through friction, and
+    // the spin too only through friction. Zero in the air and without gravity.
+    void carriedMotion(b2Vec2& velocity, float& spin) const;
     // Which animation state 0 to 4 shows (null: nothing changes).
     QZPAnimationObject* animationForState() const;
     static bool hasFrames(const QZPAnimationObject* animation);

@@ -1,7 +1,8 @@
 // The character's ground test: two diagonals crossing the bottom edge of
 // its broad-phase box, cast into the world; the nearest object that is not
-// a sensor, a hazard or the character itself is the ground. Also what a
-// character stands on by its contacts, which carries a defeated one on.
+// a sensor, a hazard or the character itself is the ground. Also how what a
+// character stands on carries it by its contacts, which carries a defeated
+// one on as it carried the living one.
 #include "objects/QZPObjectAssetCharacter.h"
 
 #include "objects/gameplay/QZPGameplaySettings.h"
@@ -96,18 +97,19 @@ void QZPObjectAssetCharacter::testGround()
     }
 }
 
-b2Vec2 QZPObjectAssetCharacter::groundVelocity() const
+void QZPObjectAssetCharacter::carriedMotion(b2Vec2& velocity, float& spin) const
 {
+    velocity = b2Vec2_zero;
+    spin = 0;
     b2Body* b = body();
     QZPPhysicsWorld* world = physicsWorld();
-    if (!b || !world) return b2Vec2_zero;
+    if (!b || !world) return;
     // Without gravity nothing is under the character.
     const b2Vec2 gravity = world->world().GetGravity();
     const float g = gravity.Length();
-    if (!(g > 0)) return b2Vec2_zero;
+    if (!(g > 0)) return;
     const b2Vec2 up = (-1.0f / g) * gravity;
     float best = kMinSupport;
-    b2Vec2 velocity = b2Vec2_zero;
     for (b2ContactEdge* edge = b->GetContactList(); edge; edge = edge->next) {
         b2Contact* contact = edge->contact;
         if (!contact->IsTouching() || !contact->IsEnabled() || contact->GetManifold()->pointCount <= 0) continue;
@@ -127,9 +129,14 @@ b2Vec2 QZPObjectAssetCharacter::groundVelocity() const
         for (int32 i = 0; i < n; ++i) point += manifold.points[i];
         point *= 1.0f / static_cast<float>(n);
         const b2Vec2 v = edge->other->GetLinearVelocityFromWorldPoint(point);
-        if (!v.IsValid()) continue;
+        if (!v.IsValid() || !normal.IsValid()) continue;
         best = support;
-        velocity = v;
+        // The ground always pushes along its normal; along its surface only
+        // through friction: a platform sliding under a frictionless contact
+        // leaves the character where it is.
+        const b2Vec2 pushed = b2Dot(v, normal) * normal;
+        const bool grips = contact->GetFriction() > 0;
+        velocity = grips ? v : pushed;
+        spin = grips ? edge->other->GetAngularVelocity() : 0.0f;
     }
-    return velocity;
 }

@@ -152,11 +152,13 @@ void QZPObjectAssetCharacter::stopAtTheHit()
     // A pinned character's place is on the screen, where its joint holds it.
     if (!b || !world || isFixedPosition()) return;
     const b2Vec2 g = world->world().GetGravity();
-    const b2Vec2 ground = groundVelocity();
-    const b2Vec2 own = b->GetLinearVelocity() - ground;
+    b2Vec2 carried;
+    float spin = 0;
+    carriedMotion(carried, spin);
+    const b2Vec2 own = b->GetLinearVelocity() - carried;
     const float gg = b2Dot(g, g);
     const float fall = gg > 0 ? std::max(0.0f, b2Dot(own, g) / gg) : 0.0f;
-    setVelocityOf(b, ground + fall * g);
+    setVelocityOf(b, carried + fall * g);
 }
 
 void QZPObjectAssetCharacter::applyDeathFall()

@@ -1,7 +1,8 @@
 // A defeated character in the kinds of games it may be in: the death fall's
 // hop under any gravity, gravity that a power-up changes while it falls, a
-// moving platform it lies on, its own run and hover motors, a hop it was hit
-// in, other characters that run on, and a hidden one.
+// moving platform it lies on, what carried it while alive and nothing more,
+// its own run and hover motors, a hop it was hit in, other characters that
+// run on, and a hidden one.
 #include "tests/objects/characters/DownedFixture.h"
 #include "tests/objects/support/CaseName.h"
 
@@ -182,6 +183,73 @@ INSTANTIATE_TEST_SUITE_P(Table, DefeatedOnAMovingPlatform,
                                            PlatformCase{"rising", CCPoint(0, 2)},
                                            PlatformCase{"sinking", CCPoint(0, -2)}),
                          CaseName());
+
+// --- what carried it while alive, and nothing more
+
+struct CarryCase {
+    const char* name;
+    float platformFriction;
+    bool onAPlatform; // else in the air
+    CCPoint velocity; // the platform's, editor units: 1.6 m/s each
+};
+
+class CarriedAsWhileAlive : public DefeatedCharacterTest, public ::testing::WithParamInterface<CarryCase> {};
+
+// Two like characters, each on a like platform (or both falling): the one
+// that is hit moves on as its twin still in the game, which nothing but
+// what carries it moves.
+TEST_P(CarriedAsWhileAlive, TheDownedCharacterMovesOnAsItsLivingTwin)
+{
+    const CarryCase& c = GetParam();
+    world->world().SetGravity(b2Vec2(0, -10));
+    settings()->setPlatformFriction(c.platformFriction);
+    QZPObjectAssetCharacter* twins[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const float x = 2000.0f * static_cast<float>(i);
+        if (c.onAPlatform) {
+            QZModelObjectAssetUnit* deck = unitModel(CCPoint(x, 1000), 1200, 20);
+            deck->setLinearVelocity(c.velocity);
+            place(deck)->wakeUp();
+        }
+        twins[i] = place(defeatable(CCPoint(x, c.onAPlatform ? 1031 : 3000)));
+    }
+    // Long enough for a slight grip to bring it up to the platform's speed.
+    frames(c.onAPlatform ? 150 : 10);
+    QZPObjectAssetCharacter* hit = twins[0];
+    QZPObjectAssetCharacter* living = twins[1];
+    const CCPoint hitAt = hit->getPosition();
+    const CCPoint livingAt = living->getPosition();
+    ASSERT_NEAR(livingAt.x - hitAt.x, 2000, 1) << "the twins went apart before the hit";
+    ASSERT_NEAR(livingAt.y, hitAt.y, 1) << "the twins went apart before the hit";
+
+    defeat(hit);
+    for (int i = 0; i < 30; ++i) {
+        frame();
+        ASSERT_EQ(hit->state(), kObjectStateDying);
+        const CCPoint moved = hit->getPosition() - hitAt;
+        const CCPoint twin = living->getPosition() - livingAt;
+        ASSERT_NEAR(moved.x, twin.x, 2) << c.name << ": carried otherwise than alive, frame " << i;
+        ASSERT_NEAR(moved.y, twin.y, 2) << c.name << ": carried otherwise than alive, frame " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CarriedAsWhileAlive,
+    ::testing::Values(CarryCase{"frictionless platform moving right", 0, true, CCPoint(3, 0)},
+                      CarryCase{"frictionless platform moving left", 0, true, CCPoint(-3, 0)},
+                      CarryCase{"frictionless platform rising", 0, true, CCPoint(0, 2)},
+                      CarryCase{"frictionless platform sinking", 0, true, CCPoint(0, -2)},
+                      CarryCase{"frictionless platform moving up and right", 0, true, CCPoint(3, 2)},
+                      CarryCase{"frictionless platform standing still", 0, true, CCPoint(0, 0)},
+                      CarryCase{"gripping platform moving right", 1, true, CCPoint(3, 0)},
+                      CarryCase{"gripping platform moving left", 1, true, CCPoint(-3, 0)},
+                      CarryCase{"gripping platform rising", 1, true, CCPoint(0, 2)},
+                      CarryCase{"gripping platform sinking", 1, true, CCPoint(0, -2)},
+                      CarryCase{"gripping platform standing still", 1, true, CCPoint(0, 0)},
+                      CarryCase{"slightly gripping platform moving right", 0.3f, true, CCPoint(3, 0)},
+                      CarryCase{"in the air", 0, false, CCPoint(0, 0)},
+                      CarryCase{"in the air of a gripping game", 1, false, CCPoint(0, 0)}),
+    CaseName());
 
 // --- its own motors, a hop, other characters, a hidden one
 
