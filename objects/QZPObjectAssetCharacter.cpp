@@ -10,7 +10,6 @@
 #include "objects/QZPAnimationObject.h"
 #include "objects/QZPFieldServices.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
-#include "objects/gameplay/QZPInputAction.h"
 #include "objects/gameplay/QZPInputController.h"
 #include "objects/physics/QZPPhysicsWorld.h"
 
@@ -342,8 +341,7 @@ void QZPObjectAssetCharacter::setState(int s)
 
 void QZPObjectAssetCharacter::startDeath()
 {
-    if (QZPInputController* hub = QZPInputController::sharedIfExists()) hub->actionEnd(kCharacterShootButton);
-    setMovementDirection(0, 0);
+    endOwnActions();
     stopAtTheHit();
     if (QZModel* defeated = m_characterModel->defeatedAnimation()) {
         if (m_death) removeChild(m_death.get(), true);
@@ -363,6 +361,15 @@ void QZPObjectAssetCharacter::startDeath()
     }
     if (m_characterModel->fallAttribute() > 0) m_deathFall = true;
     play(m_characterModel->defeatedSound(), false, m_deathSoundId);
+}
+
+void QZPObjectAssetCharacter::endOwnActions()
+{
+    // The input hub keeps its holders: another character still plays on
+    // what they hold, and a release that comes later skips this one.
+    m_flags &= ~(kFlagLeanLeft | kFlagLeanRight | kFlagShooting);
+    setMovementDirection(0, 0);
+    if (QZPInputController* hub = QZPInputController::sharedIfExists()) hub->stopMotorsOfBody(body());
 }
 
 void QZPObjectAssetCharacter::deathAnimationDidEnd()

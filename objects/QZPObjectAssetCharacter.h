@@ -125,9 +125,14 @@ private:
     void moveFree();
     void lean();
     void startDeath();
-    // At the hit its jump impulse and bounce end, and of its own speed (over
+    // A death ends this character's own actions, none of another's: its
+    // lean, its shooting and its move, and the button-driven motors on its
+    // body (the shooter goes with it, a child that dies with it).
+    void endOwnActions();
+    // At the hit its jump impulse and bounce end, and of its own motion (over
     // what carries it) only a fall along gravity goes on: the run stops, a
-    // rise too. Physics moves it from there; a pinned one stays on its anchor.
+    // rise and a spin too. Physics moves it from there; a pinned one stays on
+    // its anchor.
     void stopAtTheHit();
     // What it stands on passes to it (a moving platform): the velocity at the
     // contact, of which the part along the surface only through friction, and

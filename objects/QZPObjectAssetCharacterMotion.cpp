@@ -159,6 +159,8 @@ void QZPObjectAssetCharacter::stopAtTheHit()
     const float gg = b2Dot(g, g);
     const float fall = gg > 0 ? std::max(0.0f, b2Dot(own, g) / gg) : 0.0f;
     setVelocityOf(b, carried + fall * g);
+    // Its lean ends here with the spin it gave.
+    if (!b->IsFixedRotation() && std::isfinite(spin)) b->SetAngularVelocity(spin);
 }
 
 void QZPObjectAssetCharacter::applyDeathFall()

@@ -510,6 +510,18 @@ void QZPInputController::removeMotorsOfJoint(const b2Joint* joint)
                    m_motors.end());
 }
 
+void QZPInputController::stopMotorsOfBody(const b2Body* body)
+{
+    if (!body) return;
+    for (const b2JointEdge* edge = body->GetJointList(); edge; edge = edge->next) {
+        for (const QZPMotorBinding& binding : m_motors) {
+            if (binding.joint && static_cast<const b2Joint*>(binding.joint) == edge->joint)
+                binding.joint->SetMotorSpeed(0);
+        }
+        removeMotorsOfJoint(edge->joint);
+    }
+}
+
 float QZPInputController::motorSpeed(const QZPMotorBinding& binding) const
 {
     const QZPAttributeFloat* speedAttribute =

@@ -96,8 +96,8 @@ public:
     // The source lets go: a held action ends when no other source holds it;
     // a source that does not hold it changes nothing.
     void actionEnd(int action, engine::CCObject* sender, QZPInputSource source);
-    // Ends the action whoever holds it (a dying character ends its shooting;
-    // the keypad codes, which name no source).
+    // Ends the action whoever holds it (the keypad codes, which name no
+    // source). A dying character ends only its own actions, not these.
     void actionEnd(int action, engine::CCObject* sender = nullptr);
     void fireSubscribers(engine::CCObject* sender, int action, unsigned int filterModelId);
     void subscribe(const QZPInputSubscription& subscription);
@@ -114,6 +114,9 @@ public:
     void removeMotorsOfObjects(const engine::CCArray* objects);
     void removeMotorsOfBody(const b2Body* body);
     void removeMotorsOfJoint(const b2Joint* joint);
+    // A downed character drives nothing: the motors on its body stop (a
+    // brake, as with nothing held) and leave the hub, whatever is still held.
+    void stopMotorsOfBody(const b2Body* body);
     size_t motorCount() const { return m_motors.size(); }
     float motorSpeed(const QZPMotorBinding& binding) const;
     // The held moves, each counted once however many sources hold it.

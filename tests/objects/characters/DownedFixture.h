@@ -36,6 +36,25 @@ protected:
         return model;
     }
 
+    // A defeatable character with a shooter (a bullet animation).
+    QZModelObjectAssetCharacter* armed(const engine::CCPoint& at)
+    {
+        QZModelObjectAssetCharacter* model = defeatable(at);
+        setAnimation(model->asset(), "Bullet Animation", animation(0.5f));
+        return model;
+    }
+
+    // Every held action shows within a few frames: both leans turn the body,
+    // moves push it, a jump lifts it for seconds.
+    static void everyActionActs()
+    {
+        settings()->setLeftLeanForce(0.5f);
+        settings()->setRightLeanForce(0.5f);
+        settings()->setMoveSpeed(10, 10);
+        settings()->setUpForce(engine::CCPoint(0, 10));
+        settings()->setUpForceDuration(5);
+    }
+
     QZModelComponent* addComponent(QZModelObjectAssetCharacter* model, const char* className)
     {
         QZModel* component = store()->createModel(className);

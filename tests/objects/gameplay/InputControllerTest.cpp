@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {HoldStep::Key, true, kRight, CCPoint(0.5f, 0), {}},
                   {HoldStep::Key, false, kRight, CCPoint(-0.5f, 0), {}},
                   {HoldStep::Stick, false, 0, kStill, {}}}},
-        HoldCase{"an end naming no holder ends the action for all (a dying character's shooting)",
+        HoldCase{"an end naming no holder ends the action for all (the keypad codes)",
                  {{HoldStep::Key, true, kShoot, kStill, {"shoot", "spawn"}},
                   {HoldStep::Pad, true, kPadShoot, kStill, {}},
                   {HoldStep::Unnamed, false, kShoot, kStill, {"stopShooting", "no spawn"}},

@@ -1,0 +1,75 @@
+// A game of two characters: one character's death ends its own actions and
+// none that the player still holds for the other.
+#include "tests/objects/characters/DownedFixture.h"
+#include "tests/objects/support/CaseName.h"
+
+#include "objects/gameplay/QZPInputAction.h"
+#include "objects/gameplay/QZPInputSource.h"
+
+#include <box2d/b2_world.h>
+
+using engine::CCPoint;
+
+namespace {
+
+using TwoCharacterGameTest = play_testing::DownedFixture;
+
+// --- one death ends only its own character's actions
+
+// Stands for an on-screen button: the hub knows a control by its identity.
+const int kOnScreenButton = 0;
+
+struct SharedHoldCase {
+    const char* name;
+    int action;
+    QZPInputSource source;
+    unsigned flag; // what the action holds in a character
+};
+
+class OneOfTwoIsHit : public TwoCharacterGameTest, public ::testing::WithParamInterface<SharedHoldCase> {};
+
+TEST_P(OneOfTwoIsHit, WhatThePlayerHoldsGoesOnForTheOther)
+{
+    const SharedHoldCase& c = GetParam();
+    world->world().SetGravity(b2Vec2(0, 0));
+    everyActionActs();
+    QZPObjectAssetCharacter* hit = place(armed(CCPoint(0, 0)));
+    QZPObjectAssetCharacter* other = place(armed(CCPoint(0, 1000)));
+    hub->actionBegin(c.action, nullptr, c.source);
+    frames(10);
+    ASSERT_TRUE(other->flags() & c.flag) << c.name << ": not held before the hit";
+
+    defeat(hit);
+    EXPECT_FALSE(hit->flags() & c.flag) << c.name << ": still held by the one that is down";
+    const size_t shots = field->spawned.size();
+    frames(30);
+    EXPECT_TRUE(other->flags() & c.flag) << c.name << ": ended for the other by the death";
+    if (c.action == kCharacterShootButton) {
+        EXPECT_GT(field->spawned.size(), shots) << c.name << ": the other one's shooter stopped";
+    }
+
+    // The player's own release ends it for the other.
+    hub->actionEnd(c.action, nullptr, c.source);
+    EXPECT_FALSE(other->flags() & c.flag) << c.name << ": not ended by its release";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OneOfTwoIsHit,
+    ::testing::Values(
+        SharedHoldCase{"shoot on the gamepad", kCharacterShootButton, QZPInputSource::gamepadButton(1),
+                       QZPObjectAssetCharacter::kFlagShooting},
+        SharedHoldCase{"shoot on a key", kCharacterShootButton, QZPInputSource::key(0x46),
+                       QZPObjectAssetCharacter::kFlagShooting},
+        SharedHoldCase{"shoot on a button", kCharacterShootButton, QZPInputSource::control(&kOnScreenButton),
+                       QZPObjectAssetCharacter::kFlagShooting},
+        SharedHoldCase{"lean left on a key", kCharacterRotateLeftButton, QZPInputSource::key(0x51),
+                       QZPObjectAssetCharacter::kFlagLeanLeft},
+        SharedHoldCase{"lean right on a key", kCharacterRotateRightButton, QZPInputSource::key(0x45),
+                       QZPObjectAssetCharacter::kFlagLeanRight},
+        SharedHoldCase{"move right on the gamepad", kCharacterMoveRightButton, QZPInputSource::gamepadButton(13),
+                       QZPObjectAssetCharacter::kFlagMoving},
+        SharedHoldCase{"jump on the gamepad", kCharacterJumpButton, QZPInputSource::gamepadButton(0),
+                       QZPObjectAssetCharacter::kFlagJumpImpulse}),
+    CaseName());
+
+} // namespace
