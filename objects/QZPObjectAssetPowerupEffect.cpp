@@ -117,10 +117,11 @@ void QZPObjectAssetPowerup::applyKind()
         if (own) own->setMagnetActive(true);
     } else if (type == "kPowerupStrike") {
         const engine::CCPoint push = isLandscape() ? engine::CCPoint(kStrikeSpeed, 0) : engine::CCPoint(0, kStrikeSpeed);
+        // A character that is down lies where it was hit: the push is for those still playing.
         forEachCharacter([push](QZPCharacterHandle& c) {
             c.setInvulnerable(true);
-            if (auto* character = dynamic_cast<QZPObjectAssetCharacter*>(c.characterObject()))
-                character->setVelocity(push.x, push.y);
+            auto* character = dynamic_cast<QZPObjectAssetCharacter*>(c.characterObject());
+            if (character && character->isDriven()) character->setVelocity(push.x, push.y);
         });
     } else if (type == "kPowerupInvincibility") {
         forEachCharacter([](QZPCharacterHandle& c) { c.setInvulnerable(true); });

@@ -1,12 +1,19 @@
 // A game of two characters: one character's death ends its own actions and
-// none that the player still holds for the other.
+// none that the player still holds for the other; a strike that one of them
+// takes pushes only those still in the game.
 #include "tests/objects/characters/DownedFixture.h"
 #include "tests/objects/support/CaseName.h"
 
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCString.h"
+#include "model/framework/QZModelGeneralSettings.h"
 #include "objects/gameplay/QZPInputAction.h"
 #include "objects/gameplay/QZPInputSource.h"
 
+#include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
+
+#include <cmath>
 
 using engine::CCPoint;
 
@@ -70,6 +77,54 @@ INSTANTIATE_TEST_SUITE_P(
                        QZPObjectAssetCharacter::kFlagMoving},
         SharedHoldCase{"jump on the gamepad", kCharacterJumpButton, QZPInputSource::gamepadButton(0),
                        QZPObjectAssetCharacter::kFlagJumpImpulse}),
+    CaseName());
+
+// --- a strike pushes only those still in the game
+
+struct StrikeCase {
+    const char* name;
+    const char* orientation;
+    b2Vec2 push;
+    b2Vec2 gravity;
+};
+
+class StrikeTakenByTheOther : public TwoCharacterGameTest, public ::testing::WithParamInterface<StrikeCase> {};
+
+TEST_P(StrikeTakenByTheOther, LeavesTheDownedCharacterWhereItLies)
+{
+    const StrikeCase& c = GetParam();
+    auto* general = create<QZModelGeneralSettings>("QZModelGeneralSettings");
+    engine::CCDictionary* values = engine::CCDictionary::create();
+    values->setObject(engine::CCString::create(c.orientation), "orientation");
+    general->loadAttributes(values);
+    world->world().SetGravity(c.gravity);
+    floor();
+    QZPObjectAssetCharacter* downed = place(defeatable(CCPoint(0, 31)));
+    QZPObjectAssetCharacter* taker = place(defeatable(CCPoint(2000, 31)));
+    frames(30);
+    defeat(downed);
+    frames(2);
+    const CCPoint at = downed->getPosition();
+
+    QZPObjectAssetPowerup* strike = place(powerupModel("kPowerupStrike", 10, CCPoint(5000, 0)));
+    strike->beginContact(taker, nullptr, true);
+    strike->update(0);
+    ASSERT_EQ(strike->state(), kObjectStateActive) << c.name << ": not collected";
+    EXPECT_EQ(taker->body()->GetLinearVelocity(), c.push) << c.name << ": the one in the game is not pushed";
+    for (int i = 0; i < 30; ++i) {
+        frame();
+        ASSERT_NEAR(downed->getPositionX(), at.x, 1) << c.name << ": the downed one was pushed, frame " << i;
+        ASSERT_LE(downed->getPositionY(), at.y + 1) << c.name << ": the downed one was lifted, frame " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StrikeTakenByTheOther,
+    ::testing::Values(
+        StrikeCase{"landscape on the floor", "QZPScreenOrientationLandscape", b2Vec2(30, 0), b2Vec2(0, -10)},
+        StrikeCase{"portrait on the floor", "QZPScreenOrientationPortrait", b2Vec2(0, 30), b2Vec2(0, -10)},
+        StrikeCase{"landscape without gravity", "QZPScreenOrientationLandscape", b2Vec2(30, 0), b2Vec2(0, 0)},
+        StrikeCase{"portrait without gravity", "QZPScreenOrientationPortrait", b2Vec2(0, 30), b2Vec2(0, 0)}),
     CaseName());
 
 } // namespace
