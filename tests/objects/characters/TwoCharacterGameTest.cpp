@@ -1,6 +1,7 @@
-// A game of two characters: one character's death ends its own actions and
-// none that the player still holds for the other; a strike that one of them
-// takes pushes only those still in the game.
+// A game of two characters: they pass through each other and stand on the
+// level; one character's death ends its own actions and none that the
+// player still holds for the other; a strike that one of them takes pushes
+// only those still in the game.
 #include "tests/objects/characters/DownedFixture.h"
 #include "tests/objects/support/CaseName.h"
 
@@ -20,6 +21,42 @@ using engine::CCPoint;
 namespace {
 
 using TwoCharacterGameTest = play_testing::DownedFixture;
+
+// --- they pass through each other
+
+struct PassCase {
+    const char* name;
+    CCPoint other;     // where the second character starts
+    b2Vec2 otherSpeed; // m/s
+};
+
+class CharactersOfOneGame : public TwoCharacterGameTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(CharactersOfOneGame, PassThroughEachOtherAndStandOnTheLevel)
+{
+    const PassCase& c = GetParam();
+    world->world().SetGravity(b2Vec2(0, -10));
+    floor();
+    QZPObjectAssetCharacter* standing = place(characterModel(CCPoint(0, 31)));
+    QZPObjectAssetCharacter* other = place(characterModel(c.other));
+    frames(10); // a runner settles on the floor first
+    const float from = other->getPositionX();
+    other->body()->SetLinearVelocity(c.otherSpeed);
+    frames(90);
+    EXPECT_NEAR(standing->getPositionX(), 0, 1) << c.name << ": the standing one was pushed";
+    EXPECT_NEAR(standing->getPositionY(), 30, 2) << c.name << ": the standing one left the floor";
+    // Nothing holds its run back on a frictionless floor: 1.5 s at its speed.
+    EXPECT_NEAR(other->getPositionX(), from + 1.5f * 20 * c.otherSpeed.x, 2)
+        << c.name << ": the other one was stopped or turned aside";
+    EXPECT_NEAR(other->getPositionY(), 30, 2) << c.name << ": the other one does not stand on the floor";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CharactersOfOneGame,
+    ::testing::Values(PassCase{"one falls onto the other", CCPoint(0, 200), b2Vec2(0, 0)},
+                      PassCase{"one falls half across the other", CCPoint(-25, 200), b2Vec2(0, 0)},
+                      PassCase{"one runs into the other", CCPoint(-100, 31), b2Vec2(6, 0)}),
+    CaseName());
 
 // --- one death ends only its own character's actions
 
