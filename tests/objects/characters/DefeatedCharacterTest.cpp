@@ -191,6 +191,7 @@ struct CarryCase {
     float platformFriction;
     bool onAPlatform; // else in the air
     CCPoint velocity; // the platform's, editor units: 1.6 m/s each
+    float turn = 0;   // the platform's, rad/s about its middle, where the character stands
 };
 
 class CarriedAsWhileAlive : public DefeatedCharacterTest, public ::testing::WithParamInterface<CarryCase> {};
@@ -209,7 +210,9 @@ TEST_P(CarriedAsWhileAlive, TheDownedCharacterMovesOnAsItsLivingTwin)
         if (c.onAPlatform) {
             QZModelObjectAssetUnit* deck = unitModel(CCPoint(x, 1000), 1200, 20);
             deck->setLinearVelocity(c.velocity);
-            place(deck)->wakeUp();
+            QZPObjectAssetUnit* platform = place(deck);
+            platform->wakeUp();
+            if (c.turn != 0) platform->body()->SetAngularVelocity(c.turn);
         }
         twins[i] = place(defeatable(CCPoint(x, c.onAPlatform ? 1031 : 3000)));
     }
@@ -219,6 +222,8 @@ TEST_P(CarriedAsWhileAlive, TheDownedCharacterMovesOnAsItsLivingTwin)
     QZPObjectAssetCharacter* living = twins[1];
     const CCPoint hitAt = hit->getPosition();
     const CCPoint livingAt = living->getPosition();
+    const float hitAngle = hit->body()->GetAngle();
+    const float livingAngle = living->body()->GetAngle();
     ASSERT_NEAR(livingAt.x - hitAt.x, 2000, 1) << "the twins went apart before the hit";
     ASSERT_NEAR(livingAt.y, hitAt.y, 1) << "the twins went apart before the hit";
 
@@ -230,6 +235,8 @@ TEST_P(CarriedAsWhileAlive, TheDownedCharacterMovesOnAsItsLivingTwin)
         const CCPoint twin = living->getPosition() - livingAt;
         ASSERT_NEAR(moved.x, twin.x, 2) << c.name << ": carried otherwise than alive, frame " << i;
         ASSERT_NEAR(moved.y, twin.y, 2) << c.name << ": carried otherwise than alive, frame " << i;
+        ASSERT_NEAR(hit->body()->GetAngle() - hitAngle, living->body()->GetAngle() - livingAngle, 0.02f)
+            << c.name << ": turned otherwise than alive, frame " << i;
     }
 }
 
@@ -247,6 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CarryCase{"gripping platform sinking", 1, true, CCPoint(0, -2)},
                       CarryCase{"gripping platform standing still", 1, true, CCPoint(0, 0)},
                       CarryCase{"slightly gripping platform moving right", 0.3f, true, CCPoint(3, 0)},
+                      CarryCase{"gripping platform turning", 1, true, CCPoint(0, 0), 0.1f},
+                      CarryCase{"frictionless platform turning", 0, true, CCPoint(0, 0), 0.1f},
                       CarryCase{"in the air", 0, false, CCPoint(0, 0)},
                       CarryCase{"in the air of a gripping game", 1, false, CCPoint(0, 0)}),
     CaseName());
