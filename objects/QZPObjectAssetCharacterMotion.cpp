@@ -149,8 +149,13 @@ void QZPObjectAssetCharacter::stopAtTheHit()
     m_flags &= ~(kFlagJumpImpulse | kFlagBounce);
     b2Body* b = body();
     QZPPhysicsWorld* world = physicsWorld();
-    // A pinned character's place is on the screen, where its joint holds it.
-    if (!b || !world || isFixedPosition()) return;
+    if (!b || !world) return;
+    if (isFixedPosition()) {
+        // A pinned character's place is on the screen, where its joint holds
+        // it; its lean ends here with the spin it gave.
+        if (!b->IsFixedRotation()) b->SetAngularVelocity(0);
+        return;
+    }
     const b2Vec2 g = world->world().GetGravity();
     b2Vec2 carried;
     float spin = 0;

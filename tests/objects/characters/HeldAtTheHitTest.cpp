@@ -1,10 +1,11 @@
 // What the player still holds when the character is hit moves the downed
 // body no more: a lean, a move, a jump and the shoot, held on a key, in a
-// game without gravity and in a fall; and the button-driven motors on its
-// body, while a motor of the level turns on.
+// game without gravity, in a fall and pinned to the screen; and the
+// button-driven motors on its body, while a motor of the level turns on.
 #include "tests/objects/characters/DownedFixture.h"
 #include "tests/objects/support/CaseName.h"
 
+#include "model/framework/QZPAttributeBoolean.h"
 #include "model/framework/QZPAttributeFloat.h"
 #include "objects/gameplay/QZPInputAction.h"
 #include "objects/gameplay/QZPInputSource.h"
@@ -28,6 +29,7 @@ struct HeldCase {
     const char* name;
     int action;
     b2Vec2 gravity;
+    bool pinned = false; // fixed-position mode: a joint holds it to its anchor
 };
 
 class HeldWhenHit : public HeldAtTheHitTest, public ::testing::WithParamInterface<HeldCase> {};
@@ -36,8 +38,14 @@ TEST_P(HeldWhenHit, TheDownedBodyIsMovedByNothingItHolds)
 {
     const HeldCase& c = GetParam();
     world->world().SetGravity(c.gravity);
-    everyActionActs();
-    QZPObjectAssetCharacter* character = place(armed(CCPoint(0, 3000)));
+    QZModelObjectAssetCharacter* model = armed(CCPoint(0, 3000));
+    if (c.pinned) {
+        addComponent(model, "QZModelComponentCharacterGameplaySettings")
+            ->attributeNamed<QZPAttributeBoolean>("Direct Movement")
+            ->setValue(true);
+    }
+    QZPObjectAssetCharacter* character = place(model);
+    everyActionActs(); // over what the character's own settings wrote
     hub->actionBegin(c.action, nullptr, kKey);
     frames(10);
     const b2Body* body = character->body();
@@ -49,15 +57,17 @@ TEST_P(HeldWhenHit, TheDownedBodyIsMovedByNothingItHolds)
     }
 
     defeat(character);
-    const CCPoint at = character->getPosition();
+    // A pinned one's place is its anchor, which its joint pulls the body to.
+    const auto spot = [&] { return c.pinned ? character->anchorPosition() : character->getPosition(); };
+    const CCPoint at = spot();
     const float angle = body->GetAngle();
     const size_t shots = field->spawned.size();
     const auto stillLies = [&](const char* when) {
         for (int i = 0; i < 30; ++i) {
             frame();
             ASSERT_EQ(character->state(), kObjectStateDying);
-            ASSERT_NEAR(character->getPositionX(), at.x, 1) << c.name << ": pushed " << when << ", frame " << i;
-            ASSERT_LE(character->getPositionY(), at.y + 1) << c.name << ": lifted " << when << ", frame " << i;
+            ASSERT_NEAR(spot().x, at.x, 1) << c.name << ": pushed " << when << ", frame " << i;
+            ASSERT_LE(spot().y, at.y + 1) << c.name << ": lifted " << when << ", frame " << i;
             ASSERT_NEAR(body->GetAngle(), angle, 0.05f) << c.name << ": turned " << when << ", frame " << i;
             ASSERT_EQ(field->spawned.size(), shots) << c.name << ": shoots " << when << ", frame " << i;
         }
@@ -86,7 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
                       HeldCase{"lean right in a fall", kCharacterRotateRightButton, kFall},
                       HeldCase{"move right in a fall", kCharacterMoveRightButton, kFall},
                       HeldCase{"jump in a fall", kCharacterJumpButton, kFall},
-                      HeldCase{"shoot in a fall", kCharacterShootButton, kFall}),
+                      HeldCase{"shoot in a fall", kCharacterShootButton, kFall},
+                      HeldCase{"lean left pinned", kCharacterRotateLeftButton, kFall, true},
+                      HeldCase{"lean right pinned", kCharacterRotateRightButton, kFall, true},
+                      HeldCase{"move right pinned", kCharacterMoveRightButton, kFall, true},
+                      HeldCase{"move up pinned", kCharacterMoveUpButton, kFall, true},
+                      HeldCase{"jump pinned", kCharacterJumpButton, kFall, true},
+                      HeldCase{"shoot pinned", kCharacterShootButton, kFall, true}),
     CaseName());
 
 // --- motors that the motor buttons drive
