@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TwinCase{"off the middle of a gripping turning platform", 1, Carrier::Turning, {}, 0.2f, 300},
         TwinCase{"off the middle of a frictionless turning platform", 0, Carrier::Turning, {}, 0.2f, 300},
-        TwinCase{"on a gripping platform a path carries", 1, Carrier::Path},
-        TwinCase{"on a frictionless platform a path carries", 0, Carrier::Path},
+        TwinCase{"on a gripping platform a path carries", 1, Carrier::Path, {}},
+        TwinCase{"on a frictionless platform a path carries", 0, Carrier::Path, {}},
         TwinCase{"landing on a gripping platform moving right", 1, Carrier::Moving, CCPoint(3, 0), 0, 0, true},
         TwinCase{"landing on a gripping platform moving left", 1, Carrier::Moving, CCPoint(-3, 0), 0, 0, true},
         TwinCase{"landing on a frictionless platform moving right", 0, Carrier::Moving, CCPoint(3, 0), 0, 0, true},

@@ -198,7 +198,9 @@ TEST_P(WheelsOfTwo, TheDownedOnesWheelStopsAndTheOthersTurnsOn)
     hub->actionBegin(back, nullptr, key);
     frames(20);
     EXPECT_NEAR(turning(otherWheel), 3, 0.1f) << c.name << ": the other's wheel does not take a new press";
-    if (downedWheel) EXPECT_NEAR(turning(downedWheel), 0, 0.1f) << c.name << ": the downed one's wheel takes a new press";
+    if (downedWheel) {
+        EXPECT_NEAR(turning(downedWheel), 0, 0.1f) << c.name << ": the downed one's wheel takes a new press";
+    }
     hub->actionEnd(back, nullptr, key);
 }
 
