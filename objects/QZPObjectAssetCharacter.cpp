@@ -11,6 +11,7 @@
 #include "objects/QZPFieldServices.h"
 #include "objects/gameplay/QZPGameplaySettings.h"
 #include "objects/gameplay/QZPInputController.h"
+#include "objects/gameplay/QZPInputTargets.h"
 #include "objects/physics/QZPPhysicsWorld.h"
 
 #include <box2d/b2_body.h>
@@ -28,6 +29,18 @@ using engine::RefPtr;
 namespace {
 constexpr float kMetresPerPixel = 0.05f;
 constexpr float kMaxJointForce = 10000.0f;
+
+// The spawners among the node's descendants (a shooter, a spawner linked to
+// it) stop what an action drives.
+void stopSpawnersBelow(const engine::CCNode* node, QZPInputController& hub)
+{
+    if (!node->getChildren()) return;
+    for (engine::CCObject* element : *node->getChildren()) {
+        auto* child = static_cast<engine::CCNode*>(element);
+        if (auto* spawner = dynamic_cast<QZPSpawnerHandle*>(child)) hub.stopSpawner(spawner);
+        stopSpawnersBelow(child, hub);
+    }
+}
 } // namespace
 
 QZPObjectAsset* QZPObjectAssetCharacter::make(QZModelObjectAsset* model, bool ownsModel)
@@ -369,7 +382,12 @@ void QZPObjectAssetCharacter::endOwnActions()
     // what they hold, and a release that comes later skips this one.
     m_flags &= ~(kFlagLeanLeft | kFlagLeanRight | kFlagShooting);
     setMovementDirection(0, 0);
-    if (QZPInputController* hub = QZPInputController::sharedIfExists()) hub->stopMotorsOfBody(body());
+    QZPInputController* hub = QZPInputController::sharedIfExists();
+    if (!hub) return;
+    hub->stopMotorsOfBody(body());
+    // The spawners it carries went down with it (a removed one stopped as it
+    // went); one that shows its destroy animation still takes no action.
+    stopSpawnersBelow(this, *hub);
 }
 
 void QZPObjectAssetCharacter::deathAnimationDidEnd()

@@ -126,8 +126,8 @@ private:
     void lean();
     void startDeath();
     // A death ends this character's own actions, none of another's: its
-    // lean, its shooting and its move, and the button-driven motors on its
-    // body (the shooter goes with it, a child that dies with it).
+    // lean, its shooting and its move, the button-driven motors on its body
+    // and the spawners it carries (its shooter, a spawner linked to it).
     void endOwnActions();
     // At the hit its jump impulse and bounce end, and of its own motion (over
     // what carries it) only a fall along gravity goes on: the run stops, a

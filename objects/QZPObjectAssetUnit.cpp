@@ -187,8 +187,11 @@ void QZPObjectAssetUnit::setState(int s)
         }
         if (auto* sound = dynamic_cast<QZModelSound*>(m_unitModel->deathSound())) m_deathSoundId = sound->playEffect(false);
     } else if (s == kObjectStateRemoved) {
-        if (isSpawner())
+        if (isSpawner()) {
             if (QZPInputController* hub = QZPInputController::sharedIfExists()) hub->unregisterObject(this);
+            // Removed, it spawns nothing more, not even in the update that takes it away.
+            QZPObjectAsset::setSpawning(false);
+        }
         if (m_destroy && m_destroy->getParent() == this) removeChild(m_destroy.get(), true);
         if (m_wakeUpSoundId != -1)
             if (auto* sound = dynamic_cast<QZModelSound*>(m_unitModel->wakeUpSound())) sound->stop(m_wakeUpSoundId);

@@ -572,6 +572,17 @@ void QZPInputController::unregisterObject(const QZPSpawnerHandle* object)
     }
 }
 
+void QZPInputController::stopSpawner(QZPSpawnerHandle* object)
+{
+    if (!object) return;
+    bool driven = false;
+    for (const auto& item : m_actionObjects)
+        for (const SpawnerEntry& entry : item.second) driven = driven || entry.object == object;
+    if (!driven) return;
+    unregisterObject(object);
+    object->setSpawning(false);
+}
+
 void QZPInputController::clearActionObjects() { m_actionObjects.clear(); }
 
 void QZPInputController::setSpawning(int action, bool spawning)

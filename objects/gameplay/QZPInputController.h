@@ -128,6 +128,9 @@ public:
     void registerObjectForAction(QZPSpawnerHandle* object, int action);
     // Removes every registration of the object.
     void unregisterObject(const QZPSpawnerHandle* object);
+    // A spawner that goes down with a downed character: when an action drives
+    // it, it stops spawning and leaves the hub, whatever is still held.
+    void stopSpawner(QZPSpawnerHandle* object);
     void clearActionObjects();
 
     // --- on-screen buttons bound to keyboard keys (editor key codes)
