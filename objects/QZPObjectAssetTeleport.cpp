@@ -166,6 +166,13 @@ void QZPObjectAssetTeleport::setState(int state)
         return;
     }
     if (state != kObjectStateActive || !m_held || m_sent) return;
+    if (m_held->state() == kObjectStateDying) {
+        // It went down while it waited here: it lies where it was hit, and
+        // the portal takes the next one.
+        letGoOfHeld();
+        setState(kObjectStateNormal);
+        return;
+    }
     const Sent sent = sendHeld();
     if (sent.targets == 0) return; // keeps holding until a portal of the group is in reach
     // Tried once per capture: copies the field refused are not asked for again.

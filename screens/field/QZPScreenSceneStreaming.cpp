@@ -387,6 +387,9 @@ void QZPScreenScene::runTeleports()
     std::vector<TeleportRequest> requests;
     requests.swap(m_teleports);
     for (TeleportRequest& request : requests) {
+        // One that went down since it was queued lies where it was hit: no
+        // copy of it plays on.
+        if (request.object->state() == kObjectStateDying) continue;
         QZPObject* made = createObjectAt(request.object->model(), request.teleport.get());
         if (!made) continue;
         if (b2Body* body = made->body()) {

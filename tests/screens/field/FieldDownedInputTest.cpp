@@ -4,15 +4,18 @@
 // next life starts without the keys held before (the restart forgets them;
 // the stick is a state, it drives the next life) and takes a new press; in a
 // game of two, the one still in the game goes on with what is held until
-// the game is over.
+// the game is over; and a portal sends on no copy of a character that went
+// down while it held it or had it queued.
 #include "tests/screens/field/FieldFixture.h"
 #include "tests/objects/support/CaseName.h"
 
 #include "model/catalogue/QZModelAnimation.h"
 #include "model/catalogue/QZModelComponentCharacterGameplaySettings.h"
+#include "model/catalogue/QZModelObjectAssetTeleport.h"
 #include "model/framework/QZPAttributeAnimation.h"
 #include "model/framework/QZPAttributeBoolean.h"
 #include "objects/QZPObjectAssetCharacter.h"
+#include "objects/QZPObjectAssetTeleport.h"
 #include "objects/QZPObjectKinds.h"
 #include "objects/gameplay/QZPInputAction.h"
 #include "objects/gameplay/QZPInputSource.h"
@@ -38,6 +41,9 @@ protected:
         FieldFixture::SetUp();
         QZPObjectKinds::install();
         QZPObjectAsset::registerKind("QZModelObjectAssetCharacter", &QZPObjectAssetCharacter::make);
+        QZPObjectAsset::registerKind("QZModelObjectAssetTeleport", [](QZModelObjectAsset* model, bool owns) {
+            return static_cast<QZPObjectAsset*>(QZPObjectAssetTeleport::create(model, owns));
+        });
         // Down for a second.
         characterAsset->attributeNamed<QZPAttributeAnimation>("Defeated Animation")->setAnimation(animation(1, false));
         characterAsset->attributeNamed<QZPAttributeAnimation>("Default Animation")->setAnimation(animation(1, true));
@@ -51,6 +57,11 @@ protected:
         gameplay->attributeNamed<QZPAttributeFloat>("Right Lean Force")->setValue(0.5f);
         gameplay->attributeNamed<QZPAttributeBoolean>("Fixed Rotation")->setValue(false);
         characterAsset->addChild(gameplay);
+    }
+    void TearDown() override
+    {
+        QZPObjectAsset::unregisterKind("QZModelObjectAssetTeleport");
+        FieldFixture::TearDown();
     }
 
     QZModelAnimation* animation(float seconds, bool looped)
@@ -301,3 +312,72 @@ TEST_F(FieldDowned, TheOneInTheGameGoesOnUntilBothAreDownAndTheGameIsOver)
         EXPECT_GT(std::fabs(c->body()->GetAngularVelocity()), 1) << "a character of the new game does not lean";
     hub->actionEnd(kCharacterRotateLeftButton, nullptr, kKey);
 }
+
+// --- a portal and a character that goes down
+
+namespace {
+
+struct PortalCase {
+    const char* name;
+    bool held; // held by an entry whose partner comes into reach later; else queued as it goes down
+};
+
+class PortalAndTheDowned : public FieldDowned, public ::testing::WithParamInterface<PortalCase> {
+protected:
+    QZModelObjectAssetTeleport* portal(const CCPoint& at, bool exitOnly)
+    {
+        auto* made = create<QZModelObjectAssetTeleport>("QZModelObjectAssetTeleport");
+        made->attributeNamed<QZPAttributeFloat>("Group ID")->setValue(1);
+        made->attributeNamed<QZPAttributeFloat>("Search Radius")->setValue(500);
+        made->attributeNamed<QZPAttributeBoolean>("Single Use")->setValue(false);
+        made->attributeNamed<QZPAttributeBoolean>("Exit Only")->setValue(exitOnly);
+        made->setPosition(at);
+        return made;
+    }
+};
+
+} // namespace
+
+TEST_P(PortalAndTheDowned, NoCopyOfTheDownedCharacterPlaysOn)
+{
+    const PortalCase& c = GetParam();
+    giveLives(2);
+    QZModelLevelSection* s = section(100000);
+    placeCharacter(s, CCPoint(300, 300));
+    // An entry on the character; its partner, out of its reach, comes later.
+    if (c.held) s->addChildObject(portal(CCPoint(300, 300), false));
+    QZModelObjectAssetTeleport* exit = portal(CCPoint(1400, 300), true);
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    run(field, 10);
+    const std::vector<QZPObjectAssetCharacter*> live = characters(field);
+    ASSERT_EQ(live.size(), 1u) << c.name << ": sent on before the test";
+    const engine::RefPtr<QZPObjectAssetCharacter> hit(live.front());
+    const CCPoint at = hit->getPosition();
+
+    QZPScreenScene::Placement placement;
+    placement.model = exit;
+    placement.x = c.held ? -1000 : 0;
+    QZPObject* target = field->createObject(placement);
+    ASSERT_NE(target, nullptr);
+    if (c.held) {
+        hit->setState(kObjectStateDying);
+    } else {
+        ASSERT_TRUE(field->queueTeleport(hit.get(), target));
+        hit->setState(kObjectStateDying);
+    }
+    for (int frame = 0; frame < 20; ++frame) {
+        run(field, 1);
+        ASSERT_TRUE(characters(field).empty()) << c.name << ": a copy of the downed character plays on, frame " << frame;
+        ASSERT_FALSE(field->inputController()->hasLiveCharacter()) << c.name << ": a live character, frame " << frame;
+        ASSERT_EQ(hit->state(), kObjectStateDying) << c.name << ": the downed one was taken away, frame " << frame;
+        ASSERT_NEAR(hit->getPositionX(), at.x, 1) << c.name << ": the downed one moved, frame " << frame;
+    }
+    // The next life comes as after any death.
+    EXPECT_NE(nextLife(field), nullptr) << c.name << ": no next life";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PortalAndTheDowned,
+                         ::testing::Values(PortalCase{"held by an entry", true},
+                                           PortalCase{"queued as it goes down", false}),
+                         CaseName());
