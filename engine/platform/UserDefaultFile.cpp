@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace engine {
 namespace UserDefaultFile {
@@ -23,10 +25,18 @@ const char* const kRootElement = "userDefaultRoot";
 const char* const kEntryElement = "entry";
 const char* const kEntryStart = "<entry";
 
-bool exists(const std::string& path)
+// What is at `path` when it could not be opened or read as a file.
+State failedState(const std::string& path)
 {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+    if (::lstat(path.c_str(), &info) != 0) return State::Missing;
+    if (::stat(path.c_str(), &info) != 0) {
+        // A link that leads nowhere holds nothing; one whose file cannot be
+        // looked at (a folder on its way that may not be searched, an I/O
+        // error) may lead to progress.
+        return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? State::NotAFile : State::Unreadable;
+    }
+    return S_ISREG(info.st_mode) ? State::Unreadable : State::NotAFile;
 }
 
 void splitPath(const std::string& path, std::string& folder, std::string& name)
@@ -111,7 +121,7 @@ Content read(const std::string& path)
     std::string error;
     bool cut = false;
     if (!readHead(path, text, cut, content.stamp, error)) {
-        content.state = exists(path) ? State::Unreadable : State::Missing;
+        content.state = failedState(path);
         content.reason = error;
         return content;
     }
@@ -210,6 +220,39 @@ Stamp stampOf(const std::string& path)
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return Stamp();
     return stampOfInfo(info);
+}
+
+Stamp stampOfName(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return Stamp();
+    return stampOfInfo(info);
+}
+
+bool unreadable(const std::string& path, std::string& reason)
+{
+    // Read through as `read` reads it, keeping nothing: an I/O error shows
+    // only in the read that meets it.
+    std::string error;
+    const RegularFile::Descriptor file(RegularFile::open(path, &error));
+    if (file.get() >= 0) {
+        std::vector<char> buffer(size_t(1) << 16);
+        size_t left = kMaxFileBytes + 1;
+        while (left > 0) {
+            const ssize_t n = ::read(file.get(), buffer.data(), std::min(buffer.size(), left));
+            if (n == 0) return false;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                error = std::strerror(errno);
+                break;
+            }
+            left -= static_cast<size_t>(n);
+        }
+        if (left == 0) return false;
+    }
+    if (failedState(path) != State::Unreadable) return false;
+    reason = error;
+    return true;
 }
 
 std::string backupPath(const std::string& path) { return path + ".bak"; }
