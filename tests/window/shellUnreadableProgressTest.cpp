@@ -70,8 +70,9 @@ TEST(ShellUnreadableProgress, AFileThatCannotBeReadIsKeptAsideOrTheExitSaysTheSa
         if (row.status == 0) {
             EXPECT_NE(progress.find(kKeptEntry), std::string::npos) << row.name << ": the backup's progress was lost";
             const std::vector<fs::path> aside = asideNames(file);
-            ASSERT_EQ(aside.size(), 1u) << row.name << "\n" << log;
-            EXPECT_TRUE(fs::is_symlink(aside[0]) && fs::read_symlink(aside[0]) == kFailingFile) << row.name;
+            EXPECT_EQ(aside.size(), 1u) << row.name << ": the file is not kept aside once\n" << log;
+            for (const fs::path& name : aside)
+                EXPECT_TRUE(fs::is_symlink(name) && fs::read_symlink(name) == kFailingFile) << row.name;
             continue;
         }
         EXPECT_FALSE(fs::exists(player.progressFile())) << row.name << ": saved over the older location";
