@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -592,3 +593,41 @@ TEST_F(UserDefaultUnreadableRoutesTest, ASaveWhoseEntriesGiveWayStillKeepsTheUnr
 }
 
 } // namespace
+
+// Runs killed in the middle of their first save, each after the unreadable
+// backup was renamed aside, then a run whose saves go through: the backup is
+// kept under that one name.
+TEST_F(UserDefaultUnreadableRoutesTest, AnUnreadableBackupOverSavesKilledMidWriteIsKeptUnderOneName)
+{
+    const std::string path = ownFile();
+    const std::string backup = UserDefaultFile::backupPath(path);
+    lay(path, Form::Whole, "77");
+    lay(backup, Form::Unreadable, "");
+    const Identity unreadable = identityOf(backup);
+    constexpr size_t kLimit = 4096;
+    for (int run = 1; run <= 3; ++run) {
+        const std::string label = "run " + std::to_string(run);
+        CCUserDefault::purgeSharedUserDefault();
+        const testing_support::ChildEnd end = testing_support::runInAChild(
+            [] {
+                CCUserDefault* store = CCUserDefault::sharedUserDefault();
+                store->setStringForKey("huge", std::string(64 * 1024, 'h'));
+                store->flush();
+                return 0;
+            },
+            kLimit, true);
+        const std::vector<std::string> temporaries = namesBeside(path, ".tmp-");
+        ASSERT_TRUE(end.status == 128 + SIGKILL && temporaries.size() == 1 && fs::file_size(temporaries[0]) == kLimit)
+            << label << ": the child was not killed writing the progress file; it logged:\n"
+            << end.output;
+        EXPECT_EQ(valueIn(path, "coins"), "77") << label;
+        EXPECT_EQ(asideNames(backup), 1) << label << ": the backup is not kept under one name";
+    }
+    CCUserDefault* store = start();
+    EXPECT_EQ(store->getStringForKey("coins"), "77");
+    EXPECT_EQ(save(store, "1"), "");
+    EXPECT_EQ(save(store, "2"), "");
+    EXPECT_EQ(asideNamesOf(backup, unreadable), 1) << "the unreadable backup is not kept";
+    EXPECT_EQ(asideNames(backup), 1) << "the unreadable backup is kept under more than one name";
+    EXPECT_EQ(valueIn(path, "session"), "2");
+}
