@@ -359,12 +359,20 @@ bool CCUserDefault::keepBackup()
     std::string unreadReason;
     std::string aside;
     if (UserDefaultFile::unreadable(backup, unreadReason)) {
-        std::string asideError;
-        aside = UserDefaultFile::renameAside(backup, asideError);
-        if (aside.empty() && UserDefaultFile::stampOfName(backup).known) {
-            m_lastError = formatC("the backup %s cannot be read (%s) nor set aside (%s)", backup.c_str(),
-                                  unreadReason.c_str(), asideError.c_str());
-            return false;
+        // One file under both names (a save that ended after linking its
+        // backup) may be kept aside already, as the file was: the backup's
+        // name alone goes then.
+        const std::string kept = UserDefaultFile::keptAside(m_path, backup);
+        if (!kept.empty()) {
+            debugLog("CCUserDefault: the unreadable %s is kept as %s already", backup.c_str(), kept.c_str());
+        } else {
+            std::string asideError;
+            aside = UserDefaultFile::renameAside(backup, asideError);
+            if (aside.empty() && UserDefaultFile::stampOfName(backup).known) {
+                m_lastError = formatC("the backup %s cannot be read (%s) nor set aside (%s)", backup.c_str(),
+                                      unreadReason.c_str(), asideError.c_str());
+                return false;
+            }
         }
     }
     if (!keepAsBackup(m_path)) {

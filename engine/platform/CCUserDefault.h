@@ -45,10 +45,11 @@ namespace engine {
 // damaged file, and no save replaces it before it is kept. The first save
 // that would replace it sets it aside once, the progress file as
 // "UserDefault.xml.damaged-<UTC time>", the backup, just before a save
-// rotates it, as "UserDefault.xml.bak.damaged-<UTC time>"; where it cannot
-// be set aside, the save fails with the reason and leaves it as it is. One
-// of the older location, which is never set aside, makes every flush fail
-// while the store started from there.
+// rotates it, as "UserDefault.xml.bak.damaged-<UTC time>" (one file under
+// both names is kept under one name aside); where it cannot be set aside,
+// the save fails with the reason and leaves it as it is. One of the older
+// location, which is never set aside, makes every flush fail while the store
+// started from there.
 //
 // A flush never writes more than kMaxFileBytes, so that the next load reads
 // it whole. Beyond that, entries give way, the largest first: those salvaged

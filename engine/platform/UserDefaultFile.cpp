@@ -261,20 +261,22 @@ namespace {
 
 const char* const kAsideInfix = ".damaged-";
 
-// A name "<path>.damaged-…" the file at `path` has already; empty when none.
-std::string existingAside(const std::string& path)
+// A name beside `path` starting with one of `prefixes` that the file at
+// `path` (a link itself) has already; empty when none.
+std::string otherNameOf(const std::string& path, const std::vector<std::string>& prefixes)
 {
     struct stat file {};
     if (::lstat(path.c_str(), &file) != 0 || file.st_nlink < 2) return std::string();
     std::string folder;
     std::string name;
     splitPath(path, folder, name);
-    const std::string prefix = name + kAsideInfix;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return std::string();
     std::string found;
     while (const dirent* entry = ::readdir(dir)) {
-        if (!startsWith(entry->d_name, prefix)) continue;
+        if (std::none_of(prefixes.begin(), prefixes.end(),
+                         [entry](const std::string& prefix) { return startsWith(entry->d_name, prefix); }))
+            continue;
         const std::string candidate = folder + "/" + entry->d_name;
         struct stat other {};
         if (::lstat(candidate.c_str(), &other) == 0 && other.st_dev == file.st_dev && other.st_ino == file.st_ino) {
@@ -286,7 +288,27 @@ std::string existingAside(const std::string& path)
     return found;
 }
 
+// A name "<path>.damaged-…" the file at `path` has already; empty when none.
+std::string existingAside(const std::string& path)
+{
+    std::string folder;
+    std::string name;
+    splitPath(path, folder, name);
+    return otherNameOf(path, {name + kAsideInfix});
+}
+
 } // namespace
+
+std::string keptAside(const std::string& path, const std::string& file)
+{
+    std::string folder;
+    std::string name;
+    splitPath(path, folder, name);
+    std::string backupFolder;
+    std::string backupName;
+    splitPath(backupPath(path), backupFolder, backupName);
+    return otherNameOf(file, {name + kAsideInfix, backupName + kAsideInfix});
+}
 
 namespace {
 

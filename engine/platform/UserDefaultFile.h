@@ -83,6 +83,10 @@ std::string linkAside(const std::string& path, std::string& error);
 // nothing at `path` until a new file is put there. The name, or empty with
 // `error` set.
 std::string renameAside(const std::string& path, std::string& error);
+// A name "<path>.damaged-…" or "<backup>.damaged-…" that the file at `file`
+// (beside `path`; a symbolic link itself) has already: it is kept aside under
+// that name. Empty when none.
+std::string keptAside(const std::string& path, const std::string& file);
 // Renames a file set aside back to `path`, unless a file is there again.
 bool putBack(const std::string& aside, const std::string& path);
 // Removes "<path>.tmp-*" and "<backup>.tmp-*"; the number removed.

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
@@ -44,6 +45,7 @@ enum class Form {
     Damaged,    // the row's coins, then the file is cut
     Unreadable, // a link to a file whose read fails
     Relay,      // a link to a link ("<file>.relay") to a file whose read fails: the relay may change
+    SameAsFile, // a second name of the file (laid first): a save that ended after linking its backup leaves it
 };
 
 struct Identity {
@@ -125,6 +127,12 @@ void lay(const std::string& path, Form form, const std::string& coins)
         linkInPlace(kFailingFile, path + ".relay");
         linkInPlace(path + ".relay", path);
         return;
+    case Form::SameAsFile: {
+        // The backup's name for the file (a link itself, not what it leads to).
+        const std::string file = path.substr(0, path.size() - 4);
+        ASSERT_EQ(::linkat(AT_FDCWD, file.c_str(), AT_FDCWD, path.c_str(), 0), 0) << path;
+        return;
+    }
     }
 }
 
@@ -206,6 +214,8 @@ TEST_F(UserDefaultUnreadableRoutesTest, UnreadableFilesMetBetweenSavesAndStartsA
          Change::BackupUnreadableAfterTheFirstSave, "77", 0, 1},
         {"the file is readable again before the first save", Form::Relay, Form::Whole, Change::RelayReadable, "40",
          1, 0},
+        // Both names are one file, kept under one name aside.
+        {"the file and its backup one file", Form::Unreadable, Form::SameAsFile, Change::None, "", 1, 0},
     };
     for (const Row& row : rows) {
         const std::string path = ownFile();
@@ -394,7 +404,12 @@ TEST_F(UserDefaultUnreadableRoutesTest, AsAUserWhereTheFolderGivesNoNameOrTheMod
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to lay another user's files down";
     enum class Folder { Own, NotWritable, SharedSticky };
     enum class Owner { User, Root };
-    enum class Change { None, FileUnreadableBetweenSaves, FileReadableBeforeTheFirstSave };
+    enum class Change {
+        None,
+        FileUnreadableBeforeTheFirstSave,
+        FileUnreadableBetweenSaves,
+        FileReadableBeforeTheFirstSave,
+    };
     struct Row {
         const char* name;
         Folder folder;
@@ -425,6 +440,11 @@ TEST_F(UserDefaultUnreadableRoutesTest, AsAUserWhereTheFolderGivesNoNameOrTheMod
          0644, Change::FileUnreadableBetweenSaves, "77", true, 1},
         {"its file is readable again before the first save", Folder::Own, F::Whole, Owner::User, 0, F::Whole,
          Owner::User, 0644, Change::FileReadableBeforeTheFirstSave, "40", true, 1},
+        // Both names are one file: kept under one name aside.
+        {"its file and backup one file, unreadable from the start", Folder::Own, F::Whole, Owner::User, 0,
+         F::SameAsFile, Owner::User, 0, Change::None, "", true, 1},
+        {"its file and backup one file, turning unreadable before the first save", Folder::Own, F::Whole,
+         Owner::User, 0644, F::SameAsFile, Owner::User, 0644, Change::FileUnreadableBeforeTheFirstSave, "77", true, 1},
     };
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
     for (const Row& row : rows) {
@@ -457,6 +477,7 @@ TEST_F(UserDefaultUnreadableRoutesTest, AsAUserWhereTheFolderGivesNoNameOrTheMod
             CCUserDefault* store = CCUserDefault::sharedUserDefault();
             if (store->getStringForKey("coins") != row.coins) return 4;
             if (row.change == Change::FileReadableBeforeTheFirstSave && ::chmod(path.c_str(), 0644) != 0) return 5;
+            if (row.change == Change::FileUnreadableBeforeTheFirstSave && ::chmod(path.c_str(), 0) != 0) return 5;
             const std::string first = save(store, "1");
             if (!first.empty()) {
                 std::fprintf(stderr, "first save %s\n", first.c_str());
