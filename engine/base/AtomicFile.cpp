@@ -40,7 +40,7 @@ void syncFolder(const std::filesystem::path& folder)
 } // namespace
 
 bool write(const std::string& path, const std::string& content, std::string* error,
-           const std::function<void()>& beforeReplacing)
+           const std::function<bool(std::string& reason)>& beforeReplacing)
 {
     const std::filesystem::path target(path);
     std::error_code folderError;
@@ -59,7 +59,12 @@ bool write(const std::string& path, const std::string& content, std::string* err
         ok = false;
         failure = errno;
     }
-    if (ok && beforeReplacing) beforeReplacing();
+    std::string refused;
+    if (ok && beforeReplacing && !beforeReplacing(refused)) {
+        ::unlink(temporary.c_str());
+        if (error) *error = refused;
+        return false;
+    }
     if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
         ok = false;
         failure = errno;

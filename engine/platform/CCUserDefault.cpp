@@ -109,18 +109,28 @@ CCUserDefault::CCUserDefault(const std::string& path, const std::string& olderPa
 
 void CCUserDefault::load(const std::string& olderPath)
 {
-    if (loadFrom(m_path) || olderPath.empty()) return;
+    std::string unread;
+    if (loadFrom(m_path, unread) || olderPath.empty()) return;
     // Progress saved before games were told apart by their identity.
-    if (loadFrom(olderPath)) {
+    unread.clear();
+    if (loadFrom(olderPath, unread)) {
         debugLog("CCUserDefault: read %s; progress is saved to %s from now on", olderPath.c_str(), m_path.c_str());
         // Nothing at m_path to keep as a backup or set aside; the older place
         // is left as it is, for any game that has not saved in its own yet.
         m_wholeFile = UserDefaultFile::Stamp();
         m_damagedFile = UserDefaultFile::Stamp();
+        m_unreadableFile = UserDefaultFile::Stamp();
+    }
+    if (!unread.empty()) {
+        // Nothing there is set aside, and the first save here would hide it
+        // from every start that follows.
+        m_unreadOlder = unread;
+        debugLog("CCUserDefault: no save goes through while the progress saved before in %s cannot be read",
+                 unread.c_str());
     }
 }
 
-bool CCUserDefault::loadFrom(const std::string& path)
+bool CCUserDefault::loadFrom(const std::string& path, std::string& unread)
 {
     using UserDefaultFile::State;
     if (const int removed = UserDefaultFile::removeStaleTemporaries(path))
@@ -140,6 +150,13 @@ bool CCUserDefault::loadFrom(const std::string& path)
         debugLog("CCUserDefault: cannot read %s (%s); it stays in its place until a save replaces it", path.c_str(),
                  content.reason.c_str());
     } else if (content.state == State::Unreadable) {
+        // What it holds is in no other file: it is never replaced before it
+        // is kept.
+        m_unreadableFile = UserDefaultFile::stampOfName(path);
+        m_unreadableReason = content.reason;
+        unread = path + " (" + content.reason + ")";
+        debugLog("CCUserDefault: cannot read %s: %s", path.c_str(), content.reason.c_str());
+    } else if (content.state == State::NotAFile) {
         debugLog("CCUserDefault: cannot read %s: %s", path.c_str(), content.reason.c_str());
     }
 
@@ -156,6 +173,10 @@ bool CCUserDefault::loadFrom(const std::string& path)
         debugLog("CCUserDefault: cannot read the backup %s either (%s); %zu of its entries were read", backup.c_str(),
                  saved.reason.c_str(), saved.values.size());
         laySalvageOver(saved.values);
+    } else if (saved.state == State::Unreadable) {
+        // Set aside before a save replaces it.
+        unread += (unread.empty() ? "" : " and ") + backup + " (" + saved.reason + ")";
+        debugLog("CCUserDefault: cannot read the backup %s either: %s", backup.c_str(), saved.reason.c_str());
     } else if (saved.state != State::Missing) {
         debugLog("CCUserDefault: cannot read the backup %s either", backup.c_str());
     }
@@ -273,7 +294,8 @@ namespace {
 // symbolic link is copied through: a hard link of it would be the link again,
 // and the backup would follow whatever becomes of a file elsewhere that the
 // store no longer writes.
-void keepAsBackup(const std::string& path)
+// False when the backup is not the file now.
+bool keepAsBackup(const std::string& path)
 {
     const std::string backup = UserDefaultFile::backupPath(path);
     std::error_code unknown; // taken as no link: the hard link then fails or links the file
@@ -281,16 +303,17 @@ void keepAsBackup(const std::string& path)
         const std::string linked = backup + ".tmp-link";
         ::unlink(linked.c_str());
         if (::link(path.c_str(), linked.c_str()) == 0) {
-            if (::rename(linked.c_str(), backup.c_str()) == 0) return;
+            if (::rename(linked.c_str(), backup.c_str()) == 0) return true;
             ::unlink(linked.c_str());
         } else if (errno == ENOENT) {
-            return; // the file went away since it was read: nothing to keep
+            return false; // the file went away since it was read: nothing to keep
         }
     }
     std::string content;
     std::string error;
-    if (!RegularFile::read(path, content, &error) || !AtomicFile::write(backup, content, &error))
-        debugLog("CCUserDefault: cannot keep the backup %s: %s", backup.c_str(), error.c_str());
+    if (RegularFile::read(path, content, &error) && AtomicFile::write(backup, content, &error)) return true;
+    debugLog("CCUserDefault: cannot keep the backup %s: %s", backup.c_str(), error.c_str());
+    return false;
 }
 
 } // namespace
@@ -304,68 +327,136 @@ bool CCUserDefault::damagedFileInPlace() const
     return now.known && now.device == m_damagedFile.device && now.inode == m_damagedFile.inode;
 }
 
-void CCUserDefault::keepBackup()
+bool CCUserDefault::unreadableFileInPlace(std::string& reason) const
+{
+    if (m_unreadableFile.known) {
+        const UserDefaultFile::Stamp now = UserDefaultFile::stampOfName(m_path);
+        if (now.known && now.device == m_unreadableFile.device && now.inode == m_unreadableFile.inode) {
+            reason = m_unreadableReason;
+            return true;
+        }
+    }
+    // One put in its place since then is looked at too.
+    if (m_wholeFile.known && UserDefaultFile::stampOf(m_path) == m_wholeFile) return false;
+    return !damagedFileInPlace() && UserDefaultFile::unreadable(m_path, reason);
+}
+
+bool CCUserDefault::keepBackup()
 {
     // Only the file this store read whole or wrote: anything else at m_path
     // may not read back whole.
     const UserDefaultFile::Stamp now = UserDefaultFile::stampOf(m_path);
-    if (!now.known) return; // nothing to keep
+    if (!now.known) return true; // nothing to keep
     if (now != m_wholeFile) {
         debugLog("CCUserDefault: %s changed since this store read or wrote it; the backup stays as it was",
                  m_path.c_str());
-        return;
+        return true;
     }
-    keepAsBackup(m_path);
+    // A backup that cannot be read may hold what no other file does: it is
+    // renamed aside before the file takes its name (the file itself is still
+    // in its place meanwhile).
+    const std::string backup = UserDefaultFile::backupPath(m_path);
+    std::string unreadReason;
+    std::string aside;
+    if (UserDefaultFile::unreadable(backup, unreadReason)) {
+        // One file under both names (a save that ended after linking its
+        // backup) may be kept aside already, as the file was: the backup's
+        // name alone goes then.
+        const std::string kept = UserDefaultFile::keptAside(m_path, backup);
+        if (!kept.empty()) {
+            debugLog("CCUserDefault: the unreadable %s is kept as %s already", backup.c_str(), kept.c_str());
+        } else {
+            std::string asideError;
+            aside = UserDefaultFile::renameAside(backup, asideError);
+            if (aside.empty() && UserDefaultFile::stampOfName(backup).known) {
+                m_lastError = formatC("the backup %s cannot be read (%s) nor set aside (%s)", backup.c_str(),
+                                      unreadReason.c_str(), asideError.c_str());
+                return false;
+            }
+        }
+    }
+    if (!keepAsBackup(m_path)) {
+        // Back in its place, unless a file is there again.
+        if (!aside.empty() && !UserDefaultFile::putBack(aside, backup))
+            debugLog("CCUserDefault: the unreadable backup %s stays as %s", backup.c_str(), aside.c_str());
+        return true;
+    }
+    if (!aside.empty()) debugLog("CCUserDefault: the unreadable %s is kept as %s", backup.c_str(), aside.c_str());
     // Linking the file to the backup's name changed its change time, not the
     // file: should the write that follows fail, the next flush keeps it still.
     UserDefaultFile::Stamp linked = UserDefaultFile::stampOf(m_path);
     const long long changed = linked.changedNanoseconds;
     linked.changedNanoseconds = m_wholeFile.changedNanoseconds;
     if (linked == m_wholeFile) m_wholeFile.changedNanoseconds = changed;
+    return true;
 }
 
 bool CCUserDefault::flush()
 {
+    if (!m_unreadOlder.empty()) {
+        m_lastError =
+            "the progress saved before in " + m_unreadOlder + " cannot be read, and a save here would take its place";
+        debugLog("CCUserDefault: cannot write %s: %s", m_path.c_str(), m_lastError.c_str());
+        return false;
+    }
     std::string text = UserDefaultFile::serialise(m_values);
     std::optional<Fitted> fitted;
     if (!fitWithinBound(text, fitted)) {
         debugLog("CCUserDefault: cannot write %s: %s", m_path.c_str(), m_lastError.c_str());
         return false;
     }
-    if (m_wholeFile.known) keepBackup();
-    // A second name keeps the damaged file once the new one takes its place,
-    // with no moment when neither is there. Where no second name can be made
-    // (a file of another user with hard links protected, a file system
-    // without them), the file is renamed aside instead, once the new file is
-    // on disk, just before it takes the path: only that instant leaves no
-    // file there.
-    const bool damaged = damagedFileInPlace();
+    std::string unreadReason;
+    const bool unreadable = unreadableFileInPlace(unreadReason);
+    if (m_wholeFile.known && !keepBackup()) {
+        debugLog("CCUserDefault: cannot write %s: %s", m_path.c_str(), m_lastError.c_str());
+        return false;
+    }
+    // A second name keeps the damaged or unreadable file once the new one
+    // takes its place, with no moment when neither is there. Where no second
+    // name can be made (a file of another user with hard links protected, a
+    // file system without them), the file is renamed aside instead, once the
+    // new file is on disk, just before it takes the path: only that instant
+    // leaves no file there. A damaged file that cannot be set aside at all is
+    // replaced (what could be read of it is in the store); an unreadable one
+    // is not, and the save is refused.
+    const bool damaged = !unreadable && damagedFileInPlace();
+    const bool keep = damaged || unreadable;
     std::string linkError;
-    const std::string linked = damaged ? UserDefaultFile::linkAside(m_path, linkError) : std::string();
+    const std::string linked = keep ? UserDefaultFile::linkAside(m_path, linkError) : std::string();
     std::string renamed;
-    std::function<void()> renameAside;
-    if (damaged && linked.empty()) {
-        renameAside = [&] {
+    std::function<bool(std::string&)> renameAside;
+    if (keep && linked.empty()) {
+        renameAside = [&](std::string& refusal) {
             std::string renameError;
             renamed = UserDefaultFile::renameAside(m_path, renameError);
-            if (renamed.empty())
-                debugLog("CCUserDefault: the damaged %s could not be kept aside (%s; %s); the save replaces it",
-                         m_path.c_str(), linkError.c_str(), renameError.c_str());
+            if (!renamed.empty() || !UserDefaultFile::stampOfName(m_path).known) return true;
+            if (unreadable) {
+                refusal = formatC("%s cannot be read (%s) nor set aside (%s; %s)", m_path.c_str(),
+                                  unreadReason.c_str(), linkError.c_str(), renameError.c_str());
+                return false;
+            }
+            debugLog("CCUserDefault: the damaged %s could not be kept aside (%s; %s); the save replaces it",
+                     m_path.c_str(), linkError.c_str(), renameError.c_str());
+            return true;
         };
     }
     std::string error;
     if (!AtomicFile::write(m_path, text, &error, renameAside)) {
-        if (!linked.empty()) ::unlink(linked.c_str()); // the damaged file is still in its place
+        if (!linked.empty()) ::unlink(linked.c_str()); // the file is still in its place
         // Back in its place for the next save or start, unless a file is there again.
         if (!renamed.empty() && !UserDefaultFile::putBack(renamed, m_path))
-            debugLog("CCUserDefault: the damaged %s stays as %s", m_path.c_str(), renamed.c_str());
+            debugLog("CCUserDefault: the %s %s stays as %s", unreadable ? "unreadable" : "damaged", m_path.c_str(),
+                     renamed.c_str());
         m_lastError = error;
         debugLog("CCUserDefault: cannot write %s: %s", m_path.c_str(), error.c_str());
         return false;
     }
     const std::string aside = linked.empty() ? renamed : linked;
-    if (!aside.empty()) debugLog("CCUserDefault: the damaged %s is kept as %s", m_path.c_str(), aside.c_str());
+    if (!aside.empty())
+        debugLog("CCUserDefault: the %s %s is kept as %s", unreadable ? "unreadable" : "damaged", m_path.c_str(),
+                 aside.c_str());
     m_damagedFile = UserDefaultFile::Stamp();
+    m_unreadableFile = UserDefaultFile::Stamp();
     m_lastError.clear();
     m_wholeFile = UserDefaultFile::stampOf(m_path);
     if (fitted) {

@@ -40,6 +40,17 @@ namespace engine {
 // A missing file is also replaced by its backup. Temporary files left by a
 // writer that died are removed at load.
 //
+// A file that exists but cannot be read (no permission, an I/O error) holds
+// what no other file may: the store starts from its backup, as from a
+// damaged file, and no save replaces it before it is kept. The first save
+// that would replace it sets it aside once, the progress file as
+// "UserDefault.xml.damaged-<UTC time>", the backup, just before a save
+// rotates it, as "UserDefault.xml.bak.damaged-<UTC time>" (one file under
+// both names is kept under one name aside); where it cannot be set aside,
+// the save fails with the reason and leaves it as it is. One of the older
+// location, which is never set aside, makes every flush fail while the store
+// started from there.
+//
 // A flush never writes more than kMaxFileBytes, so that the next load reads
 // it whole. Beyond that, entries give way, the largest first: those salvaged
 // from a damaged file (one laid over a backup's entry goes back to the
@@ -76,8 +87,9 @@ public:
 private:
     CCUserDefault(const std::string& path, const std::string& olderPath);
     void load(const std::string& olderPath);
-    // False when there is no file at `path` nor a backup of it.
-    bool loadFrom(const std::string& path);
+    // False when there is no file at `path` nor a backup of it. `unread`
+    // names the files there that exist but could not be read, with why.
+    bool loadFrom(const std::string& path, std::string& unread);
     // Lays the entries salvaged from a damaged file over those in memory.
     void laySalvageOver(UserDefaultFile::Values& salvaged);
     // The store as a flush writes it when entries give way to the bound.
@@ -90,10 +102,18 @@ private:
     // what this run wrote alone is not within it. The store itself changes
     // only once the file is written.
     bool fitWithinBound(std::string& text, std::optional<Fitted>& fitted);
-    void keepBackup();
+    // Keeps the file at m_path as the backup when it is the one this store
+    // read whole or wrote, setting aside a backup that cannot be read first;
+    // false, with `m_lastError`, when that backup can be neither read nor set
+    // aside (nothing is changed then).
+    bool keepBackup();
     // Whether the damaged file this store salvaged at m_path is still there,
     // for a save to keep it aside before replacing it.
     bool damagedFileInPlace() const;
+    // Whether the file at m_path is one that cannot be read: the one found so
+    // at load (even if it could be read now: nothing of it is in the store),
+    // or one put there since. A save keeps it aside or does not go through.
+    bool unreadableFileInPlace(std::string& reason) const;
 
     std::string m_path;
     std::map<std::string, std::string> m_values;
@@ -109,6 +129,13 @@ private:
     // The damaged file this store salvaged at m_path, left in its place until
     // the first save that goes through sets it aside.
     UserDefaultFile::Stamp m_damagedFile;
+    // The file at m_path (its name, a link itself) that could not be read at
+    // load, and why: it stays in its place until a save sets it aside.
+    UserDefaultFile::Stamp m_unreadableFile;
+    std::string m_unreadableReason;
+    // The files of the older location that the store started from but could
+    // not read: no save goes through while they cannot be.
+    std::string m_unreadOlder;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace engine {
 namespace UserDefaultFile {
@@ -23,10 +25,18 @@ const char* const kRootElement = "userDefaultRoot";
 const char* const kEntryElement = "entry";
 const char* const kEntryStart = "<entry";
 
-bool exists(const std::string& path)
+// What is at `path` when it could not be opened or read as a file.
+State failedState(const std::string& path)
 {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+    if (::lstat(path.c_str(), &info) != 0) return State::Missing;
+    if (::stat(path.c_str(), &info) != 0) {
+        // A link that leads nowhere holds nothing; one whose file cannot be
+        // looked at (a folder on its way that may not be searched, an I/O
+        // error) may lead to progress.
+        return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? State::NotAFile : State::Unreadable;
+    }
+    return S_ISREG(info.st_mode) ? State::Unreadable : State::NotAFile;
 }
 
 void splitPath(const std::string& path, std::string& folder, std::string& name)
@@ -111,7 +121,7 @@ Content read(const std::string& path)
     std::string error;
     bool cut = false;
     if (!readHead(path, text, cut, content.stamp, error)) {
-        content.state = exists(path) ? State::Unreadable : State::Missing;
+        content.state = failedState(path);
         content.reason = error;
         return content;
     }
@@ -212,26 +222,61 @@ Stamp stampOf(const std::string& path)
     return stampOfInfo(info);
 }
 
+Stamp stampOfName(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return Stamp();
+    return stampOfInfo(info);
+}
+
+bool unreadable(const std::string& path, std::string& reason)
+{
+    // Read through as `read` reads it, keeping nothing: an I/O error shows
+    // only in the read that meets it.
+    std::string error;
+    const RegularFile::Descriptor file(RegularFile::open(path, &error));
+    if (file.get() >= 0) {
+        std::vector<char> buffer(size_t(1) << 16);
+        size_t left = kMaxFileBytes + 1;
+        while (left > 0) {
+            const ssize_t n = ::read(file.get(), buffer.data(), std::min(buffer.size(), left));
+            if (n == 0) return false;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                error = std::strerror(errno);
+                break;
+            }
+            left -= static_cast<size_t>(n);
+        }
+        if (left == 0) return false;
+    }
+    if (failedState(path) != State::Unreadable) return false;
+    reason = error;
+    return true;
+}
+
 std::string backupPath(const std::string& path) { return path + ".bak"; }
 
 namespace {
 
 const char* const kAsideInfix = ".damaged-";
 
-// A name "<path>.damaged-…" the file at `path` has already; empty when none.
-std::string existingAside(const std::string& path)
+// A name beside `path` starting with one of `prefixes` that the file at
+// `path` (a link itself) has already; empty when none.
+std::string otherNameOf(const std::string& path, const std::vector<std::string>& prefixes)
 {
     struct stat file {};
     if (::lstat(path.c_str(), &file) != 0 || file.st_nlink < 2) return std::string();
     std::string folder;
     std::string name;
     splitPath(path, folder, name);
-    const std::string prefix = name + kAsideInfix;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return std::string();
     std::string found;
     while (const dirent* entry = ::readdir(dir)) {
-        if (!startsWith(entry->d_name, prefix)) continue;
+        if (std::none_of(prefixes.begin(), prefixes.end(),
+                         [entry](const std::string& prefix) { return startsWith(entry->d_name, prefix); }))
+            continue;
         const std::string candidate = folder + "/" + entry->d_name;
         struct stat other {};
         if (::lstat(candidate.c_str(), &other) == 0 && other.st_dev == file.st_dev && other.st_ino == file.st_ino) {
@@ -243,7 +288,27 @@ std::string existingAside(const std::string& path)
     return found;
 }
 
+// A name "<path>.damaged-…" the file at `path` has already; empty when none.
+std::string existingAside(const std::string& path)
+{
+    std::string folder;
+    std::string name;
+    splitPath(path, folder, name);
+    return otherNameOf(path, {name + kAsideInfix});
+}
+
 } // namespace
+
+std::string keptAside(const std::string& path, const std::string& file)
+{
+    std::string folder;
+    std::string name;
+    splitPath(path, folder, name);
+    std::string backupFolder;
+    std::string backupName;
+    splitPath(backupPath(path), backupFolder, backupName);
+    return otherNameOf(file, {name + kAsideInfix, backupName + kAsideInfix});
+}
 
 namespace {
 

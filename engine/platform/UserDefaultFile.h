@@ -27,7 +27,8 @@ enum class State {
     Missing,    // no file
     Whole,      // parsed completely
     Damaged,    // not a whole store, or larger than kMaxFileBytes: `values` holds the entries that could be read
-    Unreadable, // exists but cannot be read (permissions, not a regular file)
+    Unreadable, // a file that exists but cannot be read (no permission, an I/O error): what it holds is not known
+    NotAFile,   // a FIFO, folder or device, or a link that leads nowhere: it holds no progress
 };
 
 // What tells one file on disk from another: a file replaced or written
@@ -62,6 +63,12 @@ size_t entryBytes(const std::string& key, const std::string& value);
 // The stamp of the file at `path` now, through a link (not known when there
 // is none).
 Stamp stampOf(const std::string& path);
+// The stamp of the name itself: of a symbolic link, not of what it leads to,
+// as `linkAside` and `renameAside` take it.
+Stamp stampOfName(const std::string& path);
+// Whether the file at `path` exists but cannot be read (State::Unreadable),
+// found by reading as much of it as `read` does; `reason` then says why.
+bool unreadable(const std::string& path, std::string& reason);
 
 std::string backupPath(const std::string& path);
 // Gives the file at `path` (a symbolic link itself, not what it leads to)
@@ -76,6 +83,10 @@ std::string linkAside(const std::string& path, std::string& error);
 // nothing at `path` until a new file is put there. The name, or empty with
 // `error` set.
 std::string renameAside(const std::string& path, std::string& error);
+// A name "<path>.damaged-…" or "<backup>.damaged-…" that the file at `file`
+// (beside `path`; a symbolic link itself) has already: it is kept aside under
+// that name. Empty when none.
+std::string keptAside(const std::string& path, const std::string& file);
 // Renames a file set aside back to `path`, unless a file is there again.
 bool putBack(const std::string& aside, const std::string& path);
 // Removes "<path>.tmp-*" and "<backup>.tmp-*"; the number removed.

@@ -45,6 +45,18 @@ inline std::string commandOutput(const std::string& command)
     return output;
 }
 
+// The game's "Application Name" in the project at `project` (its progress
+// folder's name).
+inline std::string applicationNameOf(const std::string& project)
+{
+    const std::string settings = readFile(project + "/data/QZModelGeneralSettings.0.attributes.xml");
+    const size_t key = settings.find("<key>Application Name</key>");
+    const size_t start = settings.find("<string>", key);
+    if (key == std::string::npos || start == std::string::npos) return "Untitled";
+    const size_t end = settings.find("</string>", start);
+    return settings.substr(start + 8, end - start - 8);
+}
+
 // How the player is started: its arguments, and whether in the project's
 // folder (else in the folder above it).
 struct Launch {
@@ -125,15 +137,7 @@ public:
     {
         return m_dir.file("data-home") + "/QZPlayer/project/" + applicationName() + "/UserDefault.xml";
     }
-    std::string applicationName() const
-    {
-        const std::string settings = readFile(m_project + "/data/QZModelGeneralSettings.0.attributes.xml");
-        const size_t key = settings.find("<key>Application Name</key>");
-        const size_t start = settings.find("<string>", key);
-        if (key == std::string::npos || start == std::string::npos) return "Untitled";
-        const size_t end = settings.find("</string>", start);
-        return settings.substr(start + 8, end - start - 8);
-    }
+    std::string applicationName() const { return applicationNameOf(m_project); }
 
 private:
     bool exited()

@@ -47,6 +47,9 @@ std::vector<std::string> filesStartingWith(const std::string& folder, const std:
     return found;
 }
 
+// Files of a child standing for a full disk may not grow past this.
+constexpr size_t kChildFileLimit = 4096;
+
 class UserDefaultRecoveryTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -93,6 +96,26 @@ protected:
             EXPECT_EQ(read.state, UserDefaultFile::State::Whole) << label << ": " << file << " " << read.reason;
             EXPECT_LE(fs::file_size(file), UserDefaultFile::kMaxFileBytes) << label << ": " << file;
         }
+    }
+    // A child standing for a run that ends in a save it never finishes got
+    // to that save, not only as far as something before it: on a full disk
+    // the save was refused for the file's size, or the child was killed in
+    // the middle of writing the progress file (its temporary file left at the
+    // limit).
+    void expectEndedInItsSave(const testing_support::ChildEnd& end, bool killed, const std::string& label) const
+    {
+        if (!killed) {
+            EXPECT_NE(end.output.find("CCUserDefault: cannot write " + path + ": File too large"), std::string::npos)
+                << label << ": the child never reached the save it stands for; it logged:\n"
+                << end.output;
+            return;
+        }
+        size_t atTheLimit = 0;
+        for (const std::string& name : filesStartingWith(storeFolder, "UserDefault.xml.tmp-"))
+            if (fs::file_size(storeFolder + "/" + name) == kChildFileLimit) ++atTheLimit;
+        EXPECT_EQ(end.status, 128 + SIGKILL) << label;
+        EXPECT_EQ(atTheLimit, 1u) << label << ": the child was not killed writing the progress file; it logged:\n"
+                                  << end.output;
     }
 
     testing_support::TempDir folder;
@@ -408,34 +431,18 @@ TEST_F(UserDefaultRecoveryTest, AFailedFlushSaysWhyAndLeavesThePreviousFile)
                              ": Not a directory"));
 }
 
-// Runs `body` in a child process whose files may not grow past 4 KiB, so
-// that a larger write fails as on a full disk (or, `killedAtTheLimit`, the
-// child is killed right there, in the middle of the write); the child's exit
-// status, 128 + the signal that ended it, or -1 when it could not be run.
-template <typename Body>
-int exitStatusWithFilesOf4KiB(Body body, bool killedAtTheLimit = false)
-{
-    const pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        testing_support::limitFileSize(4096, killedAtTheLimit);
-        _exit(body());
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child) return -1;
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(UserDefaultRecoveryTest, AFullDiskFailsTheFlushWithTheSystemsReason)
 {
     save(1, "previous");
     const std::string before = fileContent(path);
-    EXPECT_EQ(exitStatusWithFilesOf4KiB([] {
-                  CCUserDefault* store = CCUserDefault::sharedUserDefault();
-                  store->setStringForKey("big", std::string(64 * 1024, 'x'));
-                  return !store->flush() && store->lastError() == "File too large" ? 0 : 1;
-              }),
+    EXPECT_EQ(testing_support::runInAChild(
+                  [] {
+                      CCUserDefault* store = CCUserDefault::sharedUserDefault();
+                      store->setStringForKey("big", std::string(64 * 1024, 'x'));
+                      return !store->flush() && store->lastError() == "File too large" ? 0 : 1;
+                  },
+                  kChildFileLimit)
+                  .status,
               0);
     EXPECT_EQ(fileContent(path), before);
     EXPECT_TRUE(filesStartingWith(storeFolder, "UserDefault.xml.tmp-").empty());
@@ -450,14 +457,17 @@ TEST_F(UserDefaultRecoveryTest, AfterAFailedWriteTheNextSaveKeepsTheFileThisStor
     CCUserDefault* store = reopen();
     saveSession(store, "1", path); // the store's own file, kept by the next save
     const std::string written = fileContent(path);
-    EXPECT_EQ(exitStatusWithFilesOf4KiB([store] {
-                  testing_support::LogCapture log;
-                  store->setStringForKey("big", std::string(64 * 1024, 'x'));
-                  if (store->flush()) return 1;
-                  store->setStringForKey("big", "small");
-                  if (!store->flush()) return 2;
-                  return log.contains("changed since this store read or wrote it") ? 3 : 0;
-              }),
+    EXPECT_EQ(testing_support::runInAChild(
+                  [store] {
+                      testing_support::LogCapture log;
+                      store->setStringForKey("big", std::string(64 * 1024, 'x'));
+                      if (store->flush()) return 1;
+                      store->setStringForKey("big", "small");
+                      if (!store->flush()) return 2;
+                      return log.contains("changed since this store read or wrote it") ? 3 : 0;
+                  },
+                  kChildFileLimit)
+                  .status,
               0)
         << "1: the big save, 2: the small save, 3: a changed file was logged";
     EXPECT_TRUE(fileContent(backup) == written);
@@ -1030,20 +1040,21 @@ TEST_F(UserDefaultRecoveryTest, ARunEndingWithoutASaveLeavesTheSalvagedProgressF
             for (int start = 1; start <= 3; ++start) {
                 const std::string label = name + ", start " + std::to_string(start);
                 CCUserDefault::purgeSharedUserDefault();
+                const bool killed = ending.end == End::KilledMidSave;
                 int status = 0;
-                switch (ending.end) {
-                case End::Killed:
-                case End::BeyondTheBound: status = run(); break;
-                case End::FullDisk: status = exitStatusWithFilesOf4KiB(run); break;
-                case End::KilledMidSave: status = exitStatusWithFilesOf4KiB(run, true); break;
+                if (ending.end == End::Killed || ending.end == End::BeyondTheBound) {
+                    status = run();
+                } else {
+                    const testing_support::ChildEnd end = testing_support::runInAChild(run, kChildFileLimit, killed);
+                    expectEndedInItsSave(end, killed, label);
+                    status = end.status;
                 }
-                EXPECT_EQ(status, ending.end == End::KilledMidSave ? 128 + SIGKILL : 0)
+                EXPECT_EQ(status, killed ? 128 + SIGKILL : 0)
                     << label << " (1: nothing salvaged, 2 or 3: a save went through)";
                 EXPECT_TRUE(fileContent(path) == damage.text) << label << ": the damaged file left its place";
                 // Nothing is set aside yet, but perhaps by the save killed as the file was to be replaced.
-                EXPECT_LE(filesStartingWith(storeFolder, "UserDefault.xml.damaged-").size(),
-                          ending.end == End::KilledMidSave ? 1u : 0u)
-                    << label;
+                EXPECT_LE(filesStartingWith(storeFolder, "UserDefault.xml.damaged-").size(), killed ? 1u : 0u)
+                    << label << ": the damaged file was set aside under a second name, not the one a killed save left";
             }
 
             CCUserDefault* store = reopen();
@@ -1052,7 +1063,7 @@ TEST_F(UserDefaultRecoveryTest, ARunEndingWithoutASaveLeavesTheSalvagedProgressF
             const std::string first = saveSession(store, "1", path);
             saveSession(store, "2", path);
             const std::vector<std::string> aside = filesStartingWith(storeFolder, "UserDefault.xml.damaged-");
-            ASSERT_EQ(aside.size(), 1u) << name;
+            ASSERT_EQ(aside.size(), 1u) << name << ": the damaged file is not set aside under one name";
             EXPECT_TRUE(fileContent(storeFolder + "/" + aside[0]) == damage.text) << name;
             EXPECT_TRUE(fileContent(backup) == first) << name;
             expectBothWholeWithinTheBound(name);
@@ -1062,24 +1073,6 @@ TEST_F(UserDefaultRecoveryTest, ARunEndingWithoutASaveLeavesTheSalvagedProgressF
             EXPECT_EQ(store->getStringForKey("session"), "2") << name;
         }
     }
-}
-
-// Runs `body` in a child process, its files limited to `fileLimit` bytes
-// when not 0 (killed at the limit when `killedAtTheLimit`); the child's exit
-// status, 128 + the signal that ended it, or -1 when it could not be run.
-template <typename Body>
-int statusOfChild(Body body, size_t fileLimit = 0, bool killedAtTheLimit = false)
-{
-    const pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        if (fileLimit) testing_support::limitFileSize(fileLimit, killedAtTheLimit);
-        _exit(body());
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child) return -1;
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The texts of the names "UserDefault.xml.damaged-*" in `folder`, read
@@ -1117,13 +1110,14 @@ TEST_F(UserDefaultRecoveryTest, ADamagedFileThatCannotBeLinkedIsStillKeptAsideBy
         ASSERT_TRUE(AtomicFile::write(path, c.text)) << c.name; // the root's, 0644
         ASSERT_EQ(::chown(storeFolder.c_str(), kOther, kOther), 0) << c.name;
         CCUserDefault::purgeSharedUserDefault();
-        const int status = statusOfChild([] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0) return 1;
-            CCUserDefault* store = CCUserDefault::sharedUserDefault();
-            store->setStringForKey("session", "1");
-            if (!store->flush()) return 2;
-            return store->flush() ? 0 : 3; // closing the window saves twice
-        });
+        const int status = testing_support::runInAChild([] {
+                               if (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0)
+                                   return 1;
+                               CCUserDefault* store = CCUserDefault::sharedUserDefault();
+                               store->setStringForKey("session", "1");
+                               if (!store->flush()) return 2;
+                               return store->flush() ? 0 : 3; // closing the window saves twice
+                           }).status;
         ASSERT_EQ(status, 0) << c.name << " (1: not the other user, 2 or 3: a save failed)";
         EXPECT_EQ(UserDefaultFile::read(path).state, UserDefaultFile::State::Whole) << c.name;
         const std::vector<std::string> aside = asideTexts(storeFolder);
@@ -1170,12 +1164,12 @@ TEST_F(UserDefaultRecoveryTest, ADamagedFileChangedBeforeTheFirstSaveLeavesOnlyI
         case Change::Deleted: ASSERT_TRUE(fs::remove(path)) << c.name; break;
         case Change::RenamedOver: ASSERT_TRUE(AtomicFile::write(path, strangerText)) << c.name; break;
         case Change::AnotherPlayer:
-            ASSERT_EQ(statusOfChild([] {
+            ASSERT_EQ(testing_support::runInAChild([] {
                           CCUserDefault::purgeSharedUserDefault();
                           CCUserDefault* other = CCUserDefault::sharedUserDefault();
                           other->setStringForKey("other", "played");
                           return other->flush() && other->flush() ? 0 : 1;
-                      }),
+                      }).status,
                       0)
                 << c.name;
             break;
@@ -1254,11 +1248,15 @@ TEST_F(UserDefaultRecoveryTest, RunsOfOneDamagedFileInEveryOrderLeaveOneNameAsid
         for (const End end : c.runs) {
             const std::string label = std::string(c.name) + ", run " + std::to_string(++n);
             const bool full = end == End::FullDisk;
-            EXPECT_EQ(statusOfChild([&] { return run(full); }, 4096, !full), full ? 0 : 128 + SIGKILL)
+            const testing_support::ChildEnd ended =
+                testing_support::runInAChild([&] { return run(full); }, kChildFileLimit, !full);
+            expectEndedInItsSave(ended, !full, label);
+            EXPECT_EQ(ended.status, full ? 0 : 128 + SIGKILL)
                 << label << " (1: nothing salvaged, 2 or 3: a save went through)";
             EXPECT_TRUE(fileContent(path) == damagedText) << label << ": the damaged file left its place";
             const std::vector<std::string> aside = asideTexts(storeFolder);
-            EXPECT_LE(aside.size(), 2u) << label;
+            EXPECT_LE(aside.size(), 2u)
+                << label << ": the damaged file was set aside under a second name, not the one a killed save left";
             EXPECT_EQ(std::count(aside.begin(), aside.end(), olderAside), 1) << label;
         }
 
@@ -1270,7 +1268,8 @@ TEST_F(UserDefaultRecoveryTest, RunsOfOneDamagedFileInEveryOrderLeaveOneNameAsid
         const std::vector<std::string> aside = asideTexts(storeFolder);
         EXPECT_EQ(aside.size(), 2u) << c.name;
         EXPECT_EQ(std::count(aside.begin(), aside.end(), olderAside), 1) << c.name;
-        EXPECT_EQ(std::count(aside.begin(), aside.end(), damagedText), 1) << c.name;
+        EXPECT_EQ(std::count(aside.begin(), aside.end(), damagedText), 1)
+            << c.name << ": the damaged file is not set aside under one name";
         if (c.form != Form::File) {
             EXPECT_TRUE(fileContent(elsewhere) == damagedText) << c.name << ": the file the link led to changed";
         }
@@ -1340,7 +1339,7 @@ TEST_F(UserDefaultRecoveryTest, AnUnlinkableDamagedFileOverADamagedBackupKeepsEv
     ASSERT_EQ(::chown(storeFolder.c_str(), kOther, kOther), 0);
     for (int start = 1; start <= 3; ++start) {
         CCUserDefault::purgeSharedUserDefault();
-        const int status = statusOfChild([start] {
+        const int status = testing_support::runInAChild([start] {
             if (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0) return 1;
             CCUserDefault* store = CCUserDefault::sharedUserDefault();
             if (store->getStringForKey("level") != "newest") return 4;
@@ -1350,7 +1349,7 @@ TEST_F(UserDefaultRecoveryTest, AnUnlinkableDamagedFileOverADamagedBackupKeepsEv
             if (!store->flush()) return 2;
             store->setStringForKey("session", std::to_string(start) + "b");
             return store->flush() ? 0 : 3; // closing the window saves twice
-        });
+        }).status;
         const std::string label = "start " + std::to_string(start);
         ASSERT_EQ(status, 0) << label
                              << " (1: not the other user, 2 or 3: a save failed, 4: the file's entry, 5: the "

@@ -208,20 +208,16 @@ TEST_F(UserDefaultTest, AWriterKilledMidWriteLeavesTheOldFileWhole)
     store->setStringForKey("progress", "old");
     ASSERT_TRUE(store->flush());
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Files may not grow past 64 KiB: the kernel stops the big write
-        // part-way and the handler kills the process right there.
-        testing_support::limitFileSize(64 * 1024, true);
-        store->setStringForKey("progress", std::string(4 * 1024 * 1024, 'n'));
-        store->flush();
-        _exit(0); // not reached when the write was cut
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    // Files may not grow past 64 KiB: the kernel stops the big write part-way
+    // and the child is killed right there.
+    const testing_support::ChildEnd end = testing_support::runInAChild(
+        [store] {
+            store->setStringForKey("progress", std::string(4 * 1024 * 1024, 'n'));
+            store->flush();
+            return 0; // not reached when the write was cut
+        },
+        64 * 1024, true);
+    EXPECT_EQ(end.status, 128 + SIGKILL) << "the child was not killed in its write; it logged:\n" << end.output;
     // The child died inside the write: its partial temporary file is still there.
     EXPECT_TRUE(hasLeftoverTemporary(folder.file("store")));
     EXPECT_EQ(reopen()->getStringForKey("progress"), "old");
