@@ -251,6 +251,7 @@ CCPoint QZPGameFieldCamera::moveHeld(const CCRect& view)
 {
     CCPoint shift;
     if (!m_hasTarget) return shift;
+    const CCPoint gravity = QZPGameplaySettings::instance()->gravity();
     for (int axis = 0; axis < 2; ++axis) {
         HeldOff& h = m_held[static_cast<size_t>(axis)];
         if (!h.held) continue;
@@ -264,9 +265,18 @@ CCPoint QZPGameFieldCamera::moveHeld(const CCRect& view)
         float next = h.offset + (h.wanted - h.offset) * m_followFactor;
         if (std::abs(h.wanted - next) <= kInside) next = h.wanted;
         const float step = next - h.offset;
+        const float before = h.offset;
         h.offset = next;
         onAxis(shift, axis) = step;
         onAxis(m_lastPlacement, axis) += step;
+        // What goes up against gravity comes back: once the frame is back
+        // where play keeps it, the reach it took that way ends, and a later
+        // jump meets that edge as in a game begun in this window. The reach
+        // along gravity (ground the window does not show) lasts.
+        const float down = onAxis(gravity, axis);
+        if (down < 0 && before > 0 && next <= 0) h.most = 0;
+        if (down > 0 && before < 0 && next >= 0) h.least = 0;
+        if (h.least == 0 && h.most == 0 && h.offset == 0) h = HeldOff();
     }
     return shift;
 }

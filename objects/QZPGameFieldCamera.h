@@ -18,7 +18,10 @@
 // placed anew, a placed frame follows the target back as well as out, within
 // its reach (from where play keeps it to as far as it was placed), and lies
 // where play keeps it whenever the target is inside that; beyond its reach
-// the edges act as the scene says.
+// the edges act as the scene says. The reach it took against gravity (a
+// jump, which comes back down) ends once the frame is back where play keeps
+// it, so that a later jump meets that edge as in a game begun in that
+// window; the reach along gravity (ground the window does not show) lasts.
 
 #include "engine/scene/CCNode.h"
 #include "objects/QZPFieldGeometry.h"

@@ -3,7 +3,10 @@
 // the target back as well as out, within its reach (from where play keeps it
 // to as far as it was placed), and lies where play keeps it whenever the
 // target is inside that; it kills and pushes no one on the way, and beyond
-// its reach the edges act as the scene says. Placed by a level's
+// its reach the edges act as the scene says. What it reached against
+// gravity (a jump) ends once it is back where play keeps it: a later jump
+// meets that edge at once, as in a game begun in that window; what it
+// reached along gravity or across it lasts. Placed by a level's
 // start or by a window that changes its shape (once, or again while the frame
 // is still on its way); in games running right, down and up. An axis with a
 // following edge keeps its placed frame, as play would.
@@ -25,9 +28,15 @@ enum Side { kTop, kRight, kBottom, kLeft };
 
 class CameraHeldOff : public CameraFixture {
 protected:
+    void SetUp() override
+    {
+        CameraFixture::SetUp();
+        keptGravity = QZPGameplaySettings::instance()->gravity();
+    }
     void TearDown() override
     {
         QZPGameplaySettings::instance()->setGameplayAngleDirection(0);
+        QZPGameplaySettings::instance()->setGravity(keptGravity);
         CameraFixture::TearDown();
     }
 
@@ -78,6 +87,8 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
+
+    CCPoint keptGravity;
 };
 
 // A point `by` beyond the middle of a side of the rectangle (inside for a
@@ -93,14 +104,27 @@ CCPoint beyondSide(const CCRect& r, Side side, float by)
     return CCPoint(r.getMinX() - by, r.getMidY());
 }
 
-// A game's direction, the side across it the target starts beyond, and the
-// edge states (top, right, bottom, left).
+// A game's direction, the side across it the target starts beyond, the
+// edge states (top, right, bottom, left) and the gravity.
 struct HeldCase {
     const char* name;
     float angle;
     Side side;
     std::array<int, 4> edges;
+    CCPoint gravity{0, -50};
 };
+
+// Whether gravity pulls away from that side: a target beyond it is in a jump.
+bool againstGravity(Side side, const CCPoint& gravity)
+{
+    switch (side) {
+    case kTop: return gravity.y < 0;
+    case kRight: return gravity.x < 0;
+    case kBottom: return gravity.y > 0;
+    case kLeft: break;
+    }
+    return gravity.x > 0;
+}
 
 void PrintTo(const HeldCase& c, std::ostream* out)
 {
@@ -116,9 +140,12 @@ class CameraHeldOffAtStart : public CameraHeldOff, public ::testing::WithParamIn
 // frame follows it out, the target comes back 100 points, to 40 inside where
 // the frame lay, and goes out again: the frame follows it back to where it
 // was, and out again as far as it was placed; beyond that the side acts.
+// Against gravity (a jump that came back down) the side acts at once the
+// second time, the frame staying where play keeps it.
 TEST_P(CameraHeldOffAtStart, TheFrameFollowsTheTargetBackAndOutWithinItsReach)
 {
     const HeldCase& c = GetParam();
+    QZPGameplaySettings::instance()->setGravity(c.gravity);
     startLevel("{{0.25,0.25},{0.5,0.5}}", c.edges, c.angle);
     const CCRect start = view();
     const CCPoint out = beyondSide(start, c.side, 60);
@@ -132,6 +159,23 @@ TEST_P(CameraHeldOffAtStart, TheFrameFollowsTheTargetBackAndOutWithinItsReach)
     EXPECT_NEAR(camera->getPosition().y, 0, 1e-3) << "the frame stays off where play keeps it";
     EXPECT_FALSE(camera->isPlacing());
 
+    const bool kills = c.edges[static_cast<size_t>(c.side)] == QZPGameFieldCamera::kEdgeKill;
+    if (againstGravity(c.side, c.gravity)) {
+        // Back where play keeps it: the side acts as in a game begun there.
+        const CCPoint past = beyondSide(start, c.side, 2);
+        camera->setTarget(past);
+        camera->update(1.0f / 60);
+        if (kills) {
+            EXPECT_TRUE(killed()) << "the frame still follows the jump out";
+        } else {
+            EXPECT_NEAR((character->position - CCPoint(500, 300)).getLength(), 2, 1e-3)
+                << "the frame still follows the jump out";
+        }
+        EXPECT_EQ(camera->getPosition(), CCPoint()) << "the frame went out again";
+        EXPECT_FALSE(camera->isPlacing());
+        return;
+    }
+
     ASSERT_TRUE(moveTarget(back, out, 8)) << "the frame did not follow the target out again";
     EXPECT_NEAR(camera->getPosition().getLength(), 60.5f, 1e-2);
 
@@ -142,7 +186,7 @@ TEST_P(CameraHeldOffAtStart, TheFrameFollowsTheTargetBackAndOutWithinItsReach)
         camera->setTarget(beyond);
         camera->update(1.0f / 60);
     }
-    if (c.edges[static_cast<size_t>(c.side)] == QZPGameFieldCamera::kEdgeKill) {
+    if (kills) {
         EXPECT_TRUE(killed()) << "the side no longer kills";
     } else {
         EXPECT_NEAR((character->position - CCPoint(500, 300)).getLength(), 2, 1e-3) << "the side no longer pushes";
@@ -157,7 +201,12 @@ INSTANTIATE_TEST_SUITE_P(
                       HeldCase{"runs_right_below_a_kill_bottom", 0, kBottom, {1, 0, 2, 2}},
                       HeldCase{"runs_right_below_a_push_bottom", 0, kBottom, {2, 0, 1, 2}},
                       HeldCase{"runs_down_beside_a_kill_left", 90, kLeft, {0, 2, 0, 2}},
-                      HeldCase{"runs_up_beside_a_push_right", -90, kRight, {0, 1, 0, 2}}),
+                      HeldCase{"runs_up_beside_a_push_right", -90, kRight, {0, 1, 0, 2}},
+                      HeldCase{"runs_right_above_a_push_top_without_gravity", 0, kTop, {1, 0, 2, 2}, {0, 0}},
+                      HeldCase{"runs_right_below_a_kill_bottom_gravity_up", 0, kBottom, {1, 0, 2, 2}, {0, 50}},
+                      HeldCase{"runs_right_above_a_kill_top_gravity_up", 0, kTop, {2, 0, 2, 2}, {0, 50}},
+                      HeldCase{"runs_up_beside_a_push_right_gravity_left", -90, kRight, {0, 1, 0, 2}, {-50, 0}},
+                      HeldCase{"runs_up_beside_a_kill_left_gravity_left", -90, kLeft, {0, 1, 0, 2}, {-50, 0}}),
     CaseName());
 
 // An axis with a following edge: play moves the frame along it, so the
