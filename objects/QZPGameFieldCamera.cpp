@@ -42,6 +42,7 @@ void QZPGameFieldCamera::updateFrameRect()
     m_owed.fill(0);
     m_held = {};
     m_placementPending = false;
+    m_placedFrom.reset();
 }
 
 void QZPGameFieldCamera::placeFrame()
@@ -151,6 +152,7 @@ void QZPGameFieldCamera::update(float dt)
     // A window that changed its shape moves the frame with it, placed over
     // the target it keeps.
     if (m_sceneModel && m_window.take()) {
+        if (!m_placementPending) m_placedFrom = m_frameRect;
         fitFrameToWindow();
         m_placementPending = true;
     }
@@ -166,12 +168,20 @@ void QZPGameFieldCamera::update(float dt)
     // Without a banner the frame's bottom lies 40 pixels lower.
     const float o = QZAdController::shared()->isBannerShown() ? 0.0f : -40.0f;
     const CCPoint q = engine::CCDirector::sharedDirector()->getContentOffset();
-    CCRect view(m_frameRect.origin.x - p1.x - q.x, m_frameRect.origin.y - p1.y + o - q.y, m_frameRect.size.width,
-                m_frameRect.size.height - o);
+    const auto viewOf = [&](const CCRect& frame) {
+        return CCRect(frame.origin.x - p1.x - q.x, frame.origin.y - p1.y + o - q.y, frame.size.width,
+                      frame.size.height - o);
+    };
+    CCRect view = viewOf(m_frameRect);
 
     if (m_placementPending && m_hasTarget) {
         for (int axis = 0; axis < 2; ++axis) m_held[static_cast<size_t>(axis)].held = holdsAxis(axis, d);
-        measurePlacement(m_target - clampToFrame(m_target, view), view);
+        // Where the window moved the frame from, the target's overshoot was
+        // play's to follow (a runner ahead of a following edge), not the
+        // placement's.
+        const CCPoint before = m_placedFrom ? m_target - clampToFrame(m_target, viewOf(*m_placedFrom)) : CCPoint();
+        m_placedFrom.reset();
+        measurePlacement(m_target - clampToFrame(m_target, view), before, view);
     }
     const CCPoint shift = moveHeld(view);
     view.origin = view.origin + shift;
@@ -217,12 +227,15 @@ bool QZPGameFieldCamera::holdsAxis(int axis, const CCPoint& direction) const
     return edgeState(low) != kEdgeFollow && edgeState(high) != kEdgeFollow;
 }
 
-void QZPGameFieldCamera::measurePlacement(const CCPoint& delta, const CCRect& view)
+void QZPGameFieldCamera::measurePlacement(const CCPoint& delta, const CCPoint& before, const CCRect& view)
 {
     m_placementPending = false;
     for (const EdgeCheck& check : kEdgeOrder) {
+        float& owed = m_owed[static_cast<size_t>(check.edge)];
         const bool held = m_held[check.vertical ? 1 : 0].held;
-        m_owed[static_cast<size_t>(check.edge)] = held ? 0 : beyond(check, delta);
+        // What it still owed, and what the frame's move added.
+        const float now = beyond(check, delta);
+        owed = held ? 0 : std::min(std::max(0.0f, owed + now - beyond(check, before)), now);
     }
     // A held frame keeps its way off where play keeps it; its reach runs
     // from there to as far as the target now needs it.

@@ -11,7 +11,9 @@
 // until the target is inside (within half a pixel) or the frame has come
 // back as far as the target lay beyond it; from then on the edges act as the
 // scene says. That scroll is placement, not travel, and is told apart from
-// the rest.
+// the rest. A window's new shape places only the way it moved the frame: how
+// far the target already lay beyond the old frame (a runner ahead of a
+// following edge) stays play's to follow.
 //
 // Across the game direction, where no scroll carries the frame and neither
 // edge follows, nothing in play would ever move it back: there, until it is
@@ -27,6 +29,7 @@
 #include "objects/QZPFieldGeometry.h"
 
 #include <array>
+#include <optional>
 
 class QZModelScreenScene;
 
@@ -85,10 +88,11 @@ private:
     };
 
     void fitFrameToWindow();
-    // How far the target lies beyond each edge of the view, from now on
-    // owed by the placed frame; on an axis the frame is held on, the reach
-    // the frame may lie off where play keeps it.
-    void measurePlacement(const engine::CCPoint& delta, const engine::CCRect& view);
+    // How far the target lies beyond each edge of the view (`delta`), less
+    // how far it lay beyond the frame the window moved from (`before`; play
+    // follows that), from now on owed by the placed frame; on an axis the
+    // frame is held on, the reach the frame may lie off where play keeps it.
+    void measurePlacement(const engine::CCPoint& delta, const engine::CCPoint& before, const engine::CCRect& view);
     // Whether the frame is held off its place on that axis (0 x, 1 y) when
     // placed: neither edge follows and the game does not run along it.
     bool holdsAxis(int axis, const engine::CCPoint& direction) const;
@@ -112,6 +116,9 @@ private:
     engine::CCPoint m_lastPlacement;
     engine::CCPoint m_lastTravel;
     bool m_placementPending = false; // placed, its target not measured yet
+    // The frame a window's new shape moved, until that placement is
+    // measured; none for a frame placed anew.
+    std::optional<engine::CCRect> m_placedFrom;
     // Per edge: how much the frame still owes the target it was placed
     // beyond; above 0 the edge follows whatever its state.
     std::array<float, 4> m_owed{};
