@@ -40,7 +40,9 @@ void QZPGameFieldCamera::updateFrameRect()
     m_lastTravel = CCPoint();
     m_lastPlacement = CCPoint();
     m_owed.fill(0);
+    m_held = {};
     m_placementPending = false;
+    m_placedFrom.reset();
 }
 
 void QZPGameFieldCamera::placeFrame()
@@ -54,6 +56,8 @@ bool QZPGameFieldCamera::isPlacing() const
     if (m_placementPending) return true;
     for (float owed : m_owed)
         if (owed > 0) return true;
+    for (const HeldOff& axis : m_held)
+        if (axis.held && axis.offset != axis.wanted) return true;
     return false;
 }
 
@@ -115,6 +119,29 @@ float beyond(const EdgeCheck& check, const CCPoint& delta)
 // A target this close to the frame is inside it.
 constexpr float kInside = 0.5f;
 
+// The game direction counts as running along an axis from this share on.
+constexpr float kAlong = 1e-3f;
+
+float onAxis(const CCPoint& p, int axis)
+{
+    return axis == 0 ? p.x : p.y;
+}
+
+float& onAxis(CCPoint& p, int axis)
+{
+    return axis == 0 ? p.x : p.y;
+}
+
+// The view's shift along an axis that brings `at` at least kInside inside
+// [low, high] of it; 0 when it is inside.
+float shiftToHold(float at, float low, float high)
+{
+    float least = at - high + kInside;
+    float most = at - low - kInside;
+    if (least > most) least = most = (least + most) / 2; // a frame too thin for the margin
+    return std::min(std::max(0.0f, least), most);
+}
+
 } // namespace
 
 void QZPGameFieldCamera::update(float dt)
@@ -125,6 +152,7 @@ void QZPGameFieldCamera::update(float dt)
     // A window that changed its shape moves the frame with it, placed over
     // the target it keeps.
     if (m_sceneModel && m_window.take()) {
+        if (!m_placementPending) m_placedFrom = m_frameRect;
         fitFrameToWindow();
         m_placementPending = true;
     }
@@ -140,11 +168,25 @@ void QZPGameFieldCamera::update(float dt)
     // Without a banner the frame's bottom lies 40 pixels lower.
     const float o = QZAdController::shared()->isBannerShown() ? 0.0f : -40.0f;
     const CCPoint q = engine::CCDirector::sharedDirector()->getContentOffset();
-    const CCRect view(m_frameRect.origin.x - p1.x - q.x, m_frameRect.origin.y - p1.y + o - q.y,
-                      m_frameRect.size.width, m_frameRect.size.height - o);
+    const auto viewOf = [&](const CCRect& frame) {
+        return CCRect(frame.origin.x - p1.x - q.x, frame.origin.y - p1.y + o - q.y, frame.size.width,
+                      frame.size.height - o);
+    };
+    CCRect view = viewOf(m_frameRect);
+
+    if (m_placementPending && m_hasTarget) {
+        for (int axis = 0; axis < 2; ++axis) m_held[static_cast<size_t>(axis)].held = holdsAxis(axis, d);
+        // Where the window moved the frame from, the target's overshoot was
+        // play's to follow (a runner ahead of a following edge), not the
+        // placement's.
+        const CCPoint before = m_placedFrom ? m_target - clampToFrame(m_target, viewOf(*m_placedFrom)) : CCPoint();
+        m_placedFrom.reset();
+        measurePlacement(m_target - clampToFrame(m_target, view), before, view);
+    }
+    const CCPoint shift = moveHeld(view);
+    view.origin = view.origin + shift;
 
     CCPoint delta = m_target - clampToFrame(m_target, view);
-    if (m_placementPending && m_hasTarget) measurePlacement(delta);
     CCPoint push;
     if (m_sceneModel) {
         QZPInputController* hub = QZPInputController::sharedIfExists();
@@ -152,6 +194,12 @@ void QZPGameFieldCamera::update(float dt)
             float& component = check.vertical ? delta.y : delta.x;
             if (component * static_cast<float>(check.sign) <= 0) continue;
             if (m_owed[static_cast<size_t>(check.edge)] > 0) continue; // placed over the target: it follows
+            // A held frame still on its way across this edge brings the target in.
+            const HeldOff& held = m_held[check.vertical ? 1 : 0];
+            if (held.held && (held.wanted - held.offset) * static_cast<float>(check.sign) > 0) {
+                component = 0;
+                continue;
+            }
             const int state = edgeState(check.edge);
             if (state == kEdgePush) {
                 (check.vertical ? push.y : push.x) -= component;
@@ -164,17 +212,86 @@ void QZPGameFieldCamera::update(float dt)
         if (push.getLength() > 0 && hub) hub->moveCharactersBy(push.x, push.y);
     }
 
-    const CCPoint moved = follow(delta);
+    const CCPoint moved = shift + follow(delta);
     setPosition(p1 - moved);
     m_lastMovement = p0 - getPosition();
     // Told from its parts, not from positions that may be far from the origin.
     m_lastTravel = scroll + moved - m_lastPlacement;
 }
 
-void QZPGameFieldCamera::measurePlacement(const CCPoint& delta)
+bool QZPGameFieldCamera::holdsAxis(int axis, const CCPoint& direction) const
+{
+    if (!m_sceneModel || std::abs(onAxis(direction, axis)) >= kAlong) return false;
+    const int low = axis == 0 ? kEdgeLeft : kEdgeBottom;
+    const int high = axis == 0 ? kEdgeRight : kEdgeTop;
+    return edgeState(low) != kEdgeFollow && edgeState(high) != kEdgeFollow;
+}
+
+void QZPGameFieldCamera::measurePlacement(const CCPoint& delta, const CCPoint& before, const CCRect& view)
 {
     m_placementPending = false;
-    for (const EdgeCheck& check : kEdgeOrder) m_owed[static_cast<size_t>(check.edge)] = beyond(check, delta);
+    for (const EdgeCheck& check : kEdgeOrder) {
+        float& owed = m_owed[static_cast<size_t>(check.edge)];
+        const bool held = m_held[check.vertical ? 1 : 0].held;
+        // What it still owed, and what the frame's move added.
+        const float now = beyond(check, delta);
+        owed = held ? 0 : std::min(std::max(0.0f, owed + now - beyond(check, before)), now);
+    }
+    // A held frame keeps its way off where play keeps it; its reach runs
+    // from there to as far as the target now needs it.
+    for (int axis = 0; axis < 2; ++axis) {
+        HeldOff& h = m_held[static_cast<size_t>(axis)];
+        if (!h.held) {
+            h = HeldOff();
+            continue;
+        }
+        const float needed = neededShift(axis, view, h.offset);
+        h.least = std::min({0.0f, needed, h.offset});
+        h.most = std::max({0.0f, needed, h.offset});
+        h.wanted = h.offset;
+        if (h.least == 0 && h.most == 0) h = HeldOff(); // placed where play keeps it
+    }
+}
+
+float QZPGameFieldCamera::neededShift(int axis, const CCRect& view, float offset) const
+{
+    const float low = (axis == 0 ? view.getMinX() : view.getMinY()) - offset;
+    const float high = (axis == 0 ? view.getMaxX() : view.getMaxY()) - offset;
+    return shiftToHold(onAxis(m_target, axis), low, high);
+}
+
+CCPoint QZPGameFieldCamera::moveHeld(const CCRect& view)
+{
+    CCPoint shift;
+    if (!m_hasTarget) return shift;
+    const CCPoint gravity = QZPGameplaySettings::instance()->gravity();
+    for (int axis = 0; axis < 2; ++axis) {
+        HeldOff& h = m_held[static_cast<size_t>(axis)];
+        if (!h.held) continue;
+        // Where play keeps the view on this axis, and where the target wants
+        // it within the reach: the frame follows it there, out or back (a
+        // runner placed over at the top of a jump is followed down onto its
+        // ground, one on ground the window no longer shows is followed back
+        // down to it after each jump).
+        const float needed = neededShift(axis, view, h.offset);
+        h.wanted = std::min(std::max(needed, h.least), h.most);
+        float next = h.offset + (h.wanted - h.offset) * m_followFactor;
+        if (std::abs(h.wanted - next) <= kInside) next = h.wanted;
+        const float step = next - h.offset;
+        const float before = h.offset;
+        h.offset = next;
+        onAxis(shift, axis) = step;
+        onAxis(m_lastPlacement, axis) += step;
+        // What goes up against gravity comes back: once the frame is back
+        // where play keeps it, the reach it took that way ends, and a later
+        // jump meets that edge as in a game begun in this window. The reach
+        // along gravity (ground the window does not show) lasts.
+        const float down = onAxis(gravity, axis);
+        if (down < 0 && before > 0 && next <= 0) h.most = 0;
+        if (down > 0 && before < 0 && next >= 0) h.least = 0;
+        if (h.least == 0 && h.most == 0 && h.offset == 0) h = HeldOff();
+    }
+    return shift;
 }
 
 CCPoint QZPGameFieldCamera::follow(const CCPoint& delta)

@@ -5,17 +5,31 @@
 // frame; at each frame edge it follows, pushes the characters back or kills
 // them, as the scene model says.
 //
-// A frame that is placed (at a level's start or reset, and when the window
-// changes its shape) kills and pushes no one it lands on: while the target
-// lies beyond it, the edges it lies beyond follow, until the target is
-// inside (within half a pixel) or the frame has come back as far as the
-// target lay beyond it; from then on the edges act as the scene says. That
-// scroll is placement, not travel, and is told apart from the rest.
+// A frame that is placed (at a level's start or reset, a life started again,
+// and when the window changes its shape) kills and pushes no one it lands
+// on: while the target lies beyond it, the edges it lies beyond follow,
+// until the target is inside (within half a pixel) or the frame has come
+// back as far as the target lay beyond it; from then on the edges act as the
+// scene says. That scroll is placement, not travel, and is told apart from
+// the rest. A window's new shape places only the way it moved the frame: how
+// far the target already lay beyond the old frame (a runner ahead of a
+// following edge) stays play's to follow.
+//
+// Across the game direction, where no scroll carries the frame and neither
+// edge follows, nothing in play would ever move it back: there, until it is
+// placed anew, a placed frame follows the target back as well as out, within
+// its reach (from where play keeps it to as far as it was placed), and lies
+// where play keeps it whenever the target is inside that; beyond its reach
+// the edges act as the scene says. The reach it took against gravity (a
+// jump, which comes back down) ends once the frame is back where play keeps
+// it, so that a later jump meets that edge as in a game begun in that
+// window; the reach along gravity (ground the window does not show) lasts.
 
 #include "engine/scene/CCNode.h"
 #include "objects/QZPFieldGeometry.h"
 
 #include <array>
+#include <optional>
 
 class QZModelScreenScene;
 
@@ -37,7 +51,9 @@ public:
     // updateFrameRect, and the frame is placed: the first target set after
     // it is brought inside without a kill or a push.
     void placeFrame();
-    // Whether an edge of a placed frame still follows the target in.
+    // Whether a placed frame is still on its way: an edge still follows the
+    // target in, or the frame still moves back or out across the game
+    // direction.
     bool isPlacing() const;
     // (0, 0) is ignored.
     void setTarget(const engine::CCPoint& target);
@@ -60,10 +76,32 @@ public:
     void update(float dt) override;
 
 private:
+    // Across the game direction, a placed frame's way off where play keeps
+    // it (the view's shift on that axis, in node space): how far it lies
+    // off, within which reach, and where it was going in the last update.
+    struct HeldOff {
+        bool held = false;
+        float offset = 0;
+        float least = 0;
+        float most = 0;
+        float wanted = 0;
+    };
+
     void fitFrameToWindow();
-    // How far the target lies beyond each edge of the view, from now on
-    // owed by the placed frame.
-    void measurePlacement(const engine::CCPoint& delta);
+    // How far the target lies beyond each edge of the view (`delta`), less
+    // how far it lay beyond the frame the window moved from (`before`; play
+    // follows that), from now on owed by the placed frame; on an axis the
+    // frame is held on, the reach the frame may lie off where play keeps it.
+    void measurePlacement(const engine::CCPoint& delta, const engine::CCPoint& before, const engine::CCRect& view);
+    // Whether the frame is held off its place on that axis (0 x, 1 y) when
+    // placed: neither edge follows and the game does not run along it.
+    bool holdsAxis(int axis, const engine::CCPoint& direction) const;
+    // The shift from where play keeps the view (the view lying `offset` off
+    // it) that brings the target inside it on that axis; 0 when inside.
+    float neededShift(int axis, const engine::CCRect& view, float offset) const;
+    // Moves a held frame's view towards where the target wants it on each
+    // held axis; answers the view's shift.
+    engine::CCPoint moveHeld(const engine::CCRect& view);
     // How far the camera follows `delta` (the target's overshoot of the
     // view, old position minus new); the share of it that is placement, and
     // the edges that are done with it.
@@ -78,8 +116,12 @@ private:
     engine::CCPoint m_lastPlacement;
     engine::CCPoint m_lastTravel;
     bool m_placementPending = false; // placed, its target not measured yet
+    // The frame a window's new shape moved, until that placement is
+    // measured; none for a frame placed anew.
+    std::optional<engine::CCRect> m_placedFrom;
     // Per edge: how much the frame still owes the target it was placed
     // beyond; above 0 the edge follows whatever its state.
     std::array<float, 4> m_owed{};
+    std::array<HeldOff, 2> m_held{}; // x, y
     QZModelScreenScene* m_sceneModel = nullptr;
 };

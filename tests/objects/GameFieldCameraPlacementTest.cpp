@@ -456,3 +456,68 @@ TEST_F(CameraPlacementTest, AnEdgeDoneWithItsPlacementKillsWhileTheOtherStillPla
     camera->update(1.0f / 60);
     EXPECT_TRUE(killed()) << "the bottom edge, done with its placement, does not kill";
 }
+
+namespace {
+
+// A game scrolling 3 points a frame whose target runs 1 point a frame faster,
+// ahead of the frame's following right edge (a runner pushing the frame on);
+// the window starts in the first of `shapes` and changes to the other two on
+// two frames in a row (under the policy each names).
+struct LeadCase {
+    const char* name;
+    std::array<testing_support::WindowShapeCase, 3> shapes;
+};
+
+void PrintTo(const LeadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CameraPlacedOverALead : public CameraPlacementTest, public ::testing::WithParamInterface<LeadCase> {};
+
+constexpr engine::ResolutionPolicy kFixedWidth = engine::kResolutionFixedWidth;
+constexpr engine::ResolutionPolicy kFixedHeight = engine::kResolutionFixedHeight;
+
+} // namespace
+
+// The target's lead beyond the following edge is the run's: play follows it
+// before the change and after, so the placement takes none of it. Each
+// change places the frame only by as far as it moved the right edge, the
+// rest of the camera's way is travel, and no one is killed.
+TEST_P(CameraPlacedOverALead, ThePlacementIsOnlyTheWayTheWindowMovedTheFrame)
+{
+    const LeadCase& c = GetParam();
+    c.shapes[0].show();
+    startLevel({1, 0, 2, 2});
+    QZPGameplaySettings::instance()->setCurrentGameSpeed(3);
+    CCPoint target(view().getMaxX(), view().getMidY());
+    float placed = 0;
+    float edgeMoved = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        const float edgeBefore = camera->frameRect().getMaxX();
+        const size_t change = static_cast<size_t>(frame - 29); // 1 and 2 at frames 30 and 31
+        if (frame >= 30 && change < c.shapes.size()) c.shapes[change].show();
+        target = target + CCPoint(4, 0);
+        camera->setTarget(target);
+        camera->update(1.0f / 60);
+        ASSERT_FALSE(killed()) << "killed at frame " << frame;
+        edgeMoved += edgeBefore - camera->frameRect().getMaxX();
+        if (frame >= 30) placed += camera->lastPlacement().x; // before, the level's start placed it
+        EXPECT_NEAR(camera->lastTravel().x + camera->lastPlacement().x, camera->lastMovement().x, 1e-3);
+    }
+    EXPECT_FALSE(camera->isPlacing());
+    EXPECT_NEAR(placed, edgeMoved, 0.6f) << "the placement took the run's lead beyond the edge";
+    EXPECT_NEAR(camera->lastTravel().x, 4, 1e-2) << "the run's way is not travel again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CameraPlacedOverALead,
+    ::testing::Values(LeadCase{"fixed_width_taller", {{{"16x9", 568, 320, kFixedWidth}, {"tall", 600, 900, kFixedWidth},
+                                                       {"tall", 600, 900, kFixedWidth}}}},
+                      LeadCase{"fixed_width_dragged", {{{"16x9", 568, 320, kFixedWidth}, {"4x3", 640, 480, kFixedWidth},
+                                                        {"21x9", 840, 360, kFixedWidth}}}},
+                      LeadCase{"fixed_height_narrower", {{{"21x9", 840, 360, kFixedHeight}, {"tall", 600, 900, kFixedHeight},
+                                                          {"tall", 600, 900, kFixedHeight}}}},
+                      LeadCase{"fixed_height_dragged", {{{"21x9", 840, 360, kFixedHeight}, {"16x9", 568, 320, kFixedHeight},
+                                                         {"4x3", 640, 480, kFixedHeight}}}}),
+    CaseName());

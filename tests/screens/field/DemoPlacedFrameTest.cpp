@@ -1,8 +1,9 @@
 // The demo's frame placed anew when the window changes its shape in the
-// middle of a run: the field brings the runner in within a second (it may lie
-// ahead of the new frame or behind it), and from then on every frame scores
-// the camera's way forward again, the runner pushing the frame's right edge
-// as it does (it runs a little faster than the scroll).
+// middle of a run: under the demo's fixed width the new shape moves the
+// frame up or down but not along the run, so from the change on every frame
+// scores the camera's whole way forward, the runner pushing the frame's
+// right edge as it does (it runs a little faster than the scroll), and
+// within a second nothing is left to place.
 
 #include "tests/screens/field/DemoGameTest.h"
 #include "tests/support/WindowShape.h"
@@ -44,18 +45,14 @@ TEST_P(DemoPlacedFrame, ThePlacementEndsAndTheRunScoresItsWayAgain)
     ASSERT_FALSE(field()->worldNode()->isPlacing());
 
     c.to.show();
-    step(1);
-    EXPECT_TRUE(field()->worldNode()->isPlacing()) << "the new shape placed no frame over the runner";
-    for (int frame = 0; frame < 60 && field()->worldNode()->isPlacing(); ++frame) step(1);
-    EXPECT_FALSE(field()->worldNode()->isPlacing()) << "the frame is still placed a second later";
-
     const float multiplier = QZPGameplaySettings::instance()->scoreMultiplier();
-    for (int frame = 0; frame < 60; ++frame) {
+    for (int frame = 0; frame < 120; ++frame) {
         const float before = currentScoreRecord().distance.session;
         step(1);
         ASSERT_NE(character(), nullptr) << "the runner died at frame " << frame;
         const float way = field()->worldNode()->lastMovement().x * multiplier;
         EXPECT_NEAR(currentScoreRecord().distance.session - before, way, 1e-2) << "frame " << frame;
+        if (frame == 60) EXPECT_FALSE(field()->worldNode()->isPlacing()) << "the frame is still placed a second later";
     }
 }
 

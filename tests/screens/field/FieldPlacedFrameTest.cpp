@@ -10,6 +10,7 @@
 #include "tests/screens/field/FieldFixture.h"
 #include "tests/support/WindowShape.h"
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 #include <string>
@@ -253,3 +254,89 @@ TEST_F(FieldPlacedFrame, AWindowMadeTallInTheMiddleOfALifeKillsNoOne)
     step(2);
     EXPECT_TRUE(characters(field).empty()) << "a character left behind by play lives on";
 }
+
+namespace {
+
+// A window's shape before and after, under the policy each names, and when in
+// a jump it changes: k frames after the take-off of a jump 600 points high
+// and two seconds long (rising at 30, at the top at 60, falling at 90, about
+// to land at 115).
+struct JumpCase {
+    const char* name;
+    WindowShapeCase from;
+    WindowShapeCase to;
+    int k;
+};
+
+void PrintTo(const JumpCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FieldPlacedInAJump : public FieldPlacedFrame, public ::testing::WithParamInterface<JumpCase> {};
+
+constexpr float kGroundY = 132; // where the character stands
+constexpr int kJumpFrames = 120;
+
+float jumpHeight(int k)
+{
+    if (k <= 0 || k >= kJumpFrames) return kGroundY;
+    const float t = static_cast<float>(k) / kJumpFrames;
+    return kGroundY + 4 * 600 * t * (1 - t);
+}
+
+constexpr engine::ResolutionPolicy kWidth = engine::kResolutionFixedWidth;
+
+} // namespace
+
+// A still level whose frame is the demo's (8 to 25 % across, 5 to 88 % up;
+// its top pushes, its bottom and left kill): the character jumps where it
+// stands, and the window changes its shape k frames into the jump. Under a
+// fixed height the window's shape moves the frame across only; under a fixed
+// width up and down too (and in both, a character the frame's top holds may
+// lie a frame's rise beyond it). The character lives, and once it stands
+// again it is whole in the window, the frame where it lay before the jump.
+TEST_P(FieldPlacedInAJump, TheCharacterLivesAndStandsWholeInView)
+{
+    const JumpCase& c = GetParam();
+    c.from.show();
+    useFrame("{{0.08,0.05},{0.17,0.83}}", {1, 0, 2, 2});
+    placeCharacter(section(4000), CCPoint(200, kGroundY));
+    QZPScreenScene* field = start();
+    ASSERT_NE(field, nullptr);
+    step(30);
+    StandInCharacter* runner = character(field);
+    ASSERT_NE(runner, nullptr);
+    const float placeY = field->worldNode()->getPositionY();
+
+    CCRect window;
+    for (int k = 1; k < kJumpFrames + 60; ++k) {
+        if (k == c.k) window = c.to.show();
+        // The jump's rise in this frame, from where the frame's top pushed it,
+        // down to its ground at most.
+        const float y = std::max(kGroundY, runner->getPositionY() + jumpHeight(k) - jumpHeight(k - 1));
+        runner->setBodyPosition(CCPoint(runner->getPositionX(), y));
+        step(1);
+        ASSERT_EQ(characters(field).size(), 1u) << "the character died at frame " << k;
+    }
+    const CCPoint at = field->worldNode()->convertToWorldSpace(runner->getPosition());
+    EXPECT_TRUE(window.containsPoint(at - CCPoint(20, 20)) && window.containsPoint(at + CCPoint(20, 20)))
+        << "the character stands at (" << at.x << ", " << at.y << "), out of the window";
+    EXPECT_NEAR(field->worldNode()->getPositionY(), placeY, 1) << "the frame is off where it lay before the jump";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jumps, FieldPlacedInAJump,
+    ::testing::Values(JumpCase{"fixed_width_tall_to_21x9_rising", {"tall", 600, 900, kWidth}, {"21x9", 840, 360, kWidth}, 30},
+                      JumpCase{"fixed_width_tall_to_21x9_top", {"tall", 600, 900, kWidth}, {"21x9", 840, 360, kWidth}, 60},
+                      JumpCase{"fixed_width_tall_to_21x9_falling", {"tall", 600, 900, kWidth}, {"21x9", 840, 360, kWidth}, 90},
+                      JumpCase{"fixed_width_tall_to_21x9_landing", {"tall", 600, 900, kWidth}, {"21x9", 840, 360, kWidth}, 115},
+                      JumpCase{"fixed_width_4x3_to_21x9_top", {"4x3", 640, 480, kWidth}, {"21x9", 840, 360, kWidth}, 60},
+                      JumpCase{"fixed_width_21x9_to_16x9_top", {"21x9", 840, 360, kWidth}, {"16x9", 568, 320, kWidth}, 60},
+                      JumpCase{"fixed_height_21x9_to_tall_rising", {"21x9", 840, 360}, {"tall", 600, 900}, 30},
+                      JumpCase{"fixed_height_21x9_to_tall_top", {"21x9", 840, 360}, {"tall", 600, 900}, 60},
+                      JumpCase{"fixed_height_21x9_to_tall_falling", {"21x9", 840, 360}, {"tall", 600, 900}, 90},
+                      JumpCase{"fixed_height_21x9_to_tall_landing", {"21x9", 840, 360}, {"tall", 600, 900}, 115},
+                      JumpCase{"fixed_height_tall_to_21x9_top", {"tall", 600, 900}, {"21x9", 840, 360}, 60},
+                      JumpCase{"fixed_height_4x3_to_21x9_falling", {"4x3", 640, 480}, {"21x9", 840, 360}, 90}),
+    [](const ::testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
